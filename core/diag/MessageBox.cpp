@@ -1,0 +1,67 @@
+#include "core/diag/MessageBox.h"
+
+#include "core/diag/Log.h"
+#include "core/text/Format.h"
+#include "core/text/Utf.h"
+#include "platform/dialog/MessageBox.h"
+
+#include <atomic>
+#include <cstdarg>
+
+namespace kt::core {
+namespace {
+
+constexpr size_t kFormatBufferChars = 2048;
+std::atomic<bool> g_suppressed{true};
+
+} // namespace
+
+void ShowMessageBox(const char* caption, const char* message)
+{
+    caption = caption ? caption : "";
+    message = message ? message : "";
+    CLog::Instance().Print("message", LogInfo, "caption: %s\nmessage: %s", caption, message);
+    CLog::Instance().Flush();
+    if (!g_suppressed)
+        platform::ShowMessageBox(caption, message);
+}
+
+void ShowMessageBoxW(const char16_t* caption, const char16_t* message)
+{
+    caption = caption ? caption : u"";
+    message = message ? message : u"";
+    CLog::Instance().Print("message", LogInfo, u"caption: %ls\nmessage: %ls", caption, message);
+    CLog::Instance().Flush();
+    if (!g_suppressed)
+        platform::ShowMessageBox(WideToUtf8(caption), WideToUtf8(message));
+}
+
+void ShowMessage(const char* message) { ShowMessageBox("Message", message); }
+void ShowMessageW(const char16_t* message) { ShowMessageBoxW(u"Message", message); }
+
+void ShowMessageBoxFormat(const char* caption, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatStringV(format, args);
+    va_end(args);
+    if (text.size() >= kFormatBufferChars)
+        text.resize(kFormatBufferChars - 1);
+    ShowMessageBox(caption, text.c_str());
+}
+
+void ShowMessageBoxFormatW(const char16_t* caption, const char16_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::u16string text = FormatWV(format, args);
+    va_end(args);
+    if (text.size() >= kFormatBufferChars)
+        text.resize(kFormatBufferChars - 1);
+    ShowMessageBoxW(caption, text.c_str());
+}
+
+void SetMessageBoxesSuppressed(bool suppressed) { g_suppressed = suppressed; }
+bool AreMessageBoxesSuppressed() { return g_suppressed; }
+
+} // namespace kt::core

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+// Errors a user should see: always logged first on the channel "message", shown as a
+// box only while boxes are not suppressed (they are suppressed from the start).
+namespace kt::core {
+
+void ShowMessageBox(const char* caption, const char* message);
+void ShowMessageBoxW(const char16_t* caption, const char16_t* message);
+void ShowMessage(const char* message);
+void ShowMessageW(const char16_t* message);
+
+// Formats into 2048 characters (cut to fit) and shows the result.
+void ShowMessageBoxFormat(const char* caption, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ShowMessageBoxFormatW(const char16_t* caption, const char16_t* format, ...);
+
+void SetMessageBoxesSuppressed(bool suppressed);
+bool AreMessageBoxesSuppressed();
+
+} // namespace kt::core

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace kt::core {
+
+// A chain of fixed-size blocks handing out storage front to back; nothing is freed
+// singly. Callers of the XML parser carve the texts they keep from it.
+struct XmlPoolBlock;
+
+// Returns null when the request is larger than a block's storage.
+void* XmlPoolAlloc(XmlPoolBlock** head, uint32_t blockSize, uint32_t size);
+void XmlPoolFree(XmlPoolBlock** head);
+
+// Storage for interned names: one process-wide pool of 65536-byte blocks, never freed.
+void* AllocInternedText(uint32_t size);
+
+} // namespace kt::core

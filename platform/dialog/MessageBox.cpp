@@ -1,0 +1,47 @@
+#include "platform/dialog/MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace kt::platform {
+namespace {
+
+std::mutex g_handlerLock;
+MessageBoxHandler g_handler;
+
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+} // namespace
+
+void ShowMessageBox(const std::string& caption, const std::string& message)
+{
+    MessageBoxHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(g_handlerLock);
+        handler = g_handler;
+    }
+    if (handler) {
+        handler(caption, message);
+        return;
+    }
+    if (HasDisplay() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), message.c_str(), nullptr) == 0)
+        return;
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    std::lock_guard<std::mutex> lock(g_handlerLock);
+    g_handler = std::move(handler);
+}
+
+} // namespace kt::platform

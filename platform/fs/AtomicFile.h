@@ -1,0 +1,12 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace kt::platform {
+
+// Writes the bytes to "<path>.tmp", flushes them to the disk and renames the file over
+// the target, so a crash or a full disk mid-save leaves the old file whole.
+// On failure returns false and fills error with what went wrong.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
+
+} // namespace kt::platform

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything once (with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test through CTest, under a virtual
+# X server when no display is set; then gives each fuzz target a short run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+
+build="$root/build/test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON >/dev/null
+cmake --build "$build"
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+jobs=$(nproc)
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+else
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+fi
+
+"$root/scripts/fuzz.sh" --seconds "${KT_FUZZ_SECONDS:-10}"

@@ -1,0 +1,149 @@
+#include "core/diag/Assert.h"
+#include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
+#include "core/text/Utf.h"
+#include "platform/dialog/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace kt::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LogFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Path = fs::temp_directory_path() /
+                 ("kt_log_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ktlog");
+        ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(m_Path.string())));
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxHandler(nullptr);
+        SetMessageBoxesSuppressed(true);
+        fs::remove(m_Path);
+    }
+    std::string Contents()
+    {
+        CLog::Instance().Flush();
+        return ReadFile(m_Path);
+    }
+    fs::path m_Path;
+};
+
+TEST(LogPrefix, FormatsTimeSinceOpenChannelAndLevel)
+{
+    const struct {
+        uint32_t elapsed;
+        const char* expected;
+    } cases[] = {
+        {0, "[00:00:00:000][app][1]: "},
+        {65042, "[00:01:05:042][app][1]: "},
+        {25u * 3600000u + 1, "[25:00:00:001][app][1]: "}, // no day rollover
+        {0xFFFFFFFFu, "[1193:02:47:295][app][1]: "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CLog::FormatPrefix(c.elapsed, "app", 1), c.expected);
+}
+
+TEST_F(LogFile, OpensEmptyAndWritesCrLfLines)
+{
+    CLog::Instance().Print("app", LogInfo, "app created");
+    CLog::Instance().Print("core", LogWarning, u"wide %s and %d", u"caf\u00E9", 7);
+    const std::string text = Contents();
+    const std::regex expected(
+        R"(^\[\d\d:\d\d:\d\d:\d{3}\]\[log\]\[1\]: log created\r\n)"
+        R"(\[\d\d:\d\d:\d\d:\d{3}\]\[app\]\[1\]: app created\r\n)"
+        R"(\[\d\d:\d\d:\d\d:\d{3}\]\[core\]\[2\]: wide café and 7\r\n$)");
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+
+    // Opening again empties the file.
+    ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(m_Path.string())));
+    EXPECT_EQ(Contents().find("app created"), std::string::npos);
+}
+
+TEST_F(LogFile, ErrorLinesReachTheDiskWithoutFlush)
+{
+    CLog::Instance().Print("app", LogInfo, "buffered");
+    CLog::Instance().Print("app", LogError, "failed");
+    const std::string text = ReadFile(m_Path); // no Flush
+    EXPECT_NE(text.find("buffered"), std::string::npos);
+    EXPECT_NE(text.find("[app][3]: failed\r\n"), std::string::npos);
+}
+
+TEST_F(LogFile, SuppressedMessageBoxIsOnlyLogged)
+{
+    int shown = 0;
+    platform::SetMessageBoxHandler([&](const std::string&, const std::string&) { ++shown; });
+    ShowMessageBoxFormat("Error", "x %d", 5);
+    EXPECT_EQ(shown, 0);
+    EXPECT_NE(Contents().find("[message][1]: caption: Error\r\nmessage: x 5\r\n"), std::string::npos);
+}
+
+TEST_F(LogFile, UnsuppressedMessageBoxIsShownOnceAfterLogging)
+{
+    std::string caption, message;
+    int shown = 0;
+    platform::SetMessageBoxHandler([&](const std::string& c, const std::string& m) {
+        ++shown;
+        caption = c;
+        message = m;
+    });
+    SetMessageBoxesSuppressed(false);
+    ShowMessageBoxFormatW(u"Warning", u"Cannot %s", u"initialize audio subsystem.");
+    ShowMessage("plain");
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(caption, "Message");
+    EXPECT_EQ(message, "plain");
+    EXPECT_NE(Contents().find("caption: Warning\r\nmessage: Cannot initialize audio subsystem.\r\n"),
+              std::string::npos);
+}
+
+TEST_F(LogFile, LongMessagesAreCutToTheFormatBuffer)
+{
+    std::string shownMessage;
+    platform::SetMessageBoxHandler([&](const std::string&, const std::string& m) { shownMessage = m; });
+    SetMessageBoxesSuppressed(false);
+    const std::string long8(3000, 'm');
+    ShowMessageBoxFormat("Error", "%s", long8.c_str());
+    EXPECT_EQ(shownMessage.size(), 2047u);
+}
+
+TEST_F(LogFile, AssertionConditionIsLoggedAsTextNotAsFormat)
+{
+    AssertFailed("a % b == 0 && %s%n", "game.cpp", 12);
+    AssertFailedW(u"ratio %d%%", u"wide.cpp", 34);
+    const std::string text = Contents();
+    EXPECT_NE(text.find("[assert][3]: assertion failed \"a % b == 0 && %s%n\", file \"game.cpp\" line 12\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("[assert][3]: assertion failed \"ratio %d%%\", file \"wide.cpp\" line 34\r\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(LogFile, AssertionConditionIsCutToItsBuffer)
+{
+    AssertFailed(std::string(150, 'c').c_str(), "f", 1);
+    const std::string text = Contents();
+    EXPECT_NE(text.find("\"" + std::string(99, 'c') + "\""), std::string::npos);
+    EXPECT_EQ(text.find(std::string(100, 'c')), std::string::npos);
+}
+
+} // namespace
+} // namespace kt::core
