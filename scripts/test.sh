@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything once (with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test through CTest, under a virtual
+# UndefinedBehaviorSanitizer, and the threading tests a second time under
+# ThreadSanitizer) and runs every test through CTest, under a virtual
 # X server when no display is set; then gives each fuzz target a short run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_TSAN_TESTS=ON >/dev/null
 cmake --build "$build"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

@@ -8,6 +8,10 @@ namespace kt::core {
 // singly. Callers of the XML parser carve the texts they keep from it.
 struct XmlPoolBlock;
 
+// Bytes at the front of every block (a link and a free count); a block of n bytes
+// stores n - kXmlPoolHeaderSize.
+inline constexpr uint32_t kXmlPoolHeaderSize = 2 * sizeof(void*);
+
 // Returns null when the request is larger than a block's storage.
 void* XmlPoolAlloc(XmlPoolBlock** head, uint32_t blockSize, uint32_t size);
 void XmlPoolFree(XmlPoolBlock** head);

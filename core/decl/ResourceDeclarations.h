@@ -1,0 +1,23 @@
+#pragma once
+#include "core/decl/DeclarationGroup.h"
+
+#include <cstdint>
+
+namespace kt::core {
+
+// The tree of declared resources (the fonts of "properties/fonts.xml"); itself the root
+// group.
+class CResourceDeclarations : public CDeclarationGroup {
+public:
+    CDeclarationGroup& Get() { return *this; }
+
+    // Reads a declaration file through the file system into the tree: into the root, or
+    // into the root's sub-group of that name (made when missing). A missing file loads
+    // nothing and says nothing.
+    void LoadFile(const char* fileName, const char* groupName);
+
+private:
+    void LoadText(const char* text, uint32_t length, const char* groupName);
+};
+
+} // namespace kt::core

@@ -1,0 +1,109 @@
+#include "core/decl/TextureDeclarations.h"
+
+#include "core/decl/TextureDumpCheck.h"
+#include "core/diag/Log.h"
+#include "core/fs/FileSystem.h"
+#include "core/io/NamedRecordTable.h"
+
+namespace kt::core {
+namespace {
+
+const char* const kDumpFile = "properties/resources.bindump";
+const char* const kXmlFile = "properties/resources.xml";
+
+} // namespace
+
+CTextureDeclarations& CTextureDeclarations::Instance()
+{
+    // Lives to the end of the process: the texture manager keeps pointers into the dump.
+    static CTextureDeclarations* instance = new CTextureDeclarations();
+    return *instance;
+}
+
+bool CTextureDeclarations::Load()
+{
+    m_Dump.Release();
+    if (!m_Dump.Load(kDumpFile))
+        return Build();
+    if (!m_Dump.HasMagic("TEX", 1)) {
+        const unsigned version = m_Dump.GetSize() >= 4 ? m_Dump.GetBytes()[3] : 0;
+        CLog::Instance().Print("texman", LogError,
+                               "Textures bindump is corrupted or has another version. Current revision: %u, "
+                               "bindump's revision%u",
+                               1u, version);
+        m_Dump.Release();
+        return false;
+    }
+    return m_Dump.Verify(kDumpFile, CheckTextureDump);
+}
+
+bool CTextureDeclarations::Build()
+{
+    CFileSystem& files = CFileSystem::Instance();
+    uint32_t size = 0;
+    const uint8_t* xml = files.ReadFile(kXmlFile, size);
+    if (!xml)
+        return false;
+    std::vector<uint8_t> dump;
+    const bool built = BuildTextureDump(reinterpret_cast<const char*>(xml), size, m_Reader, dump);
+    files.ReleaseFile(xml);
+    if (!built)
+        return false;
+    m_Dump.Adopt(std::move(dump));
+    return IsLoaded();
+}
+
+bool CTextureDeclarations::SaveDump() const
+{
+    return m_Dump.IsOwned() && m_Dump.WriteToFile(kDumpFile);
+}
+
+STexDumpHeader CTextureDeclarations::Header() const
+{
+    STexDumpHeader header{};
+    m_Dump.GetReader().Read(0, header);
+    return header;
+}
+
+const STexSurfaceRecord* CTextureDeclarations::GetSurfaceTable() const
+{
+    if (!IsLoaded())
+        return nullptr;
+    return reinterpret_cast<const STexSurfaceRecord*>(m_Dump.GetBytes() + sizeof(STexDumpHeader));
+}
+
+const STexGroupRecord* CTextureDeclarations::GetGroupTable() const
+{
+    if (!IsLoaded())
+        return nullptr;
+    return reinterpret_cast<const STexGroupRecord*>(GetSurfaceTable() + GetSurfaceCount());
+}
+
+const STexImageIndexEntry* CTextureDeclarations::GetImageTable() const
+{
+    if (!IsLoaded())
+        return nullptr;
+    return reinterpret_cast<const STexImageIndexEntry*>(GetGroupTable() + GetGroupCount());
+}
+
+const STexImageIndexEntry* CTextureDeclarations::FindImage(const char* name) const
+{
+    if (!IsLoaded() || !name)
+        return nullptr;
+    const uint64_t offset = reinterpret_cast<const uint8_t*>(GetImageTable()) - m_Dump.GetBytes();
+    const NamedRecordTable index{offset, GetImageCount(), sizeof(STexImageIndexEntry), 0, 88};
+    const uint32_t found = index.Find(m_Dump.GetReader(), name);
+    return found == NamedRecordTable::kNotFound ? nullptr : GetImageTable() + found;
+}
+
+const STexImageRecord* CTextureDeclarations::GetImageRecord(const STexImageIndexEntry& entry) const
+{
+    return reinterpret_cast<const STexImageRecord*>(OffsetPointer(m_Dump.GetBytes(), entry.RecordOffset));
+}
+
+const STexSurfaceRecord* CTextureDeclarations::GetSurfaceAt(uint32_t offset) const
+{
+    return reinterpret_cast<const STexSurfaceRecord*>(OffsetPointer(m_Dump.GetBytes(), offset));
+}
+
+} // namespace kt::core

@@ -1,0 +1,54 @@
+#pragma once
+#include "core/decl/BinDump.h"
+#include "core/decl/TextureDumpBuilder.h"
+#include "core/decl/TextureDumpFormat.h"
+
+#include <cstdint>
+
+namespace kt::core {
+
+// The texture declarations: which surface files exist, how images are grouped and where
+// each image lies on its surface. The texture manager reads the dump's tables in place.
+class CTextureDeclarations {
+public:
+    static CTextureDeclarations& Instance();
+
+    // The image library's header reader, used when the dump is built from its XML.
+    void SetSurfaceInfoReader(SurfaceInfoReader reader) { m_Reader = std::move(reader); }
+
+    // "properties/resources.bindump" when present (checked whole, nothing on a wrong
+    // magic or version), otherwise built from "properties/resources.xml".
+    bool Load();
+    // Writes a dump built from the XML to "properties/resources.bindump".
+    bool SaveDump() const;
+
+    const CBinDump& GetDump() const { return m_Dump; }
+    bool IsLoaded() const { return !m_Dump.IsEmpty(); }
+    uint32_t GetSurfaceCount() const { return Header().SurfaceCount; }
+    uint32_t GetGroupCount() const { return Header().GroupCount; }
+    uint32_t GetImageCount() const { return Header().ImageCount; }
+    // Null while nothing is loaded.
+    const STexSurfaceRecord* GetSurfaceTable() const;
+    const STexGroupRecord* GetGroupTable() const;
+    const STexImageIndexEntry* GetImageTable() const;
+
+    // The index entry of the image, or null.
+    const STexImageIndexEntry* FindImage(const char* name) const;
+    // The record an index entry names.
+    const STexImageRecord* GetImageRecord(const STexImageIndexEntry& entry) const;
+    // The surface record at an offset stored in an image record.
+    const STexSurfaceRecord* GetSurfaceAt(uint32_t offset) const;
+
+    CTextureDeclarations(const CTextureDeclarations&) = delete;
+    CTextureDeclarations& operator=(const CTextureDeclarations&) = delete;
+
+private:
+    CTextureDeclarations() = default;
+    STexDumpHeader Header() const;
+    bool Build();
+
+    CBinDump m_Dump;
+    SurfaceInfoReader m_Reader;
+};
+
+} // namespace kt::core

@@ -1,0 +1,200 @@
+#include "core/fs/FileSystem.h"
+
+#include "core/diag/Log.h"
+#include "core/fs/Language.h"
+#include "core/fs/MappedFile.h"
+#include "core/fs/PackFormat.h"
+#include "core/fs/PathFunctions.h"
+#include "platform/fs/DiskPath.h"
+
+#include <cstring>
+
+namespace kt::core {
+namespace {
+
+CFileSystem* g_Instance = nullptr;
+
+bool DiskFileExists(const std::string& path)
+{
+    std::string found;
+    return platform::FindExistingPath(path, found);
+}
+
+} // namespace
+
+CFileSystem& CFileSystem::Instance()
+{
+    if (!g_Instance)
+        g_Instance = new CFileSystem;
+    return *g_Instance;
+}
+
+void CFileSystem::Destroy()
+{
+    delete g_Instance;
+    g_Instance = nullptr;
+}
+
+CFileSystem::CFileSystem()
+{
+    if (GetCurrentUserPreferredLanguage(m_Language) && m_Language[0]) {
+        CLog::Instance().Print("gamepack", LogInfo, "User preferred language: %s", m_Language);
+        m_HasLanguage = true;
+    } else {
+        CLog::Instance().Print("gamepack", LogInfo, "GetCurrentUserPreferredLanguage() returned false");
+        m_Language[0] = 0;
+        m_HasLanguage = false;
+    }
+    AddPack("game.pack");
+}
+
+CFileSystem::~CFileSystem() = default;
+
+bool CFileSystem::AddPack(const char* packName)
+{
+    if (!packName)
+        return false;
+    if (HasPack(packName))
+        return true;
+    auto pack = std::make_unique<CPackFile>(packName, m_Language, m_HasLanguage);
+    if (!pack->IsOpen())
+        return false;
+    if (m_Preload)
+        pack->StartPreload();
+    m_Packs.emplace(packName, std::move(pack));
+    return true;
+}
+
+void CFileSystem::RemovePack(const char* packName)
+{
+    if (packName)
+        m_Packs.erase(packName);
+}
+
+bool CFileSystem::HasPack(const char* packName) const
+{
+    return packName && m_Packs.count(packName) != 0;
+}
+
+void CFileSystem::PreloadAll()
+{
+    m_Preload = true;
+    for (auto& pack : m_Packs)
+        pack.second->StartPreload();
+}
+
+bool CFileSystem::MakeLanguagePath(const char* fileName, std::string& path) const
+{
+    if (!m_HasLanguage || !fileName)
+        return false;
+    char buffer[kLanguagePathLimit + 1];
+    const int length = std::snprintf(buffer, sizeof(buffer), "%s/%s/%s", kLanguageFolder, m_Language, fileName);
+    if (length < 0 || size_t(length) > kLanguagePathLimit)
+        return false;
+    path.assign(buffer, size_t(length));
+    return true;
+}
+
+const uint8_t* CFileSystem::ReadFile(const char* fileName, uint32_t& size)
+{
+    if (!fileName)
+        return nullptr;
+    for (const auto& pack : m_Packs) {
+        if (const uint8_t* bytes = pack.second->ReadFile(fileName, size))
+            return bytes;
+    }
+    std::string languagePath;
+    if (MakeLanguagePath(fileName, languagePath)) {
+        if (const uint8_t* bytes = MapFileA(languagePath.c_str(), &size))
+            return bytes;
+    }
+    return MapFileA(fileName, &size);
+}
+
+const CPackFile* CFileSystem::FindOwningPack(const uint8_t* bytes) const
+{
+    for (const auto& pack : m_Packs) {
+        if (pack.second->OwnsPointer(bytes))
+            return pack.second.get();
+    }
+    return nullptr;
+}
+
+void CFileSystem::ReleaseFile(const uint8_t* bytes)
+{
+    if (bytes && !FindOwningPack(bytes))
+        UnmapFile(bytes);
+}
+
+bool CFileSystem::FileExists(const char* fileName) const
+{
+    if (!fileName)
+        return false;
+    for (const auto& pack : m_Packs) {
+        if (pack.second->Contains(fileName))
+            return true;
+    }
+    std::string languagePath;
+    if (MakeLanguagePath(fileName, languagePath) && DiskFileExists(languagePath))
+        return true;
+    return DiskFileExists(fileName);
+}
+
+bool CFileSystem::LocalizedFileExists(const char* fileName) const
+{
+    if (!m_HasLanguage || !fileName)
+        return false;
+    for (const auto& pack : m_Packs) {
+        if (pack.second->LocalizedEntryExists(fileName))
+            return true;
+    }
+    std::string languagePath;
+    return MakeLanguagePath(fileName, languagePath) && DiskFileExists(languagePath);
+}
+
+FILE* CFileSystem::OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size) const
+{
+    for (const auto& pack : m_Packs) {
+        if (pack.second->Contains(fileName))
+            return pack.second->OpenEntryStream(fileName, offset, size);
+    }
+    return nullptr;
+}
+
+void CFileSystem::EnumerateFiles(const char* prefix, FileNameCallback callback, void* userData) const
+{
+    if (!callback)
+        return;
+    if (m_Packs.empty()) {
+        if (prefix && *prefix)
+            ForEachFile(prefix, callback, userData);
+        return;
+    }
+    for (const auto& pack : m_Packs)
+        pack.second->EnumerateFiles(prefix, callback, userData);
+}
+
+uint32_t CFileSystem::GetFileSize(const uint8_t* bytes) const
+{
+    if (!bytes)
+        return 0;
+    for (const auto& pack : m_Packs) {
+        if (const uint32_t size = pack.second->GetEntrySize(bytes))
+            return size;
+        if (pack.second->OwnsPointer(bytes))
+            return 0;
+    }
+    return GetMappedFileSize(bytes);
+}
+
+int64_t CFileSystem::GetFileOffset(const char* fileName, uint32_t& size) const
+{
+    for (const auto& pack : m_Packs) {
+        const int64_t offset = pack.second->GetEntryOffset(fileName, size);
+        if (offset >= 0)
+            return offset;
+    }
+    return -1;
+}
+
+} // namespace kt::core

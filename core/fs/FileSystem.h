@@ -1,0 +1,71 @@
+#pragma once
+#include "core/fs/PackFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace kt::core {
+
+// The one read-only file system every resource is read through: the mounted packs in
+// byte order of their file names, then the user's language folder on disk
+// ("!langs/<language>/<name>"), then the plain disk file. Files come back whole as
+// read-only bytes: pointers into a pack, or a mapping of the disk file.
+// Main thread only; the bytes handed out may be read from any thread.
+class CFileSystem {
+public:
+    // Created on first use (detecting the language and mounting "game.pack").
+    static CFileSystem& Instance();
+    // Unmounts every pack and destroys the instance; the next Instance makes a new one.
+    static void Destroy();
+
+    // True when the pack is mounted now or was already.
+    bool AddPack(const char* packName);
+    void RemovePack(const char* packName);
+    bool HasPack(const char* packName) const;
+    // Preloads every mounted pack and every pack mounted from now on.
+    void PreloadAll();
+
+    // Null (size untouched) when no pack and no disk file holds the name.
+    const uint8_t* ReadFile(const char* fileName, uint32_t& size);
+    void ReleaseFile(const uint8_t* bytes);
+    bool FileExists(const char* fileName) const;
+    bool LocalizedFileExists(const char* fileName) const;
+    // The pack file opened "rb" at no particular position, with the entry's offset and
+    // size; null when no pack holds the name (disk files are not considered).
+    FILE* OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size) const;
+    // With packs mounted, the pack entries starting with prefix (every entry for an empty
+    // prefix); with none, the files directly in the disk folder prefix.
+    void EnumerateFiles(const char* prefix, FileNameCallback callback, void* userData) const;
+    // The size of a file from ReadFile; 0 for an unknown pointer.
+    uint32_t GetFileSize(const uint8_t* bytes) const;
+    // The first pack entry's offset and size; -1 when no pack holds the name.
+    int64_t GetFileOffset(const char* fileName, uint32_t& size) const;
+
+    const char* GetLanguage() const { return m_Language; }
+    bool HasLanguage() const { return m_HasLanguage; }
+
+    CFileSystem(const CFileSystem&) = delete;
+    CFileSystem& operator=(const CFileSystem&) = delete;
+
+private:
+    CFileSystem();
+    ~CFileSystem();
+
+    // The disk path of the language variant; false when there is no language or the
+    // path would be too long.
+    bool MakeLanguagePath(const char* fileName, std::string& path) const;
+    const CPackFile* FindOwningPack(const uint8_t* bytes) const;
+
+    std::map<std::string, std::unique_ptr<CPackFile>> m_Packs; // byte order of the names
+    char m_Language[64] = {};
+    bool m_HasLanguage = false;
+    bool m_Preload = false;
+};
+
+// The name the graphics and sound code use for it.
+using CPackFileSystem = CFileSystem;
+
+} // namespace kt::core

@@ -1,0 +1,135 @@
+#pragma once
+#include "core/math/Vector2.h"
+#include "core/settings/SettingsRefCountedConstString.h"
+#include "core/strings/InternedName.h"
+#include "core/strings/NameString.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kt::core {
+
+class CSettingsGroup;
+using CSettingsGroupPtr = boost::shared_ptr<CSettingsGroup>;
+
+// One element of the program's XML properties: its name, its attributes and its child
+// groups. Names (element, attribute, key) hold at most 87 characters; longer ones are cut.
+// Lookups never fail: Find forms return null, Get forms the shared empty group, string or
+// name, typed getters 0 or false, and Read forms leave the output as it was.
+// Main thread only.
+class CSettingsGroup {
+public:
+    struct Attribute {
+        CInternedName Name;
+        CSettingsRefCountedConstString Value;
+    };
+    struct NamedChild {
+        CInternedName Key;
+        CSettingsGroupPtr Child;
+    };
+
+    CSettingsGroup();
+    explicit CSettingsGroup(const CNameString88& name);
+    explicit CSettingsGroup(const CInternedName& name);
+    // Children that outlive this group are detached, so none keeps a dangling parent.
+    ~CSettingsGroup();
+    CSettingsGroup(const CSettingsGroup&) = delete;
+    CSettingsGroup& operator=(const CSettingsGroup&) = delete;
+
+    // Shared empty values the Get lookups return; callers must not modify them.
+    static const CSettingsGroupPtr& EmptyGroup();
+    static const CSettingsRefCountedConstString& EmptyValue();
+    static const CInternedName& EmptyName();
+
+    const CInternedName& GetName() const { return m_Name; }
+    CSettingsGroup* GetParent() const { return m_Parent; }
+
+    // Tree building.
+    void AddChild(const CSettingsGroupPtr& child, const CInternedName& key = CInternedName());
+    void AddChild(const CSettingsGroupPtr& child, const CNameString88& key);
+    // Absent children are ignored.
+    void RemoveChild(const CSettingsGroup* child);
+    // Adds an entry even when one of that name exists; entries stay sorted by name.
+    void SetAttribute(const CInternedName& name, CSettingsRefCountedConstString value);
+    void SetAttribute(const char* name, CSettingsRefCountedConstString value);
+    // Deep copy into target, which keeps its own children and gets this group's name and
+    // attributes.
+    void CopyTo(CSettingsGroup& target) const;
+
+    // Navigation. Recursive searches go depth-first: a child's subtree before the next child.
+    size_t CountChildren(const CNameString88& name = CNameString88()) const;
+    CSettingsGroupPtr FindChild(const CNameString88& name, bool recursive = false) const;
+    CSettingsGroupPtr GetChild(const CNameString88& name, bool recursive = false) const;
+    CSettingsGroupPtr FindNamedChild(const CNameString88& key, bool recursive = false) const;
+    CSettingsGroupPtr GetNamedChild(const CNameString88& key, bool recursive = false) const;
+    CSettingsGroupPtr FindChildWithAttribute(const CNameString88& name, const CNameString88& attribute,
+                                             std::string_view value, bool recursive = false) const;
+    CSettingsGroupPtr GetChildWithAttribute(const CNameString88& name, const CNameString88& attribute,
+                                            std::string_view value, bool recursive = false) const;
+    CSettingsGroupPtr FindFirstChild() const;
+    CSettingsGroupPtr GetFirstChild() const;
+    // None for the last child, a group without parent, or a group with the empty name.
+    CSettingsGroupPtr FindNextSibling() const;
+    CSettingsGroupPtr GetNextSibling() const;
+
+    size_t GetAttributeCount() const { return m_Attributes.size(); }
+    // In sorted order; the empty name when out of range.
+    const CInternedName& GetAttributeAt(size_t index) const;
+
+    // Attribute values. With duplicate names, whichever entry the search meets is used.
+    const Attribute* FindAttribute(const CNameString88& name) const;
+    bool HasAttribute(const CNameString88& name) const { return FindAttribute(name) != nullptr; }
+    const CSettingsRefCountedConstString& GetValue(const CNameString88& name) const;
+    // True only for exactly "true".
+    bool GetBool(const CNameString88& name) const;
+    // An empty value is 0; a value that is not a whole number of the type is logged and
+    // read as missing.
+    uint16_t GetUShort(const CNameString88& name) const;
+    int GetInt(const CNameString88& name) const;
+    float GetFloat(const CNameString88& name) const;
+    void Read(const CNameString88& name, uint16_t& out) const;
+    void Read(const CNameString88& name, bool& out) const;
+    void Read(const CNameString88& name, int& out) const;
+    void Read(const CNameString88& name, unsigned int& out) const;
+    void Read(const CNameString88& name, float& out) const;
+    void ReadWString(const CNameString88& name, std::u16string& out) const;
+    std::u16string GetValueString(const CNameString88& name) const;
+    // "x y"; (0, 0) when absent, and a number that cannot be read stays 0.
+    CVector2 ReadVector2(const CNameString88& name) const;
+
+    // Loading appends the top-level elements of the document as children of this group.
+    // A narrow path goes through the file system (packs, language folder, disk).
+    bool LoadXml(const char* path);
+    // A wide path is a disk file; a relative one is taken from the current directory.
+    bool LoadXml(const std::u16string& path);
+    bool ParseXml(const char* text);
+    bool ParseXml(const char* bytes, uint32_t length);
+    // Loads every disk file matching mask, or fallbackMask when none does; the number listed.
+    size_t LoadFiles(const std::u16string& mask, const std::u16string& fallbackMask);
+    // Adds a group named groupName to target holding a copy of every child of each
+    // outermost sectionName element of the files.
+    static bool LoadFileSet(CSettingsGroup& target, const std::u16string& mask, const std::u16string& fallbackMask,
+                            const CNameString88& groupName, const CNameString88& sectionName, bool swap);
+
+private:
+    // Pre-order search of the children: a matching child, else (when recursive) its subtree.
+    template <typename Match>
+    const CSettingsGroupPtr* FindChildIf(const Match& matches, bool recursive) const;
+    const CSettingsGroupPtr* FindNamed(const CNameString88& key, bool recursive) const;
+    // Numeric readers share one conversion; false when absent or not a number.
+    template <typename T>
+    bool ReadNumber(const CNameString88& name, T& out) const;
+
+    CInternedName m_Name;
+    CSettingsGroup* m_Parent = nullptr;
+    std::vector<CSettingsGroupPtr> m_Children;
+    std::vector<NamedChild> m_NamedChildren;
+    std::vector<Attribute> m_Attributes;
+};
+
+} // namespace kt::core

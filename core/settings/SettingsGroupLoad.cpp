@@ -1,0 +1,198 @@
+#include "core/settings/SettingsGroup.h"
+
+#include "core/diag/Log.h"
+#include "core/fs/FileSystem.h"
+#include "core/fs/MappedFile.h"
+#include "core/fs/PathFunctions.h"
+#include "core/text/Utf.h"
+#include "core/xml/XmlParser.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+namespace kt::core {
+namespace {
+
+// Elements of this name make no group: they give their "name" as the key under which
+// the elements directly inside them are added to the enclosing group.
+constexpr char kNamedObject[] = "named_object";
+
+// Parser stack word holding the group made for a level (null for a "named_object").
+constexpr int kGroupWord = 0;
+
+struct LoadContext {
+    explicit LoadContext(CSettingsGroup* target) : Target(target) {}
+
+    // Element and attribute names repeat throughout a file; each distinct one is interned
+    // once per load. Names are never entity-decoded, so they point into the loaded bytes.
+    const CInternedName& Intern(const XmlPiece& piece)
+    {
+        const std::string_view text(piece.data, piece.length);
+        const auto found = Names.find(text);
+        if (found != Names.end())
+            return found->second;
+        // The name string cuts what does not fit.
+        return Names.emplace(text, CInternedName(CNameString88(piece.data, piece.length))).first->second;
+    }
+
+    CSettingsGroup* Target;
+    // The pending key of each "named_object" level.
+    CInternedName Keys[kXmlStackSize];
+    std::unordered_map<std::string_view, CInternedName> Names;
+};
+
+bool EqualsNoCase(const XmlPiece& piece, const char* text)
+{
+    const size_t length = std::strlen(text);
+    if (piece.length != length)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        char c = piece.data[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != text[i])
+            return false;
+    }
+    return true;
+}
+
+CSettingsGroup* GroupOf(const XmlStackEntry& entry)
+{
+    return reinterpret_cast<CSettingsGroup*>(entry.user[kGroupWord]);
+}
+
+void OnElementStart(void* context, XmlStackEntry* stack, int depth)
+{
+    auto& load = *static_cast<LoadContext*>(context);
+    XmlStackEntry& entry = stack[depth];
+    if (EqualsNoCase(entry.name, kNamedObject)) {
+        entry.user[kGroupWord] = 0;
+        load.Keys[depth] = CInternedName();
+        return;
+    }
+    CSettingsGroupPtr group(new CSettingsGroup(load.Intern(entry.name)));
+    entry.user[kGroupWord] = reinterpret_cast<uintptr_t>(group.get());
+
+    CSettingsGroup* parent = load.Target;
+    CInternedName key;
+    if (depth > 0) {
+        parent = GroupOf(stack[depth - 1]);
+        if (!parent) {
+            // Inside a "named_object": the nearest enclosing group, or the load target
+            // when the "named_object" has none above it.
+            key = load.Keys[depth - 1];
+            parent = load.Target;
+            for (int level = depth - 2; level >= 0; --level) {
+                if (CSettingsGroup* above = GroupOf(stack[level])) {
+                    parent = above;
+                    break;
+                }
+            }
+        }
+    }
+    parent->AddChild(group, key);
+}
+
+void OnAttribute(void* context, XmlStackEntry* stack, int depth, XmlPiece name, XmlPiece value, bool)
+{
+    auto& load = *static_cast<LoadContext*>(context);
+    const std::string_view text(value.data, value.length);
+    if (CSettingsGroup* group = GroupOf(stack[depth])) {
+        group->SetAttribute(load.Intern(name), CSettingsRefCountedConstString(text));
+        return;
+    }
+    // A value may be entity-decoded into the parser's scratch space: never cached.
+    if (EqualsNoCase(name, "name"))
+        load.Keys[depth] = CInternedName(CNameString88(value.data, value.length));
+}
+
+} // namespace
+
+bool CSettingsGroup::ParseXml(const char* bytes, uint32_t length)
+{
+    LoadContext context(this);
+    return ::kt::core::ParseXml(bytes, length, &context, OnElementStart, OnAttribute, nullptr, nullptr, nullptr);
+}
+
+bool CSettingsGroup::ParseXml(const char* text)
+{
+    return text && ParseXml(text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+bool CSettingsGroup::LoadXml(const char* path)
+{
+    CLog::Instance().Print("core", LogTrace, "CSettings::LoadXml loading %s", path);
+    CFileSystem& files = CFileSystem::Instance();
+    uint32_t size = 0;
+    const uint8_t* bytes = files.ReadFile(path, size);
+    bool parsed = false;
+    if (bytes) {
+        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size);
+        files.ReleaseFile(bytes);
+    }
+    if (!parsed)
+        CLog::Instance().Print("core", LogError, "CSettings::LoadXml failed on file %s", path);
+    return parsed;
+}
+
+bool CSettingsGroup::LoadXml(const std::u16string& path)
+{
+    CLog::Instance().Print("core", LogTrace, u"CSettings::LoadXml loading %ls", path.c_str());
+    std::u16string fullPath = path;
+    if (!path.empty() && path.front() != u'/') {
+        std::error_code error;
+        const std::u16string current = Utf8ToWide(std::filesystem::current_path(error).string());
+        if (!error)
+            fullPath = current + u'/' + path;
+    }
+    uint32_t size = 0;
+    const uint8_t* bytes = MapFileW(fullPath, &size);
+    bool parsed = false;
+    if (bytes) {
+        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size);
+        UnmapFile(bytes);
+    }
+    if (!parsed)
+        CLog::Instance().Print("core", LogError, u"CSettings::LoadXml failed on file %ls", path.c_str());
+    return parsed;
+}
+
+size_t CSettingsGroup::LoadFiles(const std::u16string& mask, const std::u16string& fallbackMask)
+{
+    std::vector<std::u16string> files;
+    FindFiles(files, mask);
+    if (files.empty())
+        FindFiles(files, fallbackMask);
+    for (const std::u16string& file : files)
+        LoadXml(WideToUtf8(file).c_str());
+    return files.size();
+}
+
+bool CSettingsGroup::LoadFileSet(CSettingsGroup& target, const std::u16string& mask, const std::u16string& fallbackMask,
+                                 const CNameString88& groupName, const CNameString88& sectionName, bool swap)
+{
+    CSettingsGroup loaded;
+    if (swap)
+        loaded.LoadFiles(fallbackMask, mask);
+    else
+        loaded.LoadFiles(mask, fallbackMask);
+    CSettingsGroupPtr group(new CSettingsGroup(groupName));
+    target.AddChild(group);
+    const CInternedName section(sectionName);
+    for (const CSettingsGroupPtr& outer : loaded.m_Children) {
+        if (outer->m_Name != section)
+            continue;
+        for (const CSettingsGroupPtr& child : outer->m_Children) {
+            CSettingsGroupPtr copy(new CSettingsGroup);
+            child->CopyTo(*copy);
+            group->AddChild(copy);
+        }
+    }
+    return true;
+}
+
+} // namespace kt::core

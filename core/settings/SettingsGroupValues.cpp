@@ -1,0 +1,127 @@
+#include "core/settings/SettingsGroup.h"
+
+#include "core/diag/Log.h"
+#include "core/text/Utf.h"
+
+#include <boost/lexical_cast.hpp>
+
+namespace kt::core {
+namespace {
+
+template <typename T>
+const char* TypeName();
+template <>
+const char* TypeName<uint16_t>() { return "unsigned short"; }
+template <>
+const char* TypeName<int>() { return "int"; }
+template <>
+const char* TypeName<unsigned int>() { return "unsigned int"; }
+template <>
+const char* TypeName<float>() { return "float"; }
+
+} // namespace
+
+template <typename T>
+bool CSettingsGroup::ReadNumber(const CNameString88& name, T& out) const
+{
+    const Attribute* attribute = FindAttribute(name);
+    if (!attribute)
+        return false;
+    if (attribute->Value.IsEmpty()) {
+        out = 0;
+        return true;
+    }
+    // A typing error in a data file costs this one value, never the game.
+    try {
+        out = boost::lexical_cast<T>(attribute->Value.GetText(), attribute->Value.GetLength());
+        return true;
+    } catch (const boost::bad_lexical_cast&) {
+        CLog::Instance().Print("core", LogWarning, "CSettings: value \"%s\" of attribute %s in <%s> is not a valid %s",
+                               attribute->Value.GetText(), name.GetText(), m_Name.GetText(), TypeName<T>());
+        return false;
+    }
+}
+
+const CSettingsRefCountedConstString& CSettingsGroup::GetValue(const CNameString88& name) const
+{
+    const Attribute* attribute = FindAttribute(name);
+    return attribute ? attribute->Value : EmptyValue();
+}
+
+bool CSettingsGroup::GetBool(const CNameString88& name) const
+{
+    const Attribute* attribute = FindAttribute(name);
+    return attribute && attribute->Value == "true";
+}
+
+uint16_t CSettingsGroup::GetUShort(const CNameString88& name) const
+{
+    uint16_t value = 0;
+    return ReadNumber(name, value) ? value : 0;
+}
+
+int CSettingsGroup::GetInt(const CNameString88& name) const
+{
+    int value = 0;
+    return ReadNumber(name, value) ? value : 0;
+}
+
+float CSettingsGroup::GetFloat(const CNameString88& name) const
+{
+    float value = 0.0f;
+    return ReadNumber(name, value) ? value : 0.0f;
+}
+
+void CSettingsGroup::Read(const CNameString88& name, uint16_t& out) const
+{
+    uint16_t value = 0;
+    if (ReadNumber(name, value))
+        out = value;
+}
+
+void CSettingsGroup::Read(const CNameString88& name, bool& out) const
+{
+    if (const Attribute* attribute = FindAttribute(name))
+        out = attribute->Value == "true";
+}
+
+void CSettingsGroup::Read(const CNameString88& name, int& out) const
+{
+    int value = 0;
+    if (ReadNumber(name, value))
+        out = value;
+}
+
+void CSettingsGroup::Read(const CNameString88& name, unsigned int& out) const
+{
+    unsigned int value = 0;
+    if (ReadNumber(name, value))
+        out = value;
+}
+
+void CSettingsGroup::Read(const CNameString88& name, float& out) const
+{
+    float value = 0.0f;
+    if (ReadNumber(name, value))
+        out = value;
+}
+
+void CSettingsGroup::ReadWString(const CNameString88& name, std::u16string& out) const
+{
+    if (const Attribute* attribute = FindAttribute(name))
+        out = Utf8ToWide(attribute->Value.View());
+}
+
+std::u16string CSettingsGroup::GetValueString(const CNameString88& name) const
+{
+    const Attribute* attribute = FindAttribute(name);
+    return attribute ? ToWideString(attribute->Value.View()) : std::u16string();
+}
+
+CVector2 CSettingsGroup::ReadVector2(const CNameString88& name) const
+{
+    const Attribute* attribute = FindAttribute(name);
+    return attribute ? ParseVector2(attribute->Value.GetText()) : CVector2();
+}
+
+} // namespace kt::core

@@ -1,0 +1,178 @@
+#include "core/strings/StringTable.h"
+
+#include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
+#include "core/fs/FileSystem.h"
+#include "core/fs/FormatStringW.h"
+#include "core/strings/StringBlock.h"
+#include "core/text/Utf.h"
+
+#include <cstdio>
+
+namespace kt::core {
+namespace {
+
+constexpr const char* kDumpFile = "properties/strings.bindump";
+constexpr const char* kCacheFile = "properties/strings.xml.bin_utf16le";
+constexpr const char* kXmlFile = "properties/strings.xml";
+
+bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        CLog::Instance().Print("StringTable", LogError, "Cannot write %s", path);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+CStringTable& CStringTable::Instance()
+{
+    static CStringTable* table = new CStringTable; // never destroyed
+    return *table;
+}
+
+CStringTable::~CStringTable()
+{
+    Unload();
+}
+
+void CStringTable::Unload()
+{
+    if (m_File)
+        CFileSystem::Instance().ReleaseFile(m_File);
+    m_File = nullptr;
+    m_Owned.clear();
+    m_Block = nullptr;
+    m_Size = 0;
+}
+
+void CStringTable::Load()
+{
+    Unload();
+    CFileSystem& files = CFileSystem::Instance();
+    uint32_t size = 0;
+    const char* fileName = kDumpFile;
+    const uint8_t* bytes = files.ReadFile(kDumpFile, size);
+    if (!bytes) {
+        fileName = kCacheFile;
+        bytes = files.ReadFile(kCacheFile, size);
+    }
+    if (bytes) {
+        const bool isDump = fileName == kDumpFile;
+        if (UseStoredBlock(fileName, bytes, size, isDump ? kStringDumpMagic : kStringBlockMagic))
+            return;
+        ShowMessageBox("Error", "strings.bindump is corrupted or contains wrong encoding.");
+        files.ReleaseFile(bytes);
+    }
+    LoadXmlSource();
+}
+
+bool CStringTable::UseStoredBlock(const char* fileName, const uint8_t* bytes, uint32_t size, const char (&magic)[4])
+{
+    std::string problem;
+    if (!ValidateStringBlock(bytes, size, magic, problem)) {
+        CLog::Instance().Print("StringTable", LogError, "%s cannot be used: %s", fileName, problem.c_str());
+        return false;
+    }
+    if (reinterpret_cast<uintptr_t>(bytes) % alignof(char16_t) == 0) {
+        m_File = bytes;
+        m_Block = bytes;
+    } else {
+        // Texts are handed out as UTF-16 pointers, which must be aligned.
+        m_Owned.assign(bytes, bytes + size);
+        CFileSystem::Instance().ReleaseFile(bytes);
+        m_Block = m_Owned.data();
+    }
+    m_Size = size;
+    return true;
+}
+
+void CStringTable::LoadXmlSource()
+{
+    CFileSystem& files = CFileSystem::Instance();
+    uint32_t size = 0;
+    const uint8_t* bytes = files.ReadFile(kXmlFile, size);
+    if (!bytes) {
+        CLog::Instance().Print("StringTable", LogError, "Failed to load StringTable data");
+        return;
+    }
+    bool parsed = false;
+    m_Owned = BuildStringBlock(reinterpret_cast<const char*>(bytes), size, parsed);
+    files.ReleaseFile(bytes);
+    if (!parsed)
+        CLog::Instance().Print("StringTable", LogError, "%s is not a valid XML file", kXmlFile);
+    if (m_Owned.empty())
+        return;
+    m_Block = m_Owned.data();
+    m_Size = m_Owned.size();
+}
+
+const char16_t* CStringTable::GetString(int id) const
+{
+    if (m_Block)
+        if (const char16_t* text = FindStringInBlock(m_Block, id))
+            return text;
+    static char16_t missing[255];
+    FormatStringW(missing, sizeof(missing) / sizeof(missing[0]), u"! string %i is not found !", id);
+    return missing;
+}
+
+std::u16string CStringTable::ExpandReferences(std::u16string_view text) const
+{
+    std::u16string result;
+    result.reserve(text.size());
+    bool inReference = false;
+    uint32_t number = 0; // ids past the int range wrap
+    const auto endReference = [&] {
+        result += GetString(static_cast<int>(number));
+        inReference = false;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (inReference) {
+            if (c >= u'0' && c <= u'9') {
+                number = number * 10 + static_cast<uint32_t>(c - u'0');
+                continue;
+            }
+            endReference();
+        }
+        if (c != u'$') {
+            result += c;
+        } else if (i + 1 < text.size() && text[i + 1] == u'$') {
+            result += u'$';
+            ++i;
+        } else {
+            inReference = true;
+            number = 0;
+        }
+    }
+    if (inReference)
+        endReference();
+    return result;
+}
+
+std::u16string CStringTable::ExpandReferences(const std::string& text) const
+{
+    return ExpandReferences(AnsiToWide(text));
+}
+
+std::u16string CStringTable::ExpandReferences(const char* text) const
+{
+    return text ? ExpandReferences(std::string(text)) : std::u16string();
+}
+
+bool CStringTable::WriteCache() const
+{
+    if (!m_Block)
+        return false;
+    const std::vector<uint8_t> block(m_Block, m_Block + m_Size);
+    const bool narrowWritten = WriteWholeFile("strings.xml.bin_utf16le", block);
+    const bool wideWritten = WriteWholeFile("strings.xml.bin_utf32le", WidenStringBlock(m_Block));
+    return narrowWritten && wideWritten;
+}
+
+} // namespace kt::core

@@ -1,0 +1,11 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace kt::misc::imagelib {
+
+// Writes 32-bit pixels (0xAARRGGBB, alpha dropped) as a baseline JPEG file of quality
+// min(quality, 100); false when the file cannot be written.
+bool SaveJpeg(const std::u16string& path, const uint32_t* pixels, int width, int height, int quality);
+
+} // namespace kt::misc::imagelib

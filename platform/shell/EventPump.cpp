@@ -1,0 +1,67 @@
+#include "platform/shell/EventPump.h"
+
+#include "platform/shell/EventTranslator.h"
+
+#include <SDL2/SDL.h>
+#include <vector>
+
+namespace kt::platform {
+namespace {
+
+bool TakeEvent(SDL_Event& event)
+{
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
+// Replaces a pointer move by the moves queued right behind it, keeping the newest.
+void MergeMoves(SDL_Event& event)
+{
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_MOUSEMOTION)
+        SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION);
+}
+
+// The window whose position or size the event's messages carry.
+SDL_Window* WindowOf(const SDL_Event& event)
+{
+    if (event.type == SDL_WINDOWEVENT)
+        return SDL_GetWindowFromID(event.window.windowID);
+    if (event.type == SDL_MOUSEWHEEL)
+        return SDL_GetWindowFromID(event.wheel.windowID);
+    return nullptr;
+}
+
+} // namespace
+
+bool EventPump::Next(WindowMessage& message)
+{
+    if (m_Pending.empty()) {
+        SDL_PumpEvents();
+        std::vector<WindowMessage> messages;
+        SDL_Event event;
+        // Events the application has no message for are passed over.
+        while (messages.empty() && TakeEvent(event)) {
+            if (event.type == SDL_MOUSEMOTION)
+                MergeMoves(event);
+            InputState state;
+            state.modifiers = static_cast<uint16_t>(SDL_GetModState());
+            state.mouseButtons = m_MouseButtons;
+            if (SDL_Window* window = WindowOf(event)) {
+                SDL_GetWindowPosition(window, &state.windowX, &state.windowY);
+                SDL_GetWindowSize(window, &state.clientWidth, &state.clientHeight);
+            }
+            TranslateEvent(event, state, messages);
+            m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
+            m_LastTime = event.common.timestamp;
+        }
+        m_Pending.insert(m_Pending.end(), messages.begin(), messages.end());
+    }
+    if (m_Pending.empty())
+        return false;
+    message = m_Pending.front();
+    m_Pending.pop_front();
+    return true;
+}
+
+} // namespace kt::platform

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/shell/WindowMessages.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+namespace kt::platform {
+
+// Takes the main window's messages from the SDL event queue, one per call, as the main
+// loop wants them. Consecutive pointer moves are merged into the newest, so a loop that
+// takes one message per frame never falls behind the mouse. An event that makes several
+// messages hands them out over the following calls.
+class EventPump {
+public:
+    // The next message; false when none is waiting.
+    bool Next(WindowMessage& message);
+
+    // SDL's time stamp (ms) of the event the last message came from.
+    uint32_t LastMessageTime() const { return m_LastTime; }
+
+    // Messages made but not handed out yet.
+    size_t PendingCount() const { return m_Pending.size(); }
+
+private:
+    std::deque<WindowMessage> m_Pending;
+    uint32_t m_MouseButtons = 0; // as the events taken so far left them
+    uint32_t m_LastTime = 0;
+};
+
+} // namespace kt::platform

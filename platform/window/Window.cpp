@@ -1,0 +1,114 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+namespace kt::platform {
+
+CWindow::~CWindow()
+{
+    Destroy();
+}
+
+bool CWindow::Create(const std::string& title, int width, int height, bool fullscreen, std::string& error)
+{
+    Destroy();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("video: ") + SDL_GetError();
+        return false;
+    }
+    m_VideoStarted = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The device draws into its own back buffer; the window needs colour only.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!m_Window) {
+        error = std::string("window: ") + SDL_GetError();
+        Destroy();
+        return false;
+    }
+    m_Context = SDL_GL_CreateContext(m_Window);
+    if (!m_Context) {
+        error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
+        Destroy();
+        return false;
+    }
+    return MakeCurrent();
+}
+
+void CWindow::Destroy()
+{
+    if (m_Context) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+        m_Context = nullptr;
+    }
+    if (m_Window) {
+        SDL_DestroyWindow(m_Window);
+        m_Window = nullptr;
+    }
+    if (m_VideoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_VideoStarted = false;
+    }
+}
+
+bool CWindow::SetFullscreen(bool fullscreen)
+{
+    if (!m_Window)
+        return false;
+    if (fullscreen == IsFullscreen())
+        return true;
+    return SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool CWindow::IsFullscreen() const
+{
+    return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void CWindow::SetClientSize(int width, int height)
+{
+    if (m_Window)
+        SDL_SetWindowSize(m_Window, width, height);
+}
+
+void CWindow::GetClientSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (m_Window)
+        SDL_GetWindowSize(m_Window, &width, &height);
+}
+
+void CWindow::GetDrawableSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (m_Window)
+        SDL_GL_GetDrawableSize(m_Window, &width, &height);
+}
+
+bool CWindow::MakeCurrent()
+{
+    return m_Window && m_Context && SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context)) == 0;
+}
+
+void CWindow::SetSwapInterval(int interval)
+{
+    if (m_Context)
+        SDL_GL_SetSwapInterval(interval);
+}
+
+void CWindow::SwapBuffers()
+{
+    if (m_Window)
+        SDL_GL_SwapWindow(m_Window);
+}
+
+} // namespace kt::platform

@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+struct SDL_Window;
+
+namespace kt::platform {
+
+// The program's one SDL window with its OpenGL 3.3 core context. Full screen is the
+// desktop-sized kind: the display mode never changes, the device layer scales its back
+// buffer onto the window instead.
+class CWindow {
+public:
+    CWindow() = default;
+    ~CWindow();
+    CWindow(const CWindow&) = delete;
+    CWindow& operator=(const CWindow&) = delete;
+
+    // Opens the window with the given client size and makes its context current.
+    // False, with the reason in error, when video, the window or the context fails.
+    bool Create(const std::string& title, int width, int height, bool fullscreen, std::string& error);
+    void Destroy();
+    bool IsOpen() const { return m_Window != nullptr; }
+
+    bool SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    void SetClientSize(int width, int height);
+    // In window coordinates, as the mouse reports them.
+    void GetClientSize(int& width, int& height) const;
+    // In pixels of the OpenGL drawable (differs from the client size on scaled displays).
+    void GetDrawableSize(int& width, int& height) const;
+
+    bool MakeCurrent();
+    // 0 presents at once; 1 waits for the vertical retrace.
+    void SetSwapInterval(int interval);
+    void SwapBuffers();
+
+    SDL_Window* GetSdlWindow() const { return m_Window; }
+
+private:
+    SDL_Window* m_Window = nullptr;
+    void* m_Context = nullptr; // SDL_GLContext
+    bool m_VideoStarted = false;
+};
+
+} // namespace kt::platform

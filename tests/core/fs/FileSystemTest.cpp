@@ -1,0 +1,260 @@
+#include "core/fs/FileSystem.h"
+#include "core/fs/MappedFile.h"
+#include "tests/core/fs/FsFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace kt::core {
+namespace {
+
+using namespace testing;
+
+std::string Read(CFileSystem& files, const char* name)
+{
+    uint32_t size = 0;
+    const uint8_t* bytes = files.ReadFile(name, size);
+    const std::string text = Text(bytes, size);
+    files.ReleaseFile(bytes);
+    return text;
+}
+
+class FileSystemTest : public FileSystemFixture {};
+
+// Where each copy of "x.txt" lives, and which one wins for a language.
+TEST_F(FileSystemTest, LookupOrder)
+{
+    enum Place { Episode, GameLanguage, GamePlain, DiskLanguage, DiskPlain };
+    const char* const contents[] = {"episode", "game de", "game plain", "disk de", "disk plain"};
+    const struct {
+        std::vector<Place> present;
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {{Episode, GamePlain}, nullptr, "episode"}, // "episode34.pack" sorts before "game.pack"
+        {{GameLanguage, GamePlain}, "de_DE.UTF-8", "game de"},
+        {{GameLanguage, GamePlain}, "fr_FR.UTF-8", "game plain"},
+        {{GameLanguage, GamePlain}, nullptr, "game plain"},
+        {{GameLanguage, GamePlain}, "C", "game plain"},
+        {{GamePlain, DiskLanguage}, "de_DE", "game plain"}, // any pack entry before the disk
+        {{Episode, GameLanguage}, "de", "episode"},         // the first pack holding the name
+        {{DiskLanguage, DiskPlain}, "de_AT", "disk de"},
+        {{DiskLanguage, DiskPlain}, "POSIX", "disk plain"},
+        {{DiskLanguage}, nullptr, "<null>"},
+        {{GameLanguage}, nullptr, "<null>"},
+        {{DiskPlain}, "de", "disk plain"},
+        {{}, "de", "<null>"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> game, episode;
+        fs::remove_all(Here("!langs"));
+        fs::remove(Here("x.txt"));
+        for (Place place : c.present) {
+            switch (place) {
+            case Episode: episode.emplace_back("x.txt", contents[place]); break;
+            case GameLanguage: game.emplace_back("!langs/de/x.txt", contents[place]); break;
+            case GamePlain: game.emplace_back("x.txt", contents[place]); break;
+            case DiskLanguage: WriteDiskFile(Here("!langs/de/x.txt"), contents[place]); break;
+            case DiskPlain: WriteDiskFile(Here("x.txt"), contents[place]); break;
+            }
+        }
+        game.emplace_back("filler", "");
+        episode.emplace_back("filler", "");
+        WritePack(Here("game.pack"), game);
+        WritePack(Here("episode34.pack"), episode);
+        CFileSystem& files = Start(c.locale);
+        EXPECT_TRUE(files.HasPack("game.pack"));
+        files.AddPack("episode34.pack");
+        EXPECT_EQ(Read(files, "x.txt"), c.expected) << (c.locale ? c.locale : "no locale");
+        EXPECT_EQ(files.FileExists("x.txt"), std::string(c.expected) != "<null>");
+    }
+}
+
+TEST_F(FileSystemTest, LocalizedFileExists)
+{
+    WritePack(Here("game.pack"), {{"!langs/de/packed.xml", "p"}, {"plain.xml", "q"}});
+    WriteDiskFile(Here("!langs/de/disk.xml"), "d");
+    const struct {
+        const char* locale;
+        const char* name;
+        bool expected;
+    } cases[] = {
+        {"de_DE", "packed.xml", true}, {"de_DE", "disk.xml", true},  {"de_DE", "plain.xml", false},
+        {nullptr, "packed.xml", false}, {nullptr, "disk.xml", false}, {"en_GB", "packed.xml", false},
+    };
+    for (const auto& c : cases) {
+        CFileSystem& files = Start(c.locale);
+        EXPECT_EQ(files.LocalizedFileExists(c.name), c.expected) << c.name << " " << (c.locale ? c.locale : "-");
+    }
+}
+
+TEST_F(FileSystemTest, NoLanguageIsLoggedAndNoLanguageEntryIsUsed)
+{
+    WritePack(Here("game.pack"), {{"!langs/de/a.txt", "de"}});
+    CLogCapture log;
+    CFileSystem& files = Start("C");
+    EXPECT_FALSE(files.HasLanguage());
+    EXPECT_EQ(log.Count("[gamepack][1]: GetCurrentUserPreferredLanguage() returned false"), 1u);
+    EXPECT_FALSE(files.FileExists("a.txt"));
+    EXPECT_TRUE(files.FileExists("!langs/de/a.txt")); // still an ordinary entry by its full name
+}
+
+TEST_F(FileSystemTest, LanguageIsLogged)
+{
+    CLogCapture log;
+    CFileSystem& files = Start("pt_BR.UTF-8@euro");
+    EXPECT_STREQ(files.GetLanguage(), "pt");
+    EXPECT_EQ(log.Count("[gamepack][1]: User preferred language: pt"), 1u);
+}
+
+TEST_F(FileSystemTest, DiskLookupsAcceptBackslashesAndAnyCase)
+{
+    WriteDiskFile(Here("properties/fonts/Title.fnt"), "font");
+    WriteDiskFile(Here("!langs/de/Properties/Strings.xml"), "german");
+    CFileSystem& files = Start("de_DE");
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"properties/fonts/Title.fnt", "font"},
+        {"properties\\fonts\\Title.fnt", "font"},
+        {"PROPERTIES/Fonts/title.FNT", "font"},
+        {"Properties\\FONTS\\title.fnt", "font"},
+        {"properties/strings.xml", "german"},
+        {"properties/fonts/Title.fn", "<null>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(files, c.name), c.expected) << c.name;
+        EXPECT_EQ(files.FileExists(c.name), std::string(c.expected) != "<null>") << c.name;
+    }
+    EXPECT_EQ(Read(files, "properties/fonts"), "<null>"); // a folder is not a file
+}
+
+TEST_F(FileSystemTest, InvalidGamePackIsNotMounted)
+{
+    WritePack(Here("game.pack"), {{"x.txt", "packed"}});
+    std::string image = ReadDiskFile(Here("game.pack"));
+    image[4] = 7; // seven entries claimed, one present
+    WriteDiskFile(Here("game.pack"), image);
+    WriteDiskFile(Here("x.txt"), "disk");
+    CLogCapture log;
+    CFileSystem& files = Start(nullptr);
+    EXPECT_FALSE(files.HasPack("game.pack"));
+    EXPECT_FALSE(files.AddPack("game.pack"));
+    EXPECT_EQ(Read(files, "x.txt"), "disk");
+    EXPECT_EQ(log.Count("[gamepack][3]: game.pack is invalid"), 2u);
+    EXPECT_FALSE(files.AddPack("missing.pack"));
+}
+
+TEST_F(FileSystemTest, ReleaseKeepsPacksAndFreesDiskSlots)
+{
+    WritePack(Here("game.pack"), {{"packed.txt", "packed"}});
+    WriteDiskFile(Here("disk.txt"), "disk");
+    CFileSystem& files = Start(nullptr);
+    uint32_t size = 0;
+    const uint8_t* packed = files.ReadFile("packed.txt", size);
+    ASSERT_NE(packed, nullptr);
+    files.ReleaseFile(packed);
+    files.ReleaseFile(packed);
+    EXPECT_EQ(Text(packed, size), "packed"); // still mapped
+
+    std::vector<const uint8_t*> held;
+    for (size_t i = 0; i < kMappedFileSlots; ++i) {
+        const uint8_t* bytes = files.ReadFile("disk.txt", size);
+        if (!bytes)
+            break;
+        held.push_back(bytes);
+    }
+    // game.pack holds one slot itself.
+    EXPECT_EQ(held.size(), kMappedFileSlots - 1);
+    EXPECT_EQ(files.ReadFile("disk.txt", size), nullptr);
+    files.ReleaseFile(held.back());
+    held.back() = files.ReadFile("disk.txt", size);
+    EXPECT_NE(held.back(), nullptr);
+    for (const uint8_t* bytes : held)
+        files.ReleaseFile(bytes);
+    EXPECT_EQ(Read(files, "disk.txt"), "disk");
+}
+
+TEST_F(FileSystemTest, GetFileSizeComesFromTheDirectory)
+{
+    WritePack(Here("game.pack"), {{"a", "12345"}, {"b", "123"}});
+    WriteDiskFile(Here("disk.txt"), "1234567");
+    CFileSystem& files = Start(nullptr);
+    uint32_t size = 0;
+    const uint8_t* a = files.ReadFile("a", size);
+    const uint8_t* b = files.ReadFile("b", size);
+    const uint8_t* disk = files.ReadFile("disk.txt", size);
+    EXPECT_EQ(files.GetFileSize(a), 5u);
+    EXPECT_EQ(files.GetFileSize(b), 3u);
+    EXPECT_EQ(files.GetFileSize(disk), 7u);
+    EXPECT_EQ(files.GetFileSize(a + 1), 0u);
+    files.ReleaseFile(disk);
+    EXPECT_EQ(files.GetFileSize(disk), 0u);
+}
+
+TEST_F(FileSystemTest, OffsetsAndStreamsComeFromPacksOnly)
+{
+    WritePack(Here("game.pack"), {{"!langs/de/v.webm", "german video"}, {"v.webm", "video"}});
+    WriteDiskFile(Here("disk.webm"), "disk");
+    CFileSystem& files = Start("de");
+    uint32_t offset = 0, size = 0;
+    FILE* stream = files.OpenFileStream("v.webm", offset, size);
+    ASSERT_NE(stream, nullptr);
+    std::string data(size, '\0');
+    std::fseek(stream, long(offset), SEEK_SET);
+    ASSERT_EQ(std::fread(data.data(), 1, size, stream), size);
+    std::fclose(stream);
+    EXPECT_EQ(data, "german video");
+    EXPECT_EQ(files.GetFileOffset("v.webm", size), int64_t(offset));
+    EXPECT_EQ(files.OpenFileStream("disk.webm", offset, size), nullptr);
+    EXPECT_EQ(files.GetFileOffset("disk.webm", size), -1);
+}
+
+std::vector<std::string> Enumerate(CFileSystem& files, const char* prefix)
+{
+    std::vector<std::string> names;
+    files.EnumerateFiles(
+        prefix, [](void* user, const char* name) { static_cast<std::vector<std::string>*>(user)->push_back(name); },
+        &names);
+    return names;
+}
+
+TEST_F(FileSystemTest, EnumerateDiskFolderWithoutPacks)
+{
+    WriteDiskFile(Here("textures/a.png"), "a");
+    WriteDiskFile(Here("textures/b.png"), "b");
+    WriteDiskFile(Here("textures/sub/c.png"), "c");
+    CFileSystem& files = Start(nullptr);
+    EXPECT_EQ(Enumerate(files, "textures"), (std::vector<std::string>{"textures/a.png", "textures/b.png"}));
+    EXPECT_EQ(Enumerate(files, "textures/"), (std::vector<std::string>{"textures/a.png", "textures/b.png"}));
+    EXPECT_TRUE(Enumerate(files, "").empty());
+}
+
+TEST_F(FileSystemTest, EnumeratePacksInOrder)
+{
+    WritePack(Here("game.pack"), {{"textures/g.png", ""}, {"gui/textures/x.png", ""}});
+    WritePack(Here("episode34.pack"), {{"textures/e.png", ""}});
+    WriteDiskFile(Here("textures/disk.png"), "not listed with packs");
+    CFileSystem& files = Start(nullptr);
+    ASSERT_TRUE(files.AddPack("episode34.pack"));
+    EXPECT_TRUE(files.AddPack("episode34.pack")); // already mounted
+    EXPECT_EQ(Enumerate(files, "textures/"), (std::vector<std::string>{"textures/e.png", "textures/g.png"}));
+    EXPECT_EQ(Enumerate(files, "").size(), 3u);
+    files.RemovePack("episode34.pack");
+    EXPECT_FALSE(files.HasPack("episode34.pack"));
+    EXPECT_EQ(Enumerate(files, "textures/"), (std::vector<std::string>{"textures/g.png"}));
+}
+
+TEST_F(FileSystemTest, PreloadAllReachesLaterPacks)
+{
+    WritePack(Here("game.pack"), {{"a", std::string(20000, 'a')}});
+    WritePack(Here("episode56.pack"), {{"b", std::string(20000, 'b')}});
+    CFileSystem& files = Start(nullptr);
+    files.PreloadAll();
+    ASSERT_TRUE(files.AddPack("episode56.pack"));
+    EXPECT_EQ(Read(files, "b"), std::string(20000, 'b'));
+    CFileSystem::Destroy(); // joins the preload threads before unmapping
+}
+
+} // namespace
+} // namespace kt::core

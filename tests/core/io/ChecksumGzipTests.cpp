@@ -1,0 +1,177 @@
+#include "core/io/Checksum.h"
+#include "core/io/Gzip.h"
+#include "core/io/PathHelpers.h"
+#include "core/text/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace kt::core;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_Dir = fs::temp_directory_path() /
+                ("kt_io_" + std::to_string(std::random_device()()) + "_" + info->test_suite_name() + "_" + info->name());
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+    }
+    void TearDown() override { fs::remove_all(m_Dir); }
+
+    std::u16string Path(const std::string& name) const { return Utf8ToWide((m_Dir / name).string()); }
+
+    void Write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(m_Dir / name, std::ios::binary) << bytes;
+    }
+
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(m_Dir / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path m_Dir;
+};
+
+} // namespace
+
+TEST(Crc32, StartsAtZeroWithoutInversion)
+{
+    EXPECT_EQ(Crc32("abc", 3), 0xCA6598D0u); // the zip value would be 0x352441C2
+    EXPECT_EQ(Crc32("123456789", 9), 0x2DFD2D88u);
+    EXPECT_EQ(Crc32("", 0), 0u);
+    EXPECT_EQ(Crc32(nullptr, 0), 0u);
+}
+
+using Crc32FileTest = FileTest;
+
+TEST_F(Crc32FileTest, MatchesTheMemoryChecksum)
+{
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 31 + (i >> 9));
+    Write("data.bin", bytes);
+    EXPECT_EQ(static_cast<uint32_t>(Crc32File(Path("data.bin"))), Crc32(bytes.data(), bytes.size()));
+}
+
+TEST_F(Crc32FileTest, UnreadableGivesMinusOne)
+{
+    EXPECT_EQ(Crc32File(Path("missing.bin")), -1);
+    EXPECT_EQ(Crc32File(Utf8ToWide(m_Dir.string())), -1); // a folder
+    Write("empty.bin", "");
+    EXPECT_EQ(Crc32File(Path("empty.bin")), -1); // nothing to map
+}
+
+using GzipTest = FileTest;
+
+TEST_F(GzipTest, EmptyFileRoundTrip)
+{
+    Write("empty", "");
+    ASSERT_TRUE(GzipFile(Path("empty"), Path("empty.gz")));
+    const std::string packed = Read("empty.gz");
+    ASSERT_GE(packed.size(), 18u); // header and trailer
+    EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x1F);
+    EXPECT_EQ(static_cast<unsigned char>(packed[1]), 0x8B);
+    ASSERT_TRUE(GunzipFile(Path("empty.gz"), Path("empty.out")));
+    EXPECT_TRUE(fs::exists(m_Dir / "empty.out"));
+    EXPECT_EQ(Read("empty.out"), "");
+}
+
+TEST_F(GzipTest, RandomFileRoundTrip)
+{
+    std::mt19937 random(1234);
+    std::string bytes(100 * 1024, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random());
+    Write("random.bin", bytes);
+    ASSERT_TRUE(GzipFile(Path("random.bin"), Path("random.gz")));
+    ASSERT_TRUE(GunzipFile(Path("random.gz"), Path("random.out")));
+    EXPECT_EQ(Read("random.out"), bytes);
+
+    // What was written is ordinary gzip.
+    const std::string packed = Read("random.gz");
+    std::vector<unsigned char> unpacked(bytes.size() + 16);
+    z_stream stream{};
+    ASSERT_EQ(inflateInit2(&stream, 16 + MAX_WBITS), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    stream.next_out = unpacked.data();
+    stream.avail_out = static_cast<uInt>(unpacked.size());
+    EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+    EXPECT_EQ(stream.total_out, bytes.size());
+    inflateEnd(&stream);
+}
+
+TEST_F(GzipTest, DamagedOrMissingFilesFail)
+{
+    EXPECT_FALSE(GzipFile(Path("missing"), Path("out.gz")));
+    Write("source", "some text to pack, repeated, repeated, repeated");
+    EXPECT_FALSE(GzipFile(Path("source"), Path("no/such/folder/out.gz")));
+    EXPECT_FALSE(GunzipFile(Path("missing.gz"), Path("out")));
+
+    ASSERT_TRUE(GzipFile(Path("source"), Path("source.gz")));
+    EXPECT_FALSE(GunzipFile(Path("source.gz"), Path("no/such/folder/out")));
+
+    // A packed file cut short must not pass for a complete one.
+    const std::string packed = Read("source.gz");
+    Write("cut.gz", packed.substr(0, packed.size() - 6));
+    EXPECT_FALSE(GunzipFile(Path("cut.gz"), Path("cut.out")));
+
+    std::string corrupt = packed;
+    corrupt[corrupt.size() - 8] ^= 0x55; // the stored CRC
+    Write("corrupt.gz", corrupt);
+    EXPECT_FALSE(GunzipFile(Path("corrupt.gz"), Path("corrupt.out")));
+}
+
+TEST(PathCombine, JoinsWithOneSeparator)
+{
+    struct Case {
+        std::u16string first, second, expected;
+    };
+    const Case cases[] = {
+        {u"/data", u"saves", u"/data/saves"},
+        {u"/data/", u"saves", u"/data/saves"},
+        {u"/data", u"/saves", u"/data/saves"},
+        {u"/data", u"", u"/data"},
+        {u"", u"saves", u"saves"},
+        {u"data", u"saves/slot1.sav", u"data/saves/slot1.sav"},
+        {u"/", u"x", u"/x"},
+        {u"/d\u00E4ta", u"\u00FC", u"/d\u00E4ta/\u00FC"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathCombine(c.first, c.second), c.expected) << WideToUtf8(c.expected);
+}
+
+TEST(PathCombine, RefusesJoinsLongerThanTheBuffer)
+{
+    const std::u16string folder(500, u'a');
+    EXPECT_EQ(PathCombine(folder, std::u16string(10, u'b')).size(), 511u); // fits with its terminator
+    EXPECT_EQ(PathCombine(folder, std::u16string(11, u'b')), folder);
+    const std::u16string tooLong(600, u'a');
+    EXPECT_EQ(PathCombine(tooLong, u"x"), tooLong);
+}
+
+using FileExistsTest = FileTest;
+
+TEST_F(FileExistsTest, FilesAndFolders)
+{
+    Write("present", "x");
+    EXPECT_TRUE(FileExists(Path("present")));
+    EXPECT_TRUE(FileExists(Utf8ToWide(m_Dir.string())));
+    EXPECT_FALSE(FileExists(Path("absent")));
+    EXPECT_FALSE(FileExists(u""));
+}

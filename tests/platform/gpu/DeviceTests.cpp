@@ -1,0 +1,258 @@
+#include "platform/gpu/Device.h"
+#include "platform/gpu/Gpu.h"
+#include "platform/gpu/NullDevice.h"
+#include "platform/window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace kt::platform::gpu {
+
+void PrintTo(EBackend backend, std::ostream* out)
+{
+    *out << (backend == EBackend::Null ? "null" : "OpenGL");
+}
+
+namespace {
+
+// Both backends share the device's bookkeeping; the OpenGL one also needs a window.
+class DeviceTest : public ::testing::TestWithParam<EBackend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == EBackend::OpenGl) {
+            std::string error;
+            if (!m_Window.Create("device test", 320, 240, false, error))
+                GTEST_SKIP() << "no OpenGL window: " << error;
+        }
+        m_Gpu = CGpu::Create(GetParam());
+        ASSERT_EQ(m_Gpu->CreateDevice(&m_Window, Windowed(), m_Device), ResultOk);
+        m_Device->SetFvf(FvfTransformedColoredTextured);
+    }
+    void TearDown() override
+    {
+        m_Device.reset();
+        m_Window.Destroy();
+    }
+    static SPresentParameters Windowed()
+    {
+        SPresentParameters params;
+        params.Windowed = true;
+        return params;
+    }
+    std::shared_ptr<CTexture> Texture(uint32_t width, uint32_t height, EFormat format, bool target = false)
+    {
+        std::shared_ptr<CTexture> texture;
+        EXPECT_EQ(m_Device->CreateTexture(width, height, 1, target ? UsageRenderTarget : 0, format,
+                                          target ? EPool::Default : EPool::Managed, texture),
+                  ResultOk);
+        return texture;
+    }
+
+    CWindow m_Window;
+    std::unique_ptr<CGpu> m_Gpu;
+    std::unique_ptr<CDevice> m_Device;
+};
+
+TEST_P(DeviceTest, TexelsComeBackAsTheyWereLocked)
+{
+    struct SCase {
+        EFormat Format;
+        uint32_t Size;
+    };
+    const SCase cases[] = {{EFormat::A8R8G8B8, 8}, {EFormat::R5G6B5, 8},    {EFormat::A1R5G5B5, 8},
+                           {EFormat::A4R4G4B4, 8}, {EFormat::Dxt1, 8},       {EFormat::Dxt5, 16}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<uint32_t>(c.Format));
+        std::shared_ptr<CTexture> texture = Texture(c.Size, c.Size, c.Format);
+        ASSERT_NE(texture, nullptr);
+        const size_t bytes = size_t{RowPitch(c.Format, c.Size)} * RowCount(c.Format, c.Size);
+        std::vector<uint8_t> written(bytes);
+        for (size_t i = 0; i < bytes; ++i)
+            written[i] = static_cast<uint8_t>(i * 37 + 11);
+        // 16-bit texels whose top bit means alpha keep only what the format stores.
+        SLockedRect locked;
+        ASSERT_EQ(texture->LockRect(0, locked, LockDiscard | LockNoSysLock), ResultOk);
+        EXPECT_EQ(locked.Pitch, RowPitch(c.Format, c.Size));
+        std::memcpy(locked.Bits, written.data(), bytes);
+        ASSERT_EQ(texture->UnlockRect(0), ResultOk);
+
+        ASSERT_EQ(texture->LockRect(0, locked, 0), ResultOk);
+        EXPECT_EQ(std::memcmp(locked.Bits, written.data(), bytes), 0);
+        EXPECT_EQ(texture->LockRect(0, locked, 0), ResultInvalidCall); // already locked
+        ASSERT_EQ(texture->UnlockRect(0), ResultOk);
+    }
+}
+
+TEST_P(DeviceTest, ResetNeedsDefaultPoolAndBackBufferLetGo)
+{
+    std::shared_ptr<CTexture> target = Texture(16, 16, EFormat::A8R8G8B8, true);
+    std::shared_ptr<CSurface> surface;
+    ASSERT_EQ(target->GetSurfaceLevel(0, surface), ResultOk);
+    ASSERT_EQ(m_Device->SetRenderTarget(0, surface), ResultOk);
+    surface.reset();
+    EXPECT_EQ(m_Device->Reset(Windowed()), ResultInvalidCall);
+    EXPECT_EQ(m_Device->TestCooperativeLevel(), ResultDeviceNotReset);
+    target.reset();
+
+    std::shared_ptr<CSurface> backBuffer;
+    ASSERT_EQ(m_Device->GetRenderTarget(0, backBuffer), ResultOk);
+    EXPECT_EQ(m_Device->Reset(Windowed()), ResultInvalidCall);
+    backBuffer.reset();
+    EXPECT_EQ(m_Device->Reset(Windowed()), ResultOk);
+    EXPECT_EQ(m_Device->TestCooperativeLevel(), ResultOk);
+    // Managed textures live on.
+    EXPECT_NE(Texture(4, 4, EFormat::A8R8G8B8), nullptr);
+}
+
+TEST_P(DeviceTest, LostUntilItCanBeReset)
+{
+    m_Device->ForceCooperativeLevel(ResultDeviceLost);
+    EXPECT_EQ(m_Device->TestCooperativeLevel(), ResultDeviceLost);
+    EXPECT_EQ(m_Device->Present(), ResultDeviceLost);
+    EXPECT_EQ(m_Device->Reset(Windowed()), ResultDeviceLost);
+    m_Device->ForceCooperativeLevel(ResultDeviceNotReset);
+    EXPECT_EQ(m_Device->Reset(Windowed()), ResultOk);
+    EXPECT_EQ(m_Device->TestCooperativeLevel(), ResultOk);
+    EXPECT_EQ(m_Device->Present(), ResultOk);
+}
+
+TEST_P(DeviceTest, DisplayChangeCountsOnlyInFullScreen)
+{
+    m_Device->NotifyDisplayChanged();
+    EXPECT_EQ(m_Device->TestCooperativeLevel(), ResultOk);
+    SPresentParameters full;
+    full.Windowed = false;
+    full.BackBufferWidth = 320;
+    full.BackBufferHeight = 240;
+    ASSERT_EQ(m_Device->Reset(full), ResultOk);
+    m_Device->NotifyDisplayChanged();
+    EXPECT_EQ(m_Device->TestCooperativeLevel(), ResultDeviceNotReset);
+    EXPECT_EQ(m_Device->TestCooperativeLevel(), ResultDeviceNotReset);
+    ASSERT_EQ(m_Device->Reset(Windowed()), ResultOk);
+    EXPECT_EQ(m_Device->TestCooperativeLevel(), ResultOk);
+}
+
+TEST_P(DeviceTest, DrawsOnlyInsideAScene)
+{
+    CTransformedVertex triangle[3];
+    EXPECT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 1, triangle, 32), ResultInvalidCall);
+    ASSERT_EQ(m_Device->BeginScene(), ResultOk);
+    EXPECT_EQ(m_Device->BeginScene(), ResultInvalidCall);
+    EXPECT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 1, triangle, 32), ResultOk);
+    EXPECT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 1, triangle, 16), ResultInvalidCall);
+    m_Device->SetFvf(0x142);
+    EXPECT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 1, triangle, 32), ResultInvalidCall);
+    EXPECT_EQ(m_Device->Present(), ResultInvalidCall);
+    ASSERT_EQ(m_Device->EndScene(), ResultOk);
+    EXPECT_EQ(m_Device->Present(), ResultOk);
+    EXPECT_EQ(m_Device->GetStats().DrawCalls, 1u);
+}
+
+TEST_P(DeviceTest, EventQueryIsPassedOnceTheWorkIsDone)
+{
+    std::shared_ptr<CQuery> query;
+    ASSERT_EQ(m_Device->CreateQuery(EQueryType::Event, query), ResultOk);
+    ASSERT_EQ(m_Device->Clear(0xFF102030u), ResultOk);
+    ASSERT_EQ(query->IssueEnd(), ResultOk);
+    Result result = ResultNotReady;
+    for (int poll = 0; poll < 100000 && result == ResultNotReady; ++poll) {
+        result = query->GetData(true);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(result, ResultOk);
+
+    m_Device->SetQueriesSupported(false);
+    EXPECT_EQ(m_Device->CreateQuery(EQueryType::Event, query), ResultNotAvailable);
+    EXPECT_EQ(query, nullptr);
+}
+
+TEST_P(DeviceTest, RenderTargetsMustBeMadeForIt)
+{
+    std::shared_ptr<CTexture> plain = Texture(8, 8, EFormat::A8R8G8B8);
+    std::shared_ptr<CSurface> surface;
+    ASSERT_EQ(plain->GetSurfaceLevel(0, surface), ResultOk);
+    EXPECT_EQ(m_Device->SetRenderTarget(0, surface), ResultInvalidCall);
+    std::shared_ptr<CTexture> refused;
+    EXPECT_EQ(m_Device->CreateTexture(8, 8, 1, UsageRenderTarget, EFormat::A8R8G8B8, EPool::Managed, refused),
+              ResultInvalidCall);
+    EXPECT_EQ(m_Device->CreateTexture(8, 8, 2, 0, EFormat::A8R8G8B8, EPool::Managed, refused), ResultInvalidCall);
+    EXPECT_EQ(m_Device->CreateTexture(8, 8, 1, 0, EFormat::Unknown, EPool::Managed, refused), ResultInvalidCall);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeviceTest, ::testing::Values(EBackend::Null, EBackend::OpenGl),
+                         [](const ::testing::TestParamInfo<EBackend>& info) {
+                             return info.param == EBackend::Null ? std::string("Null") : std::string("OpenGl");
+                         });
+
+// The OpenGL device's own picture: pixel centres, rows top first, vertex colours.
+class GlDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        if (!m_Window.Create("gl device test", 64, 48, false, error))
+            GTEST_SKIP() << "no OpenGL window: " << error;
+        m_Gpu = CGpu::Create(EBackend::OpenGl);
+        ASSERT_EQ(m_Gpu->CreateDevice(&m_Window, SPresentParameters(), m_Device), ResultOk);
+        m_Device->SetFvf(FvfTransformedColoredTextured);
+    }
+    void TearDown() override
+    {
+        m_Device.reset();
+        m_Window.Destroy();
+    }
+    static CTransformedVertex At(float x, float y, uint32_t colour)
+    {
+        CTransformedVertex v;
+        v.X = x - 0.5f; // as the renderer sends them
+        v.Y = y - 0.5f;
+        v.Diffuse = colour;
+        return v;
+    }
+
+    CWindow m_Window;
+    std::unique_ptr<CGpu> m_Gpu;
+    std::unique_ptr<CDevice> m_Device;
+};
+
+TEST_F(GlDeviceTest, WindowedBackBufferFollowsTheWindow)
+{
+    EXPECT_EQ(m_Device->GetPresentParameters().BackBufferWidth, 64u);
+    EXPECT_EQ(m_Device->GetPresentParameters().BackBufferHeight, 48u);
+    m_Window.SetClientSize(100, 80);
+    ASSERT_EQ(m_Device->Reset(SPresentParameters()), ResultOk);
+    EXPECT_EQ(m_Device->GetPresentParameters().BackBufferWidth, 100u);
+}
+
+TEST_F(GlDeviceTest, PixelsReadTopRowFirst)
+{
+    // Blending stays off: the device starts with the fixed states' defaults.
+    m_Device->SetTextureStageState(0, StageAlphaOp, OpSelectArg2);
+    ASSERT_EQ(m_Device->BeginScene(), ResultOk);
+    ASSERT_EQ(m_Device->Clear(0xFF000000u), ResultOk);
+    // A red square in the top-left quarter: (0, 0) to (32, 24).
+    const CTransformedVertex quad[6] = {At(0, 0, 0xFFFF0000u),   At(32, 0, 0xFFFF0000u), At(0, 24, 0xFFFF0000u),
+                                        At(0, 24, 0xFFFF0000u),  At(32, 0, 0xFFFF0000u), At(32, 24, 0xFFFF0000u)};
+    ASSERT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 2, quad, sizeof(CTransformedVertex)), ResultOk);
+    ASSERT_EQ(m_Device->EndScene(), ResultOk);
+    ASSERT_EQ(m_Device->Present(), ResultOk);
+
+    std::shared_ptr<CSurface> backBuffer;
+    ASSERT_EQ(m_Device->GetRenderTarget(0, backBuffer), ResultOk);
+    std::vector<uint32_t> pixels(64 * 48);
+    ASSERT_EQ(m_Device->ReadPixels(*backBuffer, 0, 0, 64, 48, pixels.data()), ResultOk);
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pixels[23 * 64 + 31], 0xFFFF0000u);
+    EXPECT_EQ(pixels[24 * 64 + 31], 0xFF000000u);
+    EXPECT_EQ(pixels[23 * 64 + 32], 0xFF000000u);
+    EXPECT_EQ(pixels[47 * 64 + 63], 0xFF000000u);
+    uint32_t one = 0;
+    EXPECT_EQ(m_Device->ReadPixels(*backBuffer, 60, 40, 8, 8, &one), ResultInvalidCall); // past the edge
+}
+
+} // namespace
+} // namespace kt::platform::gpu

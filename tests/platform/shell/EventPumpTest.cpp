@@ -1,0 +1,137 @@
+#include "platform/shell/EventPump.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace kt::platform {
+namespace {
+
+// The event queue alone; no window is needed to push and take events.
+class EventPumpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+    static void PushMove(int x, int y, uint32_t buttons = 0)
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.state = buttons;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static void PushButton(uint32_t type, uint8_t button)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        event.button.clicks = 1;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static void PushText(const char* text)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static void PushType(uint32_t type)
+    {
+        SDL_Event event{};
+        event.type = type;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    // Everything the pump hands out, one call each.
+    std::vector<WindowMessage> Drain()
+    {
+        std::vector<WindowMessage> messages;
+        WindowMessage message;
+        while (m_Pump.Next(message))
+            messages.push_back(message);
+        return messages;
+    }
+
+    EventPump m_Pump;
+};
+
+TEST_F(EventPumpTest, MergesConsecutiveMovesIntoTheNewest)
+{
+    PushMove(1, 1);
+    PushMove(2, 2);
+    PushMove(3, 3);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushMove(4, 4, SDL_BUTTON_LMASK);
+    PushMove(5, 5, SDL_BUTTON_LMASK);
+
+    const std::vector<WindowMessage> messages = Drain();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].message, WM_MOUSEMOVE);
+    EXPECT_EQ(messages[0].lParam, MakeLParam(3, 3));
+    // A press between moves is kept in its place: moves merge only up to it.
+    EXPECT_EQ(messages[1].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(messages[2].message, WM_MOUSEMOVE);
+    EXPECT_EQ(messages[2].lParam, MakeLParam(5, 5));
+    EXPECT_EQ(messages[2].wParam, MK_LBUTTON);
+}
+
+TEST_F(EventPumpTest, HandsOutOneMessagePerCall)
+{
+    PushText("ab");
+    PushType(SDL_QUIT);
+
+    WindowMessage message;
+    ASSERT_TRUE(m_Pump.Next(message));
+    EXPECT_EQ(message.message, WM_CHAR);
+    EXPECT_EQ(message.wParam, uintptr_t('a'));
+    // The second character waits in the pump while the close stays in SDL's queue.
+    EXPECT_EQ(m_Pump.PendingCount(), 1u);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 1);
+
+    PushMove(7, 7);
+    ASSERT_TRUE(m_Pump.Next(message));
+    EXPECT_EQ(message.wParam, uintptr_t('b'));
+    ASSERT_TRUE(m_Pump.Next(message));
+    EXPECT_EQ(message.message, WM_CLOSE);
+    ASSERT_TRUE(m_Pump.Next(message));
+    EXPECT_EQ(message.message, WM_MOUSEMOVE);
+    EXPECT_FALSE(m_Pump.Next(message));
+}
+
+TEST_F(EventPumpTest, PassesOverEventsWithoutMessages)
+{
+    PushType(SDL_KEYMAPCHANGED);
+    PushType(SDL_CLIPBOARDUPDATE);
+    PushType(SDL_QUIT);
+
+    WindowMessage message;
+    ASSERT_TRUE(m_Pump.Next(message));
+    EXPECT_EQ(message.message, WM_CLOSE);
+    EXPECT_FALSE(m_Pump.Next(message));
+}
+
+TEST_F(EventPumpTest, ButtonStateFollowsPressesAndReleases)
+{
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+
+    const std::vector<WindowMessage> messages = Drain();
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0].wParam, MK_LBUTTON);
+    EXPECT_EQ(messages[1].wParam, MK_LBUTTON | MK_RBUTTON);
+    EXPECT_EQ(messages[2].wParam, MK_RBUTTON);
+    EXPECT_EQ(messages[3].wParam, 0u);
+}
+
+} // namespace
+} // namespace kt::platform

@@ -1,0 +1,47 @@
+#include "platform/window/DisplayModes.h"
+#include "platform/window/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace kt::platform {
+namespace {
+
+TEST(WindowTest, OpensWithItsContextAndResizes)
+{
+    CWindow window;
+    std::string error;
+    if (!window.Create("window test", 200, 150, false, error))
+        GTEST_SKIP() << "no display: " << error;
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_FALSE(window.IsFullscreen());
+    int width = 0, height = 0;
+    window.GetDrawableSize(width, height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 150);
+    window.SetClientSize(300, 100);
+    window.GetClientSize(width, height);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 100);
+    EXPECT_TRUE(window.MakeCurrent());
+    window.Destroy();
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_FALSE(window.MakeCurrent());
+}
+
+TEST(DisplayModesTest, SmallestFirstEachOnce)
+{
+    SDisplaySize desktop;
+    if (!GetDesktopSize(desktop))
+        GTEST_SKIP() << "no display";
+    EXPECT_GT(desktop.Width, 0);
+    const std::vector<SDisplaySize> modes = EnumerateDisplayModes();
+    ASSERT_FALSE(modes.empty());
+    for (size_t i = 1; i < modes.size(); ++i) {
+        const bool ascending = modes[i - 1].Width < modes[i].Width ||
+                               (modes[i - 1].Width == modes[i].Width && modes[i - 1].Height < modes[i].Height);
+        EXPECT_TRUE(ascending) << i;
+    }
+}
+
+} // namespace
+} // namespace kt::platform
