@@ -19,6 +19,24 @@ const char* TypeName<unsigned int>() { return "unsigned int"; }
 template <>
 const char* TypeName<float>() { return "float"; }
 
+template <typename T>
+T ConvertNumber(const char* text, size_t length)
+{
+    return boost::lexical_cast<T>(text, length);
+}
+
+// Boost converts unsigned short with int arithmetic that overflows on long digit runs;
+// convert through 32 bits instead, with the same results (a leading minus wraps).
+template <>
+uint16_t ConvertNumber<uint16_t>(const char* text, size_t length)
+{
+    const bool negative = length > 0 && text[0] == '-';
+    const uint32_t magnitude = boost::lexical_cast<uint32_t>(text + (negative ? 1 : 0), length - (negative ? 1 : 0));
+    if (magnitude > 0xFFFFu || (negative && length > 1 && (text[1] == '-' || text[1] == '+')))
+        throw boost::bad_lexical_cast();
+    return static_cast<uint16_t>(negative ? 0x10000u - magnitude : magnitude);
+}
+
 } // namespace
 
 template <typename T>
@@ -33,7 +51,7 @@ bool CSettingsGroup::ReadNumber(const CNameString88& name, T& out) const
     }
     // A typing error in a data file costs this one value, never the game.
     try {
-        out = boost::lexical_cast<T>(attribute->Value.GetText(), attribute->Value.GetLength());
+        out = ConvertNumber<T>(attribute->Value.GetText(), attribute->Value.GetLength());
         return true;
     } catch (const boost::bad_lexical_cast&) {
         CLog::Instance().Print("core", LogWarning, "CSettings: value \"%s\" of attribute %s in <%s> is not a valid %s",

@@ -55,6 +55,8 @@ TEST(SettingsGetters, NumbersTable)
         {"70000", 70000, 70000u, nullopt, 70000.0f},
         {"65535", 65535, 65535u, 65535, 65535.0f},
         {"4000000000", nullopt, 4000000000u, nullopt, 4e9f},
+        {"-65535", -65535, 4294901761u, 1, -65535.0f},
+        {"99999999999", nullopt, nullopt, nullopt, 99999999999.0f}, // long digit runs overflow nothing
     };
     for (const auto& c : cases) {
         const std::string label = c.value ? "\"" + *c.value + "\"" : "absent";
