@@ -28,9 +28,7 @@ const char* const kParsers[] = {"ParseXml", "pugixml", "expat"};
 
 // ---- ParseXml: count elements, every other callback set but empty ----
 
-void KtCountElement(void* context, XmlStackEntry*, int) {
-    ++*static_cast<size_t*>(context);
-}
+void KtCountElement(void* context, XmlStackEntry*, int) { ++*static_cast<size_t*>(context); }
 void KtNoElement(void*, XmlStackEntry*, int) {}
 void KtNoAttribute(void*, XmlStackEntry*, int, XmlPiece, XmlPiece, bool) {}
 void KtNoText(void*, XmlStackEntry*, int, bool) {}
@@ -62,8 +60,7 @@ size_t ExpatParse(XML_Parser parser, const std::string& text, bool& ok) {
 
 size_t CountPugiElements(const pugi::xml_node& node) {
     size_t count = node.type() == pugi::node_element ? 1 : 0;
-    for (pugi::xml_node child : node.children())
-        count += CountPugiElements(child);
+    for (pugi::xml_node child : node.children()) count += CountPugiElements(child);
     return count;
 }
 
@@ -73,8 +70,7 @@ void BM_ParseXml(benchmark::State& state, const Dataset* data) {
     for (auto _ : state) {
         bool ok = false;
         benchmark::DoNotOptimize(KtParse(data->text, ok));
-        if (!ok)
-            state.SkipWithError("ParseXml failed");
+        if (!ok) state.SkipWithError("ParseXml failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data->text.size()));
 }
@@ -85,7 +81,8 @@ void BM_Pugixml(benchmark::State& state, const Dataset* data) {
     constexpr size_t kBatchBytes = 512 * 1024;
     const size_t size = data->text.size();
     const size_t batch = std::max<size_t>(1, kBatchBytes / size);
-    std::vector<std::vector<char>> copies(batch, std::vector<char>(data->text.begin(), data->text.end()));
+    std::vector<std::vector<char>> copies(batch,
+                                          std::vector<char>(data->text.begin(), data->text.end()));
     pugi::xml_document doc;
     size_t next = 0;
     for (auto _ : state) {
@@ -98,8 +95,7 @@ void BM_Pugixml(benchmark::State& state, const Dataset* data) {
         }
         const pugi::xml_parse_result result = doc.load_buffer_inplace(
             copies[next++].data(), size, pugi::parse_default, pugi::encoding_utf8);
-        if (!result)
-            state.SkipWithError("pugixml failed");
+        if (!result) state.SkipWithError("pugixml failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
@@ -109,8 +105,7 @@ void BM_Expat(benchmark::State& state, const Dataset* data) {
     for (auto _ : state) {
         bool ok = false;
         benchmark::DoNotOptimize(ExpatParse(parser, data->text, ok));
-        if (!ok)
-            state.SkipWithError("expat failed");
+        if (!ok) state.SkipWithError("expat failed");
     }
     XML_ParserFree(parser);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data->text.size()));
@@ -126,8 +121,8 @@ bool CheckSameElements(const Dataset& data) {
     XML_ParserFree(parser);
     std::vector<char> copy(data.text.begin(), data.text.end());
     pugi::xml_document doc;
-    const bool pugiOk = static_cast<bool>(
-        doc.load_buffer_inplace(copy.data(), copy.size(), pugi::parse_default, pugi::encoding_utf8));
+    const bool pugiOk = static_cast<bool>(doc.load_buffer_inplace(
+        copy.data(), copy.size(), pugi::parse_default, pugi::encoding_utf8));
     const size_t pugi = CountPugiElements(doc);
     std::printf("%s: %zu bytes, elements ParseXml %zu, pugixml %zu, expat %zu\n", data.name.c_str(),
                 data.text.size(), kt, pugi, expat);
@@ -141,11 +136,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
+            if (run.error_occurred) continue;
             const auto rate = run.counters.find("bytes_per_second");
-            if (rate == run.counters.end())
-                continue;
+            if (rate == run.counters.end()) continue;
             Rates& rates = rates_[run.run_name.function_name];
             if (run.run_type == Run::RT_Iteration) {
                 rates.sum += rate->second.value;
@@ -161,10 +154,10 @@ public:
                     "ParseXml/pugixml", "ParseXml/expat");
         for (const Dataset& data : datasets) {
             double mbps[3];
-            for (int i = 0; i < 3; ++i)
-                mbps[i] = Rate(data.name + "/" + kParsers[i]) / 1e6;
+            for (int i = 0; i < 3; ++i) mbps[i] = Rate(data.name + "/" + kParsers[i]) / 1e6;
             std::printf("%-8s %7.0f MB/s %7.0f MB/s %7.0f MB/s %16.2f %14.2f\n", data.name.c_str(),
-                        mbps[0], mbps[1], mbps[2], Ratio(mbps[0], mbps[1]), Ratio(mbps[0], mbps[2]));
+                        mbps[0], mbps[1], mbps[2], Ratio(mbps[0], mbps[1]),
+                        Ratio(mbps[0], mbps[2]));
         }
     }
 
@@ -176,11 +169,9 @@ private:
     };
     double Rate(const std::string& name) const {
         const auto found = rates_.find(name);
-        if (found == rates_.end())
-            return 0;
+        if (found == rates_.end()) return 0;
         const Rates& rates = found->second;
-        if (rates.median > 0)
-            return rates.median;
+        if (rates.median > 0) return rates.median;
         return rates.count ? rates.sum / rates.count : 0;
     }
     static double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
@@ -206,8 +197,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((data.name + "/expat").c_str(), BM_Expat, &data);
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios(datasets);

@@ -49,72 +49,55 @@ constexpr uint32_t XmlClampedStep(uint8_t lead, uint32_t left) {
     return step < left ? step : left;
 }
 
-// First byte in [p, end) whose class has a bit of `mask`, or end. Unrolled: names and
-// values are short, and the bounds check per byte costs as much as the lookup.
+// Whether a scan for bytes whose class has (kStopOnMatch) or lacks (!kStopOnMatch) a
+// bit of `mask` stops at `byte`.
+template <bool kStopOnMatch>
+constexpr bool XmlScanStops(uint8_t byte, uint8_t mask) {
+    return ((kXmlByteClasses[byte] & mask) != 0) == kStopOnMatch;
+}
+
+// First byte of [p, end) where the scan stops, or end. Unrolled: names and values are
+// short, and a bounds check per byte costs as much as the lookup.
+template <bool kStopOnMatch>
+inline const uint8_t* XmlScan(const uint8_t* p, const uint8_t* end, uint8_t mask) {
+    for (; end - p >= 4; p += 4) {
+        if (XmlScanStops<kStopOnMatch>(p[0], mask))
+            return p;
+        if (XmlScanStops<kStopOnMatch>(p[1], mask))
+            return p + 1;
+        if (XmlScanStops<kStopOnMatch>(p[2], mask))
+            return p + 2;
+        if (XmlScanStops<kStopOnMatch>(p[3], mask))
+            return p + 3;
+    }
+    while (p < end && !XmlScanStops<kStopOnMatch>(*p, mask))
+        ++p;
+    return p;
+}
+
+// The same without bounds checks, for callers that know the scan stops before the end.
+template <bool kStopOnMatch>
+inline const uint8_t* XmlScanUnchecked(const uint8_t* p, uint8_t mask) {
+    for (;; p += 4) {
+        if (XmlScanStops<kStopOnMatch>(p[0], mask))
+            return p;
+        if (XmlScanStops<kStopOnMatch>(p[1], mask))
+            return p + 1;
+        if (XmlScanStops<kStopOnMatch>(p[2], mask))
+            return p + 2;
+        if (XmlScanStops<kStopOnMatch>(p[3], mask))
+            return p + 3;
+    }
+}
+
+// First byte of [p, end) whose class has a bit of `mask`, or end.
 inline const uint8_t* XmlSkipUntil(const uint8_t* p, const uint8_t* end, uint8_t mask) {
-    const auto& classes = kXmlByteClasses;
-    while (end - p >= 4) {
-        if (classes[p[0]] & mask)
-            return p;
-        if (classes[p[1]] & mask)
-            return p + 1;
-        if (classes[p[2]] & mask)
-            return p + 2;
-        if (classes[p[3]] & mask)
-            return p + 3;
-        p += 4;
-    }
-    while (p < end && !(classes[*p] & mask))
-        ++p;
-    return p;
+    return XmlScan<true>(p, end, mask);
 }
 
-// First byte in [p, end) whose class has no bit of `mask`, or end.
+// First byte of [p, end) whose class has no bit of `mask`, or end.
 inline const uint8_t* XmlSkipWhile(const uint8_t* p, const uint8_t* end, uint8_t mask) {
-    const auto& classes = kXmlByteClasses;
-    while (end - p >= 4) {
-        if (!(classes[p[0]] & mask))
-            return p;
-        if (!(classes[p[1]] & mask))
-            return p + 1;
-        if (!(classes[p[2]] & mask))
-            return p + 2;
-        if (!(classes[p[3]] & mask))
-            return p + 3;
-        p += 4;
-    }
-    while (p < end && (classes[*p] & mask))
-        ++p;
-    return p;
-}
-
-// As XmlSkipUntil, for a caller that knows a byte of the class comes before the end.
-inline const uint8_t* XmlSkipUntilUnchecked(const uint8_t* p, uint8_t mask) {
-    const auto& classes = kXmlByteClasses;
-    for (;; p += 4) {
-        if (classes[p[0]] & mask)
-            return p;
-        if (classes[p[1]] & mask)
-            return p + 1;
-        if (classes[p[2]] & mask)
-            return p + 2;
-        if (classes[p[3]] & mask)
-            return p + 3;
-    }
-}
-
-inline const uint8_t* XmlSkipWhileUnchecked(const uint8_t* p, uint8_t mask) {
-    const auto& classes = kXmlByteClasses;
-    for (;; p += 4) {
-        if (!(classes[p[0]] & mask))
-            return p;
-        if (!(classes[p[1]] & mask))
-            return p + 1;
-        if (!(classes[p[2]] & mask))
-            return p + 2;
-        if (!(classes[p[3]] & mask))
-            return p + 3;
-    }
+    return XmlScan<false>(p, end, mask);
 }
 
 } // namespace kt::core

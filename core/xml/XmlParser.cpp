@@ -58,22 +58,23 @@ private:
     static XmlPiece Piece(const uint8_t* from, const uint8_t* to) {
         return {reinterpret_cast<const char*>(from), static_cast<uint32_t>(to - from)};
     }
-    // Null when the byte does not occur before the end.
-    // Scans that stop at a byte known to come before the end need no bounds checks:
-    // the last ">" and the last quote bound them, and a last byte that is no name byte
-    // bounds every name.
-    void FindGuards();
-    const uint8_t* SkipToTagEndOrName(const uint8_t* q) const {
-        return q < tagEndGuard_ ? XmlSkipUntilUnchecked(q, kXmlNameByte | kXmlTagEndByte)
-                                : XmlSkipUntil(q, end_, kXmlNameByte | kXmlTagEndByte);
+    // Scans that must stop at a byte known to lie before the end need no bounds checks:
+    // the last ">" bounds the search for the next attribute, the last quote bounds
+    // values, and a last byte that is not a name byte bounds every name.
+    void FindScanLimits();
+    const uint8_t* SkipToNameOrTagEnd(const uint8_t* q) const {
+        return q < afterLastTagEnd_ ? XmlScanUnchecked<true>(q, kXmlNameByte | kXmlTagEndByte)
+                                    : XmlSkipUntil(q, end_, kXmlNameByte | kXmlTagEndByte);
     }
+    // `stop` holds kXmlQuoteByte.
     const uint8_t* SkipToQuote(const uint8_t* q, uint8_t stop) const {
-        return q < quoteGuard_ ? XmlSkipUntilUnchecked(q, stop) : XmlSkipUntil(q, end_, stop);
+        return q < afterLastQuote_ ? XmlScanUnchecked<true>(q, stop) : XmlSkipUntil(q, end_, stop);
     }
     const uint8_t* SkipName(const uint8_t* q) const {
-        return nameGuard_ ? XmlSkipWhileUnchecked(q, kXmlNameByte)
-                          : XmlSkipWhile(q, end_, kXmlNameByte);
+        return endsOutsideName_ ? XmlScanUnchecked<false>(q, kXmlNameByte)
+                                : XmlSkipWhile(q, end_, kXmlNameByte);
     }
+    // Null when the byte does not occur before the end.
     const uint8_t* Find(const uint8_t* from, uint8_t byte) const {
         return static_cast<const uint8_t*>(std::memchr(from, byte, end_ - from));
     }
@@ -87,32 +88,32 @@ private:
     const XmlElementCallback onStartTagEnd_;
     const XmlElementCallback onElementEnd_;
     const XmlTextCallback onText_;
-    const uint8_t* tagEndGuard_ = nullptr;
-    const uint8_t* quoteGuard_ = nullptr;
-    bool nameGuard_ = false;
+    const uint8_t* afterLastTagEnd_ = nullptr;
+    const uint8_t* afterLastQuote_ = nullptr;
+    bool endsOutsideName_ = false;
     XmlStackEntry stack_[kXmlStackSize] = {};
     int depth_ = 0;
     bool utf8_ = false;
     XmlScratch scratch_;
 };
 
-void XmlRun::FindGuards() {
+void XmlRun::FindScanLimits() {
     const size_t length = static_cast<size_t>(end_ - begin_);
-    auto lastOf = [&](uint8_t byte) {
+    auto after = [&](uint8_t byte) {
         const void* found = memrchr(begin_, byte, length);
         return found ? static_cast<const uint8_t*>(found) + 1 : begin_;
     };
-    tagEndGuard_ = lastOf('>');
-    const uint8_t* doubleQuote = lastOf('"');
-    const uint8_t* singleQuote = lastOf('\'');
-    quoteGuard_ = doubleQuote > singleQuote ? doubleQuote : singleQuote;
-    nameGuard_ = !(kXmlByteClasses[end_[-1]] & kXmlNameByte);
+    afterLastTagEnd_ = after('>');
+    const uint8_t* afterDoubleQuote = after('"');
+    const uint8_t* afterSingleQuote = after('\'');
+    afterLastQuote_ = afterDoubleQuote > afterSingleQuote ? afterDoubleQuote : afterSingleQuote;
+    endsOutsideName_ = !(kXmlByteClasses[end_[-1]] & kXmlNameByte);
 }
 
 bool XmlRun::Run() {
     if (!ReadDeclaration())
         return false;
-    FindGuards();
+    FindScanLimits();
     for (;;) {
         p_ = Find(p_, '<');
         if (!p_)
@@ -204,7 +205,7 @@ Step XmlRun::StartTag() {
         onElementStart_(context_, stack_, depth_);
 
     for (;;) {
-        q = SkipToTagEndOrName(q);
+        q = SkipToNameOrTagEnd(q);
         if (q == end_)
             return Step::kDone;
         if (kXmlByteClasses[*q] & kXmlTagEndByte)
