@@ -7,6 +7,7 @@
 #include "graphics/PixelShader.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
+#include "graphics/text/TextRender.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -16,7 +17,8 @@ namespace kt::graphics {
 namespace gpu = platform::gpu;
 
 CRenderer::CRenderer()
-    : m_RenderState(std::make_unique<CRenderState>()), m_Batcher(std::make_unique<CPrimitiveBatcher>())
+    : m_RenderState(std::make_unique<CRenderState>()), m_TextRender(std::make_unique<CTextRender>()),
+      m_Batcher(std::make_unique<CPrimitiveBatcher>())
 {
 }
 

@@ -13,13 +13,16 @@
 #include "graphics/UvRect.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kt::graphics {
 
 class CDirect3DDevice;
+class CFont;
 class CImage;
 class CPixelShader;
+class CTextRender;
 class CTexture;
 
 // The program's 2D renderer. The game draws on a logical screen (the source size),
@@ -105,6 +108,25 @@ public:
     void DrawNineGrid(const CImage* image, const core::CRectF& destination, const CUvRect& uv,
                       const core::CColor& colour);
 
+    // Text, handed whole to the text renderer (CTextRender::RenderText).
+    CTextRender& GetTextRender() { return *m_TextRender; }
+    void DrawText(const CFont* font, const std::u16string& text, const core::CRect& rect, uint32_t flags, int length,
+                  const core::CColor& textColour, const core::CColor& lineBackColour,
+                  const core::CColor& selectedTextColour, const core::CColor& selectionBackColour, int firstSelected,
+                  int lastSelected);
+    void DrawTextRaw(const CFont* font, const char16_t* text, const core::CRect& rect, uint32_t flags, int length,
+                     const core::CColor& textColour, const core::CColor& lineBackColour,
+                     const core::CColor& selectedTextColour, const core::CColor& selectionBackColour,
+                     int firstSelected, int lastSelected);
+    // Text placed around a point, in a box of 1000 x 1000: mode 0 centres on the point,
+    // 1 ends at it (right, bottom), any other starts at it (left, top).
+    void DrawTextAt(const CFont* font, const std::u16string& text, float x, float y, int horizontalMode,
+                    int verticalMode, int unused, const core::CColor& textColour,
+                    const core::CColor& lineBackColour);
+    void DrawTextAtRaw(const CFont* font, const char16_t* text, float x, float y, int horizontalMode,
+                       int verticalMode, int unused, const core::CColor& textColour,
+                       const core::CColor& lineBackColour);
+
     // The render state's stacks.
     void SetBlendMode(EBlendMode mode) { m_RenderState->SetBlendMode(mode); }
     EBlendMode GetBlendMode() const { return m_RenderState->GetBlendMode(); }
@@ -163,6 +185,7 @@ private:
     bool m_Colour32 = false;
     std::vector<CDisplayMode> m_DisplayModes;
     std::unique_ptr<CRenderState> m_RenderState;
+    std::unique_ptr<CTextRender> m_TextRender;
     std::unique_ptr<CPrimitiveBatcher> m_Batcher;
     bool m_DeviceLost = false;
     bool m_SnapToPixels = false;

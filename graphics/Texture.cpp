@@ -1,5 +1,6 @@
 #include "graphics/Texture.h"
 
+#include "core/time/TimeSystem.h"
 #include "graphics/CheckResult.h"
 #include "graphics/TextureFormat.h"
 #include "graphics/TextureManager.h"
@@ -11,21 +12,46 @@ namespace kt::graphics {
 
 namespace gpu = platform::gpu;
 
+CTexture* CTexture::s_Oldest = nullptr;
+CTexture* CTexture::s_Newest = nullptr;
+
+namespace {
+
+// The declaration of every texture made at run time.
+const core::STexSurfaceRecord& RuntimeDeclaration()
+{
+    static const core::STexSurfaceRecord record{};
+    return record;
+}
+
+} // namespace
+
 CTexture::CTexture(int width, int height, int flags)
     : m_Width(static_cast<uint16_t>(width)), m_Height(static_cast<uint16_t>(height)),
-      m_Flags(static_cast<uint8_t>(flags))
+      m_Flags(static_cast<uint8_t>(flags)), m_Declaration(&RuntimeDeclaration())
 {
 }
 
 CTexture::~CTexture()
 {
     Destroy();
+    UnlinkLru();
+}
+
+void CTexture::SetDeclaration(const core::STexSurfaceRecord* declaration)
+{
+    m_Declaration = declaration ? declaration : &RuntimeDeclaration();
 }
 
 const std::shared_ptr<gpu::CTexture>& CTexture::GetDeviceTexture()
 {
     if (!m_DeviceTexture)
         Load();
+    // A record loaded again within the frame that evicted it must rejoin the list, or
+    // it could never be evicted again.
+    const auto stamp = static_cast<uint32_t>(core::GetFrameTimeStamp());
+    if (m_DeviceTexture && (m_LastUse != stamp || !IsInLru()))
+        Touch(stamp);
     return m_DeviceTexture;
 }
 
@@ -48,6 +74,7 @@ void CTexture::ReleaseDeviceTexture()
     m_DeviceTexture.reset();
     CTextureManager::Instance().SubMemory(m_MemorySize);
     m_MemorySize = 0;
+    UnlinkLru();
     m_CpuCopy.reset();
 }
 
@@ -89,9 +116,13 @@ bool CTexture::UploadPixels(const void* data, int width, int height)
     const size_t rowBytes = blocks ? size_t(bits) * width / 2 : size_t(bits) * width / 8;
     const size_t rows = blocks ? size_t(height) / 4 : size_t(height);
     const auto* source = static_cast<const uint8_t*>(data);
-    const size_t copy = std::min<size_t>(rowBytes, locked.Pitch);
-    for (size_t row = 0; row < rows; ++row)
-        std::memcpy(locked.Bits + row * locked.Pitch, source + row * rowBytes, copy);
+    if (locked.Pitch == rowBytes) {
+        std::memcpy(locked.Bits, source, rows * rowBytes);
+    } else {
+        const size_t copy = std::min<size_t>(rowBytes, locked.Pitch);
+        for (size_t row = 0; row < rows; ++row)
+            std::memcpy(locked.Bits + row * locked.Pitch, source + row * rowBytes, copy);
+    }
     return !CheckResult(texture->UnlockRect(0), "UnlockRect", 3);
 }
 
@@ -113,6 +144,36 @@ void CTexture::Readback()
     for (size_t row = 0; row < rows && (row + 1) * locked.Pitch <= bytes; ++row)
         std::memcpy(target + row * locked.Pitch, locked.Bits + row * locked.Pitch, locked.Pitch);
     texture->UnlockRect(0);
+}
+
+void CTexture::Touch(uint32_t stamp)
+{
+    m_LastUse = stamp;
+    if (s_Newest == this)
+        return;
+    UnlinkLru();
+    m_Older = s_Newest;
+    if (s_Newest)
+        s_Newest->m_Newer = this;
+    else
+        s_Oldest = this;
+    s_Newest = this;
+}
+
+void CTexture::UnlinkLru()
+{
+    if (!IsInLru())
+        return;
+    if (m_Older)
+        m_Older->m_Newer = m_Newer;
+    else
+        s_Oldest = m_Newer;
+    if (m_Newer)
+        m_Newer->m_Older = m_Older;
+    else
+        s_Newest = m_Older;
+    m_Newer = nullptr;
+    m_Older = nullptr;
 }
 
 } // namespace kt::graphics

@@ -186,7 +186,7 @@ CTexture* CTexturePool::FindByDeviceTexture(const gpu::CTexture* texture)
 CTexture* CTexturePool::FindByName(const std::string& fileName)
 {
     for (CTexture& record : m_Textures) {
-        if (record.m_Name == fileName)
+        if (fileName == record.GetName())
             return &record;
     }
     return nullptr;

@@ -7,7 +7,7 @@ packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
   libpugixml-dev libexpat1-dev
   # the engine's own libraries
   zlib1g-dev libpng-dev libjpeg-dev liblzo2-dev libvpx-dev libwebm-dev

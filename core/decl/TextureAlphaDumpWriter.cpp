@@ -66,7 +66,8 @@ bool BuildTextureAlphaDump(std::vector<SAlphaMask> masks, std::vector<uint8_t>& 
         entry.Height = mask.Height;
         entry.Order = mask.ColumnOrder ? 0 : AlphaOrderRows;
         const auto first = mask.Values.begin();
-        const bool uniform = std::all_of(first, mask.Values.end(), [&](uint8_t v) { return (v != 0) == (*first != 0); });
+        const bool uniform =
+            std::all_of(first, mask.Values.end(), [&](uint8_t v) { return (v != 0) == (*first != 0); });
         if (uniform) {
             entry.Uniform = 1;
             entry.UniformValue = !mask.Values.empty() && *first ? 1 : 0;

@@ -22,4 +22,10 @@ CColor& ReadColorAttribute(const CSettingsGroup& group, CColor& out, const CName
     return out;
 }
 
+void CSettingsGroup::ReadColor(const CNameString88& name, CColor& out) const
+{
+    if (HasAttribute(name))
+        ReadColorAttribute(*this, out, name);
+}
+
 } // namespace kt::core

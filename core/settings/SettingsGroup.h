@@ -14,6 +14,7 @@
 
 namespace kt::core {
 
+struct CColor;
 class CSettingsGroup;
 using CSettingsGroupPtr = boost::shared_ptr<CSettingsGroup>;
 
@@ -101,6 +102,14 @@ public:
     std::u16string GetValueString(const CNameString88& name) const;
     // "x y"; (0, 0) when absent, and a number that cannot be read stays 0.
     CVector2 ReadVector2(const CNameString88& name) const;
+    // A colour attribute (ReadColorAttribute); an absent key leaves out unchanged.
+    void ReadColor(const CNameString88& name, CColor& out) const;
+    // The value as a name; an absent key gives the empty name.
+    template <uint16_t N>
+    void ReadName(const CNameString88& name, CNameString<char, N>& out) const
+    {
+        out.Assign(GetValue(name).GetText());
+    }
 
     // Loading appends the top-level elements of the document as children of this group.
     // A narrow path goes through the file system (packs, language folder, disk).

@@ -139,7 +139,8 @@ bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffe
     }
     const uint32_t width = png_get_image_width(read.Png(), read.Info());
     const uint32_t height = png_get_image_height(read.Png(), read.Info());
-    if (png_get_rowbytes(read.Png(), read.Info()) != size_t(width) * 4 || png_get_bit_depth(read.Png(), read.Info()) != 8) {
+    if (png_get_rowbytes(read.Png(), read.Info()) != size_t(width) * 4 ||
+        png_get_bit_depth(read.Png(), read.Info()) != 8) {
         core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %ux%u picture cannot be converted to 32 bits",
                                      width, height);
         return false;

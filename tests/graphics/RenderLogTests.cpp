@@ -28,10 +28,13 @@ TEST(RenderLogTest, CountsTexturesTrianglesAndPixels)
     CDirect3DDevice::Instance().SetBackend(platform::gpu::EBackend::Null);
     ASSERT_TRUE(CDirect3DDevice::Instance().CreateOrReset(nullptr, 1024, 768, false));
     CTexturePool& pool = CTextureManager::Instance().GetPool();
+    static core::STexSurfaceRecord declarations[2] = {};
+    declarations[0].Path.Assign("a.png");
+    declarations[1].Path.Assign("b.png");
     CTexture& a = *pool.CreateTexture(64, 32, 0);
-    a.SetName("a.png");
+    a.SetDeclaration(&declarations[0]);
     CTexture& b = *pool.CreateTexture(16, 16, 0);
-    b.SetName("b.png");
+    b.SetDeclaration(&declarations[1]);
     ASSERT_TRUE(a.GetDeviceTexture() && b.GetDeviceTexture());
     CRenderLog log;
     log.Begin();

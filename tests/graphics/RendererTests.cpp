@@ -215,7 +215,12 @@ TEST_F(RendererDrawTest, RectangleOutlineIsFourLines)
 TEST_F(RendererDrawTest, FramePastTheCountDrawsFrameZero)
 {
     CImage* image = MakeImage(64, 32);
-    image->SetFrames({{0.0f, 0.0f, 0.5f, 1.0f}, {0.5f, 0.0f, 1.0f, 1.0f}});
+    CImageInfo* frames = CImageInfo::Allocate(2);
+    frames->FrameWidth = 64;
+    frames->FrameHeight = 32;
+    frames->GetFrameRects()[0] = {0.0f, 0.0f, 0.5f, 1.0f};
+    frames->GetFrameRects()[1] = {0.5f, 0.0f, 1.0f, 1.0f};
+    image->SetInfo(frames, true);
     ASSERT_TRUE(Renderer->BeginFrame());
     Renderer->DrawImage(image, 0, 0, 1, core::CColor());
     Renderer->DrawImage(image, 0, 0, 7, core::CColor());

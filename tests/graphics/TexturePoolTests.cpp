@@ -154,8 +154,10 @@ TEST_F(TexturePoolTest, ScaledCopyAveragesBlocks)
 
 TEST_F(TexturePoolTest, FindsRecordsByDeviceTextureAndName)
 {
+    static core::STexSurfaceRecord declaration{};
+    declaration.Path.Assign("pictures/a.png");
     CTexture* texture = Make(4, 4, 1);
-    texture->SetName("pictures/a.png");
+    texture->SetDeclaration(&declaration);
     ASSERT_NE(texture->GetDeviceTexture(), nullptr);
     EXPECT_EQ(Pool().FindByDeviceTexture(texture->PeekDeviceTexture().get()), texture);
     EXPECT_EQ(Pool().FindByDeviceTexture(nullptr), nullptr);

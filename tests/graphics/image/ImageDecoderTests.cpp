@@ -11,13 +11,14 @@ namespace {
 
 using graphics::test::Bytes;
 using graphics::test::ColourNear;
-using graphics::test::SPngSpec;
+using graphics::test::SPngPicture;
 using graphics::test::WriteJpeg;
 using graphics::test::WritePng;
 
 std::vector<uint32_t> PixelsOf(const CImageBuffer& buffer)
 {
-    return std::vector<uint32_t>(buffer.GetPixels(), buffer.GetPixels() + size_t(buffer.GetWidth()) * buffer.GetHeight());
+    const uint32_t* pixels = buffer.GetPixels();
+    return std::vector<uint32_t>(pixels, pixels + size_t(buffer.GetWidth()) * buffer.GetHeight());
 }
 
 // Every PNG kind comes out as 8-bit B, G, R, A, however it is stored.
@@ -25,7 +26,7 @@ TEST(PngDecoderTest, EveryKindOfPngDecodesToThirtyTwoBitPixels)
 {
     struct SCase {
         const char* Name;
-        SPngSpec Spec;
+        SPngPicture Picture;
         std::vector<uint32_t> Expected;
     };
     const std::vector<png_color> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
@@ -47,12 +48,12 @@ TEST(PngDecoderTest, EveryKindOfPngDecodesToThirtyTwoBitPixels)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const Bytes file = WritePng(c.Spec);
+        const Bytes file = WritePng(c.Picture);
         CPNGDecoder decoder;
         CImageBuffer buffer;
         ASSERT_TRUE(decoder.Decode(file.data(), uint32_t(file.size()), buffer));
-        EXPECT_EQ(buffer.GetWidth(), c.Spec.Width);
-        EXPECT_EQ(buffer.GetHeight(), c.Spec.Height);
+        EXPECT_EQ(buffer.GetWidth(), c.Picture.Width);
+        EXPECT_EQ(buffer.GetHeight(), c.Picture.Height);
         EXPECT_EQ(PixelsOf(buffer), c.Expected);
     }
 }
@@ -62,7 +63,7 @@ TEST(PngDecoderTest, InterlacedPicturesFillEveryPixelOnce)
     for (int depth : {8, 16}) {
         SCOPED_TRACE(depth);
         const int w = 9, h = 7, bytes = depth / 8;
-        SPngSpec spec{w, h, PNG_COLOR_TYPE_RGBA, depth, true, {}, {}, {}};
+        SPngPicture picture{w, h, PNG_COLOR_TYPE_RGBA, depth, true, {}, {}, {}};
         std::vector<uint32_t> expected;
         for (int y = 0; y < h; ++y) {
             Bytes row;
@@ -72,9 +73,9 @@ TEST(PngDecoderTest, InterlacedPicturesFillEveryPixelOnce)
                     row.insert(row.end(), bytes, v); // 16-bit: the high byte repeated
                 expected.push_back(uint32_t(rgba[3]) << 24 | rgba[0] << 16 | rgba[1] << 8 | rgba[2]);
             }
-            spec.Rows.push_back(row);
+            picture.Rows.push_back(row);
         }
-        const Bytes file = WritePng(spec);
+        const Bytes file = WritePng(picture);
         CPNGDecoder decoder;
         CImageBuffer buffer;
         ASSERT_TRUE(decoder.Decode(file.data(), uint32_t(file.size()), buffer));
@@ -84,11 +85,11 @@ TEST(PngDecoderTest, InterlacedPicturesFillEveryPixelOnce)
 
 TEST(PngDecoderTest, DamagedFilesGiveFalseAndNoPixels)
 {
-    SPngSpec spec{16, 16, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, std::vector<Bytes>(16, Bytes(48, 7))};
-    const Bytes file = WritePng(spec);
+    SPngPicture picture{16, 16, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, std::vector<Bytes>(16, Bytes(48, 7))};
+    const Bytes file = WritePng(picture);
     Bytes badCrc = file;
     badCrc[file.size() - 20] ^= 0x55; // inside the image data
-    SPngSpec huge{9000, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {Bytes(9000, 1)}};
+    SPngPicture huge{9000, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {Bytes(9000, 1)}};
     const Bytes tooWide = WritePng(huge);
     const struct {
         const char* Name;
@@ -190,6 +191,17 @@ TEST(JpegDecoderTest, GreyAndCmykPicturesBecomeRgb)
         for (uint32_t pixel : PixelsOf(buffer))
             ASSERT_TRUE(ColourNear(pixel, c.Expected, 3));
     }
+}
+
+TEST(JpegDecoderTest, ComponentsOfNoKnownColourSpaceAreRefusedWithALogLine)
+{
+    const Bytes file = WriteJpeg(8, 8, 2, Bytes(128, 40));
+    graphics::test::CLogCapture log;
+    CJPEGDecoder decoder;
+    CImageBuffer buffer;
+    EXPECT_FALSE(decoder.Decode(file.data(), uint32_t(file.size()), buffer));
+    EXPECT_EQ(buffer.GetPixels(), nullptr);
+    EXPECT_TRUE(log.Contains("[imagelib][3]: JPEG: ")) << log.Text();
 }
 
 TEST(JpegDecoderTest, AFileCutShortIsCompletedAndAnEmptyOneRefused)

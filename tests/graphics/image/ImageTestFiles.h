@@ -16,7 +16,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A PNG of the given colour type and depth; samples are big-endian per channel as PNG
 // rows store them (the test gives each row's bytes).
-struct SPngSpec {
+struct SPngPicture {
     int Width = 0;
     int Height = 0;
     int ColorType = PNG_COLOR_TYPE_RGB;
@@ -33,23 +33,23 @@ inline void AppendPng(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-inline Bytes WritePng(const SPngSpec& spec)
+inline Bytes WritePng(const SPngPicture& picture)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     // No recovery point: a library error ends the test program.
     png_set_write_fn(png, &out, AppendPng, nullptr);
-    png_set_IHDR(png, info, png_uint_32(spec.Width), png_uint_32(spec.Height), spec.BitDepth, spec.ColorType,
-                 spec.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.Palette.empty())
-        png_set_PLTE(png, info, spec.Palette.data(), int(spec.Palette.size()));
-    if (!spec.Transparency.empty())
-        png_set_tRNS(png, info, spec.Transparency.data(), int(spec.Transparency.size()), nullptr);
+    png_set_IHDR(png, info, png_uint_32(picture.Width), png_uint_32(picture.Height), picture.BitDepth,
+                 picture.ColorType, picture.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!picture.Palette.empty())
+        png_set_PLTE(png, info, picture.Palette.data(), int(picture.Palette.size()));
+    if (!picture.Transparency.empty())
+        png_set_tRNS(png, info, picture.Transparency.data(), int(picture.Transparency.size()), nullptr);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const Bytes& row : spec.Rows)
+    for (const Bytes& row : picture.Rows)
         rows.push_back(const_cast<png_bytep>(row.data()));
     png_write_image(png, rows.data());
     png_write_end(png, info);
@@ -57,8 +57,9 @@ inline Bytes WritePng(const SPngSpec& spec)
     return out;
 }
 
-// A JPEG of 1 (grey), 3 (RGB) or 4 (CMYK) components from interleaved samples; with
-// ycck the CMYK samples are stored as YCCK.
+// A JPEG of 1 (grey), 3 (RGB) or 4 (CMYK) components from interleaved samples (any other
+// count: components of no known colour space); with ycck the CMYK samples are stored as
+// YCCK.
 inline Bytes WriteJpeg(int width, int height, int components, const Bytes& samples, bool ycck = false,
                        int quality = 100)
 {
@@ -72,7 +73,8 @@ inline Bytes WriteJpeg(int width, int height, int components, const Bytes& sampl
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
     cinfo.input_components = components;
-    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+    const J_COLOR_SPACE spaces[] = {JCS_UNKNOWN, JCS_GRAYSCALE, JCS_UNKNOWN, JCS_RGB, JCS_CMYK};
+    cinfo.in_color_space = components <= 4 ? spaces[components] : JCS_UNKNOWN;
     jpeg_set_defaults(&cinfo);
     if (components == 4)
         jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
@@ -114,7 +116,8 @@ inline Bytes PackLzo(const Bytes& file, uint32_t statedSize)
     lzo1x_1_compress(file.data(), file.size(), packed.data(), &length, work.data());
     packed.resize(length);
     const uint32_t trailer[2] = {0, statedSize};
-    packed.insert(packed.end(), reinterpret_cast<const uint8_t*>(trailer), reinterpret_cast<const uint8_t*>(trailer) + 8);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(trailer);
+    packed.insert(packed.end(), bytes, bytes + sizeof(trailer));
     return packed;
 }
 

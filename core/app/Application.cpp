@@ -1,0 +1,250 @@
+#include "core/app/Application.h"
+
+#include "core/app/DataFolder.h"
+#include "core/app/SystemIntegration.h"
+#include "core/app/WindowTitle.h"
+#include "core/decl/ResourceDeclarations.h"
+#include "core/diag/CrashHandler.h"
+#include "core/diag/Log.h"
+#include "core/mt/FrameTimer.h"
+#include "core/mt/ThreadPool.h"
+#include "core/strings/StringTable.h"
+#include "core/text/Utf.h"
+#include "core/time/TimeSystem.h"
+#include "graphics/Renderer.h"
+#include "graphics/TextureManager.h"
+#include "gui/Desktop.h"
+#include "gui/SettingsRoot.h"
+#include "gui/WidgetFactory.h"
+#include "sound/AudioManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace kt::core {
+namespace {
+
+CApplication* g_Application = nullptr;
+
+} // namespace
+
+CApplication* GetApplication()
+{
+    return g_Application;
+}
+
+// What the renderer asks of the application.
+class CApplication::CRendererLink : public graphics::IRendererHost {
+public:
+    explicit CRendererLink(CApplication& application) : m_Application(application) {}
+
+    platform::CWindow* GetMainWindow() override
+    {
+        CSystemIntegration* shell = m_Application.GetSystemIntegration();
+        return shell ? shell->GetMainWindow() : nullptr;
+    }
+    void SetScreenMode(bool fullscreen, bool colour32, int width, int height) override
+    {
+        m_Application.SetScreenMode(fullscreen, colour32, width, height);
+    }
+    void GetStoredWindowSize(int& width, int& height) override { m_Application.GetWindowSize(width, height); }
+    void OnViewportChanged(const CRect& viewport, const CVector2& scale) override {}
+
+private:
+    CApplication& m_Application;
+};
+
+CApplication::CApplication()
+    : m_Settings(new CSettingsGroup()), m_ResourceDeclarations(std::make_unique<CResourceDeclarations>()),
+      m_RendererLink(std::make_unique<CRendererLink>(*this)), m_Renderer(std::make_unique<graphics::CRenderer>()),
+      m_Desktop(std::make_unique<gui::CDesktop>())
+{
+    m_Renderer->SetHost(m_RendererLink.get());
+    gui::SetSettingsRoot(m_Settings.get());
+    // The window system works in device pixels here; nothing to declare about scaling.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    g_Application = this;
+
+    CStringTable& strings = CStringTable::Instance();
+    strings.Load();
+    m_Settings->LoadXml("game.xml");
+    const CSettingsGroupPtr settings = m_Settings->GetChild("settings");
+    settings->Read("debug", m_DebugLevel);
+    m_Company = strings.ExpandReferences(settings->GetValue("company").c_str());
+    m_Product = strings.ExpandReferences(settings->GetValue("product").c_str());
+    settings->Read("version", m_Version);
+    settings->ReadWString("full_version", m_FullVersion);
+    m_WindowTitle = strings.ExpandReferences(settings->GetValue("window_title").c_str());
+    if (m_WindowTitle.empty())
+        m_WindowTitle = BuildWindowTitle(m_Product, m_FullVersion, m_Version);
+
+    // The log opens in the data folder, so a failure here has only standard error.
+    if (!MakeDataFolder(m_Company, m_Product, m_DataFolder))
+        std::fprintf(stderr, "cannot create the data folder \"%s\"\n", WideToUtf8(m_DataFolder).c_str());
+    diag::SetCrashDumpFolder(m_DataFolder);
+    if (!m_DataFolder.empty())
+        CLog::Instance().Open(m_DataFolder + u"/log.ktlog");
+    CLog::Instance().Print("app", LogInfo, "app created");
+}
+
+CApplication::~CApplication()
+{
+    CApplication::Shutdown();
+    CLog::Instance().Print("app", LogInfo, "app destroyed");
+    CLog::Instance().Flush();
+    if (g_Application == this) {
+        g_Application = nullptr;
+        gui::SetSettingsRoot(nullptr);
+    }
+}
+
+bool CApplication::Init()
+{
+    CLog::Instance().Print("app", LogInfo, "app init...");
+    m_Renderer->EnumerateDisplayModes();
+    gui::RegisterStandardWidgets();
+    bool allOnDemand = true;
+    m_Settings->GetChild("settings")->Read("all_on_demand", allOnDemand);
+    if (!m_SystemIntegration) {
+        CLog::Instance().Print("app", LogError, "no system integration set before CApplication::Init");
+        return false;
+    }
+    if (!m_SystemIntegration->CheckSingleInstance())
+        return false;
+    if (!m_SystemIntegration->Init()) {
+        CLog::Instance().Print("app", LogError, "error in m_SystemIntegration->Init");
+        return false;
+    }
+    graphics::CTextureManager::Instance().SetAllOnDemand(allOnDemand);
+    sound::CAudioManager::Instance().SetLoadOnDemand(allOnDemand);
+    if (!mt::CThreadPool::Instance())
+        mt::CThreadPool::CreateInstance();
+    CLog::Instance().Print("app", LogInfo, "app init complete...");
+    return true;
+}
+
+void CApplication::Shutdown()
+{
+    if (m_IsShutDown)
+        return;
+    CLog::Instance().Print("app", LogTrace, "shutdown...");
+    m_State = StateShuttingDown;
+    m_Desktop->Shutdown();
+    m_Renderer->ReleaseDeviceResources(false);
+    if (m_SystemIntegration) {
+        m_SystemIntegration->Shutdown();
+        m_SystemIntegration->ClipCursor(nullptr);
+    }
+    mt::CFrameTimer::Instance().Stop();
+    mt::CThreadPool::DestroyInstance();
+    m_IsShutDown = true;
+    CLog::Instance().Print("app", LogInfo, "shutdown complete...");
+}
+
+void CApplication::DoLoad()
+{
+    CLog::Instance().Print("app", LogTrace, "CApplication::DoLoad() start");
+    CLog::Instance().Print("app", LogTrace, "CApplication::DoLoad() end");
+}
+
+void CApplication::Run()
+{
+    if (m_SystemIntegration)
+        m_SystemIntegration->Run();
+}
+
+void CApplication::Quit()
+{
+    OnQuit();
+    if (m_SystemIntegration)
+        m_SystemIntegration->RequestQuit();
+}
+
+void CApplication::RequestShutdown()
+{
+    m_QuitAfterFrame = true;
+}
+
+void CApplication::Load()
+{
+    CLog::Instance().Print("app", LogInfo, "loading...");
+    m_State = StateLoading;
+    DoLoad();
+    if (m_State != StateShuttingDown)
+        m_State = StateRunning;
+    CLog::Instance().Print("app", LogInfo, "loading complete");
+}
+
+void CApplication::SetFrameRateLimit(int framesPerSecond)
+{
+    mt::CFrameTimer::Instance().SetRate(framesPerSecond);
+}
+
+void CApplication::SetSystemIntegration(std::unique_ptr<CSystemIntegration> shell)
+{
+    m_SystemIntegration = std::move(shell);
+}
+
+void CApplication::SetRootWindow(const gui::CBaseWindowPtr& window)
+{
+    m_Desktop->SetRootWindow(window);
+}
+
+gui::CBaseWindowPtr CApplication::GetRootWindow() const
+{
+    return m_Desktop->GetRootWindow();
+}
+
+gui::CBaseWindowPtr CApplication::GetTopWindow() const
+{
+    gui::CBaseWindowPtr window = m_Desktop->GetRootWindow();
+    while (window) {
+        gui::CBaseWindowPtr modal = window->GetModalWindow();
+        if (!modal)
+            break;
+        window = modal;
+    }
+    return window;
+}
+
+void CApplication::ForwardToSystemIntegration(int id, bool value)
+{
+    if (m_SystemIntegration)
+        m_SystemIntegration->OnNotification(id, value);
+}
+
+void CApplication::GetWindowSize(int& width, int& height) const
+{
+    width = m_WindowWidth;
+    height = m_WindowHeight;
+}
+
+CTimeSystem& CApplication::GetTimeManager()
+{
+    return CTimeSystem::Instance();
+}
+
+graphics::CTextureManager& CApplication::GetTextureManager()
+{
+    return graphics::CTextureManager::Instance();
+}
+
+sound::CAudioManager& CApplication::GetAudioManager()
+{
+    return sound::CAudioManager::Instance();
+}
+
+void CSystemIntegration::StepFrame()
+{
+    if (CApplication* application = GetApplication())
+        application->FrameStep();
+}
+
+void CSystemIntegration::DrawFrame()
+{
+    if (CApplication* application = GetApplication())
+        application->RenderFrame();
+}
+
+} // namespace kt::core

@@ -1,0 +1,154 @@
+#pragma once
+#include "core/math/Rect.h"
+#include "core/math/Vector2.h"
+#include "core/settings/SettingsGroup.h"
+#include "gui/BaseWindow.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kt::graphics {
+class CRenderer;
+class CTextureManager;
+} // namespace kt::graphics
+namespace kt::gui {
+class CDesktop;
+}
+namespace kt::sound {
+class CAudioManager;
+}
+
+namespace kt::core {
+
+class CApplication;
+class CResourceDeclarations;
+class CSystemIntegration;
+class CTimeSystem;
+
+// The one application of the process; null before it is constructed and after it is
+// destroyed.
+CApplication* GetApplication();
+
+// The spine of the program: it owns the settings read from "game.xml", the resource
+// declarations, the renderer, the GUI desktop and the window shell, and fixes the order
+// of start-up, of each frame and draw step, of window-message handling, of activation,
+// of screen-mode switches and of shut-down. The game derives from it and fills the hooks.
+// Main thread only.
+class CApplication {
+public:
+    enum EState : int32_t {
+        StateCreated = 0,
+        StateLoading = 1,
+        StateLoadingInactive = 2, // loading while full screen and inactive
+        StateRunning = 3,
+        StateShuttingDown = 4,
+    };
+
+    // Reads "game.xml", makes the data folder and opens the log in it.
+    CApplication();
+    // Shuts down when that has not happened yet.
+    virtual ~CApplication();
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
+
+    // Hooks. The derived application sets its shell before the base Init.
+    virtual bool Init();
+    // Once; later calls do nothing.
+    virtual void Shutdown();
+    // Before the shell is asked to quit (the game saves here).
+    virtual void OnQuit() {}
+    // Handles the shell's current message.
+    virtual void OnWindowMessage();
+    virtual void OnScreenModeChanged(bool fullscreen, bool colour32, int width, int height) {}
+    virtual void OnBeforeScreenModeChange(bool fullscreen, bool colour32, int width, int height) {}
+    virtual void OnActivate(bool active) {}
+    // Draws the GUI desktop.
+    virtual void OnRender(graphics::CRenderer& renderer);
+    virtual void OnUpdate() {}
+    virtual void DoLoad();
+
+    // The shell's main loop; returns when it ends.
+    void Run();
+    // OnQuit, then the loop ends after the current pass.
+    void Quit();
+    // Shuts down at the end of the next frame step, and the loop ends with that pass.
+    void RequestShutdown();
+    bool IsShutDown() const { return m_IsShutDown; }
+    void Load();
+    // One pass of the main loop: the frame step, then the draw step.
+    void FrameStep();
+    void RenderFrame();
+
+    // Keeps width and height as the window size, then switches; true when the mode changed.
+    bool SetScreenMode(bool fullscreen, bool colour32, int width, int height);
+    void SetFrameRateLimit(int framesPerSecond);
+    void SetSystemIntegration(std::unique_ptr<CSystemIntegration> shell);
+    CSystemIntegration* GetSystemIntegration() const { return m_SystemIntegration.get(); }
+
+    // The window becomes the root at the desktop's next update.
+    void SetRootWindow(const gui::CBaseWindowPtr& window);
+    gui::CBaseWindowPtr GetRootWindow() const;
+    // The innermost modal window, starting at the root.
+    gui::CBaseWindowPtr GetTopWindow() const;
+
+    // The pointer is kept inside the rectangle (logical coordinates) while enabled.
+    void SetCursorClip(bool enabled, const CRect& rect);
+    void UpdateActiveState();
+    // Activated and not minimised.
+    bool IsActive() const { return m_IsActivated && !m_IsMinimised; }
+    void ClipCursorToGame();
+    void ForwardToSystemIntegration(int id, bool value);
+
+    graphics::CRenderer& GetRenderer() { return *m_Renderer; }
+    gui::CDesktop& GetDesktop() { return *m_Desktop; }
+    CSettingsGroup& GetSettings() { return *m_Settings; }
+    CResourceDeclarations& GetResourceDeclarations() { return *m_ResourceDeclarations; }
+    const std::u16string& GetDataFolder() const { return m_DataFolder; }
+    const std::u16string& GetProduct() const { return m_Product; }
+    const std::u16string& GetWindowTitle() const { return m_WindowTitle; }
+    uint32_t GetDebugLevel() const { return m_DebugLevel; }
+    void GetWindowSize(int& width, int& height) const;
+    CTimeSystem& GetTimeManager();
+    graphics::CTextureManager& GetTextureManager();
+    sound::CAudioManager& GetAudioManager();
+
+private:
+    class CRendererLink;
+
+    bool ChangeScreenMode(bool fullscreen, bool colour32, int width, int height);
+    CRect FitWindowSize(int width, int height);
+    void DrawLetterbox();
+    // Pauses or resumes every sound and Flash movie, once each way.
+    void PauseMedia(bool pause);
+    bool IsKeyHeld(uint16_t virtualKey) const;
+
+    int32_t m_State = StateCreated;
+    std::u16string m_Company;
+    std::u16string m_Product;
+    uint32_t m_Version = 0;
+    std::u16string m_FullVersion;
+    std::u16string m_WindowTitle;
+    CSettingsGroupPtr m_Settings;
+    std::unique_ptr<CResourceDeclarations> m_ResourceDeclarations;
+    std::unique_ptr<CSystemIntegration> m_SystemIntegration;
+    std::unique_ptr<CRendererLink> m_RendererLink; // outlives the renderer
+    std::unique_ptr<graphics::CRenderer> m_Renderer;
+    std::unique_ptr<gui::CDesktop> m_Desktop;
+    bool m_IsMinimised = false;
+    bool m_IsActivated = true;
+    // Set by session notices, which no source on this system sends.
+    bool m_IsSessionLocked = false;
+    bool m_IsActive = true;
+    bool m_MediaPaused = false;
+    uint32_t m_DebugLevel = 0;
+    CRect m_CursorClipRect;
+    bool m_CursorClipEnabled = false;
+    bool m_IsShutDown = false;
+    bool m_QuitAfterFrame = false;
+    std::u16string m_DataFolder;
+    int m_WindowWidth = 1024;
+    int m_WindowHeight = 768;
+};
+
+} // namespace kt::core

@@ -1,0 +1,91 @@
+// The application's frame step and draw step, once per pass of the main loop.
+#include "core/app/Application.h"
+
+#include "core/app/LetterboxBars.h"
+#include "core/app/SystemIntegration.h"
+#include "core/math/Color.h"
+#include "core/math/Quad.h"
+#include "core/mt/FrameTimer.h"
+#include "core/mt/ThreadHelpers.h"
+#include "core/time/TimeSystem.h"
+#include "graphics/Renderer.h"
+#include "graphics/TextureManager.h"
+#include "gui/CursorManager.h"
+#include "gui/Desktop.h"
+#include "gui/InputPlayer.h"
+#include "gui/InputRecorder.h"
+#include "sound/AudioManager.h"
+
+namespace kt::core {
+namespace {
+
+constexpr uint32_t kInactiveSleepMs = 50;
+constexpr uint32_t kLetterboxColour = 0xFF000000;
+
+} // namespace
+
+void CApplication::FrameStep()
+{
+    if (!IsActive()) {
+        mt::Sleep(kInactiveSleepMs);
+        if (m_State != StateLoading && m_State != StateLoadingInactive)
+            return;
+    }
+    mt::CFrameTimer::Instance().WaitTick();
+    gui::CInputPlayer::Instance().Update(*m_Desktop);
+    m_Desktop->Update();
+    CTimeSystem::Instance().Update();
+    sound::CAudioManager::Instance().Update();
+    graphics::CTextureManager::Instance().PreloadStep();
+    OnUpdate();
+
+    if (m_SystemIntegration) {
+        CPoint cursor;
+        m_SystemIntegration->GetCursorPosition(cursor);
+        m_SystemIntegration->ScreenToClient(cursor);
+        CRect client;
+        m_SystemIntegration->GetClientRect(client);
+        if (client.Contains(cursor.X, cursor.Y))
+            gui::CCursorManager::Instance().Apply();
+    }
+    if (m_QuitAfterFrame) {
+        Shutdown();
+        // A shut-down application has nothing left to run: the loop ends with this pass.
+        if (m_SystemIntegration)
+            m_SystemIntegration->RequestQuit();
+    }
+}
+
+void CApplication::RenderFrame()
+{
+    if (!m_IsMinimised)
+        m_Renderer->RestoreLostFullscreen();
+    if (m_IsShutDown || m_IsMinimised || !m_IsActivated)
+        return;
+    if (!m_Renderer->BeginFrame())
+        return;
+    OnRender(*m_Renderer);
+    gui::CInputPlayer::Instance().DrawIndicator(*m_Renderer);
+    gui::CInputRecorder::Instance().DrawIndicator(*m_Renderer);
+    if (IsActive())
+        gui::CCursorManager::Instance().Draw(*m_Renderer);
+    DrawLetterbox();
+    m_Renderer->EndFrame();
+}
+
+void CApplication::OnRender(graphics::CRenderer& renderer)
+{
+    m_Desktop->Render(renderer);
+}
+
+void CApplication::DrawLetterbox()
+{
+    CRectF bars[2];
+    const int count = ComputeLetterboxBars(m_Renderer->GetViewportRect(), m_Renderer->GetSourceSize(),
+                                           m_Renderer->GetAspectScale(), bars);
+    const CColor black(kLetterboxColour);
+    for (int i = 0; i < count; ++i)
+        m_Renderer->FillQuad(CQuad(bars[i]), black);
+}
+
+} // namespace kt::core

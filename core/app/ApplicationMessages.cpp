@@ -1,0 +1,162 @@
+// The application's handling of main-window messages, and its activity model: the game
+// runs only while it is activated, not minimised and the session is not locked.
+#include "core/app/Application.h"
+
+#include "core/app/SystemIntegration.h"
+#include "core/time/TimeSystem.h"
+#include "graphics/Flash.h"
+#include "graphics/Renderer.h"
+#include "gui/CursorManager.h"
+#include "gui/Desktop.h"
+#include "gui/InputPlayer.h"
+#include "sound/AudioManager.h"
+
+namespace kt::core {
+
+using namespace platform;
+
+void CApplication::OnWindowMessage()
+{
+    if (!m_SystemIntegration)
+        return;
+    WindowMessage& message = m_SystemIntegration->GetCurrentMessage();
+    if (m_IsShutDown) {
+        m_SystemIntegration->DefaultHandling();
+        return;
+    }
+    switch (message.message) {
+    case WM_MOVE:
+        if (!m_Renderer->IsFullscreen())
+            ClipCursorToGame();
+        break;
+    case WM_SIZE: {
+        // The window never stays maximised.
+        if (message.wParam == SIZE_MAXIMIZED) {
+            m_SystemIntegration->PostWindowMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+            return;
+        }
+        const bool minimised = message.wParam == SIZE_MINIMIZED;
+        if (minimised != m_IsMinimised) {
+            m_IsMinimised = minimised;
+            PauseMedia(minimised);
+        }
+        UpdateActiveState();
+        break;
+    }
+    case WM_CLOSE:
+    case WM_QUIT:
+    case WM_ENDSESSION:
+        Quit();
+        break;
+    case WM_ACTIVATEAPP:
+        m_IsActivated = message.wParam != 0;
+        UpdateActiveState();
+        message.result = 0;
+        return;
+    case WM_SETCURSOR:
+        gui::CCursorManager::Instance().Apply();
+        break;
+    case WM_KEYDOWN:
+        if (IsKeyHeld(VK_MENU) && IsKeyHeld(VK_CONTROL) && (message.wParam == 'P' || message.wParam == VK_F1)) {
+            gui::CInputPlayer& player = gui::CInputPlayer::Instance();
+            if (player.IsPlaying()) {
+                player.Stop();
+            } else {
+                player.Load(u"replay");
+                player.Start();
+            }
+            message.result = 1;
+            return;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        // The system menu never opens from the keyboard.
+        if (message.wParam == SC_KEYMENU)
+            return;
+        break;
+    case WM_WTSSESSION_CHANGE:
+        m_IsSessionLocked = message.wParam == WTS_SESSION_LOCK;
+        UpdateActiveState();
+        message.result = 0;
+        return;
+    default:
+        break;
+    }
+    if (IsActive())
+        m_Desktop->OnWindowMessage(message.message, message.wParam, message.lParam);
+    m_SystemIntegration->DefaultHandling();
+}
+
+void CApplication::UpdateActiveState()
+{
+    const bool active = m_IsActivated && !m_IsMinimised && !m_IsSessionLocked;
+    if (active == m_IsActive)
+        return;
+    m_IsActive = active;
+    if (active || m_State != StateLoading)
+        CTimeSystem::Instance().SetPaused(!active);
+    if (active) {
+        if (m_State == StateLoadingInactive)
+            m_State = StateLoading;
+        ClipCursorToGame();
+        if (m_MediaPaused)
+            PauseMedia(false);
+    } else {
+        if (m_Renderer->IsFullscreen() && m_State == StateLoading)
+            m_State = StateLoadingInactive;
+        m_Desktop->ReleaseMouseCapture();
+        if (m_SystemIntegration) {
+            m_SystemIntegration->ClipCursor(nullptr);
+            m_SystemIntegration->ShowCursor(true);
+        }
+        if (!m_MediaPaused)
+            PauseMedia(true);
+    }
+    OnActivate(active);
+}
+
+void CApplication::PauseMedia(bool pause)
+{
+    if (pause == m_MediaPaused)
+        return;
+    sound::CAudioManager::Instance().SetAllPaused(pause);
+    graphics::PauseAllFlash(pause);
+    m_MediaPaused = pause;
+}
+
+void CApplication::SetCursorClip(bool enabled, const CRect& rect)
+{
+    m_CursorClipEnabled = enabled;
+    m_CursorClipRect = rect;
+    if (enabled)
+        ClipCursorToGame();
+    else if (m_SystemIntegration)
+        m_SystemIntegration->ClipCursor(nullptr);
+}
+
+void CApplication::ClipCursorToGame()
+{
+    if (!m_CursorClipEnabled || !m_SystemIntegration)
+        return;
+    const CVector2& scale = m_Renderer->GetAspectScale();
+    const CRect viewport = m_Renderer->GetViewportRect();
+    const auto toClient = [&](float x, float y) {
+        return CVector2(x * scale.X + static_cast<float>(viewport.X), y * scale.Y + static_cast<float>(viewport.Y));
+    };
+    const CVector2 topLeft = toClient(static_cast<float>(m_CursorClipRect.X), static_cast<float>(m_CursorClipRect.Y));
+    const CVector2 bottomRight = toClient(static_cast<float>(m_CursorClipRect.X + m_CursorClipRect.Width),
+                                          static_cast<float>(m_CursorClipRect.Y + m_CursorClipRect.Height));
+    CPoint first(topLeft);
+    CPoint second(bottomRight);
+    m_SystemIntegration->ClientToScreen(first);
+    m_SystemIntegration->ClientToScreen(second);
+    const CRect screen(first.X, first.Y, second.X - first.X, second.Y - first.Y);
+    m_SystemIntegration->ClipCursor(&screen);
+}
+
+bool CApplication::IsKeyHeld(uint16_t virtualKey) const
+{
+    return m_SystemIntegration && m_SystemIntegration->IsKeyHeld(virtualKey);
+}
+
+} // namespace kt::core

@@ -1,0 +1,98 @@
+// Switching between full screen and a window: the shell's window first, then the
+// renderer's device, with game time held still meanwhile.
+#include "core/app/Application.h"
+
+#include "core/app/ScreenModeRules.h"
+#include "core/app/SystemIntegration.h"
+#include "core/diag/Log.h"
+#include "core/time/TimeSystem.h"
+#include "graphics/Direct3DDevice.h"
+#include "graphics/Renderer.h"
+
+namespace kt::core {
+namespace {
+
+// The window system here works in device pixels: one pixel per 1/96 inch as far as the
+// window size is concerned.
+constexpr float kDisplayScale = 1.0f;
+
+} // namespace
+
+bool CApplication::SetScreenMode(bool fullscreen, bool colour32, int width, int height)
+{
+    m_WindowWidth = width;
+    m_WindowHeight = height;
+    return ChangeScreenMode(fullscreen, colour32, width, height);
+}
+
+bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, int width, int height)
+{
+    OnBeforeScreenModeChange(fullscreen, colour32, width, height);
+    const int oldWidth = m_Renderer->GetWidth();
+    const int oldHeight = m_Renderer->GetHeight();
+    const bool oldColour32 = m_Renderer->IsColour32();
+    const bool oldFullscreen = m_Renderer->IsFullscreen();
+
+    if ((width == 0 || height == 0) && m_SystemIntegration) {
+        m_SystemIntegration->GetDisplaySize(width, height);
+        colour32 = true;
+        fullscreen = true;
+    }
+    if (fullscreen)
+        MatchDisplayMode(m_Renderer->GetDisplayModes(), width, height, colour32);
+
+    CTimeSystem::Instance().SetPaused(true);
+    if (!fullscreen && m_Renderer->IsFullscreen()) {
+        m_Renderer->ReleaseDeviceResources(true);
+        graphics::CDirect3DDevice::Instance().CreateOrReset(
+            m_SystemIntegration ? m_SystemIntegration->GetMainWindow() : nullptr, width, height, false);
+    }
+    if (!fullscreen) {
+        const CRect fitted = FitWindowSize(width, height);
+        width = fitted.Width;
+        height = fitted.Height;
+    }
+
+    CLog::Instance().Print("app", LogInfo, "change screen mode...");
+    bool changed = false;
+    if (m_SystemIntegration && m_SystemIntegration->SetDisplayMode(fullscreen, colour32, width, height) &&
+        m_Renderer->SetMode(fullscreen, colour32, width, height)) {
+        changed = m_Renderer->GetWidth() != oldWidth || m_Renderer->GetHeight() != oldHeight ||
+                  m_Renderer->IsColour32() != oldColour32 || m_Renderer->IsFullscreen() != oldFullscreen;
+        CLog::Instance().Print("app", LogInfo, "screen mode changed");
+        if (changed)
+            OnScreenModeChanged(fullscreen, colour32, width, height);
+    }
+
+    CTimeSystem::Instance().SetPaused(false);
+    m_IsMinimised = false;
+    UpdateActiveState();
+    ClipCursorToGame();
+    CLog::Instance().Print("app", LogInfo, "change screen mode complete");
+    return changed;
+}
+
+CRect CApplication::FitWindowSize(int width, int height)
+{
+    SWindowFitInput input;
+    input.Width = width;
+    input.Height = height;
+    CRect outer(0, 0, width, height);
+    CRect work(0, 0, width, height);
+    if (m_SystemIntegration) {
+        m_SystemIntegration->AdjustWindowSize(outer);
+        m_SystemIntegration->GetWorkArea(work);
+    }
+    input.OuterWidth = outer.Width;
+    input.OuterHeight = outer.Height;
+    input.ScaleX = kDisplayScale;
+    input.ScaleY = kDisplayScale;
+    input.WorkWidth = work.Width;
+    input.WorkHeight = work.Height;
+    const CPoint source = m_Renderer->GetSourceSize();
+    if (source.X > 0 && source.Y > 0)
+        input.Aspect = static_cast<float>(source.X) / static_cast<float>(source.Y);
+    return FitWindowToWorkArea(input);
+}
+
+} // namespace kt::core

@@ -1,0 +1,218 @@
+#include "core/app/StandaloneApplicationWindows.h"
+
+#include "core/app/Application.h"
+#include "core/diag/Log.h"
+#include "core/time/TickCount.h"
+#include "graphics/Direct3DDevice.h"
+#include "graphics/Renderer.h"
+#include "platform/gpu/Device.h"
+#include "platform/window/Pointer.h"
+#include "platform/window/Window.h"
+
+namespace kt::core {
+
+using namespace platform;
+
+namespace {
+
+// How often the desktop's mode and work area are looked at for changes.
+constexpr uint32_t kDesktopCheckMs = 1000;
+constexpr int kNotificationCount = 7;
+
+bool operator!=(const SDisplaySize& a, const SDisplaySize& b)
+{
+    return a.Width != b.Width || a.Height != b.Height;
+}
+
+bool operator!=(const SScreenArea& a, const SScreenArea& b)
+{
+    return a.X != b.X || a.Y != b.Y || a.Width != b.Width || a.Height != b.Height;
+}
+
+} // namespace
+
+CStandaloneApplicationWindows::CStandaloneApplicationWindows(bool resizable) : m_Resizable(resizable)
+{
+    GetDesktopSize(m_DisplayMode);
+    m_SeenDisplay = m_DisplayMode;
+}
+
+CStandaloneApplicationWindows::~CStandaloneApplicationWindows()
+{
+    Shutdown();
+}
+
+bool CStandaloneApplicationWindows::Init()
+{
+    if (!m_VideoStarted) {
+        std::string error;
+        if (!StartVideo(error)) {
+            CLog::Instance().Print("app", LogError, "cannot connect to the display: %s", error.c_str());
+            return false;
+        }
+        m_VideoStarted = true;
+        m_Cursors = std::make_unique<CSystemCursors>();
+        m_SeenWorkArea = ReadWorkArea();
+        m_LastDesktopCheck = GetTickCount();
+    }
+    for (int id = 1; id <= kNotificationCount; ++id)
+        OnNotification(id, false);
+    return true;
+}
+
+void CStandaloneApplicationWindows::Shutdown()
+{
+    m_NotifyListener.Close();
+    m_InstanceMutex.Release();
+    // Cursors belong to the display connection and go before it.
+    m_Cursors.reset();
+    if (m_MainWindow) {
+        m_MainWindow->Destroy();
+        m_MainWindow.reset();
+    }
+    if (m_VideoStarted) {
+        StopVideo();
+        m_VideoStarted = false;
+    }
+    m_Posted.clear();
+}
+
+void CStandaloneApplicationWindows::MessageLoop()
+{
+    for (;;) {
+        if (m_LoopStop)
+            break;
+        if (!m_QuitRequested) {
+            WindowMessage message;
+            if (TakeMessage(message))
+                WindowProcedure(message);
+        }
+        if (m_QuitRequested)
+            break;
+        StepFrame();
+        DrawFrame();
+    }
+    m_LoopStop = false;
+}
+
+bool CStandaloneApplicationWindows::TakeMessage(WindowMessage& message)
+{
+    CollectDesktopNotices();
+    if (!m_Posted.empty()) {
+        message = m_Posted.front();
+        m_Posted.pop_front();
+        m_LastMessageTime = GetTickCount();
+        return true;
+    }
+    if (!m_Pump.Next(message))
+        return false;
+    m_LastMessageTime = m_Pump.LastMessageTime();
+    return true;
+}
+
+void CStandaloneApplicationWindows::PostWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    WindowMessage posted;
+    posted.message = message;
+    posted.wParam = wParam;
+    posted.lParam = lParam;
+    m_Posted.push_back(posted);
+}
+
+void CStandaloneApplicationWindows::CollectDesktopNotices()
+{
+    if (m_NotifyListener.IsListening() && m_NotifyListener.Poll())
+        PostWindowMessage(m_NotifyMessage, 0, 0);
+
+    const uint32_t now = GetTickCount();
+    if (!m_VideoStarted || now - m_LastDesktopCheck < kDesktopCheckMs)
+        return;
+    m_LastDesktopCheck = now;
+    SDisplaySize display;
+    if (GetDesktopSize(display) && display != m_SeenDisplay) {
+        m_SeenDisplay = display;
+        // The desktop keeps four bytes a pixel whatever its depth.
+        PostWindowMessage(WM_DISPLAYCHANGE, 32, MakeLParam(display.Width, display.Height));
+    }
+    const SScreenArea workArea = ReadWorkArea();
+    if (workArea != m_SeenWorkArea) {
+        m_SeenWorkArea = workArea;
+        PostWindowMessage(WM_SETTINGCHANGE, 0, 0);
+    }
+}
+
+intptr_t CStandaloneApplicationWindows::WindowProcedure(const WindowMessage& message)
+{
+    CMessageRecords::CScope scope(m_Records, message);
+    if (!scope.IsValid()) {
+        CLog::Instance().Print("app", LogError, "window messages nest too deeply; message 0x%04x dropped",
+                               message.message);
+        return 0;
+    }
+    WindowMessage& record = m_Records.Current();
+    CApplication* application = GetApplication();
+    // A quit request stands for the whole program, window or not.
+    if (!application || (!m_MainWindow && message.message != WM_CLOSE)) {
+        DefaultHandling();
+        return record.result;
+    }
+    graphics::CRenderer& renderer = application->GetRenderer();
+    switch (message.message) {
+    case WM_PAINT:
+        DrawFrame();
+        record.result = 0;
+        break;
+    case WM_SETTINGCHANGE:
+        if (renderer.IsFullscreen()) {
+            application->OnWindowMessage();
+        } else {
+            renderer.RequestModeRestore(renderer.IsColour32());
+            record.result = 1;
+        }
+        break;
+    case WM_DISPLAYCHANGE:
+        OnDisplayChange(record);
+        break;
+    default:
+        if (m_NotifyMessage != 0 && message.message == m_NotifyMessage)
+            BringToFront();
+        application->OnWindowMessage();
+        break;
+    }
+    return record.result;
+}
+
+void CStandaloneApplicationWindows::OnDisplayChange(WindowMessage& record)
+{
+    record.result = 1;
+    const int width = LoWord(static_cast<uintptr_t>(record.lParam));
+    const int height = HiWord(static_cast<uintptr_t>(record.lParam));
+    const bool colour32 = record.wParam == 32;
+    graphics::CRenderer& renderer = GetApplication()->GetRenderer();
+    if (width == renderer.GetWidth() && height == renderer.GetHeight() && colour32 == renderer.IsColour32())
+        return;
+    GetDesktopSize(m_DisplayMode);
+    renderer.RequestModeRestore(colour32);
+    if (gpu::CDevice* device = graphics::CDirect3DDevice::Instance().GetDevice())
+        device->NotifyDisplayChanged();
+}
+
+void CStandaloneApplicationWindows::BringToFront()
+{
+    if (!m_MainWindow)
+        return;
+    if (IsWindowMinimized(*m_MainWindow))
+        RestoreWindow(*m_MainWindow);
+    RaiseWindow(*m_MainWindow);
+}
+
+void CStandaloneApplicationWindows::DefaultHandling()
+{
+    WindowMessage& record = m_Records.Current();
+    record.result = 0;
+    if (record.message == WM_SYSCOMMAND && record.wParam == SC_RESTORE && m_MainWindow)
+        RestoreWindow(*m_MainWindow);
+    // A closed window stays until Shutdown: the loop ends right after the close.
+}
+
+} // namespace kt::core

@@ -1,0 +1,101 @@
+#pragma once
+#include "core/app/MessageRecords.h"
+#include "core/app/SystemIntegration.h"
+#include "gui/SystemCursor.h"
+#include "platform/shell/EventPump.h"
+#include "platform/shell/InstanceNotify.h"
+#include "platform/shell/SingleInstance.h"
+#include "platform/window/DisplayModes.h"
+#include "platform/window/Screen.h"
+#include "platform/window/WindowPlacement.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+namespace kt::platform {
+class CSystemCursors;
+}
+
+namespace kt::core {
+
+// The program's window shell on the desktop: one main window, a main loop that takes one
+// message per pass and then runs a frame step and a draw step, the single-instance lock,
+// and the system cursor. Desktop notices the window system has no message for (a second
+// instance asking for the front, a changed display mode or work area) are turned into
+// the messages the application handles.
+class CStandaloneApplicationWindows : public CSystemIntegration {
+public:
+    // The id the "Notify" request of a second instance arrives with.
+    static constexpr uint32_t kNotifyMessage = 0xC000;
+
+    explicit CStandaloneApplicationWindows(bool resizable);
+    ~CStandaloneApplicationWindows() override;
+
+    bool Init() override;
+    void Run() override { MessageLoop(); }
+    void RequestQuit() override { m_QuitRequested = true; }
+    void Shutdown() override;
+    bool CheckSingleInstance() override;
+    void StopLoop() override { m_LoopStop = true; }
+    bool SetDisplayMode(bool fullscreen, bool colour32, int width, int height) override;
+    bool GetDisplaySize(int& width, int& height) override;
+    platform::WindowMessage& GetCurrentMessage() override { return m_Records.Current(); }
+    void DefaultHandling() override;
+    void GetClientRect(CRect& rect) override;
+    void AdjustWindowSize(CRect& rect) override;
+    void GetWorkArea(CRect& rect) override;
+    void ScreenToClient(CPoint& point) override;
+    void ClientToScreen(CPoint& point) override;
+    void SetCursorPosition(const CPoint& screenPoint) override;
+    void GetCursorPosition(CPoint& screenPoint) override;
+    void SetCursorDescription(const gui::CSystemCursor& description, bool apply) override;
+    void GetCursorDescription(gui::CSystemCursor& description) override { description = m_CursorDescription; }
+    void ShowCursor(bool show) override;
+    bool IsCursorShown() override { return m_CursorShown; }
+    platform::CWindow* GetMainWindow() override { return m_MainWindow.get(); }
+    void PostWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void ClipCursor(const CRect* screenRect) override;
+    bool IsKeyHeld(uint16_t virtualKey) override;
+
+    void MessageLoop();
+    // Hands one message of the main window to its handling and returns its result.
+    intptr_t WindowProcedure(const platform::WindowMessage& message);
+    uint32_t GetLastMessageTime() const { return m_LastMessageTime; }
+
+private:
+    // Queues the messages for what the desktop reported since the last pass.
+    void CollectDesktopNotices();
+    bool TakeMessage(platform::WindowMessage& message);
+    void OnDisplayChange(platform::WindowMessage& record);
+    void BringToFront();
+    // Where the client area goes so that the framed window is centred in the work area.
+    void CentredClientPosition(int width, int height, int& x, int& y);
+    platform::SScreenArea ReadWorkArea();
+
+    std::unique_ptr<platform::CWindow> m_MainWindow;
+    bool m_QuitRequested = false;
+    bool m_LoopStop = false;
+    uint32_t m_NotifyMessage = 0;
+    platform::InstanceLock m_InstanceMutex;
+    platform::NotifyListener m_NotifyListener;
+    platform::SDisplaySize m_DisplayMode;
+    gui::CSystemCursor m_CursorDescription;
+    bool m_CursorShown = true;
+    bool m_Resizable;
+    CMessageRecords m_Records;
+    uint32_t m_LastMessageTime = 0;
+
+    bool m_VideoStarted = false;
+    std::unique_ptr<platform::CSystemCursors> m_Cursors;
+    platform::EventPump m_Pump;
+    std::deque<platform::WindowMessage> m_Posted;
+    // The frame of a window while windowed, kept for sizing while full screen.
+    platform::SWindowBorders m_Frame;
+    // The desktop as last seen, to notice changes.
+    platform::SDisplaySize m_SeenDisplay;
+    platform::SScreenArea m_SeenWorkArea;
+    uint32_t m_LastDesktopCheck = 0;
+};
+
+} // namespace kt::core

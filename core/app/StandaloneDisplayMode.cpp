@@ -1,0 +1,125 @@
+// The main window's mode (a window centred in the work area, or the whole desktop) and
+// the coordinate and size questions the application asks of it.
+#include "core/app/StandaloneApplicationWindows.h"
+
+#include "core/app/Application.h"
+#include "core/diag/Log.h"
+#include "core/text/Utf.h"
+#include "graphics/Renderer.h"
+#include "platform/window/Window.h"
+
+namespace kt::core {
+
+using namespace platform;
+
+bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour32, int width, int height)
+{
+    CApplication* application = GetApplication();
+    // Coming back from full screen the window is centred again; between two window
+    // sizes it keeps its place.
+    const bool leavingFullscreen = !fullscreen && application && application->GetRenderer().IsFullscreen();
+    int x = 0;
+    int y = 0;
+    if (!fullscreen)
+        CentredClientPosition(width, height, x, y);
+
+    if (m_MainWindow) {
+        if (!m_MainWindow->SetFullscreen(fullscreen)) {
+            CLog::Instance().Print("app", LogError, "cannot switch the main window to %s",
+                                   fullscreen ? "full screen" : "a window");
+            return false;
+        }
+        SetAlwaysOnTop(*m_MainWindow, fullscreen);
+        if (!fullscreen) {
+            m_MainWindow->SetClientSize(width, height);
+            if (leavingFullscreen)
+                SetWindowPosition(*m_MainWindow, x, y);
+        }
+    } else {
+        const std::string title = application ? WideToUtf8(application->GetWindowTitle()) : std::string();
+        auto window = std::make_unique<CWindow>();
+        std::string error;
+        if (!window->Create(title, width, height, fullscreen, error)) {
+            CLog::Instance().Print("app", LogError, "cannot create the main window: %s", error.c_str());
+            return false;
+        }
+        m_MainWindow = std::move(window);
+        SetResizable(*m_MainWindow, m_Resizable);
+        if (fullscreen)
+            SetAlwaysOnTop(*m_MainWindow, true);
+        else
+            SetWindowPosition(*m_MainWindow, x, y);
+        // A new window comes to the front with the focus, as the desktop would give it.
+        RaiseWindow(*m_MainWindow);
+    }
+    if (!fullscreen) {
+        const SWindowBorders frame = GetWindowBorders(*m_MainWindow);
+        if (frame.Top || frame.Left || frame.Bottom || frame.Right)
+            m_Frame = frame;
+    }
+    SetScreenSaverEnabled(!fullscreen);
+    return true;
+}
+
+void CStandaloneApplicationWindows::CentredClientPosition(int width, int height, int& x, int& y)
+{
+    CRect outer(0, 0, width, height);
+    AdjustWindowSize(outer);
+    const SScreenArea work = ReadWorkArea();
+    x = work.Width / 2 + work.X - outer.Width / 2 + m_Frame.Left;
+    y = work.Height / 2 + work.Y - outer.Height / 2 + m_Frame.Top;
+}
+
+SScreenArea CStandaloneApplicationWindows::ReadWorkArea()
+{
+    SScreenArea area;
+    if (platform::GetWorkArea(area))
+        return area;
+    area.Width = m_DisplayMode.Width;
+    area.Height = m_DisplayMode.Height;
+    return area;
+}
+
+bool CStandaloneApplicationWindows::GetDisplaySize(int& width, int& height)
+{
+    width = m_DisplayMode.Width;
+    height = m_DisplayMode.Height;
+    return width > 0 && height > 0;
+}
+
+void CStandaloneApplicationWindows::GetClientRect(CRect& rect)
+{
+    rect = CRect();
+    if (m_MainWindow)
+        m_MainWindow->GetClientSize(rect.Width, rect.Height);
+}
+
+void CStandaloneApplicationWindows::AdjustWindowSize(CRect& rect)
+{
+    rect.Width += m_Frame.Left + m_Frame.Right;
+    rect.Height += m_Frame.Top + m_Frame.Bottom;
+}
+
+void CStandaloneApplicationWindows::GetWorkArea(CRect& rect)
+{
+    const SScreenArea area = ReadWorkArea();
+    rect = CRect(0, 0, area.Width, area.Height);
+}
+
+void CStandaloneApplicationWindows::ScreenToClient(CPoint& point)
+{
+    int x = 0;
+    int y = 0;
+    if (m_MainWindow && GetWindowPosition(*m_MainWindow, x, y))
+        point -= CPoint(x, y);
+}
+
+void CStandaloneApplicationWindows::ClientToScreen(CPoint& point)
+{
+    int x = 0;
+    int y = 0;
+    if (m_MainWindow && GetWindowPosition(*m_MainWindow, x, y))
+        point = point + CPoint(x, y);
+}
+
+} // namespace kt::core

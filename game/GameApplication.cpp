@@ -1,0 +1,93 @@
+#include "game/GameApplication.h"
+
+#include "core/app/StandaloneApplicationWindows.h"
+#include "core/fs/FileSystem.h"
+#include "core/mt/ThreadPool.h"
+#include "graphics/Renderer.h"
+
+namespace game {
+
+using namespace kt;
+
+namespace {
+
+constexpr int kLogicalWidth = 1024;
+constexpr int kLogicalHeight = 768;
+constexpr int kFramesPerSecond = 60;
+constexpr int kScreenModeFull = 1;
+constexpr int kScreenModeWindow = 0;
+
+} // namespace
+
+bool CGameApplication::Init()
+{
+    SetSystemIntegration(std::make_unique<core::CStandaloneApplicationWindows>(false));
+    GetRenderer().SetKeepAspect(false);
+    GetRenderer().SetSourceSize(kLogicalWidth, kLogicalHeight);
+    SetFrameRateLimit(kFramesPerSecond);
+    if (!CApplication::Init())
+        return false;
+
+    core::CFileSystem::Instance().AddPack("episode34.pack");
+    core::CFileSystem::Instance().AddPack("episode56.pack");
+    if (mt::CThreadPool* pool = mt::CThreadPool::Instance())
+        pool->Start();
+    GetSettings().LoadXml("properties/guitemplates.xml");
+    GetSettings().LoadXml("properties/gui.xml");
+    // The screen mode is the player profiles' to keep; until they do, the game opens
+    // in a window.
+    ApplyScreenMode(kScreenModeWindow);
+    return true;
+}
+
+void CGameApplication::Shutdown()
+{
+    CApplication::Shutdown();
+}
+
+void CGameApplication::OnQuit()
+{
+    CApplication::OnQuit();
+}
+
+void CGameApplication::OnWindowMessage()
+{
+    core::CSystemIntegration* shell = GetSystemIntegration();
+    if (!shell)
+        return;
+    const platform::WindowMessage& message = shell->GetCurrentMessage();
+    if (message.message == platform::WM_SYSCOMMAND && message.wParam == platform::SC_KEYMENU &&
+        message.lParam == '\r' && !IsOptionsWindowOpen())
+        ApplyScreenMode(GetRenderer().IsFullscreen() ? kScreenModeWindow : kScreenModeFull);
+    CApplication::OnWindowMessage();
+}
+
+void CGameApplication::OnRender(graphics::CRenderer& renderer)
+{
+    CApplication::OnRender(renderer);
+}
+
+void CGameApplication::OnUpdate()
+{
+    CApplication::OnUpdate();
+}
+
+void CGameApplication::ApplyScreenMode(int mode)
+{
+    if (mode == kScreenModeFull)
+        SetScreenMode(true, true, 0, 0);
+    else
+        SetScreenMode(false, true, kLogicalWidth, kLogicalHeight);
+}
+
+bool CGameApplication::IsOptionsWindowOpen() const
+{
+    const gui::CBaseWindowPtr top = GetTopWindow();
+    for (const gui::CBaseWindow* window = top.get(); window; window = window->GetParent()) {
+        if (window->GetId() == "options_window")
+            return true;
+    }
+    return false;
+}
+
+} // namespace game

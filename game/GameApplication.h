@@ -1,0 +1,27 @@
+#pragma once
+#include "core/app/Application.h"
+
+namespace game {
+
+// The game's application object: it sets up the window shell, the renderer and the
+// frame rate before the framework's start-up, then loads what the game needs, and adds
+// the Alt+Enter switch between full screen and a window.
+class CGameApplication : public kt::core::CApplication {
+public:
+    CGameApplication() = default;
+
+    bool Init() override;
+    void Shutdown() override;
+    void OnQuit() override;
+    void OnWindowMessage() override;
+    void OnRender(kt::graphics::CRenderer& renderer) override;
+    void OnUpdate() override;
+
+private:
+    // 1 full screen on the desktop, anything else a 1024 x 768 window.
+    void ApplyScreenMode(int mode);
+    // The options window, or a dialog it opened, is on top.
+    bool IsOptionsWindowOpen() const;
+};
+
+} // namespace game

@@ -1,0 +1,71 @@
+// The program entry of `adventure`: the version switch, the crash handler, one running
+// program per user, the program's folder as the current folder, and the life of the
+// game application.
+#include "core/app/InstanceFolder.h"
+#include "core/diag/CrashHandler.h"
+#include "core/text/Utf.h"
+#include "game/GameApplication.h"
+#include "game/VersionText.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/fs/DiskPath.h"
+#include "platform/fs/UserFolders.h"
+#include "platform/shell/SingleInstance.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The lock stands for a named event of the session: taken once, held until the process
+// ends. False only when another process holds it; a lock that cannot be made at all
+// lets the program run.
+bool IsFirstInstance()
+{
+    std::string folder;
+    std::string error;
+    if (!kt::core::GetInstanceFolder(folder, error))
+        return true;
+    static auto* lock = new kt::platform::InstanceLock();
+    return lock->Acquire(folder, "TestIfWeAlreadyCreateEventToTextSecondRunTessarine", error) !=
+           kt::platform::InstanceLock::Result::HeldElsewhere;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    if (commandLine.find("--version") != std::string::npos) {
+        const std::string text = kt::core::WideToUtf8(game::BuildVersionText());
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+        kt::platform::ShowMessageBox("Version", text);
+        return 0;
+    }
+
+    kt::diag::InstallCrashHandler();
+    if (!IsFirstInstance())
+        return 0;
+    std::string programFolder;
+    if (kt::platform::GetProgramFolder(programFolder))
+        kt::platform::SetWorkingDirectory(programFolder);
+
+    int status = 0;
+    {
+        game::CGameApplication application;
+        if (application.Init()) {
+            application.Run();
+        } else {
+            status = 1;
+            std::fprintf(stderr, "adventure: start-up failed; the log says why: %s/log.ktlog\n",
+                         kt::core::WideToUtf8(application.GetDataFolder()).c_str());
+        }
+        application.Shutdown();
+    }
+    return status;
+}

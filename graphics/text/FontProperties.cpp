@@ -1,0 +1,175 @@
+#include "graphics/text/FontProperties.h"
+
+#include "core/text/Utf.h"
+#include "core/xml/XmlParser.h"
+#include "graphics/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace kt::graphics {
+
+namespace {
+
+enum EElement : uintptr_t { ElementOther = 0, ElementFont, ElementChar, ElementPair };
+
+struct SParse {
+    CFontProperties* Properties = nullptr;
+    uint16_t Code = 0;
+    SFontGlyphProperties Glyph; // one record for the whole file: a Char keeps what it omits
+    std::u16string PairChars;
+    std::string Value; // the attribute value, terminated
+};
+
+// The file's name matches over its own length, without regard to case.
+bool NameIs(core::XmlPiece name, const char* expected)
+{
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; };
+    if (name.length > std::strlen(expected))
+        return false;
+    for (uint32_t i = 0; i < name.length; ++i) {
+        if (fold(name.data[i]) != fold(expected[i]))
+            return false;
+    }
+    return true;
+}
+
+int Integer(const std::string& text)
+{
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+// A real number truncated; values beyond the int range are cut to it.
+int TruncatedReal(const std::string& text)
+{
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (std::isnan(value))
+        return 0;
+    if (value <= INT32_MIN)
+        return INT32_MIN;
+    return value >= INT32_MAX ? INT32_MAX : static_cast<int>(value);
+}
+
+void FontAttribute(SParse& parse, core::XmlPiece name)
+{
+    CFontProperties& p = *parse.Properties;
+    const std::string& value = parse.Value;
+    if (NameIs(name, "Version")) {
+        p.Version = Integer(value);
+    } else if (NameIs(name, "Padding")) {
+        std::sscanf(value.c_str(), "%i %i %i %i", &p.PaddingLeft, &p.PaddingTop, &p.PaddingRight, &p.PaddingBottom);
+    } else if (NameIs(name, "PixHeight")) {
+        p.PixelHeight = Integer(value) - p.PaddingTop - p.PaddingBottom;
+    } else if (NameIs(name, "Baseline")) {
+        p.Baseline = p.PixelHeight - Integer(value);
+    } else if (NameIs(name, "Space")) {
+        p.Space = Integer(value);
+    } else if (NameIs(name, "LineGap")) {
+        p.LineGap = Integer(value);
+    } else if (NameIs(name, "SymbolGap")) {
+        p.SymbolGap = Integer(value);
+    }
+}
+
+void CharAttribute(SParse& parse, core::XmlPiece name)
+{
+    const std::string& value = parse.Value;
+    SFontGlyphProperties& glyph = parse.Glyph;
+    if (NameIs(name, "Code")) {
+        const std::u16string code = core::Utf8ToWide(value);
+        parse.Code = code.empty() ? 0 : code[0];
+    } else if (NameIs(name, "Rect")) {
+        if (parse.Properties->Image && parse.Properties->Image->GetFrameCount() > 1)
+            parse.Properties->RectOnAnimatedImage = true;
+        short x2 = 0;
+        short y2 = 0;
+        std::sscanf(value.c_str(), "%hi %hi %hi %hi", &glyph.Rect.X, &glyph.Rect.Y, &x2, &y2);
+        glyph.Rect.Width = static_cast<int16_t>(x2 - glyph.Rect.X);
+        glyph.Rect.Height = static_cast<int16_t>(y2 - glyph.Rect.Y + (parse.Properties->Version < 2 ? 1 : 0));
+    } else if (NameIs(name, "Width")) {
+        glyph.Advance = TruncatedReal(value);
+    } else if (NameIs(name, "TopOffset")) {
+        glyph.TopOffset = Integer(value);
+    }
+}
+
+void PairAttribute(SParse& parse, core::XmlPiece name)
+{
+    if (NameIs(name, "Chars")) {
+        parse.PairChars = core::Utf8ToWide(parse.Value);
+    } else if (NameIs(name, "Value")) {
+        // A pair needs two characters; any after the second are ignored.
+        if (parse.PairChars.size() >= 2)
+            parse.Properties->Pairs.push_back({parse.PairChars[0], parse.PairChars[1], Integer(parse.Value)});
+    }
+}
+
+void OnElementStart(void*, core::XmlStackEntry* stack, int depth)
+{
+    const core::XmlPiece name = stack[depth].name;
+    EElement element = ElementOther;
+    if (NameIs(name, "Font"))
+        element = ElementFont;
+    else if (NameIs(name, "Char"))
+        element = ElementChar;
+    else if (NameIs(name, "Pair"))
+        element = ElementPair;
+    stack[depth].user[0] = element;
+}
+
+void OnAttribute(void* context, core::XmlStackEntry* stack, int depth, core::XmlPiece name, core::XmlPiece value,
+                 bool)
+{
+    auto& parse = *static_cast<SParse*>(context);
+    parse.Value.assign(value.data, std::min(value.length, MaxFontAttributeLength));
+    switch (stack[depth].user[0]) {
+    case ElementFont:
+        FontAttribute(parse, name);
+        break;
+    case ElementChar:
+        CharAttribute(parse, name);
+        break;
+    case ElementPair:
+        PairAttribute(parse, name);
+        break;
+    default:
+        break;
+    }
+}
+
+void OnElementEnd(void* context, core::XmlStackEntry* stack, int depth)
+{
+    auto& parse = *static_cast<SParse*>(context);
+    if (stack[depth].user[0] == ElementChar)
+        parse.Properties->Glyphs[parse.Code] = parse.Glyph;
+}
+
+} // namespace
+
+void ParseFontProperties(const char* text, uint32_t length, CFontProperties& properties)
+{
+    SParse parse;
+    parse.Properties = &properties;
+    core::ParseXml(text, length, &parse, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr);
+}
+
+void ApplyFontPairs(CFontProperties& properties)
+{
+    std::map<uint16_t, std::map<uint16_t, int>> kerning; // second -> first -> value
+    for (const SFontPair& pair : properties.Pairs)
+        kerning[pair.Second][pair.First] = pair.Value;
+    for (auto& [code, glyph] : properties.Glyphs) {
+        const auto found = kerning.find(code);
+        if (found != kerning.end())
+            glyph.Kerning = found->second;
+        else
+            glyph.Kerning.clear();
+    }
+}
+
+} // namespace kt::graphics

@@ -1,0 +1,93 @@
+#include "gui/WidgetFactory.h"
+
+#include "core/diag/Log.h"
+#include "gui/Widget.h"
+
+#include <loki/Factory.h>
+#include <loki/Singleton.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kt::gui {
+namespace {
+
+// The factory's key: a kind name, ordered by its bytes.
+struct CKindName {
+    core::CNameString88 Name;
+
+    bool operator<(const CKindName& other) const { return std::strcmp(Name.GetText(), other.Name.GetText()) < 0; }
+};
+
+template <typename Id, class Product>
+struct RefuseUnknownKind {
+    static Product* OnUnknownType(const Id& kind)
+    {
+        core::CLog::Instance().Print("gui", core::LogError, "unknown widget kind \"%s\"", kind.Name.GetText());
+        return nullptr;
+    }
+};
+
+} // namespace
+
+class CWidgetFactory::CImpl {
+public:
+    Loki::Factory<CWidget, CKindName, Loki::NullType, RefuseUnknownKind> Kinds;
+};
+
+CWidgetFactory::CWidgetFactory() : m_Impl(std::make_unique<CImpl>()) {}
+
+CWidgetFactory::~CWidgetFactory() = default;
+
+CWidgetFactory& CWidgetFactory::Instance()
+{
+    // Kinds are asked for until the process ends, so the factory is never destroyed.
+    return Loki::SingletonHolder<CWidgetFactory, Loki::CreateUsingNew, Loki::NoDestroy>::Instance();
+}
+
+bool CWidgetFactory::Register(const core::CNameString88& name, Creator creator)
+{
+    if (!creator)
+        return false;
+    return m_Impl->Kinds.Register(CKindName{name}, creator);
+}
+
+bool CWidgetFactory::IsRegistered(const core::CNameString88& name) const
+{
+    const std::vector<CKindName> kinds = m_Impl->Kinds.RegisteredIds();
+    return std::binary_search(kinds.begin(), kinds.end(), CKindName{name});
+}
+
+CWidget* CWidgetFactory::Create(const core::CNameString88& name)
+{
+    return m_Impl->Kinds.CreateObject(CKindName{name});
+}
+
+namespace {
+
+// Kinds take a creator each as they are built; registration order matters only for
+// which creator a repeated name keeps.
+template <typename Kind>
+CWidget* CreateKind()
+{
+    return new Kind();
+}
+
+template <typename Kind>
+void RegisterKind(const char* name)
+{
+    CWidgetFactory::Instance().Register(name, &CreateKind<Kind>);
+}
+
+} // namespace
+
+void RegisterStandardWidgets()
+{
+    // The standard kinds take their place here, in this order, as they are built:
+    // "label_widget", "image_widget", "button_widget", "checkbox_widget", "scroll_widget",
+    // "list_widget", "combobox_widget", "edit_widget", "slider_widget", "tab_widget",
+    // "table_widget", "image_box_widget", "progress_bar_widget", "clip_widget",
+    // "flash_widget"; each as RegisterKind<CKindClass>("kind_name").
+}
+
+} // namespace kt::gui

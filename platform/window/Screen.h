@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+// The desktop as the shell sees it, and the video connection it needs before any window.
+namespace kt::platform {
+
+// Connects to the display (and lets termination signals arrive as quit events). Each
+// successful start is matched by one StopVideo.
+bool StartVideo(std::string& error);
+void StopVideo();
+
+struct SScreenArea {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+// The part of the first display that panels and docks leave free; false before
+// StartVideo or when the display does not say.
+bool GetWorkArea(SScreenArea& area);
+
+// The screen saver and display blanking stay off while full screen.
+void SetScreenSaverEnabled(bool enabled);
+
+} // namespace kt::platform

@@ -1,0 +1,81 @@
+#include "platform/window/WindowPlacement.h"
+
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+namespace kt::platform {
+
+bool GetWindowPosition(const CWindow& window, int& x, int& y)
+{
+    x = y = 0;
+    SDL_Window* sdl = window.GetSdlWindow();
+    if (!sdl)
+        return false;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    return true;
+}
+
+void SetWindowPosition(CWindow& window, int x, int y)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_SetWindowPosition(sdl, x, y);
+}
+
+SWindowBorders GetWindowBorders(const CWindow& window)
+{
+    SWindowBorders borders;
+    SDL_Window* sdl = window.GetSdlWindow();
+    if (!sdl || SDL_GetWindowBordersSize(sdl, &borders.Top, &borders.Left, &borders.Bottom, &borders.Right) != 0)
+        borders = SWindowBorders();
+    return borders;
+}
+
+std::string GetWindowTitle(const CWindow& window)
+{
+    SDL_Window* sdl = window.GetSdlWindow();
+    return sdl ? std::string(SDL_GetWindowTitle(sdl)) : std::string();
+}
+
+void SetAlwaysOnTop(CWindow& window, bool onTop)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_SetWindowAlwaysOnTop(sdl, onTop ? SDL_TRUE : SDL_FALSE);
+}
+
+void SetResizable(CWindow& window, bool resizable)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_SetWindowResizable(sdl, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void RaiseWindow(CWindow& window)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_RaiseWindow(sdl);
+}
+
+void RestoreWindow(CWindow& window)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_RestoreWindow(sdl);
+}
+
+bool IsWindowMinimized(const CWindow& window)
+{
+    SDL_Window* sdl = window.GetSdlWindow();
+    return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+bool ConfinePointer(CWindow& window, const SClientRect* rect)
+{
+    SDL_Window* sdl = window.GetSdlWindow();
+    if (!sdl)
+        return false;
+    if (!rect)
+        return SDL_SetWindowMouseRect(sdl, nullptr) == 0;
+    const SDL_Rect area{rect->X, rect->Y, rect->Width, rect->Height};
+    return SDL_SetWindowMouseRect(sdl, &area) == 0;
+}
+
+} // namespace kt::platform

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+// Placement and state of the main window, as the shell needs them: where its client area
+// lies on the desktop, the frame around it, raising, restoring and confining the pointer.
+namespace kt::platform {
+
+class CWindow;
+
+struct SWindowBorders {
+    int Top = 0, Left = 0, Bottom = 0, Right = 0;
+};
+
+// The client area's origin in desktop coordinates; false without a window.
+bool GetWindowPosition(const CWindow& window, int& x, int& y);
+void SetWindowPosition(CWindow& window, int x, int y);
+// The frame the window manager draws; all 0 while unknown (none yet, or no manager).
+SWindowBorders GetWindowBorders(const CWindow& window);
+std::string GetWindowTitle(const CWindow& window);
+
+void SetAlwaysOnTop(CWindow& window, bool onTop);
+// Whether the user may resize the window by its frame.
+void SetResizable(CWindow& window, bool resizable);
+// Brings the window to the front and asks for the input focus.
+void RaiseWindow(CWindow& window);
+void RestoreWindow(CWindow& window);
+bool IsWindowMinimized(const CWindow& window);
+
+// Keeps the pointer inside a rectangle of the client area while the window has the
+// focus; null lets it go anywhere.
+struct SClientRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+bool ConfinePointer(CWindow& window, const SClientRect* rect);
+
+} // namespace kt::platform

@@ -1,0 +1,443 @@
+#include "tests/app/AppTestSupport.h"
+
+#include "core/time/TimeGroup.h"
+#include "core/time/TimeSystem.h"
+#include "gui/Desktop.h"
+#include "gui/InputPlayer.h"
+#include "platform/gpu/NullDevice.h"
+
+#include <algorithm>
+
+namespace kt::core::test {
+namespace {
+
+using namespace platform;
+
+bool IsGameTimePaused()
+{
+    return CTimeSystem::Instance().GetRootGroup()->IsPaused();
+}
+
+std::vector<std::string> Expected(std::initializer_list<const char*> lines)
+{
+    return std::vector<std::string>(lines.begin(), lines.end());
+}
+
+// ---- Construction, start-up and shut-down ----
+
+TEST(ApplicationLifeTest, StartsAndShutsDownInOrder)
+{
+    CAppFolder folder(kGameXml);
+    const std::string data = folder.DataFolder("Test Company", "Test Product");
+    {
+        CTestApplication app;
+        EXPECT_EQ(GetApplication(), &app);
+        EXPECT_EQ(WideToUtf8(app.GetWindowTitle()), "Test Product 1.5");
+        EXPECT_EQ(WideToUtf8(app.GetDataFolder()), data);
+        app.SetSystemIntegration(std::make_unique<CFakeShell>());
+        ASSERT_TRUE(app.Init());
+        app.Shutdown();
+        app.Shutdown();
+    }
+    EXPECT_EQ(GetApplication(), nullptr);
+    EXPECT_EQ(LogLines(ReadFileText(data + "/log.ktlog"), "app"),
+              Expected({"app created", "app init...", "app init complete...", "shutdown...", "shutdown complete...",
+                        "app destroyed"}));
+    // The folders are the user's alone, the company's as much as the product's.
+    EXPECT_EQ(testing::ModeOf(folder.Path() + "/data/Test Company"), 0700);
+    EXPECT_EQ(testing::ModeOf(data), 0700);
+}
+
+TEST(ApplicationLifeTest, ReadsGameXml)
+{
+    CAppFolder folder("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<settings company=\"Maker\" product=\"Game\" window_title=\"My Window\" debug=\"2\"/>\n");
+    CTestApplication app;
+    EXPECT_EQ(WideToUtf8(app.GetProduct()), "Game");
+    EXPECT_EQ(WideToUtf8(app.GetWindowTitle()), "My Window");
+    EXPECT_EQ(app.GetDebugLevel(), 2u);
+    EXPECT_EQ(WideToUtf8(app.GetDataFolder()), folder.DataFolder("Maker", "Game"));
+}
+
+TEST(ApplicationLifeTest, MissingGameXmlUsesTheDataFolderItself)
+{
+    CAppFolder folder("");
+    CTestApplication app;
+    EXPECT_EQ(WideToUtf8(app.GetWindowTitle()), " 0.0");
+    EXPECT_EQ(WideToUtf8(app.GetDataFolder()), folder.Path() + "/data");
+    EXPECT_NE(ReadFileText(folder.Path() + "/data/log.ktlog").find("app created"), std::string::npos);
+}
+
+TEST(ApplicationLifeTest, StartUpStopsAtTheFirstFailure)
+{
+    struct Case {
+        const char* Name;
+        bool SingleInstance;
+        bool ShellInit;
+        int ShellInits;
+        bool ErrorLogged;
+    };
+    const Case cases[] = {
+        {"another instance runs", false, true, 0, false},
+        {"the shell cannot start", true, false, 1, true},
+    };
+    for (const Case& c : cases) {
+        CAppFolder folder(kGameXml);
+        CTestApplication app;
+        auto shell = std::make_unique<CFakeShell>();
+        CFakeShell* fake = shell.get();
+        fake->SingleInstanceResult = c.SingleInstance;
+        fake->InitResult = c.ShellInit;
+        app.SetSystemIntegration(std::move(shell));
+        EXPECT_FALSE(app.Init()) << c.Name;
+        EXPECT_EQ(fake->InitCount, c.ShellInits) << c.Name;
+        const std::vector<std::string> lines =
+            LogLines(ReadFileText(folder.DataFolder("Test Company", "Test Product") + "/log.ktlog"), "app");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "error in m_SystemIntegration->Init"), c.ErrorLogged ? 1 : 0)
+            << c.Name;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "app init complete..."), 0) << c.Name;
+    }
+}
+
+// ---- The main loop ----
+
+TEST_F(ApplicationTest, QuitEndsTheLoopAfterThePass)
+{
+    Shell->MaxPasses = 100;
+    App->Quit();
+    App->Run();
+    EXPECT_EQ(Shell->Passes, 0);
+    EXPECT_EQ(App->QuitCount, 1);
+}
+
+TEST_F(ApplicationTest, RequestShutdownShutsDownAndEndsTheLoop)
+{
+    Shell->MaxPasses = 100;
+    App->RequestShutdown();
+    App->Run();
+    EXPECT_TRUE(App->IsShutDown());
+    // The pass that shut down is the last one.
+    EXPECT_EQ(Shell->Passes, 1);
+    EXPECT_EQ(Shell->ShutdownCount, 1);
+}
+
+TEST_F(ApplicationTest, EachPassRunsTheFrameHooks)
+{
+    Shell->MaxPasses = 3;
+    App->Run();
+    EXPECT_EQ(App->UpdateCount, 3);
+}
+
+// ---- Window messages ----
+
+TEST_F(ApplicationTest, MessageTable)
+{
+    struct Case {
+        const char* Name;
+        uint32_t Message;
+        uintptr_t WParam;
+        bool DefaultProcessing;
+        int Quits;
+        intptr_t Result;
+    };
+    const Case cases[] = {
+        {"close", WM_CLOSE, 0, true, 1, 0},
+        {"quit", WM_QUIT, 0, true, 1, 0},
+        {"end of session", WM_ENDSESSION, 1, true, 1, 0},
+        {"activation", WM_ACTIVATEAPP, 1, false, 0, 0},
+        {"key menu", WM_SYSCOMMAND, SC_KEYMENU, false, 0, 0},
+        {"restore command", WM_SYSCOMMAND, SC_RESTORE, true, 0, 0},
+        {"restored size", WM_SIZE, SIZE_RESTORED, true, 0, 0},
+        {"maximised size", WM_SIZE, SIZE_MAXIMIZED, false, 0, 0},
+        {"cursor", WM_SETCURSOR, 0, true, 0, 0},
+        {"move", WM_MOVE, 0, true, 0, 0},
+        {"plain key", WM_KEYDOWN, 'P', true, 0, 0},
+        {"mouse", WM_LBUTTONDOWN, MK_LBUTTON, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Shell->DefaultHandled.clear();
+        App->QuitCount = 0;
+        EXPECT_EQ(Shell->Dispatch(c.Message, c.WParam), c.Result) << c.Name;
+        EXPECT_EQ(!Shell->DefaultHandled.empty(), c.DefaultProcessing) << c.Name;
+        EXPECT_EQ(App->QuitCount, c.Quits) << c.Name;
+    }
+}
+
+TEST_F(ApplicationTest, MaximisingOnlyAsksForARestore)
+{
+    Shell->Dispatch(WM_SIZE, SIZE_MAXIMIZED);
+    ASSERT_EQ(Shell->Posted.size(), 1u);
+    EXPECT_EQ(Shell->Posted[0].message, WM_SYSCOMMAND);
+    EXPECT_EQ(Shell->Posted[0].wParam, SC_RESTORE);
+    EXPECT_TRUE(App->IsActive());
+}
+
+TEST_F(ApplicationTest, ReplayHotKeyTogglesThePlayer)
+{
+    gui::CInputPlayer& player = gui::CInputPlayer::Instance();
+    player.Stop();
+    Shell->HeldKeys = {VK_CONTROL, VK_MENU};
+    for (uintptr_t key : {uintptr_t('P'), uintptr_t(VK_F1)}) {
+        EXPECT_EQ(Shell->Dispatch(WM_KEYDOWN, key), 1);
+        EXPECT_TRUE(player.IsPlaying());
+        EXPECT_EQ(Shell->Dispatch(WM_KEYDOWN, key), 1);
+        EXPECT_FALSE(player.IsPlaying());
+    }
+    EXPECT_TRUE(Shell->DefaultHandled.empty());
+    // Ctrl alone is not the hot key.
+    Shell->HeldKeys = {VK_CONTROL};
+    EXPECT_EQ(Shell->Dispatch(WM_KEYDOWN, 'P'), 0);
+    EXPECT_FALSE(player.IsPlaying());
+}
+
+TEST_F(ApplicationTest, AfterShutdownMessagesGetDefaultProcessingOnly)
+{
+    App->Shutdown();
+    Shell->Dispatch(WM_CLOSE);
+    Shell->Dispatch(WM_ACTIVATEAPP, 0);
+    EXPECT_EQ(App->QuitCount, 0);
+    EXPECT_TRUE(App->Activations.empty());
+    EXPECT_EQ(Shell->DefaultHandled, (std::vector<uint32_t>{WM_CLOSE, WM_ACTIVATEAPP}));
+}
+
+// A handler that makes another message be handled before it returns: the outer
+// handler's record must still be its own.
+class CNestingApplication : public CTestApplication {
+public:
+    void OnWindowMessage() override
+    {
+        CSystemIntegration* shell = GetSystemIntegration();
+        if (shell->GetCurrentMessage().message == WM_SYSCOMMAND)
+            static_cast<CFakeShell*>(shell)->Dispatch(WM_SIZE, SIZE_RESTORED);
+        CTestApplication::OnWindowMessage();
+    }
+};
+
+TEST(MessageRecordsTest, NestedMessagesKeepTheirOwnRecords)
+{
+    CAppFolder folder(kGameXml);
+    CNestingApplication app;
+    auto shell = std::make_unique<CFakeShell>();
+    CFakeShell* fake = shell.get();
+    app.SetSystemIntegration(std::move(shell));
+    // Alt+Enter's key-menu command is swallowed: without its own record the base handler
+    // would see the nested size message and process that instead.
+    fake->Dispatch(WM_SYSCOMMAND, SC_KEYMENU, '\r');
+    EXPECT_EQ(fake->DefaultHandled, (std::vector<uint32_t>{WM_SIZE}));
+    EXPECT_EQ(fake->Records.Depth(), 0u);
+}
+
+TEST(MessageRecordsTest, RefusesToNestWithoutLimit)
+{
+    CMessageRecords records;
+    WindowMessage message;
+    for (size_t i = 0; i < CMessageRecords::kCapacity; ++i) {
+        message.message = static_cast<uint32_t>(i);
+        ASSERT_TRUE(records.Push(message));
+    }
+    EXPECT_FALSE(records.Push(message));
+    EXPECT_EQ(records.Current().message, CMessageRecords::kCapacity - 1);
+    records.Pop();
+    EXPECT_EQ(records.Current().message, CMessageRecords::kCapacity - 2);
+}
+
+// ---- Activity ----
+
+TEST_F(ApplicationTest, DeactivationPausesUntilReactivated)
+{
+    ASSERT_TRUE(App->IsActive());
+    ASSERT_FALSE(IsGameTimePaused());
+
+    Shell->Dispatch(WM_ACTIVATEAPP, 0);
+    EXPECT_FALSE(App->IsActive());
+    EXPECT_TRUE(IsGameTimePaused());
+    EXPECT_EQ(App->Activations, std::vector<bool>{false});
+    ASSERT_FALSE(Shell->Clips.empty());
+    EXPECT_FALSE(Shell->Clips.back().has_value()); // the cursor is let go
+    EXPECT_EQ(Shell->CursorShows, std::vector<bool>{true});
+    // No frame work while inactive.
+    App->FrameStep();
+    EXPECT_EQ(App->UpdateCount, 0);
+    // Deactivating again changes nothing.
+    Shell->Dispatch(WM_ACTIVATEAPP, 0);
+    EXPECT_EQ(App->Activations.size(), 1u);
+
+    Shell->Dispatch(WM_ACTIVATEAPP, 1);
+    EXPECT_TRUE(App->IsActive());
+    EXPECT_FALSE(IsGameTimePaused());
+    EXPECT_EQ(App->Activations, (std::vector<bool>{false, true}));
+    App->FrameStep();
+    EXPECT_EQ(App->UpdateCount, 1);
+}
+
+TEST_F(ApplicationTest, ActiveNeedsActivatedRestoredAndUnlocked)
+{
+    struct Step {
+        uint32_t Message;
+        uintptr_t WParam;
+        bool Active;
+    };
+    const Step steps[] = {
+        {WM_SIZE, SIZE_MINIMIZED, false},         {WM_ACTIVATEAPP, 0, false},
+        {WM_SIZE, SIZE_RESTORED, false},          {WM_ACTIVATEAPP, 1, true},
+        {WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, false},
+        // Any other session event counts as unlocking.
+        {WM_WTSSESSION_CHANGE, 8, true},
+    };
+    for (const Step& step : steps) {
+        Shell->Dispatch(step.Message, step.WParam);
+        EXPECT_EQ(IsGameTimePaused(), !step.Active) << step.Message << " " << step.WParam;
+    }
+    EXPECT_EQ(App->Activations, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(ApplicationTest, CursorClipFollowsTheGameArea)
+{
+    // Logical (100, 50) to (300, 250) on an unscaled screen, the client at (100, 50).
+    App->SetCursorClip(true, CRect(100, 50, 200, 200));
+    ASSERT_FALSE(Shell->Clips.empty());
+    ASSERT_TRUE(Shell->Clips.back().has_value());
+    EXPECT_EQ(*Shell->Clips.back(), CRect(200, 100, 200, 200));
+    Shell->Dispatch(WM_MOVE);
+    EXPECT_EQ(*Shell->Clips.back(), CRect(200, 100, 200, 200));
+    App->SetCursorClip(false, CRect());
+    EXPECT_FALSE(Shell->Clips.back().has_value());
+}
+
+// ---- Screen modes ----
+
+TEST_F(ApplicationTest, FullScreenWithoutSizeTakesTheDisplay)
+{
+    struct Case {
+        int DisplayWidth, DisplayHeight;
+        int Width, Height;
+    };
+    // The null display lists 800 x 600 and 1024 x 768.
+    const Case cases[] = {{800, 600, 800, 600}, {1920, 1080, 1024, 768}};
+    for (const Case& c : cases) {
+        Shell->ModeCalls.clear();
+        Shell->DisplayWidth = c.DisplayWidth;
+        Shell->DisplayHeight = c.DisplayHeight;
+        App->SetScreenMode(true, false, 0, 0);
+        ASSERT_EQ(Shell->ModeCalls.size(), 1u);
+        EXPECT_TRUE(Shell->ModeCalls[0].Fullscreen);
+        EXPECT_TRUE(Shell->ModeCalls[0].Colour32);
+        EXPECT_EQ(Shell->ModeCalls[0].Width, c.Width);
+        EXPECT_EQ(Shell->ModeCalls[0].Height, c.Height);
+        EXPECT_TRUE(App->GetRenderer().IsFullscreen());
+        EXPECT_EQ(App->GetRenderer().GetWidth(), c.Width);
+    }
+}
+
+TEST_F(ApplicationTest, WindowFitsTheWorkArea)
+{
+    Shell->WorkWidth = 800;
+    Shell->WorkHeight = 600;
+    Shell->FrameWidth = 6;
+    Shell->FrameHeight = 29;
+    App->SetScreenMode(true, true, 0, 0);
+    Shell->ModeCalls.clear();
+    EXPECT_TRUE(App->SetScreenMode(false, true, 1024, 768));
+    ASSERT_EQ(Shell->ModeCalls.size(), 1u);
+    EXPECT_FALSE(Shell->ModeCalls[0].Fullscreen);
+    EXPECT_EQ(Shell->ModeCalls[0].Width, 741);
+    EXPECT_EQ(Shell->ModeCalls[0].Height, 556);
+    EXPECT_EQ(App->GetRenderer().GetWidth(), 741);
+    // The size asked for is what a later restore asks for again.
+    int width = 0;
+    int height = 0;
+    App->GetWindowSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+}
+
+TEST_F(ApplicationTest, ModeChangeReportsOnlyRealChanges)
+{
+    const int changed = App->ModeChangedCount;
+    const int asked = App->BeforeModeChangeCount;
+    EXPECT_FALSE(App->SetScreenMode(false, true, 1024, 768));
+    EXPECT_EQ(App->ModeChangedCount, changed);
+    EXPECT_TRUE(App->SetScreenMode(false, true, 800, 600));
+    EXPECT_EQ(App->ModeChangedCount, changed + 1);
+    EXPECT_EQ(App->BeforeModeChangeCount, asked + 2);
+    const std::vector<std::string> lines = LogLines(LogText(), "app");
+    const std::vector<std::string> last(lines.end() - 3, lines.end());
+    EXPECT_EQ(last, Expected({"change screen mode...", "screen mode changed", "change screen mode complete"}));
+}
+
+TEST_F(ApplicationTest, FailedModeChangeStillResumes)
+{
+    Shell->DisplayModeResult = false;
+    Shell->Clips.clear();
+    App->SetCursorClip(true, CRect(0, 0, 10, 10));
+    Shell->Clips.clear();
+    EXPECT_FALSE(App->SetScreenMode(true, true, 0, 0));
+    EXPECT_FALSE(IsGameTimePaused());
+    EXPECT_FALSE(App->GetRenderer().IsFullscreen());
+    EXPECT_FALSE(Shell->Clips.empty()); // re-clipped in any case
+    const std::vector<std::string> lines = LogLines(LogText(), "app");
+    const std::vector<std::string> last(lines.end() - 2, lines.end());
+    EXPECT_EQ(last, Expected({"change screen mode...", "change screen mode complete"}));
+}
+
+TEST_F(ApplicationTest, LetterboxBarsAreDrawnBesideTheGame)
+{
+    App->GetRenderer().SetKeepAspect(true);
+    App->SetScreenMode(false, true, 1280, 768);
+    auto* device = static_cast<gpu::CNullDevice*>(graphics::CDirect3DDevice::Instance().GetDevice());
+    ASSERT_NE(device, nullptr);
+    device->SetRecording(true);
+    App->RenderFrame();
+    // Nothing else draws yet: the two bars, black, covering x 0..128 and 1152..1280.
+    float minX = 1e9f;
+    float maxX = -1e9f;
+    int left = 0;
+    int right = 0;
+    for (const gpu::CNullDevice::SDraw& draw : device->GetDraws()) {
+        for (const gpu::CTransformedVertex& vertex : draw.Vertices) {
+            EXPECT_EQ(vertex.Diffuse, 0xFF000000u);
+            minX = std::min(minX, vertex.X);
+            maxX = std::max(maxX, vertex.X);
+            left += vertex.X <= 128.5f;
+            right += vertex.X >= 1151.0f;
+        }
+    }
+    EXPECT_NEAR(minX, 0.0f, 0.5f);
+    EXPECT_NEAR(maxX, 1280.0f, 0.5f);
+    EXPECT_EQ(left, 6);
+    EXPECT_EQ(right, 6);
+    device->SetRecording(false);
+}
+
+TEST_F(ApplicationTest, NothingIsDrawnWhileMinimised)
+{
+    auto* device = static_cast<gpu::CNullDevice*>(graphics::CDirect3DDevice::Instance().GetDevice());
+    ASSERT_NE(device, nullptr);
+    const uint64_t presents = device->GetStats().Presents;
+    App->RenderFrame();
+    EXPECT_EQ(device->GetStats().Presents, presents + 1);
+    Shell->Dispatch(WM_SIZE, SIZE_MINIMIZED);
+    App->RenderFrame();
+    EXPECT_EQ(device->GetStats().Presents, presents + 1);
+}
+
+// ---- Root windows ----
+
+TEST_F(ApplicationTest, TopWindowFollowsModalChildren)
+{
+    gui::CBaseWindowPtr root(new gui::CBaseWindow("root"));
+    gui::CBaseWindowPtr dialog(new gui::CBaseWindow("dialog"));
+    gui::CBaseWindowPtr inner(new gui::CBaseWindow("inner"));
+    App->SetRootWindow(root);
+    EXPECT_EQ(App->GetTopWindow(), nullptr); // the root switches at the next update
+    App->GetDesktop().Update();
+    EXPECT_EQ(App->GetTopWindow(), root);
+    root->ShowModal(dialog);
+    dialog->ShowModal(inner);
+    EXPECT_EQ(App->GetTopWindow(), inner);
+    App->Shutdown();
+    EXPECT_EQ(App->GetRootWindow(), nullptr);
+}
+
+} // namespace
+} // namespace kt::core::test

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The program as a player starts it, on the demo data beside it and a fresh data folder:
+# the version switch, the window titled from "game.xml", the log lines in order, a
+# second start that leaves the first running, and an orderly end on SIGTERM.
+# Usage: adventure_e2e.sh <path of adventure>
+set -euo pipefail
+program=$(realpath "$1")
+
+if [ -z "${DISPLAY:-}" ]; then
+  if command -v xvfb-run >/dev/null; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  fi
+  echo "no display and no xvfb-run: skipped"
+  exit 77
+fi
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+export XDG_DATA_HOME="$tmp/data" XDG_RUNTIME_DIR="$tmp/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+data="$XDG_DATA_HOME/Demo Studio/Adventure Demo"
+log="$data/log.ktlog"
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$log" ]; then echo "--- log:" >&2; cat "$log" >&2; fi
+  exit 1
+}
+# Polls a condition (a command line) every 0.2 s for at most $2 seconds.
+wait_for() {
+  local tries=$(($2 * 5))
+  for ((i = 0; i < tries; i++)); do
+    if eval "$1"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+app_lines() { grep -a '\[app\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
+window_line() { xwininfo -root -tree | grep '"Adventure Demo":' || true; }
+
+# --version: the banner on standard output (without a display the box goes to standard
+# error rather than waiting for a click), anywhere in the command line, and nothing else.
+banner=$'Rev.448\nQuillfen Framework Library 1.4.2:14498 (stable, branches)\nQuillfen Framework Quest Engine 2.1.2:14090 (stable, branches)'
+for argument in --version x--versiony; do
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$program" "$argument" 2>/dev/null) || fail "$argument: exit status $?"
+  [ "$out" = "$banner" ] || fail "$argument printed: $out"
+done
+[ ! -e "$XDG_DATA_HOME" ] || fail "--version went on to start the game"
+
+# The first instance opens its window.
+"$program" &
+first=$!
+pids+=("$first")
+# (The log is written through a buffer: it is read once the program has ended.)
+wait_for '[ -n "$(window_line)" ]' 90 || fail "no window titled \"Adventure Demo\""
+window_line | grep -q '1024x768' || fail "window is not 1024 x 768: $(window_line)"
+[ "$(stat -c %a "$XDG_DATA_HOME/Demo Studio")" = 700 ] || fail "company folder open to others"
+[ "$(stat -c %a "$data")" = 700 ] || fail "data folder open to others"
+
+# A second start ends at once, silently, and leaves the first running (and its log whole).
+status=0
+timeout 30 "$program" >"$tmp/second.out" 2>&1 || status=$?
+[ "$status" = 0 ] || fail "second instance exit status $status"
+[ ! -s "$tmp/second.out" ] || fail "second instance said: $(cat "$tmp/second.out")"
+kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+
+# SIGTERM asks the program to close: it shuts down in order and exits with status 0.
+sleep 1
+kill -TERM "$first"
+# The shell reaps its children as they end, so kill -0 fails once the program is gone.
+wait_for '! kill -0 "$first" 2>/dev/null' 60 || fail "still running 60 s after SIGTERM"
+status=0
+wait "$first" || status=$?
+pids=()
+[ "$status" = 0 ] || fail "exit status $status after SIGTERM"
+[ -z "$(window_line)" ] || fail "window left behind"
+
+expected="app created
+app init...
+app init complete...
+change screen mode...
+screen mode changed
+change screen mode complete
+shutdown...
+shutdown complete...
+app destroyed"
+# Also shows that the second start never reached the log (it would have emptied it).
+[ "$(app_lines)" = "$expected" ] || fail "log lines: $(app_lines)"
+echo "adventure end to end: ok"

@@ -1,0 +1,102 @@
+#include "TextureTestSupport.h"
+
+#include "graphics/Sprite.h"
+
+// Sprites of declared images, loaded from their PNG files when first drawn, drawn
+// through OpenGL and read back.
+namespace kt::graphics {
+namespace {
+
+using test::ColourNear;
+
+constexpr uint32_t Black = 0xFF000000u;
+constexpr uint32_t Red = 0xFFFF0000u;
+constexpr uint32_t Green = 0xFF00FF00u;
+constexpr uint32_t Blue = 0xFF0000FFu;
+constexpr uint32_t Yellow = 0xFFFFFF00u;
+
+class GlSpriteTest : public test::GlRendererTest {
+protected:
+    void TearDown() override
+    {
+        Files.reset();
+        GlRendererTest::TearDown();
+    }
+    uint32_t Pixel(int x, int y) const { return m_Pixels[size_t(y) * m_Width + x]; }
+    void Read() { m_Pixels = Capture(m_Width, m_Height); }
+
+    std::unique_ptr<test::CDeclaredTextures> Files;
+
+private:
+    std::vector<uint32_t> m_Pixels;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
+TEST_F(GlSpriteTest, NineGridAndAnimatedSpritesFromDeclaredImages)
+{
+    Open(1024, 768);
+    Files = std::make_unique<test::CDeclaredTextures>();
+    // A 6 x 6 frame: a 2-pixel red border with a blue top-left corner and a green middle.
+    std::vector<uint32_t> frame(36, Red);
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 4; ++x)
+            frame[y * 6 + x] = Green;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            frame[y * 6 + x] = Blue;
+    Files->Write("ui/frame.png", test::ArgbPng(6, 6, frame));
+    // Two 4 x 4 animation frames side by side: yellow, then green.
+    std::vector<uint32_t> strip(32);
+    for (int i = 0; i < 32; ++i)
+        strip[i] = i % 8 < 4 ? Yellow : Green;
+    Files->Write("ui/strip.png", test::ArgbPng(8, 4, strip));
+    ASSERT_TRUE(Files->Declare("<surfaces>" + test::SurfaceXml("ui/frame.png", 6, 6) +
+                               test::SurfaceXml("ui/strip.png", 8, 4) + "</surfaces><group id=\"ui\">" +
+                               test::ImageXml("frame", "ui/frame.png", 6, 6) +
+                               "<image id=\"blink\" path=\"ui/strip.png\" cols=\"2\" rows=\"1\" anim_type=\"loop\" "
+                               "frame_delay=\"100\"/></group>"));
+
+    CSprite box("frame");
+    ASSERT_NE(box.GetImage(), nullptr);
+    EXPECT_EQ(box.GetImage()->GetTexture()->PeekDeviceTexture(), nullptr); // not loaded before drawing
+    box.SetFlags(CSprite::FlagNineGrid);
+    box.SetRect(100, 100, 60, 40);
+    CSprite blink("blink");
+    ASSERT_TRUE(blink.IsAnimated());
+    EXPECT_EQ(blink.GetSize(), core::CPoint(4, 4));
+    blink.SetScale(4.0f);
+    blink.SetRect(300, 100, 0, 0);
+    CSprite later(blink);
+    later.SetElapsed(150);
+    later.SetTransform(core::CMatrix3::Translation(40, 0));
+    later.SetColor(core::CColor(0xFF808080u));
+
+    ASSERT_TRUE(Renderer->BeginFrame());
+    box.Draw(*Renderer);
+    blink.Draw(*Renderer);
+    later.Draw(*Renderer);
+    Renderer->EndFrame();
+    Read();
+
+    // Corners keep their 2 x 2 pixels; the border and middle repeat in between.
+    EXPECT_EQ(Pixel(100, 100), Blue);
+    EXPECT_EQ(Pixel(101, 101), Blue);
+    EXPECT_EQ(Pixel(102, 100), Red);
+    EXPECT_EQ(Pixel(158, 100), Red);
+    EXPECT_EQ(Pixel(159, 139), Red);
+    EXPECT_EQ(Pixel(100, 138), Red);
+    for (const auto& [x, y] : {std::pair{102, 102}, {130, 120}, {157, 137}, {103, 137}})
+        EXPECT_EQ(Pixel(x, y), Green) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{99, 100}, {160, 120}, {130, 140}, {130, 99}})
+        EXPECT_EQ(Pixel(x, y), Black) << x << "," << y;
+
+    // Frame 0 at 16 x 16, and the copy 150 ms in (frame 1), moved and darkened.
+    EXPECT_TRUE(ColourNear(Pixel(308, 108), Yellow, 1));
+    EXPECT_TRUE(ColourNear(Pixel(348, 108), 0xFF008000u, 1));
+    EXPECT_EQ(Pixel(320, 108), Black);
+    EXPECT_EQ(Pixel(308, 117), Black);
+}
+
+} // namespace
+} // namespace kt::graphics

@@ -1,0 +1,236 @@
+#include "../GraphicsTestSupport.h"
+#include "TextTestSupport.h"
+
+#include <cstring>
+
+// Font properties files into glyph blocks, byte for byte, and the checks a block read
+// from a file must pass.
+namespace kt::graphics {
+namespace {
+
+using test::STestFont;
+
+// Little-endian bytes, written field by field.
+class CBytes {
+public:
+    CBytes& U16(uint16_t v) { return Put(&v, 2); }
+    CBytes& I16(int16_t v) { return Put(&v, 2); }
+    CBytes& U8(uint8_t v) { return Put(&v, 1); }
+    CBytes& U32(uint32_t v) { return Put(&v, 4); }
+    CBytes& I32(int32_t v) { return Put(&v, 4); }
+    CBytes& F32(float v) { return Put(&v, 4); }
+    CBytes& Zeros(size_t n)
+    {
+        m_Bytes.append(n, '\0');
+        return *this;
+    }
+    const std::string& Text() const { return m_Bytes; }
+
+private:
+    CBytes& Put(const void* v, size_t n)
+    {
+        m_Bytes.append(static_cast<const char*>(v), n);
+        return *this;
+    }
+    std::string m_Bytes;
+};
+
+std::string BlockBytes(const STestFont& font)
+{
+    return std::string(reinterpret_cast<const char*>(font.Block.get()), font.Size);
+}
+
+std::string Xml(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body;
+}
+
+TEST(FontBlock, LayoutOfABlockBuiltFromProperties)
+{
+    const STestFont font(Xml("<Font Version=\"2\" Padding=\"1 2 3 4\" PixHeight=\"20\" Baseline=\"3\" Space=\"5\" "
+                             "LineGap=\"2\" SymbolGap=\"1\" KernPairs=\"9\">\n"
+                             "  <Char Code=\"A\" Rect=\"0 0 8 10\" Width=\"7.9\" TopOffset=\"2\"/>\n"
+                             "  <Char Code=\"V\" Rect=\"8 0 16 10\" Width=\"300\" TopOffset=\"-1\"/>\n"
+                             "  <Pair Chars=\"AV\" Value=\"-2\"/>\n"
+                             "  <Pair Chars=\"V\" Value=\"5\"/>\n"
+                             "  <Pair Chars=\"AZ\" Value=\"3\"/>\n"
+                             "</Font>\n"),
+                         64, 32);
+    // Glyphs: line feed, space, A, V. Two recorded pairs ("V" alone is dropped); "AZ"
+    // has no glyph to go to and leaves four zero bytes.
+    const uint32_t kerning = 48 + 4 * 36;
+    CBytes expected;
+    expected.U32(0x02544E46).U32(kerning + 8).I32(14).I32(5).I32(2).I32(1).I32(11).I32(1).I32(3).I32(2).I32(4).I32(4);
+    expected.U16(10).U8(0).U8(0).I16(0).I16(0).I16(0).I16(0).F32(0).F32(0).F32(0).F32(0).I32(0).U32(kerning);
+    expected.U16(32).U8(5).U8(0).I16(0).I16(0).I16(0).I16(0).F32(0).F32(0).F32(0).F32(0).I32(0).U32(kerning);
+    expected.U16('A').U8(7).U8(2).I16(0).I16(0).I16(8).I16(10);
+    expected.F32(0).F32(0).F32(8 / 64.0f).F32(10 / 32.0f).I32(0).U32(kerning);
+    // An advance above 255 and a negative top offset keep their low byte.
+    expected.U16('V').U8(300 & 0xFF).U8(0xFF).I16(8).I16(0).I16(8).I16(10);
+    expected.F32(8 / 64.0f).F32(0).F32(16 / 64.0f).F32(10 / 32.0f).I32(1).U32(kerning);
+    expected.U16('A').I16(-2).Zeros(4);
+    EXPECT_EQ(BlockBytes(font), expected.Text());
+    std::string problem;
+    EXPECT_TRUE(CheckFontBlock(font.Block.get(), font.Size, problem)) << problem;
+}
+
+struct SGlyphCase {
+    const char* Name;
+    std::string Body; // inside <Font ...>
+    std::string FontAttributes;
+    char16_t Code;
+    int Advance;
+    int TopOffset;
+    core::CShortRect Rect;
+};
+
+void PrintTo(const SGlyphCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+core::CShortRect Rect(int x, int y, int w, int h)
+{
+    return core::CShortRect(core::CRect(x, y, w, h));
+}
+
+class FontGlyphTest : public ::testing::TestWithParam<SGlyphCase> {};
+
+TEST_P(FontGlyphTest, GlyphRecordAsTheFileDescribesIt)
+{
+    const SGlyphCase& c = GetParam();
+    const STestFont font(Xml("<Font " + c.FontAttributes + ">" + c.Body + "</Font>"), 64, 64);
+    const SFontGlyph* glyph = font.Font.FindGlyph(c.Code);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->Advance, c.Advance);
+    EXPECT_EQ(glyph->TopOffset, c.TopOffset);
+    EXPECT_EQ(Rect(glyph->X, glyph->Y, glyph->Width, glyph->Height), c.Rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FontGlyphTest,
+    ::testing::Values(
+        SGlyphCase{"VersionTwo", "<Char Code=\"a\" Rect=\"2 3 7 9\" Width=\"5\"/>", "Version=\"2\"", u'a', 5, 0,
+                   Rect(2, 3, 5, 6)},
+        // Older files count the bottom row in: one pixel more.
+        SGlyphCase{"VersionOne", "<Char Code=\"a\" Rect=\"2 3 7 9\" Width=\"5\"/>", "Version=\"1\"", u'a', 5, 0,
+                   Rect(2, 3, 5, 7)},
+        SGlyphCase{"NoVersion", "<Char Code=\"a\" Rect=\"2 3 7 9\" Width=\"5\"/>", "", u'a', 5, 0, Rect(2, 3, 5, 7)},
+        // One record for the whole file: a Char keeps what it does not give.
+        SGlyphCase{"OmittedAttributesKeepThePreviousChar",
+                   "<Char Code=\"a\" Rect=\"2 3 7 9\" Width=\"5\" TopOffset=\"4\"/><Char Code=\"b\" Width=\"6\"/>",
+                   "Version=\"2\"", u'b', 6, 4, Rect(2, 3, 5, 6)},
+        SGlyphCase{"LaterCharOfTheSameCodeWins",
+                   "<Char Code=\"a\" Rect=\"0 0 1 1\" Width=\"5\"/><Char Code=\"a\" Width=\"8\"/>", "Version=\"2\"",
+                   u'a', 8, 0, Rect(0, 0, 1, 1)},
+        // Names match without regard to case, over the length written in the file.
+        SGlyphCase{"NamesIgnoreCaseAndMatchTheirOwnLength", "<CHAR code=\"a\" RECT=\"2 3 7 9\" Wid=\"5\" top=\"3\"/>",
+                   "VERSION=\"2\"", u'a', 5, 3, Rect(2, 3, 5, 6)},
+        // Missing numbers: x2 and y2 count as 0.
+        SGlyphCase{"RectWithTwoNumbers", "<Char Code=\"a\" Rect=\"2 3\" Width=\"5\"/>", "Version=\"2\"", u'a', 5, 0,
+                   Rect(2, 3, -2, -3)},
+        SGlyphCase{"UnreadableNumbersCountAsZero", "<Char Code=\"a\" Rect=\"2 3 7 9\" Width=\"wide\" TopOffset=\"x\"/>",
+                   "Version=\"2\"", u'a', 0, 0, Rect(2, 3, 5, 6)},
+        SGlyphCase{"CodeIsTheFirstUtf16Unit", "<Char Code=\"\xE2\x82\xAC\xC3\xA9\" Rect=\"0 0 4 4\" Width=\"9\"/>",
+                   "Version=\"2\"", u'\x20AC', 9, 0, Rect(0, 0, 4, 4)},
+        SGlyphCase{"EscapedCode", "<Char Code=\"&amp;\" Rect=\"0 0 4 4\" Width=\"9\"/>", "Version=\"2\"", u'&', 9, 0,
+                   Rect(0, 0, 4, 4)},
+        // The generated space replaces the file's.
+        SGlyphCase{"SpaceIsGenerated", "<Char Code=\" \" Rect=\"0 0 4 4\" Width=\"9\"/>", "Version=\"2\" Space=\"3\"",
+                   u' ', 3, 0, Rect(0, 0, 0, 0)}),
+    [](const ::testing::TestParamInfo<SGlyphCase>& info) { return std::string(info.param.Name); });
+
+TEST(FontBlock, MetricsFollowTheOrderOfTheAttributes)
+{
+    const STestFont font(Xml("<Font Padding=\"1 2\" PixHeight=\"20\" Baseline=\"4\" Space=\"3\" LineGap=\"5\" "
+                             "SymbolGap=\"-1\"/>"),
+                         8, 8);
+    const CFont& f = font.Font;
+    EXPECT_EQ(f.GetPaddingLeft(), 1);
+    EXPECT_EQ(f.GetPaddingTop(), 2);
+    EXPECT_EQ(f.GetPaddingRight(), 0) << "missing numbers leave the field";
+    EXPECT_EQ(f.GetPaddingBottom(), 0);
+    EXPECT_EQ(f.GetPixelHeight(), 18);
+    EXPECT_EQ(f.GetBaseline(), 14);
+    EXPECT_EQ(f.GetSpace(), 3);
+    EXPECT_EQ(f.GetLineGap(), 5);
+    EXPECT_EQ(f.GetSymbolGap(), -1);
+    // Every block has the space and the line feed.
+    EXPECT_EQ(f.GetGlyphCount(), 2);
+    EXPECT_EQ(f.GetGlyphTable()[0].Code, u'\n');
+    EXPECT_EQ(f.GetGlyphTable()[1].Code, u' ');
+}
+
+TEST(FontBlock, KerningAndTextWidth)
+{
+    const STestFont font(test::LayoutFontXml(), 256, 64);
+    const CFont& f = font.Font;
+    const SFontGlyph* v = f.FindGlyph(u'V');
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(f.FindKerning(v, u'A'), -2);
+    EXPECT_EQ(f.FindKerning(v, u'X'), 0);
+    EXPECT_EQ(f.FindKerning(f.FindGlyph(u'A'), u'V'), 0) << "pairs are ordered";
+    EXPECT_EQ(f.FindGlyph(u'\x01'), nullptr);
+    EXPECT_EQ(f.GetTextWidth(u""), 0);
+    EXPECT_EQ(f.GetTextWidth(u" "), 5) << "space advance and symbol gap";
+    EXPECT_EQ(f.GetTextWidth(u"AV"), 16);
+    EXPECT_EQ(f.GetTextWidth(u"A\x01V"), 18) << "no glyph adds nothing, and breaks the pair";
+    EXPECT_EQ(f.GetTextWidth(u"a\na"), 15) << "a line feed is one more glyph";
+}
+
+TEST(FontBlock, TextureWithoutSizeGivesNoUvs)
+{
+    test::CLogCapture log;
+    const STestFont font(Xml("<Font Version=\"2\"><Char Code=\"a\" Rect=\"2 3 7 9\" Width=\"5\"/></Font>"), 0, 0);
+    const SFontGlyph* glyph = font.Font.FindGlyph(u'a');
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->U1, 0.0f);
+    EXPECT_EQ(glyph->U2, 0.0f);
+    EXPECT_EQ(glyph->V2, 0.0f);
+    EXPECT_TRUE(log.Contains("has a texture of 0x0 texels"));
+}
+
+// A block from a file is refused unless every record it points at lies inside it, in
+// the order the lookups rely on.
+TEST(FontBlock, CheckRefusesBlocksThatCannotBeReadSafely)
+{
+    const STestFont font(test::LayoutFontXml(), 256, 64);
+    const std::string good = BlockBytes(font);
+    std::string problem;
+    ASSERT_TRUE(CheckFontBlock(good.data(), static_cast<uint32_t>(good.size()), problem)) << problem;
+
+    const size_t vGlyph = 48 + 36 * (font.Font.FindGlyph(u'V') - font.Font.GetGlyphTable());
+    struct SCase {
+        const char* Name;
+        size_t Offset;
+        std::string Bytes; // written over the good block at Offset
+        size_t Cut;        // bytes cut off the end
+    };
+    const auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const SCase cases[] = {
+        {"wrong magic", 0, "FNT\x01", 0},
+        {"size field differs from the file", 4, u32(uint32_t(good.size() + 4)), 0},
+        {"cut short", 4, u32(uint32_t(good.size() - 8)), 8},
+        {"shorter than a header", 0, "", good.size() - 20},
+        {"glyph count past the end", 44, u32(1000), 0},
+        {"negative glyph count", 44, u32(uint32_t(-1)), 0},
+        {"codes out of order", 48 + 36, std::string("\x09\x00", 2), 0},
+        {"kerning offset past the end", vGlyph + 32, u32(uint32_t(good.size())), 0},
+        {"kerning offset inside the glyphs", vGlyph + 32, u32(48), 0},
+        {"kerning count too large", vGlyph + 28, u32(1000), 0},
+        {"negative kerning count", vGlyph + 28, u32(uint32_t(-3)), 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string bad = good;
+        bad.replace(c.Offset, c.Bytes.size(), c.Bytes);
+        bad.resize(bad.size() - c.Cut);
+        // Aligned, as a block in memory is.
+        std::unique_ptr<uint32_t[]> copy = AllocateFontBlock(static_cast<uint32_t>(bad.size()));
+        std::memcpy(copy.get(), bad.data(), bad.size());
+        EXPECT_FALSE(CheckFontBlock(copy.get(), static_cast<uint32_t>(bad.size()), problem));
+    }
+}
+
+} // namespace
+} // namespace kt::graphics

@@ -1,0 +1,200 @@
+// kttexdecl: the texture declarations of a game folder, for content authors.
+//   kttexdecl build <folder>   properties/resources.xml -> properties/resources.bindump
+//   kttexdecl alpha <folder>   properties/texturesalpha.bindump from the declared images'
+//                              alpha channels (first frame; PVR surfaces are skipped)
+//   kttexdecl list <folder>    the declared images, as the game loads them
+// Files are read through the game's file system from the folder (packs included); the
+// log lines of the build go to standard error.
+#include "core/decl/BinDump.h"
+#include "core/decl/TextureAlphaDeclarations.h"
+#include "core/decl/TextureAlphaDumpWriter.h"
+#include "core/decl/TextureDeclarations.h"
+#include "core/decl/TextureDumpBuilder.h"
+#include "core/diag/Log.h"
+#include "core/fs/FileSystem.h"
+#include "core/text/Utf.h"
+#include "graphics/image/ImageLib.h"
+#include "graphics/image/SurfaceInfo.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace kt;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: kttexdecl build <folder>\n"
+                         "       kttexdecl alpha <folder>\n"
+                         "       kttexdecl list <folder>\n");
+    return 2;
+}
+
+// The program's log in a file of its own; its warnings and errors are copied to
+// standard error at the end.
+class CLogToStderr {
+public:
+    CLogToStderr()
+        : m_Path(std::filesystem::temp_directory_path() / ("kttexdecl_" + std::to_string(::getpid()) + ".ktlog"))
+    {
+        core::CLog::Instance().Open(core::Utf8ToWide(m_Path.string()));
+    }
+    ~CLogToStderr()
+    {
+        core::CLog::Instance().Flush();
+        std::ifstream in(m_Path, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.find("][2]: ") != std::string::npos || line.find("][3]: ") != std::string::npos)
+                std::fprintf(stderr, "%s\n", line.c_str());
+        }
+        std::error_code ignored;
+        std::filesystem::remove(m_Path, ignored);
+    }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+bool LoadDeclarations()
+{
+    core::CTextureDeclarations& declarations = core::CTextureDeclarations::Instance();
+    declarations.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
+    if (!declarations.Load()) {
+        std::fprintf(stderr, "kttexdecl: no usable texture declarations\n");
+        return false;
+    }
+    return true;
+}
+
+int Build()
+{
+    core::CFileSystem& files = core::CFileSystem::Instance();
+    uint32_t size = 0;
+    const uint8_t* xml = files.ReadFile("properties/resources.xml", size);
+    if (!xml) {
+        std::fprintf(stderr, "kttexdecl: properties/resources.xml not found\n");
+        return 1;
+    }
+    std::vector<uint8_t> bytes;
+    const bool built =
+        core::BuildTextureDump(reinterpret_cast<const char*>(xml), size, graphics::ReadSurfaceInfo, bytes);
+    files.ReleaseFile(xml);
+    if (!built)
+        return 1;
+    core::CBinDump dump;
+    dump.Adopt(std::move(bytes));
+    if (!dump.WriteToFile("properties/resources.bindump"))
+        return 1;
+    std::printf("properties/resources.bindump: %u bytes\n", dump.GetSize());
+    return 0;
+}
+
+// The first frame of every image whose surface decodes: opaque where alpha is not 0.
+int Alpha()
+{
+    if (!LoadDeclarations())
+        return 1;
+    const core::CTextureDeclarations& declarations = core::CTextureDeclarations::Instance();
+    std::map<std::string, std::unique_ptr<misc::imagelib::CImageBuffer>> surfaces;
+    std::vector<core::SAlphaMask> masks;
+    for (uint32_t i = 0; i < declarations.GetImageCount(); ++i) {
+        const core::STexImageIndexEntry& entry = declarations.GetImageTable()[i];
+        const core::STexImageRecord* record = declarations.GetImageRecord(entry);
+        const char* path = declarations.GetSurfaceAt(record->SurfaceOffset)->Path.GetText();
+        auto& picture = surfaces[path];
+        if (!picture) {
+            picture = std::make_unique<misc::imagelib::CImageBuffer>();
+            if (!misc::imagelib::LoadImageFile(path, *picture))
+                std::fprintf(stderr, "kttexdecl: %s: no alpha from \"%s\"\n", entry.Name.GetText(), path);
+        }
+        if (!picture->GetPixels())
+            continue;
+        const int width = picture->GetWidth();
+        const int height = picture->GetHeight();
+        const core::STexRect& frame = record->GetRects()[record->Order[0]];
+        const int left = std::clamp(int(std::lround(frame.Left * width)), 0, width);
+        const int top = std::clamp(int(std::lround(frame.Top * height)), 0, height);
+        const int right = std::clamp(int(std::lround(frame.Right * width)), left, width);
+        const int bottom = std::clamp(int(std::lround(frame.Bottom * height)), top, height);
+        core::SAlphaMask mask{entry.Name.GetText(), uint16_t(right - left), uint16_t(bottom - top), {}};
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x)
+                mask.Values.push_back((picture->GetPixels()[size_t(y) * width + x] >> 24) != 0);
+        }
+        masks.push_back(std::move(mask));
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const size_t count = masks.size();
+    if (!core::BuildTextureAlphaDump(std::move(masks), bytes, error)) {
+        std::fprintf(stderr, "kttexdecl: %s\n", error.c_str());
+        return 1;
+    }
+    core::CBinDump dump;
+    dump.Adopt(std::move(bytes));
+    if (!dump.WriteToFile("properties/texturesalpha.bindump"))
+        return 1;
+    std::printf("properties/texturesalpha.bindump: %zu masks, %u bytes\n", count, dump.GetSize());
+    return 0;
+}
+
+int List()
+{
+    if (!LoadDeclarations())
+        return 1;
+    const core::CTextureDeclarations& declarations = core::CTextureDeclarations::Instance();
+    const core::CTextureAlphaDeclarations& alpha = core::CTextureAlphaDeclarations::Instance();
+    for (uint32_t i = 0; i < declarations.GetImageCount(); ++i) {
+        const core::STexImageIndexEntry& entry = declarations.GetImageTable()[i];
+        const core::STexImageRecord* record = declarations.GetImageRecord(entry);
+        const core::STexSurfaceRecord* surface = declarations.GetSurfaceAt(record->SurfaceOffset);
+        std::string order;
+        for (int k = 0; k < record->OrderCount; ++k)
+            order += (k ? "," : "") + std::to_string(record->Order[k]);
+        std::printf("%s %s %dx%d frames %s duration %d", entry.Name.GetText(), surface->Path.GetText(),
+                    record->FrameWidth, record->FrameHeight, order.c_str(), record->TotalDuration);
+        if (alpha.IsLoaded()) {
+            int opaque = 0;
+            for (int y = 0; y < record->FrameHeight; ++y) {
+                for (int x = 0; x < record->FrameWidth; ++x)
+                    opaque += alpha.HitTest(entry.Name.GetText(), x, y);
+            }
+            std::printf(" opaque %d", opaque);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::error_code error;
+    std::filesystem::current_path(argv[2], error);
+    if (error) {
+        std::fprintf(stderr, "kttexdecl: cannot enter %s\n", argv[2]);
+        return 1;
+    }
+    CLogToStderr log;
+    if (std::strcmp(argv[1], "build") == 0)
+        return Build();
+    if (std::strcmp(argv[1], "alpha") == 0)
+        return Alpha();
+    if (std::strcmp(argv[1], "list") == 0)
+        return List();
+    return Usage();
+}
