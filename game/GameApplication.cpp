@@ -1,9 +1,14 @@
 #include "game/GameApplication.h"
 
 #include "core/app/StandaloneApplicationWindows.h"
+#include "core/decl/ResourceDeclarations.h"
+#include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "core/mt/ThreadPool.h"
 #include "graphics/Renderer.h"
+#include "graphics/TextureManager.h"
+#include "graphics/image/SurfaceInfo.h"
+#include "graphics/text/FontManager.h"
 
 namespace game {
 
@@ -37,7 +42,19 @@ bool CGameApplication::Init()
     // The screen mode is the player profiles' to keep; until they do, the game opens
     // in a window.
     ApplyScreenMode(kScreenModeWindow);
+    LoadDeclarations();
     return true;
+}
+
+// Textures first: fonts find their pictures through the texture table.
+void CGameApplication::LoadDeclarations()
+{
+    core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
+    textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
+    textures.Load();
+    GetResourceDeclarations().LoadFile("properties/fonts.xml", nullptr);
+    graphics::CTextureManager::Instance().BuildTextureTable(textures);
+    core::CFontManager::Instance().LoadGroup(GetResourceDeclarations().Get());
 }
 
 void CGameApplication::Shutdown()

@@ -20,6 +20,8 @@ public:
 private:
     // 1 full screen on the desktop, anything else a 1024 x 768 window.
     void ApplyScreenMode(int mode);
+    // Texture and font declarations, then the texture table and the fonts.
+    void LoadDeclarations();
     // The options window, or a dialog it opened, is on top.
     bool IsOptionsWindowOpen() const;
 };
