@@ -9,6 +9,10 @@
 #include "graphics/TextureManager.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
+#include "gui/WidgetTemplate.h"
+#include "gui/Window.h"
+
+#include <cstring>
 
 namespace game {
 
@@ -43,6 +47,10 @@ bool CGameApplication::Init()
     // in a window.
     ApplyScreenMode(kScreenModeWindow);
     LoadDeclarations();
+    // The first screen, until the front end's own windows come.
+    const gui::CWindowPtr window(new gui::CWindow());
+    if (gui::LoadWindowDescription(*window, GetSettings(), "main_menu"))
+        SetRootWindow(window);
     return true;
 }
 
@@ -100,8 +108,8 @@ void CGameApplication::ApplyScreenMode(int mode)
 bool CGameApplication::IsOptionsWindowOpen() const
 {
     const gui::CBaseWindowPtr top = GetTopWindow();
-    for (const gui::CBaseWindow* window = top.get(); window; window = window->GetParent()) {
-        if (window->GetId() == "options_window")
+    for (const gui::CBaseWindow* window = top.get(); window; window = window->GetOwner()) {
+        if (std::strcmp(window->GetId().GetText(), "options_window") == 0)
             return true;
     }
     return false;

@@ -171,8 +171,9 @@ private:
     // The common end of every draw: colour, transform and clip, then the batcher.
     // Textured draws bind the record's device texture, which loads it on first use.
     void Submit(CVertex* vertices, int count, int capacity, EGeometry geometry, CTexture* texture);
-    // Null when the image cannot draw (none, no texture record).
-    static CTexture* ImageTexture(const CImage* image);
+    // The image's texture; null when the draw would show nothing (no image, no texture
+    // record, or the colour or the current colour fully transparent).
+    CTexture* DrawnTexture(const CImage* image, const core::CColor& colour) const;
     bool ColourDraws(const core::CColor& colour) const;
     uint32_t ImageColour(const core::CColor& colour) const;
     uint32_t ShapeColour(const core::CColor& colour) const;

@@ -43,9 +43,11 @@ uint32_t CRenderer::ImageColour(const core::CColor& colour) const
     return colour.IsOpaqueWhite() ? current.ToArgb() : colour.Multiplied(current).ToArgb();
 }
 
-CTexture* CRenderer::ImageTexture(const CImage* image)
+CTexture* CRenderer::DrawnTexture(const CImage* image, const core::CColor& colour) const
 {
-    return image ? image->GetTexture() : nullptr;
+    if (!ColourDraws(colour) || !image)
+        return nullptr;
+    return image->GetTexture();
 }
 
 void CRenderer::Submit(CVertex* vertices, int count, int capacity, EGeometry geometry, CTexture* texture)
@@ -175,9 +177,7 @@ void CRenderer::DrawImageRegionNineGrid(const CImage* image, const core::CRectF&
 void CRenderer::DrawImageFrameRect(const CImage* image, const core::CRectF& destination, const CUvRect& uv,
                                    const core::CColor& colour)
 {
-    if (!ColourDraws(colour))
-        return;
-    CTexture* texture = ImageTexture(image);
+    CTexture* texture = DrawnTexture(image, colour);
     if (!texture)
         return;
     const uint32_t argb = ImageColour(colour);
@@ -197,9 +197,7 @@ void CRenderer::DrawImageFrameRect(const CImage* image, const core::CRectF& dest
 void CRenderer::DrawImageFrameQuad(const CImage* image, const core::CQuad& quad, const CUvRect& uv,
                                    const core::CColor& colour)
 {
-    if (!ColourDraws(colour))
-        return;
-    CTexture* texture = ImageTexture(image);
+    CTexture* texture = DrawnTexture(image, colour);
     if (!texture)
         return;
     const uint32_t argb = ImageColour(colour);
@@ -218,9 +216,7 @@ void CRenderer::DrawImageFrameQuad(const CImage* image, const core::CQuad& quad,
 void CRenderer::DrawTexturedTriangle(const CImage* image, const core::CVector2 points[3], const core::CVector2 uvs[3],
                                      const core::CColor& colour)
 {
-    if (!ColourDraws(colour))
-        return;
-    CTexture* texture = ImageTexture(image);
+    CTexture* texture = DrawnTexture(image, colour);
     if (!texture)
         return;
     const uint32_t argb = ShapeColour(colour);

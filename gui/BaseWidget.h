@@ -154,6 +154,8 @@ public:
     void AddModifier(const CWidgetModifierPtr& modifier);
     void ClearModifiers() { m_Modifiers.clear(); }
 
+    // Calls this widget's own handler for the event.
+    bool DeliverPointer(const CPointerEvent& event, const core::CPoint& point, bool pass);
     // The bodies of the base pointer and key handlers.
     bool DispatchPointer(const CPointerEvent& event, const core::CPoint& point, bool pass);
     void BroadcastKey(uint32_t mask, int key, int modifiers, int keyData);

@@ -5,39 +5,6 @@
 namespace kt::gui {
 namespace {
 
-// Calls the child's handler for the event.
-bool Deliver(CWidget& child, const CPointerEvent& e, const core::CPoint& point, bool pass)
-{
-    switch (e.Mask) {
-    case EventMouseMove:
-        return child.OnMouseMove(point, e.Modifiers, pass);
-    case EventMouseDown:
-        return child.OnMouseDown(point, e.Button, e.Modifiers, pass);
-    case EventMouseUp:
-        return child.OnMouseUp(point, e.Button, e.Modifiers, pass);
-    case EventDoubleClick:
-        return child.OnDoubleClick(point, e.Modifiers, pass);
-    case EventMouseWheel:
-        return child.OnMouseWheel(point, e.Delta, e.Modifiers, pass);
-    case EventPointer1:
-        return child.OnPointerEvent1(point, pass);
-    case EventPointer2:
-        return child.OnPointerEvent2(point, pass);
-    case EventPointer3:
-        return child.OnPointerEvent3(point, e.Value, pass);
-    case EventPointer4:
-        return child.OnPointerEvent4(point, e.Value, pass);
-    case EventPointer5:
-        return child.OnPointerEvent5(point, e.A, e.B, e.Value, pass);
-    case EventPointer6:
-        return child.OnPointerEvent6(point, e.A, e.B, e.Value, pass);
-    case EventPointer7:
-        return child.OnPointerEvent7(point, e.A, e.Value, pass);
-    default:
-        return false;
-    }
-}
-
 bool TakesEvents(const CWidget& child)
 {
     return !(child.GetFlags() & (WidgetDisabled | WidgetClosed));
@@ -53,6 +20,38 @@ CPointerEvent MakeEvent(uint32_t mask, int modifiers)
 
 } // namespace
 
+bool CBaseWidget::DeliverPointer(const CPointerEvent& e, const core::CPoint& point, bool pass)
+{
+    switch (e.Mask) {
+    case EventMouseMove:
+        return OnMouseMove(point, e.Modifiers, pass);
+    case EventMouseDown:
+        return OnMouseDown(point, e.Button, e.Modifiers, pass);
+    case EventMouseUp:
+        return OnMouseUp(point, e.Button, e.Modifiers, pass);
+    case EventDoubleClick:
+        return OnDoubleClick(point, e.Modifiers, pass);
+    case EventMouseWheel:
+        return OnMouseWheel(point, e.Delta, e.Modifiers, pass);
+    case EventPointer1:
+        return OnPointerEvent1(point, pass);
+    case EventPointer2:
+        return OnPointerEvent2(point, pass);
+    case EventPointer3:
+        return OnPointerEvent3(point, e.Value, pass);
+    case EventPointer4:
+        return OnPointerEvent4(point, e.Value, pass);
+    case EventPointer5:
+        return OnPointerEvent5(point, e.A, e.B, e.Value, pass);
+    case EventPointer6:
+        return OnPointerEvent6(point, e.A, e.B, e.Value, pass);
+    case EventPointer7:
+        return OnPointerEvent7(point, e.A, e.Value, pass);
+    default:
+        return false;
+    }
+}
+
 bool CBaseWidget::DispatchPointer(const CPointerEvent& event, const core::CPoint& point, bool pass)
 {
     // Handlers may add or remove children while the event travels.
@@ -62,7 +61,7 @@ bool CBaseWidget::DispatchPointer(const CPointerEvent& event, const core::CPoint
             const core::CPoint local = child->ParentToLocal(point);
             if (!TakesEvents(*child))
                 continue;
-            if (child->HitTest(local) && Deliver(*child, event, local, false))
+            if (child->HitTest(local) && child->DeliverPointer(event, local, false))
                 return true;
         }
         return false;
@@ -73,7 +72,7 @@ bool CBaseWidget::DispatchPointer(const CPointerEvent& event, const core::CPoint
             continue;
         const core::CPoint local = child->ParentToLocal(point);
         if (child->GetEventMask() & event.Mask)
-            taken |= Deliver(*child, event, local, true);
+            taken |= child->DeliverPointer(event, local, true);
         else
             taken |= child->DispatchPointer(event, local, true);
     }

@@ -1,6 +1,7 @@
 #include "gui/WidgetFactory.h"
 
 #include "core/diag/Log.h"
+#include "gui/ImageWidget.h"
 #include "gui/Widget.h"
 
 #include <loki/Factory.h>
@@ -88,6 +89,7 @@ void RegisterStandardWidgets()
     // "list_widget", "combobox_widget", "edit_widget", "slider_widget", "tab_widget",
     // "table_widget", "image_box_widget", "progress_bar_widget", "clip_widget",
     // "flash_widget"; each as RegisterKind<CKindClass>("kind_name").
+    RegisterKind<CImageWidget>("image_widget");
 }
 
 } // namespace kt::gui

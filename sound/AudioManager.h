@@ -2,6 +2,9 @@
 
 namespace kt::sound {
 
+// A started sound; 0 means not played.
+using SoundHandle = int;
+
 // Stand-in for the audio manager until sound plays: nothing to update, pause or load.
 class CAudioManager {
 public:
@@ -10,6 +13,12 @@ public:
     void Update() {}
     void SetAllPaused(bool paused) {}
     void SetLoadOnDemand(bool onDemand) {}
+    // Any argument may be -2, which keeps the declared value. No sound is declared
+    // yet, so nothing plays.
+    SoundHandle Play(const char* name, float balance, float volume, int priority, int repeat, float speed)
+    {
+        return 0;
+    }
 
 private:
     CAudioManager() = default;

@@ -4,6 +4,7 @@
 // The goal: the library adds no copies, so within 10% of the bare decode.
 #include "graphics/image/JpegDecoder.h"
 #include "graphics/image/PngDecoder.h"
+#include "tests/graphics/image/ImageTestFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -41,53 +42,14 @@ Bytes MakeRgba()
     return pixels;
 }
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
 Bytes EncodePng(const Bytes& rgba)
 {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, AppendBytes, nullptr);
-    png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kSide; ++y)
-        png_write_row(png, rgba.data() + size_t(y) * kSide * 4);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return kt::graphics::test::RgbaPng(kSide, kSide, rgba.data());
 }
 
 Bytes EncodeJpeg(const Bytes& rgba)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr error{};
-    cinfo.err = jpeg_std_error(&error);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kSide;
-    cinfo.image_height = kSide;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_RGBX;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgba.data() + size_t(cinfo.next_scanline) * kSide * 4);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return kt::graphics::test::CompressJpeg(kSide, kSide, 4, JCS_EXT_RGBX, rgba.data(), 90, false);
 }
 
 // ---- the bare libraries ----

@@ -14,6 +14,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 #include "gui/Desktop.h"
+#include "gui/ScreenRenderer.h"
 #include "gui/SettingsRoot.h"
 #include "gui/WidgetFactory.h"
 #include "sound/AudioManager.h"
@@ -49,7 +50,10 @@ public:
         m_Application.SetScreenMode(fullscreen, colour32, width, height);
     }
     void GetStoredWindowSize(int& width, int& height) override { m_Application.GetWindowSize(width, height); }
-    void OnViewportChanged(const CRect& viewport, const CVector2& scale) override {}
+    void OnViewportChanged(const CRect& viewport, const CVector2& scale) override
+    {
+        m_Application.GetDesktop().SetViewport(CRectF(viewport), scale);
+    }
 
 private:
     CApplication& m_Application;
@@ -62,6 +66,7 @@ CApplication::CApplication()
 {
     m_Renderer->SetHost(m_RendererLink.get());
     gui::SetSettingsRoot(m_Settings.get());
+    gui::SetScreenRenderer(m_Renderer.get());
     // The window system works in device pixels here; nothing to declare about scaling.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     g_Application = this;
@@ -96,6 +101,7 @@ CApplication::~CApplication()
     if (g_Application == this) {
         g_Application = nullptr;
         gui::SetSettingsRoot(nullptr);
+        gui::SetScreenRenderer(nullptr);
     }
 }
 

@@ -7,10 +7,10 @@ namespace {
 
 void OnErrorExit(j_common_ptr cinfo)
 {
-    char message[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, message);
-    core::CLog::Instance().Print("imagelib", core::LogError, "JPEG: %s", message);
-    std::longjmp(reinterpret_cast<SJpegError*>(cinfo->err)->jump, 1);
+    SJpegError* error = reinterpret_cast<SJpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, error->message);
+    core::CLog::Instance().Print("imagelib", core::LogError, "JPEG: %s", error->message);
+    std::longjmp(error->jump, 1);
 }
 
 void OnOutputMessage(j_common_ptr cinfo)

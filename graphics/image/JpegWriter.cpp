@@ -54,6 +54,19 @@ bool Compress(CJpegWrite& write, FILE* file, const uint32_t* pixels, int width, 
 
 } // namespace
 
+bool WriteJpegFile(std::FILE* file, const uint32_t* pixels, int width, int height, int quality, std::string& reason)
+{
+    if (!file || !pixels || width <= 0 || height <= 0) {
+        reason = "nothing to write";
+        return false;
+    }
+    CJpegWrite write;
+    if (Compress(write, file, pixels, width, height, std::min(quality, 100)))
+        return true;
+    reason = write.error.message;
+    return false;
+}
+
 bool SaveJpeg(const std::u16string& path, const uint32_t* pixels, int width, int height, int quality)
 {
     if (!pixels || width <= 0 || height <= 0)
@@ -63,11 +76,8 @@ bool SaveJpeg(const std::u16string& path, const uint32_t* pixels, int width, int
         core::CLog::Instance().Print("imagelib", core::LogError, "cannot create %s", core::WideToUtf8(path).c_str());
         return false;
     }
-    bool written = false;
-    {
-        CJpegWrite write;
-        written = Compress(write, file, pixels, width, height, std::min(quality, 100));
-    }
+    std::string reason; // the library's words are already in the log
+    bool written = WriteJpegFile(file, pixels, width, height, quality, reason);
     written = std::fclose(file) == 0 && written;
     return written;
 }

@@ -28,20 +28,30 @@ void main()
 }
 )";
 
+// Whether a shader compiled or a program linked; when not, error holds its log.
+// GetValue and GetLog are the shader or the program pair of queries.
+template <typename GetValue, typename GetLog>
+bool Built(GLuint object, GLenum status, GetValue getValue, GetLog getLog, std::string& error)
+{
+    GLint ok = GL_FALSE;
+    getValue(object, status, &ok);
+    if (ok == GL_TRUE)
+        return true;
+    GLint length = 0;
+    getValue(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
+    getLog(object, length, nullptr, log.data());
+    error = log.data();
+    return false;
+}
+
 GLuint CompileShader(GLenum kind, const char* source, std::string& error)
 {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE)
+    if (Built(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, error))
         return shader;
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    error = log.data();
     glDeleteShader(shader);
     return 0;
 }
@@ -94,15 +104,8 @@ GLuint LinkProgram(const std::string& fragmentSource, std::string& error)
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE)
+    if (Built(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, error))
         return program;
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length) + 1, '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    error = log.data();
     glDeleteProgram(program);
     return 0;
 }

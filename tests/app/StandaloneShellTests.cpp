@@ -62,6 +62,22 @@ protected:
         Folder.reset();
     }
 
+    // The main window shows a client area of the size, centred on the work area; x and y
+    // are where the window stands.
+    void ExpectCentredClient(int width, int height, int& x, int& y)
+    {
+        CWindow& window = *Shell->GetMainWindow();
+        CRect client;
+        Shell->GetClientRect(client);
+        EXPECT_EQ(client, CRect(0, 0, width, height));
+        CRect work;
+        Shell->GetWorkArea(work);
+        const SWindowBorders frame = GetWindowBorders(window);
+        ASSERT_TRUE(GetWindowPosition(window, x, y));
+        EXPECT_EQ(x, work.Width / 2 - (width + frame.Left + frame.Right) / 2 + frame.Left);
+        EXPECT_EQ(y, work.Height / 2 - (height + frame.Top + frame.Bottom) / 2 + frame.Top);
+    }
+
     std::unique_ptr<CAppFolder> Folder;
     std::unique_ptr<CLoopApplication> App;
     CStandaloneApplicationWindows* Shell = nullptr;
@@ -71,17 +87,11 @@ TEST_F(StandaloneShellTest, OpensTheTitledWindowCentred)
 {
     CWindow& window = *Shell->GetMainWindow();
     EXPECT_EQ(GetWindowTitle(window), "Shell Test Window");
-    CRect client;
-    Shell->GetClientRect(client);
-    EXPECT_EQ(client, CRect(0, 0, 640, 480));
-    CRect work;
-    Shell->GetWorkArea(work);
-    const SWindowBorders frame = GetWindowBorders(window);
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(GetWindowPosition(window, x, y));
-    EXPECT_EQ(x, work.Width / 2 - (640 + frame.Left + frame.Right) / 2 + frame.Left);
-    EXPECT_EQ(y, work.Height / 2 - (480 + frame.Top + frame.Bottom) / 2 + frame.Top);
+    ExpectCentredClient(640, 480, x, y);
+    if (HasFatalFailure())
+        return;
     // Client and screen coordinates differ by the window's place.
     CPoint point(10, 20);
     Shell->ClientToScreen(point);
@@ -172,19 +182,10 @@ TEST_F(StandaloneShellTest, FullScreenAndBackToTheCentredWindow)
     EXPECT_TRUE(App->GetRenderer().IsFullscreen());
 
     App->SetScreenMode(false, true, 800, 600);
-    CWindow& window = *Shell->GetMainWindow();
-    EXPECT_FALSE(window.IsFullscreen());
-    CRect client;
-    Shell->GetClientRect(client);
-    EXPECT_EQ(client, CRect(0, 0, 800, 600));
-    CRect work;
-    Shell->GetWorkArea(work);
-    const SWindowBorders frame = GetWindowBorders(window);
+    EXPECT_FALSE(Shell->GetMainWindow()->IsFullscreen());
     int x = 0;
     int y = 0;
-    ASSERT_TRUE(GetWindowPosition(window, x, y));
-    EXPECT_EQ(x, work.Width / 2 - (800 + frame.Left + frame.Right) / 2 + frame.Left);
-    EXPECT_EQ(y, work.Height / 2 - (600 + frame.Top + frame.Bottom) / 2 + frame.Top);
+    ExpectCentredClient(800, 600, x, y);
 }
 
 TEST_F(StandaloneShellTest, CursorVisibilityIsRemembered)

@@ -8,23 +8,9 @@ namespace {
 
 namespace gpu = platform::gpu;
 using test::ColourNear;
+using namespace test::colours;
 
-constexpr uint32_t Black = 0xFF000000u;
-constexpr uint32_t Red = 0xFFFF0000u;
-constexpr uint32_t Green = 0xFF00FF00u;
-constexpr uint32_t Blue = 0xFF0000FFu;
-constexpr uint32_t White = 0xFFFFFFFFu;
-
-class GlFrameTest : public test::GlRendererTest {
-protected:
-    uint32_t Pixel(int x, int y) const { return m_Pixels[size_t(y) * m_Width + x]; }
-    void Read() { m_Pixels = Capture(m_Width, m_Height); }
-    int m_Width = 0;
-    int m_Height = 0;
-
-private:
-    std::vector<uint32_t> m_Pixels;
-};
+using GlFrameTest = test::GlRendererTest;
 
 TEST_F(GlFrameTest, FilledQuadInEachBlendMode)
 {

@@ -8,12 +8,7 @@ namespace kt::graphics {
 namespace {
 
 using test::ColourNear;
-
-constexpr uint32_t Black = 0xFF000000u;
-constexpr uint32_t Red = 0xFFFF0000u;
-constexpr uint32_t Green = 0xFF00FF00u;
-constexpr uint32_t Blue = 0xFF0000FFu;
-constexpr uint32_t Yellow = 0xFFFFFF00u;
+using namespace test::colours;
 
 class GlSpriteTest : public test::GlRendererTest {
 protected:
@@ -22,15 +17,8 @@ protected:
         Files.reset();
         GlRendererTest::TearDown();
     }
-    uint32_t Pixel(int x, int y) const { return m_Pixels[size_t(y) * m_Width + x]; }
-    void Read() { m_Pixels = Capture(m_Width, m_Height); }
 
     std::unique_ptr<test::CDeclaredTextures> Files;
-
-private:
-    std::vector<uint32_t> m_Pixels;
-    int m_Width = 0;
-    int m_Height = 0;
 };
 
 TEST_F(GlSpriteTest, NineGridAndAnimatedSpritesFromDeclaredImages)

@@ -10,14 +10,13 @@
 #include "graphics/TextureManager.h"
 #include "platform/gpu/NullDevice.h"
 #include "platform/window/Window.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,10 +77,7 @@ public:
     std::string Text() const
     {
         core::CLog::Instance().Flush();
-        std::ifstream in(m_Path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return kt::test::ReadDiskFile(m_Path);
     }
     bool Contains(const std::string& line) const { return Text().find(line) != std::string::npos; }
 
@@ -159,6 +155,10 @@ protected:
         return std::vector<uint32_t>(pixels.get(), pixels.get() + size_t(width) * height);
     }
 
+    // Reads the back buffer after the frame; Pixel looks into what Read took.
+    void Read() { m_Pixels = Capture(m_Width, m_Height); }
+    uint32_t Pixel(int x, int y) const { return m_Pixels[size_t(y) * m_Width + x]; }
+
     // An image over a texture of the given 32-bit pixels (0xAARRGGBB, rows top first).
     CImage* MakeImage(int width, int height, const std::vector<uint32_t>& pixels)
     {
@@ -175,7 +175,22 @@ protected:
     std::unique_ptr<CTestHost> Host;
     std::unique_ptr<CRenderer> Renderer;
     std::vector<std::unique_ptr<CImage>> Images;
+    int m_Width = 0;
+    int m_Height = 0;
+
+private:
+    std::vector<uint32_t> m_Pixels;
 };
+
+// Opaque colours the frame tests draw and expect (0xAARRGGBB).
+namespace colours {
+constexpr uint32_t Black = 0xFF000000u;
+constexpr uint32_t Red = 0xFFFF0000u;
+constexpr uint32_t Green = 0xFF00FF00u;
+constexpr uint32_t Blue = 0xFF0000FFu;
+constexpr uint32_t Yellow = 0xFFFFFF00u;
+constexpr uint32_t White = 0xFFFFFFFFu;
+} // namespace colours
 
 // Channels within tolerance of each other.
 inline ::testing::AssertionResult ColourNear(uint32_t actual, uint32_t expected, int tolerance)

@@ -3,7 +3,6 @@
 #include "graphics/PixelShader.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace kt::graphics {
 namespace {
@@ -29,20 +28,15 @@ float4 main(float2 uv : TEXCOORD0) : COLOR0
 // Shader sources as files, read through the file system like the game's.
 class ShaderFiles {
 public:
-    ShaderFiles() : m_Folder(fs::temp_directory_path() / test::UniqueName("kt_shaders"))
-    {
-        fs::create_directories(m_Folder);
-    }
-    ~ShaderFiles() { fs::remove_all(m_Folder); }
     std::string Write(const std::string& name, const std::string& source)
     {
         const fs::path path = m_Folder / name;
-        std::ofstream(path) << source;
+        kt::test::WriteDiskFile(path, source);
         return path.string();
     }
 
 private:
-    fs::path m_Folder;
+    kt::test::CTempFolder m_Folder{"kt_shaders"};
 };
 
 using ShaderOnNullDevice = test::NullRendererTest;

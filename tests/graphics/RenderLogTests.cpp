@@ -89,8 +89,8 @@ using RenderLogFrameTest = test::NullRendererTest;
 
 TEST_F(RenderLogFrameTest, ArmedFrameIsWrittenToTheDataFolder)
 {
-    const fs::path folder = fs::temp_directory_path() / test::UniqueName("kt_render_log");
-    fs::create_directories(folder);
+    const kt::test::CTempFolder temp("kt_render_log");
+    const fs::path& folder = temp.Path();
     diag::SetCrashDumpFolder(core::Utf8ToWide(folder.string()));
 
     ASSERT_TRUE(Renderer->BeginFrame());
@@ -109,13 +109,11 @@ TEST_F(RenderLogFrameTest, ArmedFrameIsWrittenToTheDataFolder)
     std::vector<fs::path> files{fs::directory_iterator(folder), fs::directory_iterator()};
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string().rfind("render_snapshot_at_", 0), 0u);
-    std::ifstream in(files[0]);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = kt::test::ReadDiskFile(files[0]);
     EXPECT_NE(text.find("Render log:\ntexture change: #1(0x0): zero texture\n"), std::string::npos) << text;
     EXPECT_NE(text.find("blend mode change: BlendAdditive\npush a TriangleList with 6 vertices:\n"), std::string::npos);
     EXPECT_NE(text.find("Total pixels rasterized: 10000\n"), std::string::npos) << text;
     diag::SetCrashDumpFolder(u"");
-    fs::remove_all(folder);
 }
 
 } // namespace

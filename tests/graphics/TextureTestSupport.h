@@ -3,55 +3,31 @@
 // "properties/resources.xml" in a working folder of their own, read through the file
 // system as the game reads them.
 #include "GraphicsTestSupport.h"
+#include "image/ImageTestFiles.h"
 
 #include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "graphics/image/SurfaceInfo.h"
+#include "tests/support/TempFiles.h"
 
-#include <png.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace kt::graphics::test {
 
-using Bytes = std::vector<uint8_t>;
-
-inline void AppendPngBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
 // An 8-bit RGBA PNG of 0xAARRGGBB pixels, rows top first.
 inline Bytes ArgbPng(int width, int height, const std::vector<uint32_t>& pixels)
 {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, AppendPngBytes, nullptr);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    Bytes row(size_t(width) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = pixels[size_t(y) * width + x];
-            const uint8_t rgba[4] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
-            std::memcpy(&row[size_t(x) * 4], rgba, 4);
-        }
-        png_write_row(png, row.data());
+    Bytes rgba(size_t(width) * height * 4);
+    for (size_t i = 0; i < rgba.size() / 4; ++i) {
+        const uint32_t p = pixels[i];
+        const uint8_t bytes[4] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)};
+        std::memcpy(&rgba[i * 4], bytes, 4);
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return RgbaPng(width, height, rgba.data());
 }
 
 inline Bytes SolidPng(int width, int height, uint32_t argb)
@@ -66,13 +42,8 @@ class CDeclaredTextures {
 public:
     CDeclaredTextures()
     {
-        static std::atomic<int> counter{0};
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("kt_textures_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(m_Folder);
-        std::filesystem::create_directories(m_Folder);
         m_OldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(m_Folder);
+        std::filesystem::current_path(m_Folder.Path());
         const char* locale = std::getenv("LC_ALL");
         m_HadLocale = locale != nullptr;
         if (locale)
@@ -92,8 +63,6 @@ public:
             ::setenv("LC_ALL", m_OldLocale.c_str(), 1);
         else
             ::unsetenv("LC_ALL");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
     }
     CDeclaredTextures(const CDeclaredTextures&) = delete;
     CDeclaredTextures& operator=(const CDeclaredTextures&) = delete;
@@ -111,10 +80,7 @@ public:
 
     void Write(const std::string& name, const Bytes& bytes) const
     {
-        const std::filesystem::path path = m_Folder / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    std::streamsize(bytes.size()));
+        kt::test::WriteDiskFile(m_Folder / name, std::string(bytes.begin(), bytes.end()));
     }
 
     // Loads the declarations of the resources.xml body and builds the manager's table.
@@ -131,7 +97,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_Folder;
+    kt::test::CTempFolder m_Folder{"kt_textures"};
     std::filesystem::path m_OldDirectory;
     bool m_HadLocale = false;
     std::string m_OldLocale;

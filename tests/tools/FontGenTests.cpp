@@ -70,7 +70,7 @@ void OnTagEnd(void* c, core::XmlStackEntry*, int)
 
 bool ParseFontFile(const fs::path& path, ParsedFont& font)
 {
-    const std::string text = ReadTextFile(path);
+    const std::string text = ReadDiskFile(path);
     return core::ParseXml(text.data(), static_cast<uint32_t>(text.size()), &font, OnStart, OnAttribute,
                           OnTagEnd, nullptr, nullptr);
 }
@@ -270,7 +270,7 @@ struct BadFontRun {
 TEST(FontGen, BadInputFailsWithAMessageAndWritesNothing)
 {
     TempFolder folder;
-    WriteTextFile(folder / "not-a-font.ttf", "this is not a font\n");
+    WriteDiskFile(folder / "not-a-font.ttf", "this is not a font\n");
     const std::string notFont = (folder / "not-a-font.ttf").string();
     const BadFontRun cases[] = {
         {"missing font", {"--font", "/nonexistent/font.ttf", "--size", "16", "--name", "x"}, 1,

@@ -28,7 +28,7 @@ protected:
     // Writes the recipe as "recipe.txt" and runs the tool on it.
     ToolRun Draw(const std::string& recipe, std::vector<std::string> extra = {})
     {
-        WriteTextFile(m_Folder / "recipe.txt", recipe);
+        WriteDiskFile(m_Folder / "recipe.txt", recipe);
         extra.insert(extra.end(), {"--out-dir", (m_Folder / "out").string(), (m_Folder / "recipe.txt").string()});
         return RunImageGenTool(extra);
     }
@@ -175,7 +175,7 @@ TEST_F(ImageGenTest, AJpegOutputIsAJpegPicture)
         "rect 32 0 32 16 #FF0000\n"
         "rect 32 16 32 16 #FF000000\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string bytes = ReadTextFile(m_Folder / "out/pictures/photo.JPG");
+    const std::string bytes = ReadDiskFile(m_Folder / "out/pictures/photo.JPG");
     ASSERT_GT(bytes.size(), 4u);
     EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");
     RgbaImage image;
@@ -239,8 +239,8 @@ TEST_F(ImageGenTest, BadRecipesFailWithTheLineAndWriteNothing)
 
 TEST_F(ImageGenTest, EveryRecipeIsTriedAndAnyFailureFailsTheRun)
 {
-    WriteTextFile(m_Folder / "good.txt", "output good.png\ncanvas 4 4 #FFFFFF\n");
-    WriteTextFile(m_Folder / "bad.txt", "output bad.png\ncanvas 4 4 #FFFFFF\nblob\n");
+    WriteDiskFile(m_Folder / "good.txt", "output good.png\ncanvas 4 4 #FFFFFF\n");
+    WriteDiskFile(m_Folder / "bad.txt", "output bad.png\ncanvas 4 4 #FFFFFF\nblob\n");
     const ToolRun run = RunImageGenTool({"--out-dir", (m_Folder / "out").string(), (m_Folder / "bad.txt").string(),
                                          (m_Folder / "missing.txt").string(), (m_Folder / "good.txt").string()});
     EXPECT_EQ(run.exitCode, 1);

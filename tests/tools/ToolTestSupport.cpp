@@ -2,48 +2,15 @@
 
 #include <png.h>
 #include <jpeglib.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "tools/fontgen/FontGenCommand.h"
 #include "tools/imagegen/ImageGenCommand.h"
 
 namespace kt::tools::testing {
-
-TempFolder::TempFolder()
-{
-    static std::atomic<int> counter{0};
-    m_Path = fs::temp_directory_path() /
-             ("kt_tools_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(m_Path);
-    fs::create_directories(m_Path);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(m_Path, ignored);
-}
-
-void WriteTextFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadTextFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool ReadPng(const fs::path& path, RgbaImage& image)
 {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFiles.h"
 #include "tools/common/RgbaImage.h"
 
 namespace kt::tools {
@@ -20,20 +21,9 @@ namespace kt::tools::testing {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const fs::path& Path() const { return m_Path; }
-    fs::path operator/(const std::string& name) const { return m_Path / name; }
-
-private:
-    fs::path m_Path;
-};
-
-void WriteTextFile(const fs::path& path, const std::string& text);
-std::string ReadTextFile(const fs::path& path);
+using TempFolder = kt::test::CTempFolder;
+using kt::test::ReadDiskFile;
+using kt::test::WriteDiskFile;
 
 // Decoded back to RGBA; false when the file is not a readable picture.
 bool ReadPng(const fs::path& path, RgbaImage& image);

@@ -1,15 +1,13 @@
 #include "core/diag/CrashHandler.h"
 #include "core/text/Utf.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
-#include <unistd.h>
 
 namespace kt::diag {
 
@@ -43,35 +41,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadDiskFile;
 
 class CrashHandler : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Folder = fs::temp_directory_path() /
-                   ("kt_crash_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                    std::to_string(::getpid()));
-        fs::remove_all(m_Folder);
-        fs::create_directories(m_Folder);
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
     std::vector<fs::path> Files() const
     {
         std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(m_Folder))
+        for (const auto& entry : fs::directory_iterator(m_Folder.Path()))
             files.push_back(entry.path());
         return files;
     }
 
-    fs::path m_Folder;
+    test::CTempFolder m_Folder{"kt_crash"};
 };
 
 TEST_F(CrashHandler, FatalSignalLeavesACrashFileAndStillEndsTheProcess)
@@ -92,7 +74,7 @@ TEST_F(CrashHandler, FatalSignalLeavesACrashFileAndStillEndsTheProcess)
         SCOPED_TRACE(c.signalLine);
         EXPECT_EXIT(
             {
-                SetCrashDumpFolder(core::Utf8ToWide(m_Folder.string()));
+                SetCrashDumpFolder(core::Utf8ToWide(m_Folder.Path().string()));
                 InstallCrashHandler();
                 CrashTestFault(c.fault);
             },
@@ -101,7 +83,7 @@ TEST_F(CrashHandler, FatalSignalLeavesACrashFileAndStillEndsTheProcess)
         const std::vector<fs::path> files = Files();
         ASSERT_EQ(files.size(), 1u);
         EXPECT_TRUE(std::regex_match(files[0].filename().string(), name)) << files[0];
-        const std::string report = ReadFile(files[0]);
+        const std::string report = ReadDiskFile(files[0]);
         EXPECT_NE(report.find(c.signalLine), std::string::npos) << report.substr(0, 200);
         EXPECT_NE(report.find("backtrace:\n"), std::string::npos);
         EXPECT_NE(report.find(c.faultingFunction), std::string::npos) << report.substr(0, 1000);
@@ -113,7 +95,7 @@ TEST_F(CrashHandler, WithoutADataFolderNothingIsWritten)
 {
     EXPECT_EXIT(
         {
-            SetCrashDumpFolder(core::Utf8ToWide(m_Folder.string()));
+            SetCrashDumpFolder(core::Utf8ToWide(m_Folder.Path().string()));
             SetCrashDumpFolder(u"");
             InstallCrashHandler();
             CrashTestFault(Fault::Segfault);

@@ -2,26 +2,19 @@
 #include "core/diag/FillrateStatistics.h"
 #include "core/diag/FrameworkVersion.h"
 #include "core/text/Utf.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace kt::diag {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadDiskFile;
 
 TEST(FillrateStatistics, AveragesCoverTheLastThirtyTwoFrames)
 {
@@ -64,18 +57,8 @@ TEST(FillrateStatistics, ReportListsNamesByAverageLargestFirst)
 
 class FillrateReportFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Folder = fs::temp_directory_path() / ("kt_fillrate_" + std::to_string(::getpid()));
-        fs::remove_all(m_Folder);
-        fs::create_directories(m_Folder);
-    }
-    void TearDown() override
-    {
-        SetCrashDumpFolder(u"");
-        fs::remove_all(m_Folder);
-    }
-    fs::path m_Folder;
+    void TearDown() override { SetCrashDumpFolder(u""); }
+    test::CTempFolder m_Folder{"kt_fillrate"};
 };
 
 TEST_F(FillrateReportFile, GoesToTheDataFolderAndNeverThroughALink)
@@ -90,11 +73,11 @@ TEST_F(FillrateReportFile, GoesToTheDataFolderAndNeverThroughALink)
     const fs::path report = m_Folder / CFillrateStatistics::kReportName;
     fs::create_symlink(victim, report);
 
-    SetCrashDumpFolder(core::Utf8ToWide(m_Folder.string()));
+    SetCrashDumpFolder(core::Utf8ToWide(m_Folder.Path().string()));
     ASSERT_TRUE(stats.WriteReport());
     EXPECT_FALSE(fs::is_symlink(report));
-    EXPECT_EQ(ReadFile(report), stats.FormatReport());
-    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_EQ(ReadDiskFile(report), stats.FormatReport());
+    EXPECT_EQ(ReadDiskFile(victim), "keep me");
 }
 
 TEST(FrameworkVersion, IsTheFixedBanner)

@@ -3,26 +3,19 @@
 #include "core/diag/MessageBox.h"
 #include "core/text/Utf.h"
 #include "platform/dialog/MessageBox.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace kt::core {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadDiskFile;
 
 class LogFile : public ::testing::Test {
 protected:
@@ -41,7 +34,7 @@ protected:
     std::string Contents()
     {
         CLog::Instance().Flush();
-        return ReadFile(m_Path);
+        return ReadDiskFile(m_Path);
     }
     fs::path m_Path;
 };
@@ -81,7 +74,7 @@ TEST_F(LogFile, ErrorLinesReachTheDiskWithoutFlush)
 {
     CLog::Instance().Print("app", LogInfo, "buffered");
     CLog::Instance().Print("app", LogError, "failed");
-    const std::string text = ReadFile(m_Path); // no Flush
+    const std::string text = ReadDiskFile(m_Path); // no Flush
     EXPECT_NE(text.find("buffered"), std::string::npos);
     EXPECT_NE(text.find("[app][3]: failed\r\n"), std::string::npos);
 }

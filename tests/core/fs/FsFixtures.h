@@ -3,17 +3,14 @@
 #include "core/fs/FileSystem.h"
 #include "core/fs/PackWriter.h"
 #include "core/text/Utf.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace kt::core::testing {
@@ -30,43 +27,9 @@ inline std::string Text(const uint8_t* bytes, uint32_t size)
     return bytes ? std::string(reinterpret_cast<const char*>(bytes), size) : std::string("<null>");
 }
 
-inline void WriteDiskFile(const fs::path& path, const std::string& contents)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << contents;
-}
-
-inline std::string ReadDiskFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A fresh folder under the temporary folder, removed with everything in it.
-class CTempFolder {
-public:
-    CTempFolder()
-    {
-        static std::atomic<int> counter{0};
-        m_Path = fs::temp_directory_path() /
-                 ("kt_fs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(m_Path);
-        fs::create_directories(m_Path);
-    }
-    ~CTempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_Path, ignored);
-    }
-    const fs::path& Path() const { return m_Path; }
-    fs::path operator/(const std::string& name) const { return m_Path / name; }
-
-private:
-    fs::path m_Path;
-};
+using kt::test::CTempFolder;
+using kt::test::ReadDiskFile;
+using kt::test::WriteDiskFile;
 
 // Packs a name -> contents table into a file.
 inline void WritePack(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& files)

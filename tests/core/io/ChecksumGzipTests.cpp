@@ -2,13 +2,13 @@
 #include "core/io/Gzip.h"
 #include "core/io/PathHelpers.h"
 #include "core/text/Utf.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,30 +21,12 @@ namespace {
 // A fresh folder per test, removed afterwards.
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Dir = fs::temp_directory_path() /
-                ("kt_io_" + std::to_string(std::random_device()()) + "_" + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir);
-    }
-    void TearDown() override { fs::remove_all(m_Dir); }
-
     std::u16string Path(const std::string& name) const { return Utf8ToWide((m_Dir / name).string()); }
 
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream(m_Dir / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) const { kt::test::WriteDiskFile(m_Dir / name, bytes); }
+    std::string Read(const std::string& name) const { return kt::test::ReadDiskFile(m_Dir / name); }
 
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(m_Dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    fs::path m_Dir;
+    kt::test::CTempFolder m_Dir{"kt_io"};
 };
 
 } // namespace
@@ -71,7 +53,7 @@ TEST_F(Crc32FileTest, MatchesTheMemoryChecksum)
 TEST_F(Crc32FileTest, UnreadableGivesMinusOne)
 {
     EXPECT_EQ(Crc32File(Path("missing.bin")), -1);
-    EXPECT_EQ(Crc32File(Utf8ToWide(m_Dir.string())), -1); // a folder
+    EXPECT_EQ(Crc32File(Utf8ToWide(m_Dir.Path().string())), -1); // a folder
     Write("empty.bin", "");
     EXPECT_EQ(Crc32File(Path("empty.bin")), -1); // nothing to map
 }
@@ -171,7 +153,7 @@ TEST_F(FileExistsTest, FilesAndFolders)
 {
     Write("present", "x");
     EXPECT_TRUE(FileExists(Path("present")));
-    EXPECT_TRUE(FileExists(Utf8ToWide(m_Dir.string())));
+    EXPECT_TRUE(FileExists(Utf8ToWide(m_Dir.Path().string())));
     EXPECT_FALSE(FileExists(Path("absent")));
     EXPECT_FALSE(FileExists(u""));
 }

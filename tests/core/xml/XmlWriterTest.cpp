@@ -3,12 +3,11 @@
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "core/xml/XmlParser.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -19,18 +18,8 @@ namespace fs = std::filesystem;
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::ReadDiskFile;
+using test::WriteDiskFile;
 
 std::u16string Wide(const fs::path& path)
 {
@@ -47,21 +36,13 @@ std::string BufferOf(const CXmlWriter& writer)
 // Each test gets its own empty folder and a log file inside it.
 class XmlWriterFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Folder = fs::temp_directory_path() /
-                   ("kt_xmlwriter_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_Folder);
-        fs::create_directories(m_Folder);
-        ASSERT_TRUE(CLog::Instance().Open(Wide(m_Folder / "test.ktlog")));
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
+    void SetUp() override { ASSERT_TRUE(CLog::Instance().Open(Wide(m_Folder / "test.ktlog"))); }
     std::string LogText()
     {
         CLog::Instance().Flush();
-        return ReadFile(m_Folder / "test.ktlog");
+        return ReadDiskFile(m_Folder / "test.ktlog");
     }
-    fs::path m_Folder;
+    test::CTempFolder m_Folder{"kt_xmlwriter"};
 };
 
 TEST_F(XmlWriterFiles, SavesDeclarationAndElementWithCrLf)
@@ -73,7 +54,7 @@ TEST_F(XmlWriterFiles, SavesDeclarationAndElementWithCrLf)
     }
     const fs::path path = m_Folder / "profile.xml";
     ASSERT_TRUE(writer.SaveToFile(Wide(path)));
-    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile name=\"a&amp;b\" />\r\n");
+    EXPECT_EQ(ReadDiskFile(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<profile name=\"a&amp;b\" />\r\n");
     // Only the file translates line ends.
     EXPECT_EQ(BufferOf(writer), std::string(kDeclaration) + "<profile name=\"a&amp;b\" />\n");
 }
@@ -81,11 +62,11 @@ TEST_F(XmlWriterFiles, SavesDeclarationAndElementWithCrLf)
 TEST_F(XmlWriterFiles, ReplacesAnExistingFileWhole)
 {
     const fs::path path = m_Folder / "settings.xml";
-    WriteFile(path, std::string(1000, 'x'));
+    WriteDiskFile(path, std::string(1000, 'x'));
     CXmlWriter writer(false);
     CXmlWriter::CElement(writer, "settings").Close();
     ASSERT_TRUE(writer.SaveToFile(Wide(path)));
-    EXPECT_EQ(ReadFile(path), "<settings />\r\n");
+    EXPECT_EQ(ReadDiskFile(path), "<settings />\r\n");
     EXPECT_FALSE(fs::exists(m_Folder / "settings.xml.tmp"));
 }
 
@@ -96,10 +77,10 @@ TEST_F(XmlWriterFiles, FailedSaveReportsFalseLogsAndKeepsTheOldFile)
 
     // A folder whose "parent" is a regular file cannot be written, even by root.
     const fs::path notAFolder = m_Folder / "plain";
-    WriteFile(notAFolder, "data");
+    WriteDiskFile(notAFolder, "data");
     const fs::path unreachable = notAFolder / "settings.xml";
     EXPECT_FALSE(writer.SaveToFile(Wide(unreachable)));
-    EXPECT_EQ(ReadFile(notAFolder), "data");
+    EXPECT_EQ(ReadDiskFile(notAFolder), "data");
     const std::string log = LogText();
     EXPECT_NE(log.find("[xmlwriter][3]: Cannot open file to save (\"" + unreachable.string() + "\")\r\n"),
               std::string::npos)
@@ -109,10 +90,10 @@ TEST_F(XmlWriterFiles, FailedSaveReportsFalseLogsAndKeepsTheOldFile)
     // An existing target survives a save that fails midway: its temporary name is taken
     // by a folder, which no one can open for writing.
     const fs::path existing = m_Folder / "profile.xml";
-    WriteFile(existing, "old profile\r\n");
+    WriteDiskFile(existing, "old profile\r\n");
     fs::create_directory(m_Folder / "profile.xml.tmp");
     EXPECT_FALSE(writer.SaveToFile(Wide(existing)));
-    EXPECT_EQ(ReadFile(existing), "old profile\r\n");
+    EXPECT_EQ(ReadDiskFile(existing), "old profile\r\n");
 }
 
 TEST_F(XmlWriterFiles, FullBlockThenOneMoreByteSavesEverythingInOrder)
@@ -128,7 +109,7 @@ TEST_F(XmlWriterFiles, FullBlockThenOneMoreByteSavesEverythingInOrder)
 
     const fs::path path = m_Folder / "big.xml";
     ASSERT_TRUE(writer.SaveToFile(Wide(path)));
-    EXPECT_EQ(ReadFile(path), block + "!");
+    EXPECT_EQ(ReadDiskFile(path), block + "!");
 }
 
 TEST(XmlWriter, TextSplitAcrossBlocksKeepsItsOrder)
@@ -227,7 +208,7 @@ TEST_F(XmlWriterFiles, SavedValuesParseBackUnchanged)
     }
     const fs::path path = m_Folder / "roundtrip.xml";
     ASSERT_TRUE(writer.SaveToFile(Wide(path)));
-    const std::string text = ReadFile(path);
+    const std::string text = ReadDiskFile(path);
 
     Attributes parsed;
     ASSERT_TRUE(ParseXml(text.data(), static_cast<uint32_t>(text.size()), &parsed, nullptr, CollectAttribute,

@@ -57,11 +57,24 @@ inline Bytes WritePng(const SPngPicture& picture)
     return out;
 }
 
-// A JPEG of 1 (grey), 3 (RGB) or 4 (CMYK) components from interleaved samples (any other
-// count: components of no known colour space); with ycck the CMYK samples are stored as
-// YCCK.
-inline Bytes WriteJpeg(int width, int height, int components, const Bytes& samples, bool ycck = false,
-                       int quality = 100)
+// An 8-bit RGBA PNG of interleaved R, G, B, A bytes, rows top first.
+inline Bytes RgbaPng(int width, int height, const uint8_t* rgba)
+{
+    SPngPicture picture;
+    picture.Width = width;
+    picture.Height = height;
+    picture.ColorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        picture.Rows.emplace_back(rgba + y * stride, rgba + (y + 1) * stride);
+    return WritePng(picture);
+}
+
+// JPEG bytes from interleaved samples of the given input colour space. stored picks the
+// file's colour space (JCS_UNKNOWN: the library's choice); with fullChroma every
+// component keeps full resolution.
+inline Bytes CompressJpeg(int width, int height, int components, J_COLOR_SPACE input, const uint8_t* samples,
+                          int quality, bool fullChroma, J_COLOR_SPACE stored = JCS_UNKNOWN)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr error{};
@@ -73,18 +86,17 @@ inline Bytes WriteJpeg(int width, int height, int components, const Bytes& sampl
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
     cinfo.input_components = components;
-    const J_COLOR_SPACE spaces[] = {JCS_UNKNOWN, JCS_GRAYSCALE, JCS_UNKNOWN, JCS_RGB, JCS_CMYK};
-    cinfo.in_color_space = components <= 4 ? spaces[components] : JCS_UNKNOWN;
+    cinfo.in_color_space = input;
     jpeg_set_defaults(&cinfo);
-    if (components == 4)
-        jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
+    if (stored != JCS_UNKNOWN)
+        jpeg_set_colorspace(&cinfo, stored);
     jpeg_set_quality(&cinfo, quality, TRUE);
-    // Full-resolution chroma keeps small test blocks exact enough.
-    for (int i = 0; i < cinfo.num_components; ++i)
-        cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+    if (fullChroma)
+        for (int i = 0; i < cinfo.num_components; ++i)
+            cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + size_t(cinfo.next_scanline) * width * components);
+        JSAMPROW row = const_cast<JSAMPROW>(samples + size_t(cinfo.next_scanline) * width * components);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -92,6 +104,18 @@ inline Bytes WriteJpeg(int width, int height, int components, const Bytes& sampl
     Bytes out(buffer, buffer + size);
     std::free(buffer);
     return out;
+}
+
+// A JPEG of 1 (grey), 3 (RGB) or 4 (CMYK) components from interleaved samples (any other
+// count: components of no known colour space); with ycck the CMYK samples are stored as
+// YCCK. Full-resolution chroma keeps small test blocks exact enough.
+inline Bytes WriteJpeg(int width, int height, int components, const Bytes& samples, bool ycck = false,
+                       int quality = 100)
+{
+    const J_COLOR_SPACE spaces[] = {JCS_UNKNOWN, JCS_GRAYSCALE, JCS_UNKNOWN, JCS_RGB, JCS_CMYK};
+    const J_COLOR_SPACE input = components <= 4 ? spaces[components] : JCS_UNKNOWN;
+    const J_COLOR_SPACE stored = components == 4 ? (ycck ? JCS_YCCK : JCS_CMYK) : JCS_UNKNOWN;
+    return CompressJpeg(width, height, components, input, samples.data(), quality, true, stored);
 }
 
 // A legacy PVR file: the 52-byte header, then the texels.

@@ -86,7 +86,7 @@ std::string LayoutXmlWithSpace(int space)
 TEST_F(FontManagerTest, PropertiesFileBecomesTheFont)
 {
     const std::string file = Path("a.xml");
-    test::WriteFile(file, test::LayoutFontXml());
+    test::WriteDiskFile(file, test::LayoutFontXml());
     CFont font;
     ASSERT_TRUE(CFontManager::Instance().LoadFont(Declare("plain", file, 0x80FF0000u), &Image, font));
     EXPECT_EQ(font.GetName(), "plain");
@@ -103,7 +103,7 @@ TEST_F(FontManagerTest, PropertiesFileBecomesTheFont)
 TEST_F(FontManagerTest, SamePropertiesFileIsParsedOnceAndShared)
 {
     const std::string file = Path("shared.xml");
-    test::WriteFile(file, test::LayoutFontXml());
+    test::WriteDiskFile(file, test::LayoutFontXml());
     CTexture otherTexture(512, 512, 0);
     CImage other;
     other.CreateForTexture(&otherTexture);
@@ -124,8 +124,8 @@ TEST_F(FontManagerTest, SamePropertiesFileIsParsedOnceAndShared)
 TEST_F(FontManagerTest, SoundDumpIsUsedWithoutTheXml)
 {
     const std::string file = Path("dumped.xml");
-    test::WriteFile(file + ".bindump", DumpOf(LayoutXmlWithSpace(7)));
-    test::WriteFile(file, LayoutXmlWithSpace(2));
+    test::WriteDiskFile(file + ".bindump", DumpOf(LayoutXmlWithSpace(7)));
+    test::WriteDiskFile(file, LayoutXmlWithSpace(2));
     CFont font;
     ASSERT_TRUE(CFontManager::Instance().LoadFont(Declare("dumped", file), &Image, font));
     EXPECT_EQ(font.GetSpace(), 7);
@@ -160,8 +160,8 @@ TEST_F(FontManagerTest, UnusableDumpFallsBackToTheXml)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string file = Path(std::string(c.Name) + ".xml");
-        test::WriteFile(file + ".bindump", c.Dump);
-        test::WriteFile(file, LayoutXmlWithSpace(2));
+        test::WriteDiskFile(file + ".bindump", c.Dump);
+        test::WriteDiskFile(file, LayoutXmlWithSpace(2));
         CFont font;
         ASSERT_TRUE(CFontManager::Instance().LoadFont(Declare(c.Name, file), &Image, font));
         EXPECT_EQ(font.GetSpace(), 2);
@@ -172,9 +172,9 @@ TEST_F(FontManagerTest, UnusableDumpFallsBackToTheXml)
 TEST_F(FontManagerTest, LanguageCopyOfThePropertiesIsParsedEvenWithADump)
 {
     const std::string file = Path("local.xml");
-    test::WriteFile(file + ".bindump", DumpOf(LayoutXmlWithSpace(7)));
-    test::WriteFile(file, LayoutXmlWithSpace(2));
-    test::WriteFile("!langs/de/" + file, LayoutXmlWithSpace(9));
+    test::WriteDiskFile(file + ".bindump", DumpOf(LayoutXmlWithSpace(7)));
+    test::WriteDiskFile(file, LayoutXmlWithSpace(2));
+    test::WriteDiskFile("!langs/de/" + file, LayoutXmlWithSpace(9));
     UseLanguage("de_DE.UTF-8");
     CFont font;
     ASSERT_TRUE(CFontManager::Instance().LoadFont(Declare("local", file), &Image, font));
@@ -189,7 +189,7 @@ TEST_F(FontManagerTest, MissingPieceFailsThatFontWithItsMessage)
     EXPECT_TRUE(Log.Contains("Cannot find 'nofile' font's properties file '" + missing + "'"));
 
     const std::string file = Path("present.xml");
-    test::WriteFile(file, test::LayoutFontXml());
+    test::WriteDiskFile(file, test::LayoutFontXml());
     EXPECT_FALSE(CFontManager::Instance().LoadFont(Declare("nopicture", file), nullptr, font));
     EXPECT_TRUE(Log.Contains("Cannot find 'nopicture' font's texture 'font_picture'"));
 
@@ -211,11 +211,11 @@ TEST_F(FontManagerTest, MissingPieceFailsThatFontWithItsMessage)
 TEST_F(FontManagerTest, WrittenDumpHoldsTheBlockAndLoadsBack)
 {
     const std::string file = Path("written.xml");
-    test::WriteFile(file, LayoutXmlWithSpace(6));
+    test::WriteDiskFile(file, LayoutXmlWithSpace(6));
     CFont font;
     ASSERT_TRUE(CFontManager::Instance().LoadFont(Declare("written", file), &Image, font));
     EXPECT_TRUE(CFontManager::Instance().WriteDumps());
-    const std::string dump = test::ReadFile(file + ".bindump");
+    const std::string dump = test::ReadDiskFile(file + ".bindump");
     ASSERT_EQ(dump.size(), font.GetBlock()->Size);
     EXPECT_EQ(std::memcmp(dump.data(), font.GetBlock(), dump.size()), 0);
     std::string problem;
@@ -226,7 +226,7 @@ TEST_F(FontManagerTest, WrittenDumpHoldsTheBlockAndLoadsBack)
 
 TEST_F(FontManagerTest, DeclarationTreeWalkCountsEveryDeclaration)
 {
-    test::WriteFile("properties/fonts.xml",
+    test::WriteDiskFile("properties/fonts.xml",
                     "<?xml version=\"1.0\"?>\n<fonts><group id=\"menu\">"
                     "<font id=\"" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                         "_a\" image=\"undeclared_picture\" file=\"" + Path("tree.xml") + "\"/></group>"

@@ -5,15 +5,13 @@
 #include "graphics/text/FontBlock.h"
 #include "graphics/text/FontBlockBuilder.h"
 #include "graphics/text/FontProperties.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace kt::graphics::test {
 
@@ -76,39 +74,8 @@ inline std::string LayoutFontXml(int lineGap = 3)
     return xml;
 }
 
-// A folder of its own under the temporary folder, removed with its contents.
-class CTempFolder {
-public:
-    CTempFolder()
-    {
-        static std::atomic<int> counter{0};
-        m_Path = std::filesystem::temp_directory_path() /
-                 ("kt_text_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(m_Path);
-        std::filesystem::create_directories(m_Path);
-    }
-    ~CTempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Path, ignored);
-    }
-    const std::filesystem::path& Path() const { return m_Path; }
-    std::string operator/(const std::string& name) const { return (m_Path / name).string(); }
-
-private:
-    std::filesystem::path m_Path;
-};
-
-inline void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using kt::test::CTempFolder;
+using kt::test::ReadDiskFile;
+using kt::test::WriteDiskFile;
 
 } // namespace kt::graphics::test

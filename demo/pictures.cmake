@@ -1,0 +1,14 @@
+# The demo's pictures, drawn at build time by ktimagegen from the recipes in recipes/
+# into the build folder; properties/resources.xml declares them. Appends the files made
+# to demo_outputs.
+function(demo_picture recipe output)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/recipes/${recipe})
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${output}
+    COMMAND $<TARGET_FILE:ktimagegen> --out-dir ${CMAKE_BINARY_DIR} ${source}
+    DEPENDS ktimagegen ${source}
+    COMMENT "demo picture: ${output}")
+  set(demo_outputs ${demo_outputs} ${CMAKE_BINARY_DIR}/${output} PARENT_SCOPE)
+endfunction()
+
+demo_picture(gui_window.txt textures/gui/window.png)

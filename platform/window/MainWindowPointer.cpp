@@ -1,0 +1,48 @@
+#include "platform/window/MainWindowPointer.h"
+
+#include <SDL.h>
+
+namespace kt::platform {
+namespace {
+
+SDL_Window* MainWindow()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return nullptr;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        return window;
+    return SDL_GetMouseFocus();
+}
+
+} // namespace
+
+bool CapturePointer(bool capture)
+{
+    if (!MainWindow())
+        return false;
+    return SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE) == 0;
+}
+
+bool ScreenToMainWindow(int& x, int& y)
+{
+    SDL_Window* window = MainWindow();
+    if (!window)
+        return false;
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(window, &left, &top);
+    x -= left;
+    y -= top;
+    return true;
+}
+
+bool WarpPointerInMainWindow(int x, int y)
+{
+    SDL_Window* window = MainWindow();
+    if (!window)
+        return false;
+    SDL_WarpMouseInWindow(window, x, y);
+    return true;
+}
+
+} // namespace kt::platform

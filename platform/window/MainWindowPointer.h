@@ -1,0 +1,15 @@
+#pragma once
+
+// The pointer as the GUI sees it on the program's main window: the window whose OpenGL
+// context is current, or else the one under the pointer. Without video or a window these
+// do nothing and report false.
+namespace kt::platform {
+
+// While captured, the main window gets the pointer's events also outside it.
+bool CapturePointer(bool capture);
+// Desktop coordinates into the main window's client area.
+bool ScreenToMainWindow(int& x, int& y);
+// Puts the pointer at a point of the main window's client area.
+bool WarpPointerInMainWindow(int x, int y);
+
+} // namespace kt::platform
