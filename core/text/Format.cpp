@@ -41,7 +41,7 @@ namespace {
 
 enum class Length { None, Char, Short, Long, LongLong, Size, IntMax, PtrDiff, LongDouble };
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -51,26 +51,26 @@ struct Spec {
 
 // Formats one numeric argument through the C library with the parsed flags.
 template <typename T>
-void AppendNumber(std::u16string& out, const Spec& spec, const char* lengthText, char conversion, T value)
+void AppendNumber(std::u16string& out, const Directive& directive, const char* lengthText, char conversion, T value)
 {
-    std::string narrowSpec = "%" + spec.flags;
-    if (spec.width >= 0)
-        narrowSpec += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        narrowSpec += "." + std::to_string(spec.precision);
-    narrowSpec += lengthText;
-    narrowSpec += conversion;
-    const std::string text = FormatString(narrowSpec.c_str(), value);
+    std::string narrowDirective = "%" + directive.flags;
+    if (directive.width >= 0)
+        narrowDirective += std::to_string(directive.width);
+    if (directive.precision >= 0)
+        narrowDirective += "." + std::to_string(directive.precision);
+    narrowDirective += lengthText;
+    narrowDirective += conversion;
+    const std::string text = FormatString(narrowDirective.c_str(), value);
     out.append(text.begin(), text.end());
 }
 
-void AppendPadded(std::u16string& out, const Spec& spec, std::u16string_view text)
+void AppendPadded(std::u16string& out, const Directive& directive, std::u16string_view text)
 {
-    if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
-        text = text.substr(0, static_cast<size_t>(spec.precision));
+    if (directive.precision >= 0 && text.size() > static_cast<size_t>(directive.precision))
+        text = text.substr(0, static_cast<size_t>(directive.precision));
     const size_t pad =
-        spec.width > 0 && static_cast<size_t>(spec.width) > text.size() ? spec.width - text.size() : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+        directive.width > 0 && static_cast<size_t>(directive.width) > text.size() ? directive.width - text.size() : 0;
+    const bool left = directive.flags.find('-') != std::string::npos;
     if (!left)
         out.append(pad, u' ');
     out.append(text);
@@ -78,36 +78,36 @@ void AppendPadded(std::u16string& out, const Spec& spec, std::u16string_view tex
         out.append(pad, u' ');
 }
 
-void AppendInteger(std::u16string& out, const Spec& spec, char conversion, va_list& args)
+void AppendInteger(std::u16string& out, const Directive& directive, char conversion, va_list& args)
 {
     const bool isSigned = conversion == 'd' || conversion == 'i';
-    switch (spec.length) {
+    switch (directive.length) {
     case Length::Long:
-        if (isSigned) AppendNumber(out, spec, "l", conversion, va_arg(args, long));
-        else AppendNumber(out, spec, "l", conversion, va_arg(args, unsigned long));
+        if (isSigned) AppendNumber(out, directive, "l", conversion, va_arg(args, long));
+        else AppendNumber(out, directive, "l", conversion, va_arg(args, unsigned long));
         break;
     case Length::LongLong:
-        if (isSigned) AppendNumber(out, spec, "ll", conversion, va_arg(args, long long));
-        else AppendNumber(out, spec, "ll", conversion, va_arg(args, unsigned long long));
+        if (isSigned) AppendNumber(out, directive, "ll", conversion, va_arg(args, long long));
+        else AppendNumber(out, directive, "ll", conversion, va_arg(args, unsigned long long));
         break;
     case Length::Size:
-        AppendNumber(out, spec, "z", conversion, va_arg(args, size_t));
+        AppendNumber(out, directive, "z", conversion, va_arg(args, size_t));
         break;
     case Length::IntMax:
-        AppendNumber(out, spec, "j", conversion, va_arg(args, intmax_t));
+        AppendNumber(out, directive, "j", conversion, va_arg(args, intmax_t));
         break;
     case Length::PtrDiff:
-        AppendNumber(out, spec, "t", conversion, va_arg(args, ptrdiff_t));
+        AppendNumber(out, directive, "t", conversion, va_arg(args, ptrdiff_t));
         break;
     case Length::Short:
-        AppendNumber(out, spec, "h", conversion, va_arg(args, int));
+        AppendNumber(out, directive, "h", conversion, va_arg(args, int));
         break;
     case Length::Char:
-        AppendNumber(out, spec, "hh", conversion, va_arg(args, int));
+        AppendNumber(out, directive, "hh", conversion, va_arg(args, int));
         break;
     default:
-        if (isSigned) AppendNumber(out, spec, "", conversion, va_arg(args, int));
-        else AppendNumber(out, spec, "", conversion, va_arg(args, unsigned int));
+        if (isSigned) AppendNumber(out, directive, "", conversion, va_arg(args, int));
+        else AppendNumber(out, directive, "", conversion, va_arg(args, unsigned int));
         break;
     }
 }
@@ -134,50 +134,50 @@ std::u16string FormatWV(const char16_t* format, va_list source)
             ++p;
             continue;
         }
-        Spec spec;
+        Directive directive;
         while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
-            spec.flags.push_back(static_cast<char>(*p++));
+            directive.flags.push_back(static_cast<char>(*p++));
         if (*p == u'*') {
-            spec.width = va_arg(args, int);
-            if (spec.width < 0) {
-                spec.flags.push_back('-');
-                spec.width = -spec.width;
+            directive.width = va_arg(args, int);
+            if (directive.width < 0) {
+                directive.flags.push_back('-');
+                directive.width = -directive.width;
             }
             ++p;
         } else {
             while (*p >= u'0' && *p <= u'9')
-                spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p++ - u'0');
+                directive.width = (directive.width < 0 ? 0 : directive.width * 10) + (*p++ - u'0');
         }
         if (*p == u'.') {
             ++p;
-            spec.precision = 0;
+            directive.precision = 0;
             if (*p == u'*') {
-                spec.precision = va_arg(args, int);
+                directive.precision = va_arg(args, int);
                 ++p;
             } else {
                 while (*p >= u'0' && *p <= u'9')
-                    spec.precision = spec.precision * 10 + (*p++ - u'0');
+                    directive.precision = directive.precision * 10 + (*p++ - u'0');
             }
         }
         switch (*p) {
         case u'h':
             ++p;
-            spec.length = Length::Short;
-            spec.narrowText = true;
-            if (*p == u'h') { ++p; spec.length = Length::Char; }
+            directive.length = Length::Short;
+            directive.narrowText = true;
+            if (*p == u'h') { ++p; directive.length = Length::Char; }
             break;
         case u'l':
             ++p;
-            spec.length = Length::Long;
-            if (*p == u'l') { ++p; spec.length = Length::LongLong; }
+            directive.length = Length::Long;
+            if (*p == u'l') { ++p; directive.length = Length::LongLong; }
             break;
-        case u'w': ++p; spec.length = Length::Long; break;
-        case u'z': ++p; spec.length = Length::Size; break;
-        case u'j': ++p; spec.length = Length::IntMax; break;
-        case u't': ++p; spec.length = Length::PtrDiff; break;
-        case u'L': ++p; spec.length = Length::LongDouble; break;
+        case u'w': ++p; directive.length = Length::Long; break;
+        case u'z': ++p; directive.length = Length::Size; break;
+        case u'j': ++p; directive.length = Length::IntMax; break;
+        case u't': ++p; directive.length = Length::PtrDiff; break;
+        case u'L': ++p; directive.length = Length::LongDouble; break;
         case u'I':
-            if (p[1] == u'6' && p[2] == u'4') { p += 3; spec.length = Length::LongLong; }
+            if (p[1] == u'6' && p[2] == u'4') { p += 3; directive.length = Length::LongLong; }
             break;
         default: break;
         }
@@ -189,36 +189,36 @@ std::u16string FormatWV(const char16_t* format, va_list source)
         switch (conversion) {
         case u's':
         case u'S': {
-            const bool narrow = conversion == u'S' || spec.narrowText;
+            const bool narrow = conversion == u'S' || directive.narrowText;
             if (narrow) {
                 const char* text = va_arg(args, const char*);
-                AppendPadded(out, spec, text ? Utf8ToWide(text) : std::u16string(u"(null)"));
+                AppendPadded(out, directive, text ? Utf8ToWide(text) : std::u16string(u"(null)"));
             } else {
                 const char16_t* text = va_arg(args, const char16_t*);
-                AppendPadded(out, spec, text ? std::u16string_view(text) : std::u16string_view(u"(null)"));
+                AppendPadded(out, directive, text ? std::u16string_view(text) : std::u16string_view(u"(null)"));
             }
             break;
         }
         case u'c':
         case u'C': {
             const int value = va_arg(args, int);
-            const char16_t ch = (conversion == u'C' || spec.narrowText)
+            const char16_t ch = (conversion == u'C' || directive.narrowText)
                                     ? static_cast<char16_t>(static_cast<unsigned char>(value))
                                     : static_cast<char16_t>(value);
-            AppendPadded(out, spec, std::u16string_view(&ch, 1));
+            AppendPadded(out, directive, std::u16string_view(&ch, 1));
             break;
         }
         case u'd': case u'i': case u'u': case u'x': case u'X': case u'o':
-            AppendInteger(out, spec, static_cast<char>(conversion), args);
+            AppendInteger(out, directive, static_cast<char>(conversion), args);
             break;
         case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A':
-            if (spec.length == Length::LongDouble)
-                AppendNumber(out, spec, "L", static_cast<char>(conversion), va_arg(args, long double));
+            if (directive.length == Length::LongDouble)
+                AppendNumber(out, directive, "L", static_cast<char>(conversion), va_arg(args, long double));
             else
-                AppendNumber(out, spec, "", static_cast<char>(conversion), va_arg(args, double));
+                AppendNumber(out, directive, "", static_cast<char>(conversion), va_arg(args, double));
             break;
         case u'p':
-            AppendNumber(out, spec, "", 'p', va_arg(args, void*));
+            AppendNumber(out, directive, "", 'p', va_arg(args, void*));
             break;
         case u'n':
             (void)va_arg(args, void*);
