@@ -4,7 +4,7 @@
 #include "core/math/Quad.h"
 #include "core/math/Rect.h"
 #include "core/math/Vector2.h"
-#include "graphics/AspectFit.h"
+#include "graphics/ScreenFit.h"
 #include "graphics/BlendMode.h"
 #include "graphics/DisplayMode.h"
 #include "graphics/PrimitiveBatcher.h"

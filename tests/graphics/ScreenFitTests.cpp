@@ -1,4 +1,4 @@
-#include "graphics/AspectFit.h"
+#include "graphics/ScreenFit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ struct SAspectCase {
     float Offset[2];
 };
 
-TEST(AspectFitTest, FitsTheLogicalScreen)
+TEST(ScreenFitTest, FitsTheLogicalScreen)
 {
     const SAspectCase cases[] = {
         {"wide, kept", {1920, 1080}, true, {1.40625f, 1.40625f}, {240, 0}},
@@ -37,7 +37,7 @@ TEST(AspectFitTest, FitsTheLogicalScreen)
     }
 }
 
-TEST(AspectFitTest, EmptySourceScalesNothing)
+TEST(ScreenFitTest, EmptySourceScalesNothing)
 {
     core::CVector2 scale, offset;
     CalculateAspect(scale, offset, 0, 768, 1920, 1080, true);

@@ -1,4 +1,4 @@
-#include "graphics/AspectFit.h"
+#include "graphics/ScreenFit.h"
 
 namespace kt::graphics {
 
