@@ -1,23 +1,13 @@
 #include "core/time/Clock.h"
 
 #include "core/diag/Log.h"
-
-#include <chrono>
+#include "core/time/TickCount.h"
 
 namespace kt::core {
-namespace {
-
-double MonotonicMilliseconds()
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return std::chrono::duration<double, std::milli>(now).count();
-}
-
-} // namespace
 
 void CClock::Init(Source source)
 {
-    m_Source = source ? std::move(source) : Source(&MonotonicMilliseconds);
+    m_Source = source ? std::move(source) : Source(&GetMonotonicMilliseconds);
     m_Start = m_Source();
     CLog::Instance().Print("core", LogInfo, "Time system choose multimedia timer");
 }

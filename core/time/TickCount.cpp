@@ -4,6 +4,12 @@
 
 namespace kt::core {
 
+double GetMonotonicMilliseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double, std::milli>(now).count();
+}
+
 uint32_t GetTickCount()
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
