@@ -1,6 +1,6 @@
 #include "game/GameApplication.h"
 
-#include "core/app/StandaloneApplicationWindows.h"
+#include "app/StandaloneApplicationWindows.h"
 #include "core/decl/ResourceDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"

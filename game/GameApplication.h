@@ -1,5 +1,5 @@
 #pragma once
-#include "core/app/Application.h"
+#include "app/Application.h"
 
 namespace game {
 

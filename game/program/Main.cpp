@@ -1,7 +1,7 @@
 // The program entry of `adventure`: the version switch, the crash handler, one running
 // program per user, the program's folder as the current folder, and the life of the
 // game application.
-#include "core/app/InstanceFolder.h"
+#include "app/InstanceFolder.h"
 #include "core/diag/CrashHandler.h"
 #include "core/text/Utf.h"
 #include "game/GameApplication.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "core/app/Application.h"
-#include "core/app/MessageRecords.h"
-#include "core/app/SystemIntegration.h"
+#include "app/Application.h"
+#include "app/MessageRecords.h"
+#include "app/SystemIntegration.h"
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
 #include "core/text/Utf.h"

@@ -1,6 +1,6 @@
-#include "core/app/LetterboxBars.h"
-#include "core/app/ScreenModeRules.h"
-#include "core/app/WindowTitle.h"
+#include "app/LetterboxBars.h"
+#include "app/ScreenModeRules.h"
+#include "app/WindowTitle.h"
 #include "core/text/Utf.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The desktop shell with a real window; skipped where no display exists.
 #include "tests/app/AppTestSupport.h"
 
-#include "core/app/StandaloneApplicationWindows.h"
+#include "app/StandaloneApplicationWindows.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 

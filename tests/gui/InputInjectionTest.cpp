@@ -1,7 +1,7 @@
 // Input from the window system, all the way in: SDL events in the real event pump of the
 // program's window, through the shell's messages and the application, to the widget
 // under the pointer in logical coordinates. Skipped where no display exists.
-#include "core/app/StandaloneApplicationWindows.h"
+#include "app/StandaloneApplicationWindows.h"
 #include "gui/Desktop.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/gui/WindowTestSupport.h"

@@ -1,4 +1,4 @@
-#include "core/app/InstanceFolder.h"
+#include "app/InstanceFolder.h"
 
 #include "platform/shell/SingleInstance.h"
 

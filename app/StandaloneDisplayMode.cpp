@@ -1,8 +1,8 @@
 // The main window's mode (a window centred in the work area, or the whole desktop) and
 // the coordinate and size questions the application asks of it.
-#include "core/app/StandaloneApplicationWindows.h"
+#include "app/StandaloneApplicationWindows.h"
 
-#include "core/app/Application.h"
+#include "app/Application.h"
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "graphics/Renderer.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/app/MessageRecords.h"
-#include "core/app/SystemIntegration.h"
+#include "app/MessageRecords.h"
+#include "app/SystemIntegration.h"
 #include "gui/SystemCursor.h"
 #include "platform/shell/EventPump.h"
 #include "platform/shell/InstanceNotify.h"

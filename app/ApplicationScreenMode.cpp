@@ -1,9 +1,9 @@
 // Switching between full screen and a window: the shell's window first, then the
 // renderer's device, with game time held still meanwhile.
-#include "core/app/Application.h"
+#include "app/Application.h"
 
-#include "core/app/ScreenModeRules.h"
-#include "core/app/SystemIntegration.h"
+#include "app/ScreenModeRules.h"
+#include "app/SystemIntegration.h"
 #include "core/diag/Log.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/Direct3DDevice.h"

@@ -1,5 +1,5 @@
 // The system cursor: its place, its confinement and its shape.
-#include "core/app/StandaloneApplicationWindows.h"
+#include "app/StandaloneApplicationWindows.h"
 
 #include "platform/shell/KeyState.h"
 #include "platform/window/Pointer.h"

@@ -1,8 +1,8 @@
 // The application's handling of main-window messages, and its activity model: the game
 // runs only while it is activated, not minimised and the session is not locked.
-#include "core/app/Application.h"
+#include "app/Application.h"
 
-#include "core/app/SystemIntegration.h"
+#include "app/SystemIntegration.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/Flash.h"
 #include "graphics/Renderer.h"

@@ -1,8 +1,8 @@
-#include "core/app/Application.h"
+#include "app/Application.h"
 
-#include "core/app/DataFolder.h"
-#include "core/app/SystemIntegration.h"
-#include "core/app/WindowTitle.h"
+#include "app/DataFolder.h"
+#include "app/SystemIntegration.h"
+#include "app/WindowTitle.h"
 #include "core/decl/ResourceDeclarations.h"
 #include "core/diag/CrashHandler.h"
 #include "core/diag/Log.h"

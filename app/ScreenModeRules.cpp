@@ -1,4 +1,4 @@
-#include "core/app/ScreenModeRules.h"
+#include "app/ScreenModeRules.h"
 
 #include <algorithm>
 

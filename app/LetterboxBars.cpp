@@ -1,4 +1,4 @@
-#include "core/app/LetterboxBars.h"
+#include "app/LetterboxBars.h"
 
 namespace kt::core {
 

@@ -1,4 +1,4 @@
-#include "core/app/MessageRecords.h"
+#include "app/MessageRecords.h"
 
 namespace kt::core {
 

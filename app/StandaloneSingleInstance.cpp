@@ -1,9 +1,9 @@
 // One running instance per product and user: a lock file named as the shell's mutex,
 // and a socket on which a second instance asks the first to come to the front.
-#include "core/app/StandaloneApplicationWindows.h"
+#include "app/StandaloneApplicationWindows.h"
 
-#include "core/app/Application.h"
-#include "core/app/InstanceFolder.h"
+#include "app/Application.h"
+#include "app/InstanceFolder.h"
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 

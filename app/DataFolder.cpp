@@ -1,4 +1,4 @@
-#include "core/app/DataFolder.h"
+#include "app/DataFolder.h"
 
 #include "core/io/PathHelpers.h"
 #include "core/text/Utf.h"

@@ -1,8 +1,8 @@
 // The application's frame step and draw step, once per pass of the main loop.
-#include "core/app/Application.h"
+#include "app/Application.h"
 
-#include "core/app/LetterboxBars.h"
-#include "core/app/SystemIntegration.h"
+#include "app/LetterboxBars.h"
+#include "app/SystemIntegration.h"
 #include "core/math/Color.h"
 #include "core/math/Quad.h"
 #include "core/mt/FrameTimer.h"

@@ -1,4 +1,4 @@
-#include "core/app/WindowTitle.h"
+#include "app/WindowTitle.h"
 
 #include "core/text/Utf.h"
 

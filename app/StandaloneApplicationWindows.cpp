@@ -1,6 +1,6 @@
-#include "core/app/StandaloneApplicationWindows.h"
+#include "app/StandaloneApplicationWindows.h"
 
-#include "core/app/Application.h"
+#include "app/Application.h"
 #include "core/diag/Log.h"
 #include "core/time/TickCount.h"
 #include "graphics/Direct3DDevice.h"
