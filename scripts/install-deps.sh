@@ -17,6 +17,8 @@ packages=(
   libsdl2-dev libepoxy-dev libgl1-mesa-dri glslang-dev libspirv-cross-c-shared-dev
   # demo data tools
   libfreetype-dev fonts-dejavu-core
+  # test fixtures and demo videos (VP8 and Theora encoders)
+  ffmpeg
 )
 
 missing=()

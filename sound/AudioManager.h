@@ -19,6 +19,11 @@ public:
     {
         return 0;
     }
+    // By handle; false or 0 for a handle that is not playing, which every handle is here.
+    bool SetPaused(SoundHandle handle, bool pause) { return false; }
+    bool Stop(SoundHandle handle, float fadeMs) { return false; }
+    bool SetVolume(SoundHandle handle, float volume, float durationMs, float delayMs) { return false; }
+    float GetVolume(SoundHandle handle) { return 0.0f; }
 
 private:
     CAudioManager() = default;
