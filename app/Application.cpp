@@ -13,6 +13,7 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
+#include "gui/CursorManager.h"
 #include "gui/Desktop.h"
 #include "gui/ScreenRenderer.h"
 #include "gui/SettingsRoot.h"
@@ -59,11 +60,42 @@ private:
     CApplication& m_Application;
 };
 
+// What the cursor manager asks of the application and its window shell.
+class CApplication::CCursorLink : public gui::ICursorShell {
+public:
+    explicit CCursorLink(CApplication& application) : m_Application(application) {}
+
+    void ShowCursor(bool show) override
+    {
+        if (CSystemIntegration* shell = m_Application.GetSystemIntegration())
+            shell->ShowCursor(show);
+    }
+    void SetCursorDescription(const gui::CSystemCursor& cursor, bool apply) override
+    {
+        if (CSystemIntegration* shell = m_Application.GetSystemIntegration())
+            shell->SetCursorDescription(cursor, apply);
+    }
+    bool GetClientCursorPosition(CPoint& point) override
+    {
+        CSystemIntegration* shell = m_Application.GetSystemIntegration();
+        if (!shell)
+            return false;
+        shell->GetCursorPosition(point);
+        shell->ScreenToClient(point);
+        return true;
+    }
+    bool IsApplicationActive() override { return m_Application.IsActive(); }
+
+private:
+    CApplication& m_Application;
+};
+
 CApplication::CApplication()
     : m_Settings(new CSettingsGroup()), m_ResourceDeclarations(std::make_unique<CResourceDeclarations>()),
       m_RendererLink(std::make_unique<CRendererLink>(*this)), m_Renderer(std::make_unique<graphics::CRenderer>()),
-      m_Desktop(std::make_unique<gui::CDesktop>())
+      m_Desktop(std::make_unique<gui::CDesktop>()), m_CursorLink(std::make_unique<CCursorLink>(*this))
 {
+    gui::CCursorManager::SetShell(m_CursorLink.get());
     m_Renderer->SetHost(m_RendererLink.get());
     gui::SetSettingsRoot(m_Settings.get());
     gui::SetScreenRenderer(m_Renderer.get());
@@ -102,6 +134,7 @@ CApplication::~CApplication()
         g_Application = nullptr;
         gui::SetSettingsRoot(nullptr);
         gui::SetScreenRenderer(nullptr);
+        gui::CCursorManager::SetShell(nullptr);
     }
 }
 

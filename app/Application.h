@@ -115,6 +115,7 @@ public:
 
 private:
     class CRendererLink;
+    class CCursorLink;
 
     bool ChangeScreenMode(bool fullscreen, bool colour32, int width, int height);
     CRect FitWindowSize(int width, int height);
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<CRendererLink> m_RendererLink; // outlives the renderer
     std::unique_ptr<graphics::CRenderer> m_Renderer;
     std::unique_ptr<gui::CDesktop> m_Desktop;
+    std::unique_ptr<CCursorLink> m_CursorLink;
     bool m_IsMinimised = false;
     bool m_IsActivated = true;
     // Set by session notices, which no source on this system sends.

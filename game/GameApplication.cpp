@@ -9,8 +9,9 @@
 #include "graphics/TextureManager.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
+#include "game/DemoWindow.h"
+#include "gui/CursorManager.h"
 #include "gui/WidgetTemplate.h"
-#include "gui/Window.h"
 
 #include <cstring>
 
@@ -47,8 +48,10 @@ bool CGameApplication::Init()
     // in a window.
     ApplyScreenMode(kScreenModeWindow);
     LoadDeclarations();
+    // The drawn cursor, as the player's custom-cursor option would ask for it.
+    gui::CCursorManager::Instance().SetSoftwareCursor(true);
     // The first screen, until the front end's own windows come.
-    const gui::CWindowPtr window(new gui::CWindow());
+    const gui::CWindowPtr window(new CDemoWindow());
     if (gui::LoadWindowDescription(*window, GetSettings(), "main_menu"))
         SetRootWindow(window);
     return true;

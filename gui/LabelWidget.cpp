@@ -6,10 +6,10 @@
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextFlags.h"
 #include "graphics/text/TextRender.h"
+#include "gui/TextMeasurer.h"
 #include "gui/WidgetTemplate.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace kt::gui {
@@ -22,39 +22,69 @@ int Whole(float value)
     return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
 }
 
-// Measuring needs a text layout but no renderer.
-graphics::CTextRender& Measurer()
+uint32_t HorizontalFlag(int horizontal)
 {
-    static graphics::CTextRender* render = new graphics::CTextRender();
-    return *render;
+    switch (horizontal) {
+    case -1:
+        return graphics::TextAlignLeft;
+    case 0:
+        return graphics::TextAlignCentre;
+    case 1:
+        return graphics::TextAlignRight;
+    default:
+        return 0;
+    }
+}
+
+uint32_t VerticalFlag(int vertical)
+{
+    switch (vertical) {
+    case -1:
+        return graphics::TextAlignTop;
+    case 0:
+        return graphics::TextAlignMiddle;
+    case 1:
+        return graphics::TextAlignBottom;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
 
-CLabelWidget::CLabelWidget() : CWidget(core::CNameString88(), 0, 0), m_BackgroundColor(0, 0, 0, 0) {}
+CLabelWidget::CLabelWidget() : CLabelWidget(nullptr, std::u16string(), core::CNameString88(), 0, 0) {}
+
+CLabelWidget::CLabelWidget(const graphics::CFont* font, const std::u16string& text, const core::CNameString88& id,
+                           uint32_t layer, uint32_t eventMask)
+    : CWidget(id, layer, eventMask), m_Font(font), m_BackgroundColor(0, 0, 0, 0)
+{
+    SetText(text);
+}
 
 void CLabelWidget::SetText(const std::u16string& text)
 {
-    m_Text = text;
-    AdjustSize(false);
+    m_Text.SetSource(text);
+    Relayout();
 }
 
 void CLabelWidget::SetJustification(int horizontal, int vertical)
 {
-    m_TextFlags = 0;
-    if (horizontal == -1)
-        m_TextFlags |= graphics::TextAlignLeft;
-    else if (horizontal == 1)
-        m_TextFlags |= graphics::TextAlignRight;
-    else if (horizontal == 0)
-        m_TextFlags |= graphics::TextAlignCentre;
-    if (vertical == -1)
-        m_TextFlags |= graphics::TextAlignTop;
-    else if (vertical == 1)
-        m_TextFlags |= graphics::TextAlignBottom;
-    else if (vertical == 0)
-        m_TextFlags |= graphics::TextAlignMiddle;
-    AdjustSize(false);
+    m_TextFlags = HorizontalFlag(horizontal) | VerticalFlag(vertical);
+    Relayout();
+}
+
+void CLabelWidget::SetAutoScale(int32_t mode)
+{
+    if (mode < AutoScaleNone || mode > AutoScaleMajor)
+        return;
+    m_AutoScale = mode;
+    Relayout();
+}
+
+void CLabelWidget::SetFontScale(float scale)
+{
+    m_AutoScale = AutoScaleNone;
+    ApplyScale(scale);
 }
 
 void CLabelWidget::AdjustSize(bool exact)
@@ -71,40 +101,80 @@ core::CVector2 CLabelWidget::GetPreferredSize() const
 {
     const core::CVector2 text = Measure();
     const CInsets& insets = GetInsets();
-    return {text.X + insets.Left + insets.Right, text.Y + insets.Top + insets.Bottom};
+    return {m_Scale * text.X + insets.Left + insets.Right, m_Scale * text.Y + insets.Top + insets.Bottom};
 }
 
 core::CRect CLabelWidget::GetTextRect() const
 {
     const CInsets& insets = GetInsets();
     const core::CVector2& size = GetSize();
-    return core::CRect(Whole(insets.Left), Whole(insets.Top), Whole(size.X - insets.Right - insets.Left),
-                       Whole(size.Y - insets.Bottom - insets.Top));
+    return core::CRect(Whole(insets.Left), Whole(insets.Top), Whole(size.X / m_Scale - insets.Right - insets.Left),
+                       Whole(size.Y / m_Scale - insets.Bottom - insets.Top));
 }
 
 core::CVector2 CLabelWidget::Measure() const
 {
-    if (!m_Font || m_Text.empty())
+    const std::u16string& text = m_Text.GetText();
+    if (!m_Font || text.empty())
         return {};
     const core::CRect rect = GetTextRect();
     if (!m_WordWrap) {
         core::CPoint size;
-        if (!Measurer().MeasureText(m_Font, m_Text.c_str(), rect, m_TextFlags, 0, size))
+        if (!GetTextMeasurer().MeasureText(m_Font, text.c_str(), rect, m_TextFlags, 0, size))
             return {};
         return core::CVector2(size);
     }
     core::CRect last;
-    if (!Measurer().GetCharRect(m_Font, m_Text.c_str(), rect, m_TextFlags | graphics::TextWordWrap, 0,
-                                static_cast<int>(m_Text.size()) - 1, last))
+    if (!GetTextMeasurer().GetCharRect(m_Font, text.c_str(), rect, m_TextFlags | graphics::TextWordWrap, 0,
+                                       static_cast<int>(text.size()) - 1, last))
         return {};
     return {static_cast<float>(rect.Width), static_cast<float>(last.Y + last.Height)};
+}
+
+void CLabelWidget::ApplyScale(float scale)
+{
+    if (!(scale == scale))
+        return;
+    scale = std::clamp(scale, 0.1f, 100.0f);
+    core::CMatrix3 transform = core::CMatrix3::Multiply(m_Transform, core::CMatrix3::Scale(1.0f / m_Scale, 1.0f / m_Scale));
+    transform = core::CMatrix3::Multiply(transform, core::CMatrix3::Scale(scale, scale));
+    SetTransform(transform);
+    m_Scale = scale;
+}
+
+void CLabelWidget::Relayout()
+{
+    const CInsets& insets = GetInsets();
+    const core::CVector2& size = GetSize();
+    const float availableX = size.X - insets.Left - insets.Right;
+    const float availableY = size.Y - insets.Top - insets.Bottom;
+    if (availableX <= 0.0f || availableY <= 0.0f) {
+        m_AutoScale = AutoScaleNone;
+        AdjustSize(false);
+        return;
+    }
+    if (m_AutoScale == AutoScaleNone) {
+        AdjustSize(false);
+        return;
+    }
+    const core::CVector2 m = Measure();
+    // An empty text (or one without glyphs) has no size to fit: the scale stays.
+    if (m.X <= 0.0f || m.Y <= 0.0f)
+        return;
+    float k = std::min(availableY / m.Y, availableX / m.X);
+    if (m_AutoScale == AutoScaleMinor && k > 1.0f)
+        k = 1.0f;
+    else if (m_AutoScale == AutoScaleMajor && k < 1.0f)
+        k = 1.0f;
+    ApplyScale(k);
 }
 
 void CLabelWidget::Load(const core::CSettingsGroup& instance, const core::CSettingsGroup& templates)
 {
     const core::CSettingsGroupPtr look = FindTemplate(instance, templates, "label_template");
     m_Font = core::CFontManager::Instance().FindFont(look->GetValue("font").GetText());
-    m_Text = core::AnsiToWide(instance.GetValue("text").GetText());
+    look->Read("label_underline", m_Underline);
+    m_Text.SetSource(core::AnsiToWide(instance.GetValue("text").GetText()));
     instance.Read("multi_string_flag", m_WordWrap);
 
     const std::string justification = instance.GetValue("justification").GetText();
@@ -124,19 +194,39 @@ void CLabelWidget::Load(const core::CSettingsGroup& instance, const core::CSetti
         m_TextFlags |= graphics::TextAlignMiddle;
 
     CWidget::Load(instance, templates);
-    AdjustSize(false);
+
+    for (const core::CSettingsGroup* group : {static_cast<const core::CSettingsGroup*>(look.get()), &instance}) {
+        float scale = 0.0f;
+        group->Read("label_font_scale", scale);
+        if (scale > 0.001f)
+            SetFontScale(scale);
+    }
+    const std::string autoScale = instance.GetValue("auto_scale").GetText();
+    if (autoScale == "full")
+        m_AutoScale = AutoScaleFull;
+    else if (autoScale == "major")
+        m_AutoScale = AutoScaleMajor;
+    else if (autoScale == "minor")
+        m_AutoScale = AutoScaleMinor;
+    else
+        m_AutoScale = AutoScaleNone;
+    Relayout();
 }
 
 void CLabelWidget::Render(graphics::CRenderer& renderer)
 {
     CWidget::Render(renderer);
+    if (!m_Font)
+        return;
     const core::CRect rect = GetTextRect();
-    if (m_Font && !m_Text.empty()) {
-        const uint32_t flags = m_TextFlags | (m_WordWrap ? uint32_t{graphics::TextWordWrap} : 0u);
-        const core::CColor none(0, 0, 0, 0);
-        renderer.DrawTextRaw(m_Font, m_Text.c_str(), rect, flags, 0, core::CColor(), m_BackgroundColor, none, none,
-                             -1, -1);
-    }
+    uint32_t flags = m_TextFlags;
+    if (m_WordWrap)
+        flags |= graphics::TextWordWrap;
+    if (m_Underline)
+        flags |= graphics::TextUnderline;
+    const core::CColor none(0, 0, 0, 0);
+    renderer.DrawTextRaw(m_Font, m_Text.GetText().c_str(), rect, flags, 0, core::CColor(), m_BackgroundColor, none,
+                         none, -1, -1);
     if (m_Frame) {
         const float left = static_cast<float>(rect.X);
         const float top = static_cast<float>(rect.Y);

@@ -1,7 +1,9 @@
 #include "gui/WidgetFactory.h"
 
 #include "core/diag/Log.h"
+#include "gui/ButtonWidget.h"
 #include "gui/ImageWidget.h"
+#include "gui/LabelWidget.h"
 #include "gui/Widget.h"
 
 #include <loki/Factory.h>
@@ -89,7 +91,9 @@ void RegisterStandardWidgets()
     // "list_widget", "combobox_widget", "edit_widget", "slider_widget", "tab_widget",
     // "table_widget", "image_box_widget", "progress_bar_widget", "clip_widget",
     // "flash_widget"; each as RegisterKind<CKindClass>("kind_name").
+    RegisterKind<CLabelWidget>("label_widget");
     RegisterKind<CImageWidget>("image_widget");
+    RegisterKind<CButtonWidget>("button_widget");
 }
 
 } // namespace kt::gui

@@ -74,6 +74,12 @@ void CTimeSystem::SetPaused(bool paused)
     }
 }
 
+void CTimeSystem::SetClockSource(CClock::Source source)
+{
+    m_Clock.Init(std::move(source));
+    m_Offset = m_Clock.Now() - m_CurrentTime;
+}
+
 CTimer* CTimeSystem::CreateTimer(CTimeGroup* group)
 {
     if (!group)

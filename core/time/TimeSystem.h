@@ -28,6 +28,9 @@ public:
     // Pausing the root; releasing the last pause skips the paused interval, so game
     // time resumes from where it stood at the last update.
     void SetPaused(bool paused);
+    // Moves to another clock (the monotonic clock when empty); game time goes on from
+    // where it stood at the last update.
+    void SetClockSource(CClock::Source source);
 
     int GetTime() const { return m_CurrentTime; }
     int GetFrameDelta() const { return m_FrameDelta; }

@@ -8,8 +8,9 @@ bool GetPointerPosition(int& x, int& y);
 void SetPointerPosition(int x, int y);
 
 // The window system's standard cursors, by the Windows cursor ids the program keeps
-// (0x7F00 arrow, 0x7F01 text, 0x7F02 wait, 0x7F03 cross, 0x7F86 move, 0x7F88 forbidden,
-// 0x7F89 hand, 0x7F8A arrow with hourglass; any other id is the arrow). The cursors made
+// (0x7F00 arrow, 0x7F01 text, 0x7F02 wait, 0x7F03 cross, 0x7F82 to 0x7F85 the four
+// resize arrows, 0x7F86 move, 0x7F88 forbidden, 0x7F89 hand, 0x7F8A arrow with
+// hourglass; any other id is the arrow). The cursors made
 // are kept until destruction, which must come before the video connection ends.
 class CSystemCursors {
 public:
@@ -23,7 +24,7 @@ public:
     void Hide();
 
 private:
-    static constexpr int kShapeCount = 8;
+    static constexpr int kShapeCount = 12;
     void* m_Cursors[kShapeCount] = {}; // SDL_Cursor
 };
 
