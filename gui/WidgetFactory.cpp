@@ -4,6 +4,7 @@
 #include "gui/ButtonWidget.h"
 #include "gui/ImageWidget.h"
 #include "gui/LabelWidget.h"
+#include "gui/ScrollWidget.h"
 #include "gui/Widget.h"
 
 #include <loki/Factory.h>
@@ -94,6 +95,7 @@ void RegisterStandardWidgets()
     RegisterKind<CLabelWidget>("label_widget");
     RegisterKind<CImageWidget>("image_widget");
     RegisterKind<CButtonWidget>("button_widget");
+    RegisterKind<CScrollWidget>("scroll_widget");
 }
 
 } // namespace kt::gui
