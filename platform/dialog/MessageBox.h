@@ -13,4 +13,11 @@ void ShowMessageBox(const std::string& caption, const std::string& message);
 // Replaces the way boxes are shown; an empty handler restores the default.
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
+// A question with "Ok" and "Cancel" buttons; true when "Ok" was chosen. Without a
+// display the question goes to standard error and the answer is Cancel.
+using OkCancelHandler = std::function<bool(const std::string& caption, const std::string& message)>;
+bool AskOkCancel(const std::string& caption, const std::string& message);
+// Replaces the way questions are asked; an empty handler restores the default.
+void SetOkCancelHandler(OkCancelHandler handler);
+
 } // namespace kt::platform

@@ -9,4 +9,8 @@ namespace kt::platform {
 // On failure returns false and fills error with what went wrong.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
 
+// Like WriteFileAtomically, but never replaces: false (error "exists") when the target
+// is already there, even when it appeared meanwhile. The new file is whole or absent.
+bool WriteNewFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
+
 } // namespace kt::platform

@@ -37,6 +37,42 @@ std::string GetWindowTitle(const CWindow& window)
     return sdl ? std::string(SDL_GetWindowTitle(sdl)) : std::string();
 }
 
+void SetWindowTitle(CWindow& window, const std::string& title)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_SetWindowTitle(sdl, title.c_str());
+}
+
+void SetBordered(CWindow& window, bool bordered)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_SetWindowBordered(sdl, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+bool IsBordered(const CWindow& window)
+{
+    SDL_Window* sdl = window.GetSdlWindow();
+    return sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_BORDERLESS) == 0;
+}
+
+void MinimizeWindow(CWindow& window)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_MinimizeWindow(sdl);
+}
+
+void HideWindow(CWindow& window)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_HideWindow(sdl);
+}
+
+void ShowWindow(CWindow& window)
+{
+    if (SDL_Window* sdl = window.GetSdlWindow())
+        SDL_ShowWindow(sdl);
+}
+
 void SetAlwaysOnTop(CWindow& window, bool onTop)
 {
     if (SDL_Window* sdl = window.GetSdlWindow())

@@ -17,6 +17,14 @@ void SetWindowPosition(CWindow& window, int x, int y);
 // The frame the window manager draws; all 0 while unknown (none yet, or no manager).
 SWindowBorders GetWindowBorders(const CWindow& window);
 std::string GetWindowTitle(const CWindow& window);
+void SetWindowTitle(CWindow& window, const std::string& title);
+
+// A frame with a title bar, or none at all.
+void SetBordered(CWindow& window, bool bordered);
+bool IsBordered(const CWindow& window);
+void MinimizeWindow(CWindow& window);
+void HideWindow(CWindow& window);
+void ShowWindow(CWindow& window);
 
 void SetAlwaysOnTop(CWindow& window, bool onTop);
 // Whether the user may resize the window by its frame.

@@ -188,6 +188,35 @@ TEST_F(ImageGenTest, AJpegOutputIsAJpegPicture)
     EXPECT_TRUE(Near(image.Get(50, 26), {32, 128, 64, 255}, 8)) << image.Get(50, 26);
 }
 
+TEST_F(ImageGenTest, ABmpOutputIsBottomUpTwentyFourBits)
+{
+    const ToolRun run = Draw(
+        "output walls/w.bmp\n"
+        "canvas 3 2 #102030\n"
+        "rect 0 0 1 1 #FF0000\n"
+        "rect 2 1 1 1 #00FF0080\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string bytes = ReadDiskFile(m_Folder / "out/walls/w.bmp");
+    // 54 header bytes, then two rows of 3 pixels padded from 9 to 12 bytes.
+    ASSERT_EQ(bytes.size(), 54u + 24u);
+    const auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+    };
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(u32(2), 78u);
+    EXPECT_EQ(u32(10), 54u);
+    EXPECT_EQ(u32(18), 3u);
+    EXPECT_EQ(u32(22), 2u);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[28]), 24);
+    // The bottom row comes first, each pixel as blue, green, red; alpha lies over black.
+    const std::string bottom = bytes.substr(54, 12), top = bytes.substr(66, 12);
+    EXPECT_EQ(bottom, std::string("\x30\x20\x10\x30\x20\x10\x18\x90\x08\0\0\0", 12));
+    EXPECT_EQ(top, std::string("\x00\x00\xFF\x30\x20\x10\x30\x20\x10\0\0\0", 12));
+}
+
 struct BadRecipe {
     std::string recipe;
     const char* message;
@@ -201,7 +230,7 @@ TEST_F(ImageGenTest, BadRecipesFailWithTheLineAndWriteNothing)
         {"canvas 10 10\nrect 0 0 5 5 #FF0000\n", "recipe.txt: no output statement"},
         {"output a.png\nrect 0 0 5 5 #FF0000\n", "recipe.txt: no canvas statement"},
         {"", "recipe.txt: no output statement"},
-        {"output a.bmp\ncanvas 10 10\n", "recipe.txt:1: output 'a.bmp' must end in .png, .jpg or .jpeg"},
+        {"output a.gif\ncanvas 10 10\n", "recipe.txt:1: output 'a.gif' must end in .png, .jpg, .jpeg or .bmp"},
         {"output a.png\noutput b.png\ncanvas 10 10\n", "recipe.txt:2: a second output statement"},
         {"output a.png\ncanvas 0 10\n", "recipe.txt:2: canvas: width '0' is not a whole number from 1 to 8192"},
         {"output a.png\ncanvas 10 100000\n", "recipe.txt:2: canvas: height '100000'"},

@@ -9,6 +9,7 @@
 #include "tools/common/CommandLine.h"
 #include "tools/common/FreeTypeFace.h"
 #include "tools/common/PngWriter.h"
+#include "tools/imagegen/BmpWriter.h"
 #include "tools/imagegen/JpegWriter.h"
 #include "tools/imagegen/Painter.h"
 #include "tools/imagegen/Recipe.h"
@@ -124,6 +125,8 @@ bool MakePicture(const std::string& recipePath, const fs::path& outFolder, const
         return false;
     }
     written = output.string();
+    if (recipe.IsBmp())
+        return WriteBmp(written, image, error);
     return recipe.IsJpeg() ? WriteJpeg(written, image, recipe.quality, error)
                            : WritePng(written, image, error);
 }

@@ -147,6 +147,11 @@ bool Recipe::IsJpeg() const
     return EndsWith(output, ".jpg") || EndsWith(output, ".jpeg");
 }
 
+bool Recipe::IsBmp() const
+{
+    return EndsWith(output, ".bmp");
+}
+
 bool ParseColour(std::string_view text, Rgba& colour)
 {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
@@ -195,8 +200,8 @@ bool ParseRecipe(std::string_view text, const std::string& name, Recipe& recipe,
             if (!recipe.output.empty())
                 return fail(lineNumber, "a second output statement");
             ok = read.Remainder("file name", recipe.output);
-            if (ok && !recipe.IsJpeg() && !EndsWith(recipe.output, ".png"))
-                return fail(lineNumber, "output '" + recipe.output + "' must end in .png, .jpg or .jpeg");
+            if (ok && !recipe.IsJpeg() && !recipe.IsBmp() && !EndsWith(recipe.output, ".png"))
+                return fail(lineNumber, "output '" + recipe.output + "' must end in .png, .jpg, .jpeg or .bmp");
         } else if (keyword == "canvas") {
             isShape = false;
             if (haveCanvas)

@@ -30,6 +30,7 @@ struct Recipe {
     std::vector<RecipeShape> shapes;
 
     bool IsJpeg() const;
+    bool IsBmp() const;
 };
 
 // Numbers beyond this are refused, so no sum of coordinates can overflow.

@@ -1,4 +1,4 @@
-// ktimagegen: draws simple pictures (PNG, or JPEG for a .jpg/.jpeg output) from recipes.
+// ktimagegen: draws simple pictures (PNG, JPEG for a .jpg/.jpeg output, BMP for .bmp) from recipes.
 //   ktimagegen [--out-dir DIR] [--font-dir DIR] RECIPE...
 //
 // A recipe is a text file of one statement per line; blank lines and lines starting
@@ -6,7 +6,7 @@
 // beneath. Colours are "#RRGGBB" (opaque) or "#RRGGBBAA". Coordinates are pixels from
 // the top-left corner; pixel (x, y) covers the square (x, y) to (x + 1, y + 1).
 //
-//   output FILE                    required; relative to --out-dir; ".png", ".jpg" or ".jpeg"
+//   output FILE                    required; relative to --out-dir; ".png", ".jpg", ".jpeg" or ".bmp"
 //   canvas W H [COLOUR]            required; size (1 to 8192) and first fill (default transparent)
 //   quality Q                      JPEG quality 1 to 100 (default 90); JPEG lays alpha over black
 //   font FILE                      TrueType font for the text statements after it; relative

@@ -1,3 +1,4 @@
+#include "platform/window/ClientFill.h"
 #include "platform/window/DisplayModes.h"
 #include "platform/window/Window.h"
 
@@ -41,6 +42,34 @@ TEST(DisplayModesTest, SmallestFirstEachOnce)
                                (modes[i - 1].Width == modes[i].Width && modes[i - 1].Height < modes[i].Height);
         EXPECT_TRUE(ascending) << i;
     }
+}
+
+} // namespace
+} // namespace kt::platform
+
+namespace kt::platform {
+namespace {
+
+TEST(ClientFillTest, RectanglesLandWhereTheyLie)
+{
+    CWindow window;
+    std::string error;
+    if (!window.Create("fill test", 200, 100, false, error))
+        GTEST_SKIP() << "no display: " << error;
+    // A rectangle reaching past the left edge, as a movie wider than its window.
+    const SFilledRect rects[] = {{-50, 10, 150, 50, 0xFF2A5D8F}};
+    FillClientRects(window, 0xFF000000, rects, 1);
+    uint32_t pixel = 0;
+    ASSERT_TRUE(ReadClientPixel(window, 5, 20, pixel));
+    EXPECT_EQ(pixel & 0xFFFFFF, 0x2A5D8Fu);
+    ASSERT_TRUE(ReadClientPixel(window, 99, 59, pixel));
+    EXPECT_EQ(pixel & 0xFFFFFF, 0x2A5D8Fu);
+    ASSERT_TRUE(ReadClientPixel(window, 100, 20, pixel));
+    EXPECT_EQ(pixel & 0xFFFFFF, 0u);
+    ASSERT_TRUE(ReadClientPixel(window, 5, 60, pixel));
+    EXPECT_EQ(pixel & 0xFFFFFF, 0u);
+    EXPECT_FALSE(ReadClientPixel(window, 200, 0, pixel));
+    window.SwapBuffers();
 }
 
 } // namespace

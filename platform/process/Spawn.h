@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kt::platform {
+
+// Starts a program found on PATH with the given arguments (arguments[0] is its name),
+// with no shell between: each argument reaches the program as one, whatever it holds.
+// With wait the call returns once the program has ended and gives its exit status
+// (-1 when a signal ended it); without, the program runs on by itself.
+// False, with the reason in error, when it cannot be started (not installed, say).
+bool SpawnProgram(const std::vector<std::string>& arguments, bool wait, int* exitStatus, std::string& error);
+
+} // namespace kt::platform

@@ -1,0 +1,475 @@
+#include "wrapper/src/MainForm.h"
+
+#include "platform/shell/WindowMessages.h"
+#include "tests/wrapper/WrapperFakes.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace wrapper {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CFormRig;
+using testing::Command;
+using Calls = std::vector<std::string>;
+
+const char* kExit = "&lt;exit/&gt;";
+
+TEST(MainFormStartTest, StartUpCallsInOrder)
+{
+    CFormRig rig;
+    rig.Start({"useCheats"});
+    const Calls calls = rig.TakeCalls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "setAppPath file://" + rig.SaveFolder());
+    EXPECT_EQ(calls[1], "useCheats true");
+    EXPECT_EQ(calls[2], "setOptions <data></data>\r\n");
+    EXPECT_EQ(calls[3], "setPlayers &lt;data&gt;&lt;/data&gt;\r\n");
+    EXPECT_EQ(rig.Movie.MoviePath(), rig.ProgramFolder + "/data");
+    EXPECT_EQ(rig.Movie.ScaleMode(), 3);
+    EXPECT_EQ(rig.Window.Caption, "The Title");
+    EXPECT_FALSE(rig.Form->closable);
+}
+
+TEST(MainFormStartTest, OutsideTextInTheFolderIsEscaped)
+{
+    CFormRig rig;
+    rig.Shell.DataFolder = (rig.Folder / "a&b<c").string();
+    rig.Start();
+    const Calls calls = rig.TakeCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0], "setAppPath file://" + (rig.Folder / "a&amp;b&lt;c").string() + "/Pelbrook/Game/SAVE/");
+}
+
+TEST(MainFormStartTest, UnreadableOptionsSkipTheRemainingCalls)
+{
+    CFormRig rig;
+    fs::create_directories(rig.SaveFolder() + "options");
+    rig.Make();
+    rig.Form->FormCreate();
+    EXPECT_EQ(rig.TakeCalls(), (Calls{"setAppPath file://" + rig.SaveFolder(), "useCheats false"}));
+}
+
+TEST(MainFormStartTest, FailingCallsAreSwallowed)
+{
+    CFormRig rig;
+    rig.Movie.SetCallsFail(true);
+    rig.Start();
+    EXPECT_TRUE(rig.TakeCalls().empty());
+    EXPECT_TRUE(fs::is_regular_file(rig.SaveFolder() + "players"));
+    EXPECT_TRUE(fs::is_regular_file(rig.SaveFolder() + "options"));
+}
+
+TEST(MainFormStartTest, MissingMovieClosesAtTheFirstRequest)
+{
+    CFormRig rig(false);
+    rig.Start();
+    EXPECT_TRUE(rig.Form->closable);
+    rig.TakeCalls();
+    rig.Form->RequestClose();
+    EXPECT_TRUE(rig.Form->Finished());
+    EXPECT_FALSE(rig.Form->Ended());
+    EXPECT_TRUE(rig.TakeCalls().empty());
+}
+
+TEST(MainFormStartTest, FirstShowingPerDisplay)
+{
+    struct Case {
+        int width, height, dpi, taskbar;
+        std::vector<std::string> switches;
+        bool refused;
+        bool fullScreen;
+        int clientWidth;
+        int movieLeft;
+    };
+    const Case cases[] = {
+        {1024, 768, 96, 0, {}, false, true, 1024, -171},
+        {800, 600, 96, 0, {}, true, false, 0, 0},
+        {1280, 800, 96, 0, {}, false, true, 1024, -171},
+        {1280, 800, 96, 0, {"noCheckFS"}, false, false, 1024, -171},
+        {1024, 640, 120, 0, {}, false, true, 1024, -171},
+        {768, 1024, 96, 0, {}, true, false, 0, 0},
+        {1920, 1080, 96, 40, {}, false, false, 1366, 0},
+        {1920, 1080, 96, 300, {}, false, true, 1366, 0},
+        {1280, 1024, 96, 0, {}, false, false, 1024, -171},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" + std::to_string(c.dpi));
+        CFormRig rig;
+        rig.Display.Desktop = {c.width, c.height};
+        rig.Display.Dpi = c.dpi;
+        rig.Display.Taskbar = c.taskbar;
+        rig.Make(c.switches);
+        rig.Form->FormCreate();
+        rig.TakeCalls();
+        rig.Form->FormShow();
+        const Calls calls = rig.TakeCalls();
+        if (c.refused) {
+            EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"Sorry, game does not support your resolution"});
+            EXPECT_EQ(rig.Shell.ExitCode, 0);
+            EXPECT_TRUE(rig.Movie.Destroyed());
+            EXPECT_TRUE(calls.empty());
+            continue;
+        }
+        EXPECT_TRUE(rig.Shell.Messages.empty());
+        EXPECT_EQ(rig.Form->isFullScreen, c.fullScreen);
+        EXPECT_EQ(calls, c.fullScreen ? Calls{"checkFullScreen true"} : Calls{});
+        EXPECT_EQ(rig.Form->Timer1.Enabled(), c.fullScreen);
+        EXPECT_EQ(rig.Window.Width, c.clientWidth);
+        EXPECT_EQ(rig.Window.Height, 768);
+        EXPECT_EQ(rig.Movie.Left, c.movieLeft);
+        EXPECT_EQ(rig.Movie.Width, 1366);
+        EXPECT_EQ(rig.Movie.Height, 768);
+        EXPECT_TRUE(rig.Form->TimerCheckPositions.Enabled());
+        EXPECT_EQ(rig.Form->TimerCheckPositions.Interval(), 500u);
+    }
+}
+
+TEST(MainFormStartTest, NarrowDisplayOf800)
+{
+    CFormRig rig;
+    rig.Display.Desktop = {800, 900};
+    rig.Make();
+    rig.Form->FormCreate();
+    rig.Form->setupFlashPosition();
+    EXPECT_EQ(rig.Window.Width, 800);
+    EXPECT_EQ(rig.Window.Height, 600);
+    EXPECT_EQ(rig.Movie.Height, 600);
+    EXPECT_EQ(rig.Movie.Left, 0);
+}
+
+// Starts windowed on the display, then asks for full screen as the movie does.
+void EnterFullScreen(CFormRig& rig)
+{
+    rig.Start({"noCheckFS"});
+    rig.Form->Advance(1000);
+    rig.TakeCalls();
+    rig.Send(Command("&lt;fullscreen param=&quot;true&quot;/&gt;"));
+    rig.Form->Advance(1100);
+}
+
+TEST(MainFormDisplayTest, ModeChoiceAndFallbacks)
+{
+    struct Case {
+        int width, height;
+        bool has1366;
+        std::vector<std::pair<int, int>> failing;
+        std::vector<std::string> tried;
+        bool fullScreen;
+        int windowedWidthAfter;
+    };
+    const Case cases[] = {
+        {1920, 1080, true, {}, {"initialize 1366x768x32"}, true, 1366},
+        {1920, 1080, false, {}, {"initialize 1024x768x32"}, true, 1024},
+        {1680, 1050, true, {}, {"initialize 1366x768x32"}, true, 1366},
+        {1680, 1050, false, {}, {"initialize 1024x768x32"}, true, 1024},
+        {1280, 1024, true, {}, {"initialize 1024x768x32"}, true, 1024},
+        {1920, 1080, true, {{1366, 768}}, {"initialize 1366x768x32", "initialize 1360x768x32"}, true, 1360},
+        {1920, 1080, true, {{1366, 768}, {1360, 768}, {1024, 768}},
+         {"initialize 1366x768x32", "initialize 1360x768x32", "initialize 1024x768x32"}, false, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.has1366 ? " with" : " without") +
+                     " 1366, " + std::to_string(c.failing.size()) + " failing");
+        CFormRig rig;
+        rig.Display.Desktop = {c.width, c.height};
+        if (!c.has1366)
+            rig.Display.Modes = {{1024, 768}, {c.width, c.height}};
+        rig.Display.Failing = {c.failing.begin(), c.failing.end()};
+        EnterFullScreen(rig);
+        EXPECT_EQ(rig.Display.Journal, c.tried);
+        EXPECT_EQ(rig.Form->fullScreenUsing, c.fullScreen);
+        EXPECT_EQ(rig.Window.Border, !c.fullScreen);
+        EXPECT_EQ(rig.Shell.ScreenSaverInhibited, c.fullScreen);
+        const Calls calls = rig.TakeCalls();
+        if (!c.fullScreen) {
+            EXPECT_EQ(calls, Calls{"checkFullScreen false"});
+            EXPECT_EQ(rig.Window.Caption, "The Title");
+            continue;
+        }
+        // The window covers the display at the mode's size; a 1024-wide mode crops the movie.
+        EXPECT_EQ(rig.Window.Width, rig.Form->fullScreenWidth);
+        EXPECT_EQ(rig.Movie.Left, (rig.Form->fullScreenWidth - 1366) / 2);
+        EXPECT_EQ(rig.Movie.Top, 0);
+        EXPECT_TRUE(rig.Window.Topmost);
+        // Back to windowed play: the mode goes back, the window takes the full-screen width.
+        rig.Form->Advance(5000);
+        rig.Send(Command("&lt;fullscreen param=&quot;false&quot;/&gt;"));
+        EXPECT_FALSE(rig.Display.InMode);
+        EXPECT_EQ(rig.Display.Journal.back(), "restore");
+        EXPECT_TRUE(rig.Window.Border);
+        EXPECT_FALSE(rig.Window.Topmost);
+        EXPECT_EQ(rig.Form->windowedWidth, c.windowedWidthAfter);
+        EXPECT_EQ(rig.Window.Width, c.width < 1366 ? 1024 : c.windowedWidthAfter);
+    }
+}
+
+TEST(MainFormDisplayTest, TimersAfterEnteringFullScreen)
+{
+    CFormRig rig;
+    rig.Display.Modes = {{1024, 768}, {1920, 1080}};
+    rig.Start({"noCheckFS"});
+    rig.Form->Advance(1000);
+    rig.TakeCalls();
+    rig.Send(Command("&lt;fullscreen param=&quot;true&quot;/&gt;"));
+    rig.Form->Advance(1099);
+    EXPECT_TRUE(rig.Display.Journal.empty());
+    rig.Form->Advance(1100);
+    EXPECT_EQ(rig.Display.Journal, Calls{"initialize 1024x768x32"});
+    EXPECT_EQ(rig.Movie.FocusClicks(), 2);
+    rig.Form->Advance(1110);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"setWidth 1024"});
+    rig.Form->Advance(2099);
+    EXPECT_TRUE(rig.TakeCalls().empty());
+    rig.Form->Advance(2100);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"checkFullScreen true"});
+    rig.Form->Advance(3100);
+    EXPECT_TRUE(rig.TakeCalls().empty());
+    EXPECT_TRUE(rig.Form->TimerCheckPositions.Enabled());
+    rig.Form->Advance(4110);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"setWidth 1024"});
+    rig.Form->Advance(20000);
+    EXPECT_TRUE(rig.TakeCalls().empty());
+}
+
+TEST(MainFormDisplayTest, FullscreenCommandRule)
+{
+    struct Case {
+        int width, height;
+        bool autoFullScreen;
+        const char* param;
+        bool windowed;
+        bool refusal;
+    };
+    const Case cases[] = {
+        {1920, 1080, true, "false", true, false},  {1920, 1080, true, "true", true, false},
+        {1280, 800, true, "true", false, true},    {1280, 800, true, "false", false, false},
+        {1280, 800, false, "true", true, false},   {1024, 768, true, "true", false, true},
+        {1366, 768, true, "true", false, true},    {1280, 1024, true, "true", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " param " + c.param);
+        CFormRig rig;
+        rig.Display.Desktop = {c.width, c.height};
+        rig.Start(c.autoFullScreen ? std::vector<std::string>{} : std::vector<std::string>{"noCheckFS"});
+        rig.Form->Advance(1000);
+        if (!rig.Form->fullScreenUsing) {
+            rig.Send(Command("&lt;fullscreen param=&quot;false&quot;/&gt;"));
+            rig.Form->Advance(1100);
+        }
+        ASSERT_TRUE(rig.Form->fullScreenUsing);
+        rig.Form->Advance(5000);
+        rig.TakeCalls();
+        rig.Send(Command(std::string("&lt;fullscreen param=&quot;") + c.param + "&quot;/&gt;"));
+        EXPECT_EQ(!rig.Form->fullScreenUsing, c.windowed);
+        EXPECT_EQ(rig.Window.Border, c.windowed);
+        if (c.refusal) {
+            EXPECT_EQ(rig.TakeCalls(), Calls{"checkFullScreen true"});
+            EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"Sorry, windowed mode is not supported with your "
+                                                                   "screen resolution or desktop settings"});
+        } else {
+            EXPECT_TRUE(rig.Shell.Messages.empty());
+        }
+    }
+}
+
+TEST(MainFormCloseTest, UnansweredExitEndsAfterFiveSeconds)
+{
+    CFormRig rig;
+    EnterFullScreen(rig); // the display mode is changed
+    ASSERT_TRUE(rig.Display.InMode);
+    rig.TakeCalls();
+    rig.Form->RequestClose();
+    EXPECT_EQ(rig.TakeCalls(), Calls{"externalExit \"exit\""});
+    rig.Form->Advance(2000);
+    rig.TakeCalls();
+    rig.Form->RequestClose();
+    EXPECT_TRUE(rig.TakeCalls().empty());
+    EXPECT_FALSE(rig.Form->Finished());
+    rig.Form->Advance(1100 + 4999);
+    EXPECT_EQ(rig.Shell.ExitCode, -1);
+    rig.Form->Advance(1100 + 5000);
+    EXPECT_EQ(rig.Shell.ExitCode, 0);
+    EXPECT_FALSE(rig.Display.InMode);
+    EXPECT_EQ(rig.Display.Journal.back(), "restore");
+    EXPECT_TRUE(rig.Form->Ended());
+}
+
+TEST(MainFormCloseTest, MovieExitClosesAndStopsAllCalls)
+{
+    CFormRig rig;
+    kt::test::WriteDiskFile(rig.Folder / "program" / "data",
+                            "#stand-in movie\non externalExit send " + Command(kExit) + "\n");
+    rig.Start();
+    rig.Movie.Advance(0);
+    rig.TakeCalls();
+    rig.Form->RequestClose();
+    EXPECT_EQ(rig.TakeCalls(), Calls{"externalExit \"exit\""});
+    EXPECT_FALSE(rig.Form->Finished());
+    rig.Movie.Advance(10); // the answer comes once the call has returned
+    EXPECT_TRUE(rig.Form->closable);
+    EXPECT_TRUE(rig.Form->closing);
+    EXPECT_TRUE(rig.Form->Finished());
+    EXPECT_FALSE(rig.Form->Ended()); // the ordinary shutdown, no forced end
+    EXPECT_TRUE(rig.Window.Hidden);
+    rig.Form->OnActivate(false);
+    rig.Form->OnKeyDown(kt::platform::VK_ESCAPE);
+    EXPECT_TRUE(rig.TakeCalls().empty());
+    EXPECT_TRUE(rig.Shell.Links.empty());
+}
+
+TEST(MainFormCloseTest, SurveyLinkOpenedAtTheEnd)
+{
+    for (const char* link : {"https://example.test/s", "file:///bin/sh", "/usr/bin/xterm", "calc.exe"}) {
+        SCOPED_TRACE(link);
+        CFormRig rig;
+        rig.Start();
+        rig.Send(Command(std::string("&lt;setSurveyURL param=&quot;") + link + "&quot;/&gt;"));
+        EXPECT_EQ(rig.Form->surveyURL, link);
+        rig.Send(Command(kExit));
+        EXPECT_EQ(rig.Shell.Journal, (Calls{std::string("open ") + link, "exit 0"}));
+        const bool web = std::string(link).rfind("https:", 0) == 0;
+        EXPECT_EQ(rig.Shell.Links.size(), web ? 1u : 0u);
+    }
+}
+
+TEST(MainFormInputTest, ActivationPausesAndMinimisesInFullScreen)
+{
+    CFormRig rig;
+    rig.Start({"noCheckFS"});
+    rig.TakeCalls();
+    rig.Form->OnActivate(false);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"externalPause \"pause\""});
+    EXPECT_EQ(rig.Window.Journal, Calls{"to back"});
+    rig.Form->OnActivate(true);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"externalUnPause \"unpause\""});
+
+    CFormRig full;
+    EnterFullScreen(full);
+    full.TakeCalls();
+    full.Window.Journal.clear();
+    full.Form->OnActivate(false);
+    EXPECT_EQ(full.TakeCalls(), Calls{"externalPause \"pause\""});
+    EXPECT_EQ(full.Window.Journal, (Calls{"minimize", "to back"}));
+    EXPECT_FALSE(full.Shell.ScreenSaverInhibited);
+    full.Form->OnActivate(true);
+    EXPECT_FALSE(full.Window.Minimized);
+    EXPECT_TRUE(full.Shell.ScreenSaverInhibited);
+}
+
+TEST(MainFormInputTest, MinimisedGamePausesOncePerRun)
+{
+    CFormRig rig;
+    rig.Start({"noCheckFS"});
+    rig.Form->Advance(999);
+    rig.TakeCalls();
+    rig.Window.Minimized = true;
+    rig.Form->Advance(1000);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"externalPause \"pause\""});
+    rig.Form->Advance(4000);
+    EXPECT_TRUE(rig.TakeCalls().empty());
+    EXPECT_TRUE(rig.Form->gamePaused);
+}
+
+TEST(MainFormInputTest, KeysAndRightButton)
+{
+    using namespace kt::platform;
+    CFormRig rig;
+    rig.Start({"noCheckFS"});
+    rig.TakeCalls();
+    rig.Form->OnKeyDown(VK_ESCAPE);
+    rig.Form->OnKeyDown(VK_ESCAPE);
+    rig.Form->OnKeyDown(VK_ESCAPE);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"externalEscape \"escape\""});
+    rig.Form->OnKeyUp(VK_ESCAPE, false);
+    rig.Form->OnKeyDown(VK_ESCAPE);
+    rig.Form->OnKeyUp(VK_RETURN, false);
+    rig.Form->OnKeyUp(VK_RETURN, true);
+    rig.Form->OnKeyDown(VK_TAB);
+    EXPECT_EQ(rig.TakeCalls(), (Calls{"externalEscape \"escape\"", "externalEscape fs"}));
+
+    // The movie fills the client area from 0,0 (1366 x 768 on a 1920 x 1080 display).
+    rig.Form->OnRightButtonDown(10, 10);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"rightclick \"rightclick\""});
+    rig.Form->OnRightButtonDown(10, 900);
+    EXPECT_TRUE(rig.TakeCalls().empty());
+}
+
+TEST(MainFormInputTest, SlowProcessorToldAfterFiveSeconds)
+{
+    for (const unsigned mhz : {1800u, 2400u}) {
+        CFormRig rig;
+        rig.Shell.CpuMhz = mhz;
+        rig.Start({"noCheckFS"});
+        rig.Form->Advance(4999);
+        rig.TakeCalls();
+        rig.Form->Advance(5000);
+        EXPECT_EQ(rig.TakeCalls(), mhz < 2000 ? Calls{"setSlowCPU www"} : Calls{}) << mhz;
+        rig.Form->Advance(30000);
+        EXPECT_TRUE(rig.TakeCalls().empty()) << mhz;
+    }
+}
+
+TEST(MainFormRequestTest, CommandsReachTheirEffects)
+{
+    CFormRig rig;
+    kt::test::WriteDiskFile(rig.Folder / "program" / "MUSIC" / "track1.mp3", "music");
+    kt::test::WriteDiskFile(rig.Folder / "program" / "BONUS" / "WALLPAPERS" / "wallpaper_1_1200_960.bmp", "BM");
+    rig.Start({"noCheckFS"});
+    rig.Form->Advance(1000);
+    rig.TakeCalls();
+
+    rig.Send(Command("&lt;data fileName=&quot;slots/1&quot;&gt;\none\ntwo\n&lt;/data&gt;"));
+    EXPECT_EQ(kt::test::ReadDiskFile(rig.SaveFolder() + "slots/1"),
+              "&lt;data fileName=&quot;slots/1&quot;&gt;\r\none\r\ntwo\r\n&lt;/data&gt;\r\n");
+    rig.Send(Command("&lt;delete fileName=&quot;slots/1&quot;/&gt;"));
+    EXPECT_FALSE(fs::exists(rig.SaveFolder() + "slots/1"));
+
+    // Outside its envelope a data command has no payload and names no file.
+    rig.Send(Command("<data fileName=\"x\"/>"));
+    EXPECT_FALSE(fs::exists(rig.SaveFolder() + "x"));
+
+    rig.Send(Command("&lt;save_bonus tab=&quot;i_mc_music&quot; page=&quot;track1&quot;/&gt;"));
+    EXPECT_EQ(kt::test::ReadDiskFile(rig.Folder / "Documents" / "Mirewood Chronicles CE" / "Music" / "track1.mp3"),
+              "music");
+    rig.Send(Command("&lt;set_wallpaper page=&quot;1&quot;/&gt;"));
+    EXPECT_EQ(rig.Shell.Wallpapers.size(), 1u);
+
+    for (const char* inert : {"&lt;stopPlay/&gt;", "&lt;playSound fileName=&quot;a&quot;/&gt;",
+                              "&lt;speech param=&quot;1&quot;/&gt;", "&lt;music level=&quot;2&quot;/&gt;",
+                              "&lt;Exit/&gt;", "&lt;whatever/&gt;"})
+        rig.Send(Command(inert));
+    EXPECT_FALSE(rig.Form->Finished());
+    EXPECT_TRUE(rig.TakeCalls().empty());
+
+    rig.Send(Command("&lt;beforeLoad/&gt;"));
+    rig.Form->Advance(1009);
+    EXPECT_TRUE(rig.TakeCalls().empty());
+    rig.Form->Advance(1010);
+    EXPECT_EQ(rig.TakeCalls(), Calls{"setWidth 1366"});
+}
+
+TEST(MainFormRequestTest, CallsDuringAMessageWaitTheirTurn)
+{
+    CFormRig rig;
+    rig.Display.Desktop = {1280, 800};
+    rig.Start();
+    rig.Form->Advance(1000);
+    ASSERT_TRUE(rig.Form->fullScreenUsing);
+    rig.TakeCalls();
+    // The refusal box lets the movie call again; that call runs once the first is done.
+    std::string surveyInside = "unset";
+    rig.Shell.OnMessage = [&] {
+        rig.Send(Command("&lt;setSurveyURL param=&quot;https://a.test&quot;/&gt;"));
+        surveyInside = rig.Form->surveyURL;
+    };
+    rig.Send(Command("&lt;fullscreen param=&quot;true&quot;/&gt;"));
+    EXPECT_EQ(surveyInside, "");
+    EXPECT_EQ(rig.Form->surveyURL, "https://a.test");
+    EXPECT_EQ(rig.TakeCalls(), Calls{"checkFullScreen true"});
+    EXPECT_TRUE(rig.Form->requests.empty());
+}
+
+} // namespace
+} // namespace wrapper

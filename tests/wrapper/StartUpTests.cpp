@@ -1,0 +1,110 @@
+#include "wrapper/src/IniValues.h"
+#include "wrapper/src/StartUp.h"
+
+#include "tests/wrapper/WrapperFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace wrapper {
+namespace {
+
+TEST(StartUpTest, SwitchesAreExactAndPlaced)
+{
+    struct Case {
+        std::vector<std::string> parameters;
+        bool cheats, autoFullScreen;
+    };
+    const Case cases[] = {
+        {{}, false, true},
+        {{"useCheats", "noCheckFS"}, true, false},
+        {{"noCheckFS"}, false, false},
+        {{"x", "useCheats"}, false, true},
+        {{"usecheats"}, false, true},
+        {{"x", "y", "noCheckFS"}, false, true},
+        {{"noCheckFS", "useCheats"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SStartUp startUp;
+        ReadSwitches(c.parameters, startUp);
+        EXPECT_EQ(startUp.cheatsEnabled, c.cheats) << ::testing::PrintToString(c.parameters);
+        EXPECT_EQ(startUp.autoFullScreen, c.autoFullScreen) << ::testing::PrintToString(c.parameters);
+    }
+}
+
+TEST(StartUpTest, IniKeysIgnoreCaseFirstLineWins)
+{
+    CIniValues ini;
+    ini.LoadText("\xEF\xBB\xBF"
+                 "Title=first\r\nTITLE=second\r\nlink=https://a.test/?q=1=2\nno equals here\r\n=orphan\rSaveDir=Game");
+    EXPECT_EQ(ini.Value("title"), "first");
+    EXPECT_EQ(ini.Value("LINK"), "https://a.test/?q=1=2");
+    EXPECT_EQ(ini.Value("SaveDir"), "Game");
+    EXPECT_EQ(ini.Value("missing"), "");
+    EXPECT_EQ(ini.Value("no equals here"), "");
+
+    // A UTF-16 file with its mark reads the same.
+    const std::string utf16("\xFF\xFEt\0i\0t\0l\0e\0=\0\xE9\0", 16);
+    ini.LoadText(utf16);
+    EXPECT_EQ(ini.Value("title"), "\xC3\xA9");
+}
+
+TEST(StartUpTest, ConfigurationFileOrNone)
+{
+    testing::CFormRig rig;
+    kt::test::WriteDiskFile(rig.Folder / "program" / "CONFIG" / "application.ini",
+                            "savedir=Slot Game\nsharedDir=1\ntitle=\n");
+    SStartUp startUp;
+    ReadConfiguration(rig.ProgramFolder, startUp);
+    EXPECT_TRUE(startUp.iniExists);
+    EXPECT_EQ(startUp.saveDirName, "Slot Game");
+    EXPECT_TRUE(startUp.sharedSaveFolder);
+    EXPECT_EQ(startUp.gameTitle, "");
+
+    SStartUp none;
+    ReadConfiguration((rig.Folder / "nowhere").string(), none);
+    EXPECT_FALSE(none.iniExists);
+    EXPECT_EQ(none.saveDirName, "");
+    EXPECT_FALSE(none.sharedSaveFolder);
+}
+
+TEST(StartUpTest, PlayerCheckAndWarning)
+{
+    struct Case {
+        bool available;
+        uint32_t version;
+        bool warn;
+    };
+    const Case cases[] = {
+        {true, 0x0A000000, false}, {true, 0x0B020304, false}, {true, 0x09FFFFFF, true},
+        {true, 0, true},           {false, 0x0A000000, true},
+    };
+    for (const Case& c : cases) {
+        CStandInMovie movie(c.available, c.version);
+        EXPECT_EQ(NeedsFlashWarning(movie), c.warn) << std::hex << c.version;
+    }
+    CNoFlashPlayer none;
+    EXPECT_TRUE(NeedsFlashWarning(none));
+
+    // The link is opened on "Ok" only, with '\' read as '/'; an empty link opens nothing.
+    for (const bool ok : {false, true}) {
+        testing::CFormRig rig;
+        kt::test::WriteDiskFile(rig.Folder / "program" / "CONFIG" / "application.ini",
+                                "FlashWarning=Get a player\nFlashLink=https:\\\\example.test\\player\n");
+        SStartUp startUp;
+        ReadConfiguration(rig.ProgramFolder, startUp);
+        rig.Shell.AnswerOk = ok;
+        ShowFlashWarning(startUp, rig.Shell);
+        EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"Get a player"});
+        EXPECT_EQ(rig.Shell.Links, ok ? std::vector<std::string>{"https://example.test/player"}
+                                      : std::vector<std::string>{});
+    }
+    testing::CFormRig rig;
+    SStartUp startUp;
+    ReadConfiguration((rig.Folder / "nowhere").string(), startUp);
+    rig.Shell.AnswerOk = true;
+    ShowFlashWarning(startUp, rig.Shell);
+    EXPECT_TRUE(rig.Shell.Journal.empty());
+}
+
+} // namespace
+} // namespace wrapper

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The wrapper as a player starts it, under a display, in a fresh home folder, with the
+# stand-in player running a script of its own: the warning without a player, the
+# start-up calls in order, a save that comes back byte for byte at the next start, a
+# bonus exported once, and only an https survey link reaching a recording xdg-open.
+# Usage: wrapper_e2e.sh <path of wrapper>
+set -euo pipefail
+program=$(realpath "$1")
+demo=$(dirname "$program")
+
+if [ -z "${DISPLAY:-}" ]; then
+  if command -v xvfb-run >/dev/null; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  fi
+  echo "no display and no xvfb-run: skipped"
+  exit 77
+fi
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+export HOME="$tmp/home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
+mkdir -p "$HOME"
+
+# Recording stand-ins for the desktop's tools, first on PATH.
+mkdir "$tmp/bin"
+for tool in xdg-open gsettings; do
+  printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/%s.record"\n' "$tmp" "$tool" > "$tmp/bin/$tool"
+  chmod 700 "$tmp/bin/$tool"
+done
+export PATH="$tmp/bin:$PATH"
+
+# The program in a folder of its own: its configuration and bonus files, our movie.
+game="$tmp/game"
+mkdir "$game"
+cp "$program" "$game/wrapper"
+cp -r "$demo/CONFIG" "$demo/MUSIC" "$demo/BONUS" "$game/"
+data="$HOME/.local/share/Pelbrook/Mirewood Demo"
+save="$data/SAVE"
+log="$data/log.ktlog"
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "$log" ]; then echo "--- log:" >&2; cat "$log" >&2; fi
+  exit 1
+}
+wait_for() {
+  local tries=$(($2 * 5))
+  for ((i = 0; i < tries; i++)); do
+    if eval "$1"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+calls() { grep -a '\[movie\]\[1\]: call: ' "$log" | sed 's/^.*\]: call: //' | tr -d '\r'; }
+request() { printf '<invoke name="command" returntype="xml"><arguments><string>%s</string></arguments></invoke>' "$1"; }
+invoke() { printf '<invoke name="%s"><arguments><string>%s</string></arguments></invoke>' "$1" "$2"; }
+movie() {
+  { echo "#stand-in movie"; cat; } > "$game/data"
+}
+run() { # runs the program to its end; its exit status in $status
+  status=0
+  timeout 60 "$game/wrapper" --stand-in "$@" || status=$?
+}
+
+# Without a player: the warning (on standard error without a display), exit 0, nothing made.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$game/wrapper" 2>&1) || fail "no player: exit status $?"
+[[ "$out" == *"This game needs a Flash player"* ]] || fail "no player: warning not shown: $out"
+[ ! -e "$HOME/.local" ] || fail "no player: files were made"
+[ ! -e "$tmp/xdg-open.record" ] || fail "no player: a link was opened without Ok"
+
+# First start: defaults sent, a three-line save, a bonus twice, a hostile name, a local survey link.
+movie <<EOF2
+at 300 send $(request '&lt;data fileName=&quot;options&quot;&gt;\n&lt;sound volume=&quot;80&quot;/&gt;\n&lt;/data&gt;')
+at 400 send $(request '&lt;save_bonus tab=&quot;i_mc_music&quot; page=&quot;track1&quot;/&gt;')
+at 500 send $(request '&lt;save_bonus tab=&quot;i_mc_music&quot; page=&quot;track1&quot;/&gt;')
+at 600 send $(request '&lt;data fileName=&quot;../../escaped&quot;&gt;&lt;/data&gt;')
+at 650 send $(request '&lt;set_wallpaper page=&quot;1&quot;/&gt;')
+at 700 send $(request '&lt;setSurveyURL param=&quot;file:///bin/sh&quot;/&gt;')
+at 900 send $(request '&lt;exit/&gt;')
+EOF2
+run
+[ "$status" = 0 ] || fail "first start: exit status $status"
+expected="$(invoke setAppPath "file://$save/")
+$(invoke useCheats false)
+$(invoke setOptions '<data></data>\r\n')
+$(invoke setPlayers '&lt;data&gt;&lt;/data&gt;\r\n')"
+[ "$(calls | head -4)" = "$expected" ] || fail "start-up calls: $(calls | head -4)"
+stored=$(od -An -c "$save/options" | tr -s ' \n' ' ')
+want=$(printf '&lt;data fileName=&quot;options&quot;&gt;\r\n&lt;sound volume=&quot;80&quot;/&gt;\r\n&lt;/data&gt;\r\n' | od -An -c | tr -s ' \n' ' ')
+[ "$stored" = "$want" ] || fail "options file:$stored"
+[ "$(stat -c %a "$save")" = 700 ] || fail "save folder open to others"
+[ "$(stat -c %a "$save/options")" = 600 ] || fail "save file open to others"
+[ ! -e "$data/escaped" ] && [ ! -e "$HOME/.local/share/Pelbrook/escaped" ] || fail "a name left the save folder"
+bonus="$HOME/Documents/Mirewood Chronicles CE/Music/track1.mp3"
+cmp -s "$bonus" "$game/MUSIC/track1.mp3" || fail "bonus not exported"
+[ "$(grep -ac 'bonus saved' "$log")" = 1 ] || fail "bonus exported more than once"
+grep -q "picture-uri file://$game/BONUS/WALLPAPERS/wallpaper_1_1200_960.bmp" "$tmp/gsettings.record" ||
+  fail "wallpaper: $(cat "$tmp/gsettings.record" 2>/dev/null)"
+sleep 1
+[ ! -e "$tmp/xdg-open.record" ] || fail "a local survey link was opened: $(cat "$tmp/xdg-open.record")"
+
+# Next start, with cheats: the save comes back whole; an https survey link is opened.
+movie <<EOF2
+at 300 send $(request '&lt;setSurveyURL param=&quot;https://example.test/survey?id=1&amp;amp;x=2&quot;/&gt;')
+at 400 send $(request '&lt;exit/&gt;')
+EOF2
+run useCheats
+[ "$status" = 0 ] || fail "second start: exit status $status"
+[ "$(calls | sed -n 2p)" = "$(invoke useCheats true)" ] || fail "cheats: $(calls | sed -n 2p)"
+back=$(invoke setOptions '&lt;data fileName=&quot;options&quot;&gt;\r\n&lt;sound volume=&quot;80&quot;/&gt;\r\n&lt;/data&gt;\r\n')
+[ "$(calls | sed -n 3p)" = "$back" ] || fail "save not returned whole: $(calls | sed -n 3p)"
+wait_for '[ -s "$tmp/xdg-open.record" ]' 10 || fail "survey link not opened"
+[ "$(cat "$tmp/xdg-open.record")" = "https://example.test/survey?id=1&x=2" ] ||
+  fail "xdg-open got: $(cat "$tmp/xdg-open.record")"
+
+# A close request the movie never answers: one externalExit, the end 5 s later.
+movie <<EOF2
+on externalExit ignore
+EOF2
+"$game/wrapper" --stand-in &
+pid=$!
+pids+=("$pid")
+wait_for 'grep -aq "call: .*setPlayers" "$log" 2>/dev/null' 60 || fail "third start: no start-up calls"
+sleep 1
+started=$(date +%s)
+kill -TERM "$pid"
+sleep 1
+kill -TERM "$pid" 2>/dev/null || true
+status=0
+wait "$pid" || status=$?
+pids=()
+took=$(($(date +%s) - started))
+[ "$status" = 0 ] || fail "unanswered close: exit status $status"
+[ "$took" -ge 4 ] || fail "unanswered close ended after $took s"
+[ "$(calls | grep -c externalExit)" = 1 ] || fail "externalExit sent $(calls | grep -c externalExit) times"
+grep -aq "did not end in time" "$log" || fail "no forced end in the log"
+echo "wrapper end to end: ok"

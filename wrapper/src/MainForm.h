@@ -1,0 +1,119 @@
+#pragma once
+#include "wrapper/src/BonusExport.h"
+#include "wrapper/src/FormTimers.h"
+#include "wrapper/src/SaveFolder.h"
+#include "wrapper/src/StartUp.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace wrapper {
+
+class IDisplay;
+class IFormWindow;
+class IShell;
+class TShockwaveFlashEx;
+struct SMovieCommand;
+
+// One call of the movie, kept until it has been carried out.
+struct TFlashRequest {
+    std::u16string request;
+};
+
+// The main form's logic: start-up, the movie's requests, full screen and windowed play,
+// activation, keys and the close sequence. Its fields keep their names.
+class TfrmMain {
+public:
+    TfrmMain(SStartUp& startUp, TShockwaveFlashEx& movie, IDisplay& display, IFormWindow& window, IShell& shell);
+    ~TfrmMain();
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    void FormCreate();
+    // Every showing; the first one also places the window and may refuse the display.
+    void FormShow();
+
+    // Window events.
+    void OnActivate(bool active);
+    void OnMinimize();
+    void OnKeyDown(uint16_t virtualKey);
+    void OnKeyUp(uint16_t virtualKey, bool altHeld);
+    // The right button in the client area: the movie's own event inside it, else nothing.
+    void OnRightButtonDown(int x, int y);
+    // The close box, Alt+F4, a termination request.
+    void RequestClose();
+
+    // Runs the timers due by this time (ms).
+    void Advance(uint32_t nowMs);
+    CFormTimers& Timers() { return m_Timers; }
+
+    // The form has closed, or the process was told to end.
+    bool Finished() const { return m_Closed || m_Ended; }
+    bool Ended() const { return m_Ended; }
+
+    // The movie's call (the control's OnFlashCall).
+    void OnFlashCall(const std::u16string& request);
+    // Sends one call to the movie unless the form is closing; failures are swallowed.
+    void CallFunctionEx(const std::string& name, const std::string& argument);
+
+    void setupFlashPosition();
+    void setFullScreen(bool on, bool checkLater);
+    bool isWideScreen() const { return savedDisplayWidth >= 1366; }
+    bool isShortScreen() const { return savedDisplayHeight <= 800; }
+
+    // Process-wide state.
+    bool has1366Mode = false;
+    std::string surveyURL;
+
+    // Fields of the form.
+    uint16_t savedDisplayWidth = 0, savedDisplayHeight = 0;
+    int windowedWidth = 1366, windowedHeight = 768;
+    int fullScreenWidth = 1366, fullScreenHeight = 768;
+    int pixelsPer_Inch = 96;
+    std::string applicationPath;
+    bool closable = false;
+    bool closeCalled = false, closing = false;
+    bool canSendEscape = true;
+    bool isFullScreen = false;
+    bool fullScreenUsing = false;
+    bool initialized = false;
+    bool gamePaused = false;
+    int savedLeft = 0, savedTop = 0;
+    std::deque<TFlashRequest> requests;
+
+    CFormTimers m_Timers;
+    CFormTimer Timer1, TimerCheckPositions, TimerSetWidth, TimerDXDrawCheck, TimerSetBorder;
+    CFormTimer Timer2, tmrUserActivity, TimerCheckCPU, TimerExit;
+
+private:
+    void SendStartUpCalls();
+    void ProcessRequests();
+    void CarryOut(const SMovieCommand& command);
+    void OnFullscreenCommand(const std::string& param);
+    void SetUserActivity(bool enabled);
+    void CheckPositions();
+    void CentreWindow();
+    void FormCloseQuery(bool& canClose);
+    void FormClose();
+    void exitCleanup();
+    void EndProcess(int code);
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+
+    SStartUp& m_StartUp;
+    TShockwaveFlashEx& ShockwaveFlashEx1;
+    IDisplay& m_Display;
+    IFormWindow& m_Window;
+    IShell& m_Shell;
+    CSaveFolder m_SaveFolder;
+    CBonusExport m_Bonus;
+    bool m_MovieAlive = true;
+    // The display mode was asked for with the full-screen option (the drawing surface's flag).
+    bool m_FullScreenOption = false;
+    bool m_Processing = false;
+    bool m_Closed = false;
+    bool m_Ended = false;
+};
+
+} // namespace wrapper

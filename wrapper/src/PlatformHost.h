@@ -1,0 +1,96 @@
+#pragma once
+#include "wrapper/src/Host.h"
+#include "wrapper/src/MovieControl.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace kt::platform {
+class CWindow;
+}
+
+// The real window, display and desktop behind the main form, through the platform layer.
+namespace wrapper {
+
+class CPlatformDisplay : public IDisplay {
+public:
+    explicit CPlatformDisplay(kt::platform::CWindow& window) : m_Window(window) {}
+    SModeSize GetDesktopSize() override;
+    std::vector<SModeSize> GetModes() override;
+    // The desktop keeps no logical dots-per-inch setting the program could read: 96.
+    int GetDotsPerInch() override { return 96; }
+    int GetTaskbarHeight() override;
+    bool Initialize(int width, int height, int bitCount) override;
+    void Finalize() override;
+    bool Initialized() override { return m_Initialized; }
+
+private:
+    kt::platform::CWindow& m_Window;
+    bool m_Initialized = false;
+};
+
+class CPlatformWindow : public IFormWindow {
+public:
+    explicit CPlatformWindow(kt::platform::CWindow& window) : m_Window(window) {}
+    void SetCaption(const std::string& caption) override;
+    int ClientWidth() override;
+    int ClientHeight() override;
+    void SetClientSize(int width, int height) override;
+    int Left() override;
+    int Top() override;
+    int OuterWidth() override;
+    int OuterHeight() override;
+    void SetPosition(int left, int top) override;
+    void SetBorder(bool single) override;
+    bool HasBorder() override;
+    void SetTopmost(bool topmost) override;
+    void BringToFront() override;
+    // Window managers offer no way to lower a window on request; the pause is enough.
+    void SendToBack() override {}
+    void Minimize() override;
+    bool IsMinimized() override;
+    void Restore() override;
+    void Hide() override;
+    void StorePlacement() override;
+    void RestorePlacement() override;
+
+private:
+    kt::platform::CWindow& m_Window;
+    int m_StoredLeft = 0, m_StoredTop = 0;
+    bool m_Stored = false;
+};
+
+class CPlatformShell : public IShell {
+public:
+    void ShowMessage(const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
+    bool OpenLink(const std::string& link) override;
+    bool SetWallpaper(const std::string& path, const std::string& layout) override;
+    bool GetDocumentsFolder(std::string& folder) override;
+    bool GetUserDataFolder(std::string& folder) override;
+    void InhibitScreenSaver(bool inhibit) override;
+    unsigned MeasureCpuMhz() override;
+    void ExitProcess(int code) override;
+
+    bool ExitRequested() const { return m_ExitRequested; }
+    int ExitCode() const { return m_ExitCode; }
+    // The caption of message boxes.
+    std::string Caption;
+
+private:
+    bool m_ExitRequested = false;
+    int m_ExitCode = 0;
+};
+
+// Draws what the movie paints into the window's back buffer.
+class CPlatformCanvas : public IMovieCanvas {
+public:
+    void FillRect(int x, int y, int width, int height, uint32_t argb) override;
+    void Show(kt::platform::CWindow& window);
+
+private:
+    std::vector<std::array<int, 5>> m_Rects;
+};
+
+} // namespace wrapper

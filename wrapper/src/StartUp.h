@@ -1,0 +1,41 @@
+#pragma once
+#include "wrapper/src/IniValues.h"
+
+#include <string>
+#include <vector>
+
+namespace wrapper {
+
+class IShell;
+class TShockwaveFlashEx;
+
+// The process-wide state read before the main form exists: the switches and the
+// configuration file beside the program.
+struct SStartUp {
+    bool cheatsEnabled = false;
+    bool autoFullScreen = true;
+    std::string programFolder;
+    std::string iniFileName;
+    bool iniExists = false;
+    CIniValues iniValues;
+    std::string saveDirName;
+    bool sharedSaveFolder = false;
+    std::string gameTitle;
+    std::string flashWarningText;
+    std::string flashLink;
+};
+
+// "useCheats" first turns the cheats on; "noCheckFS" first or second keeps the wrapper
+// from going full screen by itself. Compared exactly.
+void ReadSwitches(const std::vector<std::string>& parameters, SStartUp& startUp);
+// "CONFIG/application.ini" beside the program; a missing file leaves every key empty.
+void ReadConfiguration(const std::string& programFolder, SStartUp& startUp);
+
+// The player must exist and be of major version 10 or later.
+bool NeedsFlashWarning(const TShockwaveFlashEx& control);
+// The warning: its text and link ('\' read as '/') from the configuration file; "Ok"
+// opens the link when there is one (an http or https one only). The caller then ends
+// the process with exit code 0.
+void ShowFlashWarning(SStartUp& startUp, IShell& shell);
+
+} // namespace wrapper
