@@ -12,6 +12,8 @@
 #include "game/DemoWindow.h"
 #include "gui/CursorManager.h"
 #include "gui/WidgetTemplate.h"
+#include "qe/QuestStructure.h"
+#include "qe/scripts/ScriptStore.h"
 
 #include <cstring>
 
@@ -50,6 +52,9 @@ bool CGameApplication::Init()
     LoadDeclarations();
     // The drawn cursor, as the player's custom-cursor option would ask for it.
     gui::CCursorManager::Instance().SetSoftwareCursor(true);
+    // The quest, then its scripts: both read in place for the whole run.
+    qe::CQuestStructure::Instance().Load();
+    qe::scripts::CScriptStore::Instance().Load();
     // The first screen, until the front end's own windows come.
     const gui::CWindowPtr window(new CDemoWindow());
     if (gui::LoadWindowDescription(*window, GetSettings(), "main_menu"))

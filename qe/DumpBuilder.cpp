@@ -4,6 +4,55 @@
 
 namespace qe {
 
+CDumpBuilder::CDumpBuilder() : m_Staging(new uint8_t[kStagingSize]())
+{
+}
+
+uint8_t* CDumpBuilder::PlaceBytes(size_t count)
+{
+    if (!HasRoom(count))
+        return nullptr;
+    uint8_t* at = m_Staging.get() + m_Cursor;
+    m_Cursor += count;
+    return at;
+}
+
+uint8_t* CDumpBuilder::Flush()
+{
+    if (m_Cursor == 0)
+        return nullptr;
+    SChunk chunk{std::unique_ptr<uint8_t[]>(new uint8_t[m_Cursor]), m_Cursor};
+    std::memcpy(chunk.Bytes.get(), m_Staging.get(), m_Cursor);
+    m_Total += m_Cursor;
+    // Only the used part can be non-zero: clearing it leaves the whole area zero.
+    std::memset(m_Staging.get(), 0, m_Cursor);
+    m_Cursor = 0;
+    m_Chunks.push_back(std::move(chunk));
+    return m_Chunks.back().Bytes.get();
+}
+
+void CDumpBuilder::Rewind(const SMark& mark)
+{
+    std::memset(m_Staging.get(), 0, m_Cursor);
+    m_Cursor = 0;
+    if (mark.Chunks < m_Chunks.size())
+        m_Chunks.resize(mark.Chunks);
+    m_Total = mark.Total;
+}
+
+std::vector<uint8_t> CDumpBuilder::Join()
+{
+    std::vector<uint8_t> image;
+    image.reserve(static_cast<size_t>(m_Total));
+    for (SChunk& chunk : m_Chunks) {
+        image.insert(image.end(), chunk.Bytes.get(), chunk.Bytes.get() + chunk.Count);
+        chunk.Bytes.reset();
+    }
+    m_Chunks.clear();
+    m_Total = 0;
+    return image;
+}
+
 kt::core::CColor& CDumpBuilder::ReadColorAttribute(const kt::core::CSettingsGroup& group, kt::core::CColor& out,
                                                    const kt::core::CNameString88& key)
 {

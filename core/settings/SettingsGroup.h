@@ -74,6 +74,8 @@ public:
                                             std::string_view value, bool recursive = false) const;
     CSettingsGroupPtr FindFirstChild() const;
     CSettingsGroupPtr GetFirstChild() const;
+    // Every child in document order, for walks over large documents.
+    const std::vector<CSettingsGroupPtr>& GetChildren() const { return m_Children; }
     // None for the last child, a group without parent, or a group with the empty name.
     CSettingsGroupPtr FindNextSibling() const;
     CSettingsGroupPtr GetNextSibling() const;
@@ -81,6 +83,8 @@ public:
     size_t GetAttributeCount() const { return m_Attributes.size(); }
     // In sorted order; the empty name when out of range.
     const CInternedName& GetAttributeAt(size_t index) const;
+    // Every attribute with its value, in sorted order (duplicates included).
+    const std::vector<Attribute>& GetAttributes() const { return m_Attributes; }
 
     // Attribute values. With duplicate names, whichever entry the search meets is used.
     const Attribute* FindAttribute(const CNameString88& name) const;

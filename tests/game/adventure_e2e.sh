@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program as a player starts it, on the demo data beside it and a fresh data folder:
 # the version switch, the window titled from "game.xml", the log lines in order, a
-# second start that leaves the first running, and an orderly end on SIGTERM.
+# second start that leaves the first running, the quest dumps loaded, and an orderly end
+# on SIGTERM.
 # Usage: adventure_e2e.sh <path of adventure>
 set -euo pipefail
 program=$(realpath "$1")
@@ -91,4 +92,8 @@ shutdown complete...
 app destroyed"
 # Also shows that the second start never reached the log (it would have emptied it).
 [ "$(app_lines)" = "$expected" ] || fail "log lines: $(app_lines)"
+# The quest and script dumps made by the build load in place: no complaint about them,
+# and the quest XML is never read.
+! grep -aq 'bindump' "$log" || fail "the quest dumps were refused"
+! grep -aq 'LoadXml loading properties/quest.xml' "$log" || fail "the quest was built from its XML"
 echo "adventure end to end: ok"

@@ -15,8 +15,7 @@
 #include "core/text/Utf.h"
 #include "graphics/image/ImageLib.h"
 #include "graphics/image/SurfaceInfo.h"
-
-#include <unistd.h>
+#include "tools/common/LogToStderr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,32 +38,6 @@ int Usage()
                          "       kttexdecl list <folder>\n");
     return 2;
 }
-
-// The program's log in a file of its own; its warnings and errors are copied to
-// standard error at the end.
-class CLogToStderr {
-public:
-    CLogToStderr()
-        : m_Path(std::filesystem::temp_directory_path() / ("kttexdecl_" + std::to_string(::getpid()) + ".ktlog"))
-    {
-        core::CLog::Instance().Open(core::Utf8ToWide(m_Path.string()));
-    }
-    ~CLogToStderr()
-    {
-        core::CLog::Instance().Flush();
-        std::ifstream in(m_Path, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.find("][2]: ") != std::string::npos || line.find("][3]: ") != std::string::npos)
-                std::fprintf(stderr, "%s\n", line.c_str());
-        }
-        std::error_code ignored;
-        std::filesystem::remove(m_Path, ignored);
-    }
-
-private:
-    std::filesystem::path m_Path;
-};
 
 bool LoadDeclarations()
 {
@@ -189,7 +162,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kttexdecl: cannot enter %s\n", argv[2]);
         return 1;
     }
-    CLogToStderr log;
+    tools::CLogToStderr log("kttexdecl");
     if (std::strcmp(argv[1], "build") == 0)
         return Build();
     if (std::strcmp(argv[1], "alpha") == 0)

@@ -1,0 +1,141 @@
+// Goals: both dump builds from a parsed quest XML of several MB take at most twice the
+// time of loading the XML into the settings tree (BM_Parse, the anchor); checking both
+// images costs less than one CRC-32 pass over their bytes (BM_Crc32, the anchor).
+#include "core/io/Checksum.h"
+#include "core/settings/SettingsGroup.h"
+#include "qe/QuestDump.h"
+#include "qe/scripts/ScriptDump.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using kt::core::CSettingsGroup;
+
+// Four levels of 40 scenes, each with 40 objects (areas, images, clips, groups) and 12
+// script blocks of every kind with inputs and command trees.
+const std::string& QuestXml()
+{
+    static const std::string xml = [] {
+        std::string structure, contents;
+        int guid = 0;
+        const auto id = [&guid](const char* prefix) { return std::string(prefix) + std::to_string(guid++); };
+        for (int level = 0; level < 4; ++level) {
+            structure += "<level id=\"level_" + std::to_string(level) + "\">";
+            for (int scene = 0; scene < 40; ++scene) {
+                const std::string sceneGuid = id("s");
+                structure += "<scene id=\"scene_" + sceneGuid + "\" guid=\"" + sceneGuid +
+                             "\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>";
+                std::string objects;
+                for (int o = 0; o < 10; ++o) {
+                    objects += "<area id=\"" + id("area") + "\" guid=\"" + id("o") + "\" hint=\"12\" offset=\"0 0\">"
+                               "<point offset=\"10 10\"/><point offset=\"90 10\"/><point offset=\"90 90\"/>"
+                               "<point offset=\"10 90\"/></area>";
+                    objects += "<image id=\"" + id("img") + "\" guid=\"" + id("o") +
+                               "\" image_id=\"picture\" color=\"#\" offset=\"100 200\" size=\"64 64\" angle=\"0.5\"/>";
+                    objects += "<clip id=\"" + id("clip") + "\" guid=\"" + id("o") +
+                               "\" clip_id=\"candle\" color=\"-1\" offset=\"300 200\" size=\"64 128\"/>";
+                    objects += "<group id=\"" + id("grp") + "\" guid=\"" + id("o") + "\"><image id=\"" + id("in") +
+                               "\" guid=\"" + id("o") + "\" image_id=\"x\"/></group>";
+                }
+                std::string scripts;
+                for (int b = 0; b < 2; ++b) {
+                    const std::string a = id("b"), e = id("b"), u = id("b"), d = id("b"), m = id("b"), v = id("b");
+                    scripts += "<action_block guid=\"" + a + "\" id=\"take\" object=\"img\" active_object=\"s/key\">"
+                               "<condition_inputs><in guid=\"" + u + "\"/></condition_inputs><correct_commands>"
+                               "<sequence><take object=\"s/img\"/><play_sound><p v=\"200\"/><p v=\"creak\"/>"
+                               "</play_sound><sleep time=\"100\"/></sequence></correct_commands>"
+                               "<commands active_object=\"s/other\"><say text=\"12\"/></commands></action_block>";
+                    scripts += "<environment_block guid=\"" + e + "\" object=\"img\"><commands><say text=\"3\"/>"
+                               "</commands></environment_block>";
+                    scripts += "<auto_action_block guid=\"" + u + "\"><commands><parallel><show object=\"s/a\"/>"
+                               "<hide object=\"s/b\"/></parallel></commands></auto_action_block>";
+                    scripts += "<scene_block guid=\"" + d + "\" object=\"door\" scene=\"next\"><unblock_inputs><in "
+                               "guid=\"" + a + "\"/></unblock_inputs><postopen_commands><sleep time=\"0\"/>"
+                               "</postopen_commands></scene_block>";
+                    scripts += "<minigame_block guid=\"" + m + "\" minigame=\"keys\"><arguments><a key=\"n\" "
+                               "value=\"3\"/></arguments><commands><complete_level/></commands></minigame_block>";
+                    scripts += "<group guid=\"" + v + "\"><column><scene_event_block guid=\"" + id("b") +
+                               "\" event=\"open\"/></column></group><or_block guid=\"" + id("b") +
+                               "\"><inputs><in guid=\"" + a + "\"/><in guid=\"" + e + "\"/></inputs></or_block>";
+                }
+                contents += "<scene_content guid=\"" + sceneGuid + "\"><objects>" + objects + "</objects><scripts>" +
+                            scripts + "</scripts></scene_content>";
+            }
+            structure += "</level>";
+        }
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure>" + structure + "</Structure>" +
+               contents + "</quest>";
+    }();
+    return xml;
+}
+
+const CSettingsGroup& Parsed()
+{
+    static CSettingsGroup* document = [] {
+        auto* group = new CSettingsGroup();
+        group->ParseXml(QuestXml().c_str());
+        return group;
+    }();
+    return *document;
+}
+
+void BM_Parse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CSettingsGroup document;
+        benchmark::DoNotOptimize(document.ParseXml(QuestXml().c_str()));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(QuestXml().size()));
+}
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+
+void BM_BuildBoth(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qe::BuildQuestImage(Parsed()));
+        benchmark::DoNotOptimize(qe::scripts::BuildScriptImage(Parsed()));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(QuestXml().size()));
+}
+BENCHMARK(BM_BuildBoth)->Unit(benchmark::kMillisecond);
+
+const std::vector<uint8_t>& Images()
+{
+    static const std::vector<uint8_t> both = [] {
+        std::vector<uint8_t> quest = qe::BuildQuestImage(Parsed());
+        const std::vector<uint8_t> scripts = qe::scripts::BuildScriptImage(Parsed());
+        quest.insert(quest.end(), scripts.begin(), scripts.end());
+        return quest;
+    }();
+    return both;
+}
+
+void BM_Crc32(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kt::core::Crc32(Images().data(), Images().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Images().size()));
+}
+BENCHMARK(BM_Crc32)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckBoth(benchmark::State& state)
+{
+    static const std::vector<uint8_t> quest = qe::BuildQuestImage(Parsed());
+    static const std::vector<uint8_t> scripts = qe::scripts::BuildScriptImage(Parsed());
+    std::string problem;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(qe::CheckQuestImage(kt::core::CByteReader(quest.data(), quest.size()), problem));
+        benchmark::DoNotOptimize(
+            qe::scripts::CheckScriptImage(kt::core::CByteReader(scripts.data(), scripts.size()), problem));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(quest.size() + scripts.size()));
+}
+BENCHMARK(BM_CheckBoth)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,225 @@
+#include "qe/DumpBuilder.h"
+#include "qe/Guid.h"
+#include "qe/NameField.h"
+#include "qe/QuestDump.h"
+#include "qe/QuestDumpFormat.h"
+#include "qe/QuestXml.h"
+
+#include "core/diag/Log.h"
+#include "core/text/Utf.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace qe {
+namespace {
+
+using kt::core::CSettingsGroup;
+
+int16_t KindOf(const CSettingsGroup& element)
+{
+    const char* name = element.GetName().GetText();
+    if (std::strcmp(name, "group") == 0)
+        return ObjectKindGroup;
+    if (std::strcmp(name, "area") == 0)
+        return ObjectKindArea;
+    if (std::strcmp(name, "clip") == 0)
+        return ObjectKindClip;
+    if (std::strcmp(name, "image") == 0)
+        return ObjectKindImage;
+    if (std::strcmp(name, "video") == 0)
+        return ObjectKindVideo;
+    return ObjectKindNone;
+}
+
+SQuestPoint ReadPoint(const CSettingsGroup& element, const char* attribute)
+{
+    const kt::core::CVector2 v = element.ReadVector2(attribute);
+    return {v.X, v.Y};
+}
+
+class CQuestImageWriter {
+public:
+    explicit CQuestImageWriter(const CSettingsGroup& document) : m_Xml(document) {}
+
+    std::vector<uint8_t> Build()
+    {
+        uint8_t* header = m_Builder.PlaceBytes(4);
+        std::memcpy(header, "QST", 3);
+        header[3] = kQuestDumpVersion;
+        m_Builder.Flush();
+        for (const CSettingsGroup* level : m_Xml.GetLevels())
+            WriteLevel(*level);
+        return m_Builder.Join();
+    }
+
+private:
+    void WriteLevel(const CSettingsGroup& element)
+    {
+        const uint64_t start = m_Builder.GetTotal();
+        auto* placed = m_Builder.Place<SQuestLevelRecord>();
+        MakeNameField(placed->Name, CQuestXml::Text(element, "id"), true, "quest.xml: level id");
+        auto* level = reinterpret_cast<SQuestLevelRecord*>(m_Builder.Flush());
+        int32_t count = 0;
+        for (const CSettingsGroup* scene : CQuestXml::GetScenes(element)) {
+            WriteScene(*scene);
+            ++count;
+        }
+        level->SceneCount = count;
+        level->ByteSize = static_cast<int32_t>(m_Builder.GetTotal() - start);
+    }
+
+    void WriteScene(const CSettingsGroup& element)
+    {
+        const char* id = CQuestXml::Text(element, "id");
+        const CSettingsGroup* objects = m_Xml.FindContentPart(element, "objects");
+        if (!objects)
+            kt::core::CLog::Instance().Print("quest", kt::core::LogWarning,
+                                             "quest.xml: scene \"%s\" (guid \"%s\") has no scene_content with "
+                                             "objects; it is empty",
+                                             id, CQuestXml::Text(element, "guid"));
+        const uint64_t start = m_Builder.GetTotal();
+        auto* placed = m_Builder.Place<SQuestSceneRecord>();
+        MakeNameField(placed->Name, id, true, "quest.xml: scene id");
+        placed->Guid.Set(PackGuid(CQuestXml::Text(element, "guid")));
+        placed->Flags = element.GetInt("flags");
+        std::sscanf(CQuestXml::Text(element, "size"), "%i %i", &placed->Width, &placed->Height);
+        std::sscanf(CQuestXml::Text(element, "work_area"), "%i %i %i %i", &placed->WorkArea[0],
+                    &placed->WorkArea[1], &placed->WorkArea[2], &placed->WorkArea[3]);
+        auto* scene = reinterpret_cast<SQuestSceneRecord*>(m_Builder.Flush());
+        int32_t count = 0;
+        if (objects) {
+            for (const auto& child : objects->GetChildren())
+                count += WriteObject(*child) ? 1 : 0;
+        }
+        scene->ObjectCount = count;
+        scene->ByteSize = static_cast<int32_t>(m_Builder.GetTotal() - start);
+    }
+
+    // False, with nothing written, when the object cannot be stored.
+    bool WriteObject(const CSettingsGroup& element)
+    {
+        const CDumpBuilder::SMark mark = m_Builder.Mark();
+        const int16_t kind = KindOf(element);
+        const char* id = CQuestXml::Text(element, "id");
+        auto* header = m_Builder.Place<SQuestObjectHeader>();
+        MakeNameField(header->Name, id, true, "quest.xml: object id");
+        header->ObjectFlags = element.GetInt("object_flags");
+        header->Guid.Set(PackGuid(CQuestXml::Text(element, "guid")));
+        MakeNameField(header->CustomType, CQuestXml::Text(element, "ctype"), true, "quest.xml: object ctype");
+        header->Kind = kind;
+        const std::string hint = kt::core::Utf8ToAnsi(CQuestXml::Text(element, "hint"));
+        if (!hint.empty()) {
+            // Always at least one zero byte, up to the next multiple of 4.
+            const size_t padded = (hint.size() / 4 + 1) * 4;
+            uint8_t* bytes = padded <= UINT16_MAX ? m_Builder.PlaceBytes(padded) : nullptr;
+            if (!bytes) {
+                kt::core::CLog::Instance().Print("quest", kt::core::LogError,
+                                                 "quest.xml: object \"%s\": a hint of %zu bytes does not fit its "
+                                                 "record; the object is left out",
+                                                 id, hint.size());
+                m_Builder.Rewind(mark);
+                return false;
+            }
+            std::memcpy(bytes, hint.data(), hint.size());
+            header->HintLength = static_cast<uint16_t>(padded);
+        }
+        m_Builder.Flush();
+
+        switch (kind) {
+        case ObjectKindGroup: {
+            const uint64_t start = m_Builder.GetTotal();
+            m_Builder.Place<SQuestGroupPayload>();
+            auto* group = reinterpret_cast<SQuestGroupPayload*>(m_Builder.Flush());
+            int32_t count = 0;
+            for (const auto& child : element.GetChildren())
+                count += WriteObject(*child) ? 1 : 0;
+            group->ChildCount = count;
+            group->ByteSize = static_cast<int32_t>(m_Builder.GetTotal() - start);
+            break;
+        }
+        case ObjectKindArea: {
+            auto* placed = m_Builder.Place<SQuestAreaPayload>();
+            placed->Offset = ReadPoint(element, "offset");
+            placed->Size = ReadPoint(element, "size");
+            placed->Angle = element.GetFloat("angle");
+            auto* area = reinterpret_cast<SQuestAreaPayload*>(m_Builder.Flush());
+            // Only "point" children are points: anything else would make the list
+            // longer than its count.
+            int32_t count = 0;
+            for (const auto& child : element.GetChildren()) {
+                if (!CQuestXml::IsNamed(*child, "point"))
+                    continue;
+                if (!m_Builder.HasRoom(sizeof(SQuestPoint)))
+                    m_Builder.Flush();
+                *m_Builder.Place<SQuestPoint>() = ReadPoint(*child, "offset");
+                ++count;
+            }
+            m_Builder.Flush();
+            area->PointCount = count;
+            break;
+        }
+        case ObjectKindImage: {
+            auto* image = m_Builder.Place<SQuestImagePayload>();
+            MakeNameField(image->ImageId, CQuestXml::Text(element, "image_id"), true, "quest.xml: image_id");
+            CDumpBuilder::ReadColorAttribute(element, image->Color, "color");
+            image->Offset = ReadPoint(element, "offset");
+            image->Size = ReadPoint(element, "size");
+            image->Angle = element.GetFloat("angle");
+            image->FlipH = element.GetBool("flip_h");
+            image->FlipV = element.GetBool("flip_v");
+            m_Builder.Flush();
+            break;
+        }
+        case ObjectKindClip: {
+            auto* clip = m_Builder.Place<SQuestClipPayload>();
+            MakeNameField(clip->ClipId, CQuestXml::Text(element, "clip_id"), true, "quest.xml: clip_id");
+            CDumpBuilder::ReadColorAttribute(element, clip->Color, "color");
+            clip->UseAlpha = element.GetBool("use_alpha");
+            clip->Offset = ReadPoint(element, "offset");
+            clip->Size = ReadPoint(element, "size");
+            clip->Angle = element.GetFloat("angle");
+            int flags = 1;
+            element.Read("animation_flags", flags);
+            clip->Playing = flags & 1;
+            clip->FlipH = element.GetBool("flip_h");
+            clip->FlipV = element.GetBool("flip_v");
+            m_Builder.Flush();
+            break;
+        }
+        case ObjectKindVideo: {
+            auto* video = m_Builder.Place<SQuestVideoPayload>();
+            MakeNameField(video->VideoId, CQuestXml::Text(element, "video_id"), true, "quest.xml: video_id");
+            MakeNameField(video->AlphaVideoId, CQuestXml::Text(element, "alpha_video_id"), false,
+                          "quest.xml: alpha_video_id");
+            CDumpBuilder::ReadColorAttribute(element, video->Color, "color");
+            video->Offset = ReadPoint(element, "offset");
+            video->Size = ReadPoint(element, "size");
+            const int flags = element.GetInt("animation_flags");
+            video->PlayOnActivate = flags & 1;
+            video->Loop = (flags >> 1) & 1;
+            video->Angle = element.GetFloat("angle");
+            video->FlipH = element.GetBool("flip_h");
+            video->FlipV = element.GetBool("flip_v");
+            m_Builder.Flush();
+            break;
+        }
+        default:
+            break; // no payload
+        }
+        return true;
+    }
+
+    CQuestXml m_Xml;
+    CDumpBuilder m_Builder;
+};
+
+} // namespace
+
+std::vector<uint8_t> BuildQuestImage(const CSettingsGroup& document)
+{
+    return CQuestImageWriter(document).Build();
+}
+
+} // namespace qe

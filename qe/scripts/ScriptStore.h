@@ -1,0 +1,45 @@
+#pragma once
+#include "core/decl/BinDump.h"
+#include "qe/scripts/ScriptDumpFormat.h"
+
+#include <cstdint>
+
+namespace qe::scripts {
+
+// The quest's scripts as one read-only image in the script dump's layout: the file
+// "properties/quest_script.bindump" read in place when it exists, else the same image
+// built from "properties/quest.xml". Level scripts are built on its records in place,
+// so it lives until the process ends. Main thread only.
+class CScriptStore {
+public:
+    // The process's store, created on first use and kept to the end of the process.
+    static CScriptStore& Instance();
+
+    CScriptStore() = default;
+    CScriptStore(const CScriptStore&) = delete;
+    CScriptStore& operator=(const CScriptStore&) = delete;
+
+    // The dump when there is one (a wrong header or a damaged file: a message and no
+    // image), else the image built from the XML.
+    void Load();
+    // The image built from the XML whatever dump exists (what the dump tool writes).
+    void BuildFromXml();
+    // Writes a built image to "properties/quest_script.bindump"; false for an image read
+    // from the dump, no image, or a failed write (logged).
+    bool SaveDump() const;
+    // Releases the image.
+    void Clear();
+
+    // The first level record of that name; null when none.
+    const SScriptLevelRecord* FindLevelRecord(const char* name) const;
+
+    const uint8_t* GetImage() const { return m_Dump.GetBytes(); }
+    uint32_t GetSize() const { return m_Dump.GetSize(); }
+    bool IsBuilt() const { return m_Built; }
+
+private:
+    kt::core::CBinDump m_Dump;
+    bool m_Built = false;
+};
+
+} // namespace qe::scripts

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace kt::tools {
+
+// A tool's log in a file of its own; its warnings and errors are copied to standard
+// error when Drain runs (at the latest when the object goes).
+class CLogToStderr {
+public:
+    // The log file is named after the tool and the process.
+    explicit CLogToStderr(const std::string& tool);
+    ~CLogToStderr();
+    CLogToStderr(const CLogToStderr&) = delete;
+    CLogToStderr& operator=(const CLogToStderr&) = delete;
+
+    // Copies the warnings and errors logged since the last drain to standard error and
+    // answers how many there were.
+    int Drain();
+
+private:
+    std::filesystem::path m_Path;
+    std::streamoff m_Read = 0;
+};
+
+} // namespace kt::tools

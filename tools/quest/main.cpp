@@ -1,0 +1,113 @@
+// ktquest: the quest dumps of a game folder, for content authors.
+//   ktquest build [--strict] <folder>  properties/quest.xml -> properties/quest.bindump and
+//                                      properties/quest_script.bindump, built by the game's
+//                                      own builders; authoring traps are reported, and with
+//                                      --strict they fail the build (nothing is written)
+//   ktquest list <dump>                every record of a quest or script dump
+#include "core/settings/SettingsGroup.h"
+#include "qe/QuestDump.h"
+#include "qe/QuestDumpFormat.h"
+#include "qe/QuestStructure.h"
+#include "qe/scripts/ScriptDump.h"
+#include "qe/scripts/ScriptStore.h"
+#include "tools/common/LogToStderr.h"
+#include "tools/quest/QuestLint.h"
+#include "tools/quest/QuestList.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kt;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: ktquest build [--strict] <folder>\n"
+                         "       ktquest list <dump>\n");
+    return 2;
+}
+
+int Build(const char* folder, bool strict)
+{
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        std::fprintf(stderr, "ktquest: cannot enter %s\n", folder);
+        return 1;
+    }
+    tools::CLogToStderr log("ktquest");
+    core::CSettingsGroup document;
+    if (!document.LoadXml(qe::kQuestXmlFile)) {
+        log.Drain();
+        std::fprintf(stderr, "ktquest: %s cannot be read\n", qe::kQuestXmlFile);
+        return 1;
+    }
+    const std::vector<std::string> traps = tools::LintQuestXml(document);
+    for (const std::string& trap : traps)
+        std::fprintf(stderr, "ktquest: warning: %s\n", trap.c_str());
+
+    qe::CQuestStructure quest;
+    quest.BuildFromXml();
+    qe::scripts::CScriptStore scripts;
+    scripts.BuildFromXml();
+    const int logged = log.Drain();
+    if (strict && (!traps.empty() || logged > 0)) {
+        std::fprintf(stderr, "ktquest: %zu authoring problems; nothing written (--strict)\n",
+                     traps.size() + size_t(logged));
+        return 1;
+    }
+    if (!quest.SaveDump() || !scripts.SaveDump()) {
+        log.Drain();
+        std::fprintf(stderr, "ktquest: the dumps cannot be written in %s\n", folder);
+        return 1;
+    }
+    std::printf("%s: %u bytes\n%s: %u bytes\n", qe::kQuestDumpFile, quest.GetSize(), qe::scripts::kScriptDumpFile,
+                scripts.GetSize());
+    return 0;
+}
+
+int List(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "ktquest: cannot read %s\n", path);
+        return 1;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const core::CByteReader reader(bytes.data(), bytes.size());
+    std::string problem;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "QST", 3) == 0) {
+        if (qe::CheckQuestImage(reader, problem)) {
+            tools::ListQuestImage(bytes.data(), uint32_t(bytes.size()), stdout);
+            return 0;
+        }
+    } else if (bytes.size() >= 4 && std::memcmp(bytes.data(), "QSC", 3) == 0) {
+        if (qe::scripts::CheckScriptImage(reader, problem)) {
+            tools::ListScriptImage(bytes.data(), uint32_t(bytes.size()), stdout);
+            return 0;
+        }
+    } else {
+        problem = "neither a quest nor a script dump";
+    }
+    std::fprintf(stderr, "ktquest: %s is damaged: %s\n", path, problem.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "build") == 0)
+        return Build(argv[2], false);
+    if (argc == 4 && std::strcmp(argv[1], "build") == 0 && std::strcmp(argv[2], "--strict") == 0)
+        return Build(argv[3], true);
+    if (argc == 3 && std::strcmp(argv[1], "list") == 0)
+        return List(argv[2]);
+    return Usage();
+}
