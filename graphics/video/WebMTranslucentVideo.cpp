@@ -1,0 +1,246 @@
+#include "core/diag/Log.h"
+#include "core/time/TimeSystem.h"
+#include "graphics/Texture.h"
+#include "graphics/video/WebMPool.h"
+#include "graphics/video/WebMVideo.h"
+#include "graphics/video/YuvConversion.h"
+
+#include <cstdio>
+
+namespace kt::graphics {
+namespace {
+
+bool InFrame(int64_t position, int64_t time, int64_t duration)
+{
+    return time <= position && position < time + duration;
+}
+
+bool ConvertPair(uint8_t* frame, const CWebMStream& colour, const CWebMStream& alpha)
+{
+    const int width = int(colour.GetWidth());
+    const int height = int(colour.GetHeight());
+    if (!frame || !VpxImageFits(colour.GetImage(), width, height) || !VpxImageFits(alpha.GetImage(), width, height))
+        return false;
+    ConvertYuvToRgbaWithAlpha(frame, colour.GetImage(), alpha.GetImage());
+    return true;
+}
+
+} // namespace
+
+bool CDecodeTaskTranslucent::Run(mt::CThreadPool::WorkerContext* context)
+{
+    ColourDecoded = 0;
+    AlphaDecoded = 0;
+    Converted = false;
+    if (Mode == Both || Mode == ColourOnly)
+        ColourDecoded = m_State.Colour.DecodeAhead();
+    if (mt::CThreadPool::IsStopRequested(context))
+        return false;
+    if (Mode == Both || Mode == AlphaOnly)
+        AlphaDecoded = m_State.Alpha.DecodeAhead();
+    if (mt::CThreadPool::IsStopRequested(context))
+        return false;
+    Converted = ConvertPair(m_State.Frame.get(), m_State.Colour, m_State.Alpha);
+    return false;
+}
+
+CWebMTranslucentVideo::CWebMTranslucentVideo() : m_State(std::make_unique<CWebMTranslucentPlaybackState>())
+{
+    if (videopool::RunningPool()) {
+        m_State->Task = std::make_unique<CDecodeTaskTranslucent>(*m_State);
+        m_State->Pool = true;
+    }
+}
+
+CWebMTranslucentVideo::~CWebMTranslucentVideo()
+{
+    Close();
+    videopool::Finish(m_State->TaskId, true);
+}
+
+bool CWebMTranslucentVideo::Open(const char* colourFileName, const char* alphaFileName)
+{
+    if (m_State->Open)
+        Close();
+    CWebMTranslucentPlaybackState& s = *m_State;
+    if (!s.Colour.Open(colourFileName) || !s.Alpha.Open(alphaFileName)) {
+        s.Colour.Close();
+        s.Alpha.Close();
+        return false;
+    }
+    if (s.Colour.GetWidth() != s.Alpha.GetWidth() || s.Colour.GetHeight() != s.Alpha.GetHeight()) {
+        std::printf("Video \"%s\" and alpha video \"%s\" has diffrent width or height\n", colourFileName,
+                    alphaFileName);
+        core::CLog::Instance().Print("video", core::LogError,
+                                     "Video \"%s\" and alpha video \"%s\" has diffrent width or height",
+                                     colourFileName, alphaFileName);
+        s.Colour.Close();
+        s.Alpha.Close();
+        return false;
+    }
+    s.Frame = videopool::AllocateFrame(s.Colour.GetWidth(), s.Colour.GetHeight());
+    if (!s.Frame) {
+        s.Colour.Close();
+        s.Alpha.Close();
+        return false;
+    }
+    s.Open = s.Colour.IsInitialised() && s.Alpha.IsInitialised();
+    s.Position = 0;
+    s.Ended = false;
+    s.NextColourTime = s.NextAlphaTime = s.CurrentColourTime = s.CurrentAlphaTime = -1;
+    s.NextColourDuration = s.NextAlphaDuration = s.CurrentColourDuration = s.CurrentAlphaDuration = 0;
+    CreateTexture(int(s.Colour.GetWidth()), int(s.Colour.GetHeight()));
+    if (s.Open) {
+        s.Colour.DecodeNext();
+        s.Alpha.DecodeNext();
+        ConvertCurrent();
+        UploadFrame(s.Frame.get());
+        s.Colour.GetCurrent(s.CurrentColourTime, s.CurrentColourDuration);
+        s.Alpha.GetCurrent(s.CurrentAlphaTime, s.CurrentAlphaDuration);
+        PeekAndQueue();
+    }
+    return true;
+}
+
+void CWebMTranslucentVideo::Close()
+{
+    CWebMTranslucentPlaybackState& s = *m_State;
+    if (!s.Open)
+        return;
+    CollectTask(true);
+    s.Colour.Close();
+    s.Alpha.Close();
+    s.Frame.reset();
+    s.Open = false;
+    ReleaseTexture();
+}
+
+void CWebMTranslucentVideo::ConvertCurrent()
+{
+    CWebMTranslucentPlaybackState& s = *m_State;
+    ConvertPair(s.Frame.get(), s.Colour, s.Alpha);
+}
+
+bool CWebMTranslucentVideo::CollectTask(bool cancel)
+{
+    CWebMTranslucentPlaybackState& s = *m_State;
+    if (!s.Task)
+        return false;
+    const bool queued = s.TaskId != -1;
+    videopool::Finish(s.TaskId, cancel);
+    s.Colour.Skip(s.Task->ColourDecoded);
+    s.Alpha.Skip(s.Task->AlphaDecoded);
+    s.Task->ColourDecoded = 0;
+    s.Task->AlphaDecoded = 0;
+    return queued;
+}
+
+void CWebMTranslucentVideo::PeekAndQueue()
+{
+    CWebMTranslucentPlaybackState& s = *m_State;
+    if (!s.Pool) {
+        s.Colour.PeekNext(s.NextColourTime, s.NextColourDuration);
+        s.Alpha.PeekNext(s.NextAlphaTime, s.NextAlphaDuration);
+        return;
+    }
+    s.Colour.PeekNextNonEmpty(s.NextColourTime, s.NextColourDuration);
+    s.Alpha.PeekNextNonEmpty(s.NextAlphaTime, s.NextAlphaDuration);
+    CollectTask(true);
+    s.Task->Converted = false;
+    // The stream that is behind decodes; both when they are level.
+    s.Task->Mode = s.NextColourTime == s.NextAlphaTime  ? CDecodeTaskTranslucent::Both
+                   : s.NextColourTime > s.NextAlphaTime ? CDecodeTaskTranslucent::AlphaOnly
+                                                        : CDecodeTaskTranslucent::ColourOnly;
+    s.TaskId = videopool::Queue(*s.Task);
+}
+
+void CWebMTranslucentVideo::Advance()
+{
+    CWebMTranslucentPlaybackState& s = *m_State;
+    if (!s.Open || s.Ended)
+        return;
+    const bool colourChange = !InFrame(s.Position, s.CurrentColourTime, s.CurrentColourDuration);
+    const bool alphaChange = !InFrame(s.Position, s.CurrentAlphaTime, s.CurrentAlphaDuration);
+    if (!colourChange && !alphaChange)
+        return;
+    const int64_t duration = s.Colour.GetDuration();
+    if (int64_t(s.Position) >= duration) {
+        if (!s.Loop || duration <= 0) {
+            s.Ended = true;
+            return;
+        }
+        s.Position = uint32_t(int64_t(s.Position) % duration);
+    }
+    bool collected = false;
+    bool converted = false;
+    if (!InFrame(s.Position, s.NextColourTime, s.NextColourDuration)) {
+        if (colourChange) {
+            collected = CollectTask(true) || collected;
+            s.Colour.Seek(s.Position);
+        }
+    } else if (s.Pool) {
+        videopool::Finish(s.TaskId, false);
+        converted = s.Task->Converted;
+        collected = CollectTask(false) || true;
+    } else {
+        s.Colour.DecodeNext();
+    }
+    if (!InFrame(s.Position, s.NextAlphaTime, s.NextAlphaDuration)) {
+        if (alphaChange) {
+            CollectTask(true);
+            converted = false;
+            s.Alpha.Seek(s.Position);
+        }
+    } else if (!s.Pool) {
+        s.Alpha.DecodeNext();
+    } else if (!collected && s.TaskId != -1) {
+        videopool::Finish(s.TaskId, false);
+        converted = s.Task->Converted;
+        CollectTask(false);
+    }
+    if (!converted)
+        ConvertCurrent();
+    UploadFrame(s.Frame.get());
+    s.Colour.GetCurrent(s.CurrentColourTime, s.CurrentColourDuration);
+    s.Alpha.GetCurrent(s.CurrentAlphaTime, s.CurrentAlphaDuration);
+    PeekAndQueue();
+}
+
+void CWebMTranslucentVideo::Update()
+{
+    CWebMTranslucentPlaybackState& s = *m_State;
+    if (s.PauseCount != 0 || !s.Open)
+        return;
+    s.Position += uint32_t(core::CTimeSystem::Instance().GetFrameDelta());
+    Advance();
+}
+
+void CWebMTranslucentVideo::Seek(uint32_t positionMs)
+{
+    CWebMTranslucentPlaybackState& s = *m_State;
+    if (!s.Open || int64_t(positionMs) >= s.Colour.GetDuration())
+        return;
+    s.Position = positionMs;
+    s.NextColourTime = s.NextAlphaTime = s.CurrentColourTime = s.CurrentAlphaTime = -1;
+    s.NextColourDuration = s.NextAlphaDuration = s.CurrentColourDuration = s.CurrentAlphaDuration = 0;
+    s.Ended = false;
+    Advance();
+}
+
+void CWebMTranslucentVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
+                                 const core::CColor& colour)
+{
+    if (m_State->Open)
+        DrawImage(renderer, x, y, width, height, colour);
+}
+
+uint32_t CWebMTranslucentVideo::GetLength() const
+{
+    return m_State->Open ? uint32_t(m_State->Colour.GetDuration()) : 0;
+}
+
+int CWebMTranslucentVideo::GetWidth() const { return GetTexture() ? GetTexture()->GetWidth() : 0; }
+
+int CWebMTranslucentVideo::GetHeight() const { return GetTexture() ? GetTexture()->GetHeight() : 0; }
+
+} // namespace kt::graphics

@@ -1,0 +1,31 @@
+#pragma once
+#include <theora/theora.h>
+#include <vpx/vpx_image.h>
+
+#include <cstdint>
+
+namespace kt::graphics {
+
+// YUV 4:2:0 (BT.601, limited range) to 32-bit pixels, four bytes each in the order
+// blue, green, red, alpha, rows packed at width x 4 bytes. The opaque forms leave the
+// alpha byte as it is; the forms with alpha take it from the luma of a second (mask)
+// picture of the same size. They touch nothing but their arguments, so they may run on
+// any thread.
+void ConvertYuvToRgbaImpl(uint8_t* frame, int width, int height, int yStride, int uStride, int vStride,
+                          const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane);
+void ConvertYuvToRgbaWithAlphaImpl(uint8_t* frame, int width, int height, int yStride, int uStride, int vStride,
+                                   const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
+                                   const uint8_t* alphaPlane, int alphaStride);
+
+// A decoded VP8 picture at its display size.
+void ConvertYuvToRgba(uint8_t* frame, const vpx_image_t* image);
+void ConvertYuvToRgbaWithAlpha(uint8_t* frame, const vpx_image_t* colour, const vpx_image_t* alpha);
+// A decoded Theora picture at its luma size.
+void ConvertTheoraFrame(uint8_t* frame, const yuv_buffer* buffer);
+void ConvertTheoraFrameWithAlpha(uint8_t* frame, const yuv_buffer* colour, const yuv_buffer* alpha);
+
+// True when the decoded picture is 4:2:0 at exactly width x height, so that converting
+// it stays inside a frame buffer of that size.
+bool VpxImageFits(const vpx_image_t* image, int width, int height);
+
+} // namespace kt::graphics

@@ -1,0 +1,341 @@
+#include "VideoTestSupport.h"
+
+#include "graphics/video/VideoFactory.h"
+#include "graphics/video/YuvConversion.h"
+#include "graphics/video/TheoraVideo.h"
+#include "graphics/video/WebMVideo.h"
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace kt::graphics::test {
+namespace {
+
+// The texture's pixels as the device holds them (0xAARRGGBB).
+std::vector<uint32_t> TexturePixels(const CVideo& video)
+{
+    CImage image = video.GetImage();
+    if (!image.GetTexture())
+        return {};
+    image.PrepareReadback();
+    image.ReadPixels();
+    std::vector<uint32_t> pixels(image.GetTexture()->GetCpuCopy(),
+                                 image.GetTexture()->GetCpuCopy() + size_t(image.GetWidth()) * image.GetHeight());
+    image.FreeCpuCopy();
+    return pixels;
+}
+
+// The frame the texture shows, from its first pixel.
+int Shown(const CVideo& video)
+{
+    const std::vector<uint32_t> pixels = TexturePixels(video);
+    return pixels.empty() ? -1 : FrameOfGrey(int((pixels[0] >> 8) & 0xFF));
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Playback with and without the thread pool must look the same.
+class WebMPlaybackTest : public VideoTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        if (GetParam())
+            StartPool();
+    }
+};
+
+TEST_P(WebMPlaybackTest, ShowsTheFrameThatHoldsThePosition)
+{
+    CWebMOpaqueVideo video;
+    ASSERT_EQ(video.UsesPool(), GetParam());
+    ASSERT_TRUE(video.Open(VideoFixture("frames.webm").c_str()));
+    EXPECT_EQ(video.GetLength(), 1000u);
+    EXPECT_EQ(video.GetWidth(), 64);
+    EXPECT_EQ(video.GetHeight(), 48);
+    EXPECT_EQ(Shown(video), 0);
+    // Frame steps of a 60 Hz game and longer ones that pass frames by.
+    const struct {
+        int Step;
+        uint32_t Position;
+        int Frame;
+    } steps[] = {{16, 16, 0}, {84, 100, 1}, {50, 150, 1}, {17, 167, 1}, {133, 300, 3}, {350, 650, 6}, {300, 950, 9}};
+    for (const auto& s : steps) {
+        Step(s.Step);
+        video.Update();
+        EXPECT_EQ(video.GetPosition(), s.Position);
+        EXPECT_EQ(Shown(video), s.Frame) << "at " << s.Position;
+    }
+    // Without looping the last frame stays and the player is ended.
+    Step(100);
+    video.Update();
+    EXPECT_TRUE(video.IsEnded());
+    EXPECT_EQ(Shown(video), 9);
+}
+
+TEST_P(WebMPlaybackTest, LoopingWrapsByTheRemainder)
+{
+    CWebMOpaqueVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("frames.webm").c_str()));
+    video.SetLoop(true);
+    Step(950);
+    video.Update();
+    EXPECT_EQ(Shown(video), 9);
+    Step(100);
+    video.Update();
+    EXPECT_EQ(video.GetPosition(), 50u);
+    EXPECT_EQ(Shown(video), 0);
+    EXPECT_FALSE(video.IsEnded());
+    Step(230);
+    video.Update();
+    EXPECT_EQ(Shown(video), 2);
+}
+
+TEST_P(WebMPlaybackTest, PlaysAt60HzFrameByFrameWithoutFallingBehind)
+{
+    CWebMOpaqueVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("frames.webm").c_str()));
+    for (int frame = 1; frame <= 59; ++frame) {
+        Step(16);
+        video.Update();
+        ASSERT_EQ(Shown(video), int(video.GetPosition() / 100)) << "at " << video.GetPosition();
+    }
+}
+
+TEST_P(WebMPlaybackTest, TranslucentAlphaFollowsTheMask)
+{
+    CWebMTranslucentVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("frames.webm").c_str(), VideoFixture("mask.webm").c_str()));
+    EXPECT_EQ(video.UsesPool(), GetParam());
+    Step(350);
+    video.Update();
+    const std::vector<uint32_t> texture = TexturePixels(video);
+    ASSERT_EQ(texture.size(), 64u * 48u);
+    EXPECT_EQ(FrameOfGrey(int((texture[0] >> 8) & 0xFF)), 3);
+    for (int x = 0; x < 64; x += 7) {
+        const int mask = x * 4;
+        const int expected = mask <= 16 ? 0 : mask >= 235 ? 255 : (mask - 16) * 255 / 219;
+        const uint32_t pixel = texture[10 * 64 + x];
+        EXPECT_NEAR(int(pixel >> 24), expected, 6) << "column " << x;
+        EXPECT_NEAR(int((pixel >> 8) & 0xFF), FrameGrey(3), 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pool, WebMPlaybackTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnThePool" : "OnTheMainThread";
+                         });
+
+using WebMVideoTest = VideoTest;
+
+// ffmpeg's VP8 decoder is exact, so its planes converted here must equal ours.
+TEST_F(WebMVideoTest, FramesMatchAnotherDecoder)
+{
+    for (const char* name : {"frames", "odd"}) {
+        const std::vector<uint8_t> reference = ReadBytes(VideoFixture(std::string(name) + ".yuv"));
+        CWebMOpaqueVideo video;
+        ASSERT_TRUE(video.Open(VideoFixture(std::string(name) + ".webm").c_str())) << name;
+        const int width = video.GetWidth();
+        const int height = video.GetHeight();
+        const int chromaWidth = (width + 1) / 2;
+        const int chromaHeight = (height + 1) / 2;
+        const size_t planes = size_t(width) * height + 2 * size_t(chromaWidth) * chromaHeight;
+        ASSERT_EQ(reference.size(), planes * 10) << name;
+        std::vector<uint8_t> expected(size_t(width) * height * 4, 0xFF);
+        for (int frame = 0; frame < 10; ++frame) {
+            const uint8_t* y = reference.data() + planes * frame;
+            const uint8_t* u = y + size_t(width) * height;
+            const uint8_t* v = u + size_t(chromaWidth) * chromaHeight;
+            ConvertYuvToRgbaImpl(expected.data(), width, height, width, chromaWidth, chromaWidth, y, u, v);
+            video.Seek(uint32_t(frame * 100 + 50));
+            ASSERT_EQ(std::memcmp(video.GetFrameBuffer(), expected.data(), expected.size()), 0)
+                << name << " frame " << frame;
+        }
+    }
+}
+
+TEST_F(WebMVideoTest, SeekingDecodesOnlyWhatTheTargetNeeds)
+{
+    CWebMOpaqueVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("frames.webm").c_str()));
+    const CWebMStream& stream = video.GetStream();
+    video.Seek(520);
+    EXPECT_EQ(ShownFrame(video.GetFrameBuffer()), 5);
+    // Inside the frame shown: nothing to decode.
+    const uint64_t before = stream.GetDecodeCount();
+    video.Seek(560);
+    EXPECT_EQ(stream.GetDecodeCount(), before);
+    EXPECT_EQ(ShownFrame(video.GetFrameBuffer()), 5);
+    // Forward within a key-frame group: only the frames after the one shown.
+    video.Seek(730);
+    EXPECT_EQ(stream.GetDecodeCount(), before + 2);
+    EXPECT_EQ(ShownFrame(video.GetFrameBuffer()), 7);
+    // Backwards: from the key frame at 400 through the target.
+    video.Seek(650);
+    EXPECT_EQ(stream.GetDecodeCount(), before + 2 + 3);
+    EXPECT_EQ(ShownFrame(video.GetFrameBuffer()), 6);
+    // At or past the end: ignored.
+    video.Seek(1000);
+    EXPECT_EQ(video.GetPosition(), 650u);
+}
+
+TEST_F(WebMVideoTest, PausesNestAndResumeHasNoLowerBound)
+{
+    CWebMOpaqueVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("frames.webm").c_str()));
+    video.Resume();
+    EXPECT_TRUE(video.IsPaused());
+    Step(250);
+    video.Update();
+    EXPECT_EQ(video.GetPosition(), 0u);
+    video.Pause();
+    EXPECT_FALSE(video.IsPaused());
+    video.Pause();
+    Step(250);
+    video.Update();
+    EXPECT_EQ(video.GetPosition(), 0u);
+    video.Resume();
+    Step(250);
+    video.Update();
+    EXPECT_EQ(video.GetPosition(), 250u);
+}
+
+TEST_F(WebMVideoTest, AFileWithoutADurationEndsAfterItsLastFrameAndLoops)
+{
+    CWebMOpaqueVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("noduration.webm").c_str()));
+    EXPECT_EQ(video.GetLength(), 1000u);
+    video.SetLoop(true);
+    Step(950);
+    video.Update();
+    EXPECT_EQ(ShownFrame(video.GetFrameBuffer()), 9);
+    Step(200);
+    video.Update();
+    EXPECT_EQ(video.GetPosition(), 150u);
+    EXPECT_EQ(ShownFrame(video.GetFrameBuffer()), 1);
+}
+
+TEST_F(WebMVideoTest, ColourAndMaskOfDifferentSizesFailWithTheSizeMessage)
+{
+    CLogCapture log;
+    CWebMTranslucentVideo video;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(video.Open(VideoFixture("frames.webm").c_str(), VideoFixture("small.webm").c_str()));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string expected = "Video \"" + VideoFixture("frames.webm") + "\" and alpha video \"" +
+                                 VideoFixture("small.webm") + "\" has diffrent width or height\n";
+    EXPECT_EQ(out, expected);
+    EXPECT_TRUE(log.Contains("has diffrent width or height"));
+    EXPECT_FALSE(video.IsOpen());
+    EXPECT_EQ(video.GetLength(), 0u);
+    EXPECT_EQ(video.GetTexture(), nullptr);
+}
+
+TEST_F(WebMVideoTest, ClosingReleasesTheTextureAndReopeningWorks)
+{
+    CWebMOpaqueVideo video;
+    ASSERT_TRUE(video.Open(VideoFixture("frames.webm").c_str()));
+    ASSERT_NE(video.GetTexture(), nullptr);
+    const size_t textures = CTextureManager::Instance().GetTextureCount();
+    ASSERT_TRUE(video.Open(VideoFixture("small.webm").c_str()));
+    EXPECT_EQ(video.GetWidth(), 32);
+    EXPECT_EQ(CTextureManager::Instance().GetTextureCount(), textures);
+    video.Close();
+    EXPECT_EQ(video.GetTexture(), nullptr);
+    EXPECT_EQ(CTextureManager::Instance().GetTextureCount(), textures - 1);
+    EXPECT_EQ(video.GetWidth(), 0);
+    video.Close();
+}
+
+TEST_F(WebMVideoTest, PlayersDestroyedWhileDecodingAheadWaitForTheirTask)
+{
+    StartPool();
+    for (int i = 0; i < 20; ++i) {
+        auto opaque = std::make_unique<CWebMOpaqueVideo>();
+        auto translucent = std::make_unique<CWebMTranslucentVideo>();
+        ASSERT_TRUE(opaque->Open(VideoFixture("frames.webm").c_str()));
+        ASSERT_TRUE(translucent->Open(VideoFixture("frames.webm").c_str(), VideoFixture("mask.webm").c_str()));
+        Step(120);
+        opaque->Update();
+        translucent->Update();
+        // A task is queued or running now; the players go anyway.
+    }
+}
+
+TEST_F(WebMVideoTest, BadFilesFailToOpenWithAReason)
+{
+    kt::test::CTempFolder folder("kt_webm");
+    const std::vector<uint8_t> good = ReadBytes(VideoFixture("frames.webm"));
+    ASSERT_GT(good.size(), 200u);
+    const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        kt::test::WriteDiskFile(folder.Path() / name, std::string(bytes.begin(), bytes.end()));
+        return (folder.Path() / name).string();
+    };
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + 120);
+    std::vector<uint8_t> garbage(4000);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = uint8_t(i * 37 + 11);
+    // Frame data overwritten: the decoder refuses frames, playback carries on.
+    std::vector<uint8_t> damaged = good;
+    for (size_t i = good.size() / 2; i < good.size(); i += 3)
+        damaged[i] ^= 0x5A;
+    CLogCapture log;
+    const std::string missing = (folder.Path() / "missing.webm").string();
+    for (const std::string& path : {write("truncated.webm", truncated), write("garbage.webm", garbage), missing}) {
+        CWebMOpaqueVideo video;
+        EXPECT_FALSE(video.Open(path.c_str())) << path;
+        EXPECT_EQ(video.GetTexture(), nullptr);
+        video.Update();
+        video.Seek(10);
+        EXPECT_EQ(video.GetLength(), 0u);
+    }
+    EXPECT_TRUE(log.Contains("Cannot open video \"" + missing + "\""));
+    CWebMOpaqueVideo video;
+    if (video.Open(write("damaged.webm", damaged).c_str())) {
+        for (int i = 0; i < 12; ++i) {
+            Step(100);
+            video.Update();
+        }
+    }
+}
+
+TEST_F(WebMVideoTest, FactoryChoosesByNameAndReportsFailures)
+{
+    CLogCapture log;
+    bool ok = false;
+    std::unique_ptr<CVideo> webm(CreateOpaqueVideo(VideoFixture("frames.webm").c_str(), &ok));
+    EXPECT_TRUE(ok);
+    EXPECT_NE(dynamic_cast<CWebMOpaqueVideo*>(webm.get()), nullptr);
+    EXPECT_EQ(webm->GetLength(), 1000u);
+
+    std::unique_ptr<CVideo> theora(CreateOpaqueVideo("no/such.ogv.webm", &ok));
+    EXPECT_FALSE(ok);
+    ASSERT_NE(theora, nullptr);
+    EXPECT_NE(dynamic_cast<CTheoraOpaqueVideo*>(theora.get()), nullptr);
+    EXPECT_TRUE(log.Contains("Can't load opaque Theora video: no/such.ogv.webm"));
+    theora->Update();
+    EXPECT_EQ(theora->GetLength(), 0u);
+
+    std::unique_ptr<CVideo> failed(CreateOpaqueVideo("no/such.webm", &ok));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(log.Contains("Can't load opaque WebM video: no/such.webm"));
+    std::unique_ptr<CVideo> quiet(CreateOpaqueVideo("no/such.webm"));
+    EXPECT_NE(quiet, nullptr);
+
+    std::unique_ptr<CVideo> pair(CreateTranslucentVideo("a.webm", "b.ogv", &ok));
+    EXPECT_FALSE(ok);
+    EXPECT_NE(dynamic_cast<CWebMTranslucentVideo*>(pair.get()), nullptr);
+    EXPECT_TRUE(log.Contains("Can't load translucent WebM video: 'a.webm' and 'b.ogv'"));
+    std::unique_ptr<CVideo> theoraPair(CreateTranslucentVideo("a.ogv", "b.webm", &ok));
+    EXPECT_NE(dynamic_cast<CTheoraTranslucentVideo*>(theoraPair.get()), nullptr);
+    EXPECT_TRUE(log.Contains("Can't load translucent Theora video: 'a.ogv' and 'b.webm'"));
+}
+
+} // namespace
+} // namespace kt::graphics::test

@@ -1,0 +1,118 @@
+#include "graphics/video/YuvConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kt::graphics {
+namespace {
+
+// One pixel of flat chroma 128 through the opaque conversion: blue, green, red.
+std::vector<uint8_t> ConvertGrey(uint8_t luma)
+{
+    const uint8_t y[2] = {luma, luma};
+    const uint8_t u = 128;
+    const uint8_t v = 128;
+    std::vector<uint8_t> frame(8, 0x11);
+    ConvertYuvToRgbaImpl(frame.data(), 2, 1, 2, 1, 1, y, &u, &v);
+    return frame;
+}
+
+TEST(YuvConversionTest, GreyLevelsOfTheLimitedRange)
+{
+    const struct {
+        uint8_t Luma;
+        uint8_t Expected;
+    } cases[] = {{0, 0}, {16, 0}, {128, 130}, {235, 254}, {236, 255}, {255, 255}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> frame = ConvertGrey(c.Luma);
+        EXPECT_EQ(frame[0], c.Expected) << int(c.Luma);
+        EXPECT_EQ(frame[1], c.Expected) << int(c.Luma);
+        EXPECT_EQ(frame[2], c.Expected) << int(c.Luma);
+        EXPECT_EQ(frame[3], 0x11) << "the opaque conversion keeps alpha";
+    }
+}
+
+TEST(YuvConversionTest, ChromaGivesTheBt601Colours)
+{
+    // Pure red in limited-range BT.601: Y 81, U 90, V 240.
+    const uint8_t y[2] = {81, 81};
+    const uint8_t u = 90;
+    const uint8_t v = 240;
+    std::vector<uint8_t> frame(8, 0);
+    ConvertYuvToRgbaImpl(frame.data(), 2, 1, 2, 1, 1, y, &u, &v);
+    EXPECT_NEAR(frame[0], 0, 2);   // blue
+    EXPECT_NEAR(frame[1], 0, 2);   // green
+    EXPECT_NEAR(frame[2], 255, 2); // red
+}
+
+TEST(YuvConversionTest, AlphaFollowsTheMaskLuma)
+{
+    const struct {
+        uint8_t Mask;
+        uint8_t Alpha;
+    } cases[] = {{0, 0}, {16, 0}, {17, 1}, {125, 126}, {234, 253}, {235, 255}, {255, 255}};
+    for (const auto& c : cases) {
+        const uint8_t y[2] = {128, 128};
+        const uint8_t uv = 128;
+        const uint8_t mask[2] = {c.Mask, c.Mask};
+        std::vector<uint8_t> frame(8, 0);
+        ConvertYuvToRgbaWithAlphaImpl(frame.data(), 2, 1, 2, 1, 1, y, &uv, &uv, mask, 2);
+        EXPECT_EQ(frame[3], c.Alpha) << int(c.Mask);
+        EXPECT_EQ(frame[7], c.Alpha) << int(c.Mask);
+        EXPECT_EQ(frame[2], 130);
+    }
+}
+
+// A 4:2:0 picture with every sample different, converted at an odd width and at the
+// even width one wider: the shared columns must agree, as must the chroma rows that
+// odd rows share with the even row above.
+TEST(YuvConversionTest, OddAndEvenWidthsAndStridesAgree)
+{
+    const int width = 6, height = 5, yStride = 9, cStride = 5, aStride = 7;
+    std::vector<uint8_t> y(yStride * height), u(cStride * 3), v(cStride * 3), a(aStride * height);
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = uint8_t(30 + i * 7);
+    for (size_t i = 0; i < u.size(); ++i) {
+        u[i] = uint8_t(60 + i * 11);
+        v[i] = uint8_t(200 - i * 9);
+    }
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = uint8_t(i * 13);
+    std::vector<uint8_t> even(width * height * 4), odd((width - 1) * height * 4);
+    ConvertYuvToRgbaWithAlphaImpl(even.data(), width, height, yStride, cStride, cStride, y.data(), u.data(),
+                                  v.data(), a.data(), aStride);
+    ConvertYuvToRgbaWithAlphaImpl(odd.data(), width - 1, height, yStride, cStride, cStride, y.data(), u.data(),
+                                  v.data(), a.data(), aStride);
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width - 1; ++x)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(odd[(row * (width - 1) + x) * 4 + c], even[(row * width + x) * 4 + c])
+                    << "row " << row << " column " << x;
+    // Rows 0 and 1 share chroma: equal luma there gives equal colour.
+    std::vector<uint8_t> flat(yStride * height, 100);
+    std::vector<uint8_t> out(width * height * 4);
+    ConvertYuvToRgbaImpl(out.data(), width, height, yStride, cStride, cStride, flat.data(), u.data(), v.data());
+    EXPECT_EQ(out[0], out[width * 4]);
+    EXPECT_EQ(out[1], out[width * 4 + 1]);
+    EXPECT_NE(out[0], out[2 * width * 4]); // row 2 takes the next chroma row
+    EXPECT_EQ(out[0], out[4]);             // columns 0 and 1 share chroma
+}
+
+TEST(YuvConversionTest, DecodedPicturesMustMatchTheBuffer)
+{
+    vpx_image_t image{};
+    image.fmt = VPX_IMG_FMT_I420;
+    image.d_w = 64;
+    image.d_h = 48;
+    EXPECT_TRUE(VpxImageFits(&image, 64, 48));
+    EXPECT_FALSE(VpxImageFits(&image, 32, 48));
+    EXPECT_FALSE(VpxImageFits(&image, 64, 47));
+    image.fmt = VPX_IMG_FMT_I444;
+    EXPECT_FALSE(VpxImageFits(&image, 64, 48));
+    EXPECT_FALSE(VpxImageFits(nullptr, 64, 48));
+}
+
+} // namespace
+} // namespace kt::graphics
