@@ -3,6 +3,7 @@
 #include "core/diag/Log.h"
 #include "core/text/Format.h"
 #include "graphics/Texture.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -228,15 +229,13 @@ bool CRenderLog::Write(const std::string& folder) const
     if (path.back() != '/')
         path += '/';
     path += FileNameFor(std::time(nullptr));
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (!file) {
-        core::CLog::Instance().Print("graphics", core::LogWarning, "render log not written: cannot open \"%s\"",
-                                     path.c_str());
+    const std::string text = Format();
+    std::string error;
+    if (!platform::WriteFileAtomically(path, text.data(), text.size(), error)) {
+        core::CLog::Instance().Print("graphics", core::LogWarning, "render log not written: %s", error.c_str());
         return false;
     }
-    const std::string text = Format();
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    return std::fclose(file) == 0 && written;
+    return true;
 }
 
 } // namespace kt::graphics

@@ -74,7 +74,10 @@ void CrashFilter(const platform::CrashSignal& signal)
         return;
     length += timeLength;
     std::memcpy(path + length, kNameSuffix, sizeof(kNameSuffix));
-    WriteMiniDump(path, signal);
+    if (WriteMiniDump(path, signal))
+        core::CLog::Instance().PrintFromSignalHandler("core", "crashed; crash file written: ", path);
+    else
+        core::CLog::Instance().PrintFromSignalHandler("core", "crashed; cannot write the crash file ", path);
 }
 
 bool WriteMiniDump(const char* fileName, const platform::CrashSignal& signal)

@@ -4,10 +4,43 @@
 #include "core/text/Format.h"
 #include "core/text/Utf.h"
 #include "core/time/TickCount.h"
+#include "platform/fs/PrivateFile.h"
 
 #include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 namespace kt::core {
+namespace {
+
+constexpr int kStandardError = 2;
+
+// Signal-safe pieces of a line: appends to a fixed buffer and never overruns it.
+struct LineBuffer {
+    char Bytes[1024];
+    size_t Length = 0;
+
+    void Append(const char* text)
+    {
+        while (text && *text && Length + 1 < sizeof(Bytes))
+            Bytes[Length++] = *text++;
+    }
+    void AppendNumber(uint32_t value, int minDigits)
+    {
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0 && count < 10);
+        while (count < minDigits)
+            digits[count++] = '0';
+        while (count > 0 && Length + 1 < sizeof(Bytes))
+            Bytes[Length++] = digits[--count];
+    }
+};
+
+} // namespace
 
 CLog& CLog::Instance()
 {
@@ -17,23 +50,40 @@ CLog& CLog::Instance()
 
 bool CLog::Open(const std::u16string& path)
 {
+    std::vector<HeldLine> held;
+    size_t dropped = 0;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
-        if (m_Stream)
-            std::fclose(m_Stream);
+        platform::CloseFile(m_Fd.exchange(-1));
         m_StartTick = GetTickCount();
-        m_Stream = std::fopen(WideToUtf8(path).c_str(), "wb");
-        m_IsOpen = m_Stream != nullptr;
-        if (!m_Stream)
+        std::string error;
+        const int fd = platform::OpenPrivateFile(WideToUtf8(path), error);
+        if (fd < 0) {
+            std::fprintf(stderr, "log: %s\n", error.c_str());
             return false;
+        }
+        m_Fd = fd;
+        held.swap(m_Held);
+        dropped = m_DroppedLines;
+        m_DroppedLines = 0;
     }
     Print("log", LogInfo, "log created");
+    for (const HeldLine& line : held)
+        WriteLine(line.Channel.c_str(), line.Level, line.Text);
+    if (dropped > 0)
+        Print("log", LogWarning, "%zu more lines before the log opened were dropped", dropped);
     return true;
 }
 
 bool CLog::IsOpen() const
 {
-    return m_IsOpen;
+    return m_Fd >= 0;
+}
+
+void CLog::Close()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    platform::CloseFile(m_Fd.exchange(-1));
 }
 
 std::string CLog::FormatPrefix(uint32_t elapsedMs, const char* channel, int level)
@@ -46,19 +96,23 @@ std::string CLog::FormatPrefix(uint32_t elapsedMs, const char* channel, int leve
 void CLog::WriteLine(const char* channel, int level, const std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    if (!m_Stream)
-        return;
-    const std::string line =
-        ToTextMode(FormatPrefix(GetTickCount() - m_StartTick, channel, level) + text + "\n");
-    std::fwrite(line.data(), 1, line.size(), m_Stream);
     if (level >= LogError)
-        std::fflush(m_Stream);
+        std::fprintf(stderr, "[%s][%i]: %s\n", channel ? channel : "", level, text.c_str());
+    const int fd = m_Fd;
+    if (fd < 0) {
+        // Kept until the log opens, then written right after its first line.
+        if (m_Held.size() < kMaxHeldLines)
+            m_Held.push_back(HeldLine{channel ? channel : "", level, text});
+        else
+            ++m_DroppedLines;
+        return;
+    }
+    const std::string line = ToTextMode(FormatPrefix(GetTickCount() - m_StartTick, channel, level) + text + "\n");
+    platform::WriteToFile(fd, line.data(), line.size());
 }
 
 void CLog::Print(const char* channel, int level, const char* format, ...)
 {
-    if (!m_IsOpen)
-        return;
     va_list args;
     va_start(args, format);
     const std::string text = FormatStringV(format, args);
@@ -68,8 +122,6 @@ void CLog::Print(const char* channel, int level, const char* format, ...)
 
 void CLog::Print(const char* channel, int level, const char16_t* format, ...)
 {
-    if (!m_IsOpen)
-        return;
     va_list args;
     va_start(args, format);
     const std::u16string text = FormatWV(format, args);
@@ -79,9 +131,33 @@ void CLog::Print(const char* channel, int level, const char16_t* format, ...)
 
 void CLog::Flush()
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    if (m_Stream)
-        std::fflush(m_Stream);
+}
+
+void CLog::PrintFromSignalHandler(const char* channel, const char* text, const char* detail)
+{
+    const uint32_t elapsed = GetTickCount() - m_StartTick;
+    LineBuffer line;
+    line.Append("[");
+    line.AppendNumber(elapsed / 3600000u, 2);
+    line.Append(":");
+    line.AppendNumber(elapsed / 60000u % 60u, 2);
+    line.Append(":");
+    line.AppendNumber(elapsed / 1000u % 60u, 2);
+    line.Append(":");
+    line.AppendNumber(elapsed % 1000u, 3);
+    line.Append("][");
+    line.Append(channel);
+    line.Append("][3]: ");
+    const size_t textStart = line.Length;
+    line.Append(text);
+    line.Append(detail);
+    const size_t textEnd = line.Length;
+    line.Append("\r\n");
+    const int fd = m_Fd;
+    if (fd >= 0)
+        platform::WriteToFile(fd, line.Bytes, line.Length);
+    platform::WriteToFile(kStandardError, line.Bytes + textStart, textEnd - textStart);
+    platform::WriteToFile(kStandardError, "\n", 1);
 }
 
 } // namespace kt::core

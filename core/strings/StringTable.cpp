@@ -6,6 +6,7 @@
 #include "core/fs/FormatStringW.h"
 #include "core/strings/StringBlock.h"
 #include "core/text/Utf.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <cstdio>
 
@@ -18,13 +19,12 @@ constexpr const char* kXmlFile = "properties/strings.xml";
 
 bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes)
 {
-    FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        CLog::Instance().Print("StringTable", LogError, "Cannot write %s", path);
+    std::string error;
+    if (!platform::WriteFileAtomically(path, bytes.data(), bytes.size(), error)) {
+        CLog::Instance().Print("StringTable", LogError, "Cannot write %s: %s", path, error.c_str());
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return true;
 }
 
 } // namespace

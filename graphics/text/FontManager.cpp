@@ -8,6 +8,7 @@
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontBlockBuilder.h"
 #include "graphics/text/FontProperties.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -141,11 +142,9 @@ bool CFontManager::WriteDumps()
         if (!entry.DumpPending)
             continue;
         const std::string path = file + ".bindump";
-        FILE* stream = std::fopen(path.c_str(), "wb");
-        if (!stream)
-            continue;
-        std::fwrite(entry.Block, 1, entry.Block->Size, stream);
-        std::fclose(stream);
+        std::string error;
+        if (!platform::WriteFileAtomically(path, entry.Block, entry.Block->Size, error))
+            CLog::Instance().Print("font", LogWarning, "font dump not written: %s", error.c_str());
     }
     return true;
 }

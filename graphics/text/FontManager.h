@@ -31,8 +31,8 @@ public:
 
     // Null for a name that has no font.
     graphics::CFont* FindFont(const char* name);
-    // Writes the dump of every block built from XML; a dump that cannot be opened is
-    // skipped. Always true.
+    // Writes the dump of every block built from XML; a dump that cannot be written is
+    // logged and skipped. Always true.
     bool WriteDumps();
 
     CFontManager(const CFontManager&) = delete;

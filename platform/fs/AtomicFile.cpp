@@ -1,27 +1,16 @@
 #include "platform/fs/AtomicFile.h"
 
+#include "platform/fs/PrivateFile.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kt::platform {
 namespace {
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 std::string ParentFolder(const std::string& path)
 {
@@ -31,20 +20,25 @@ std::string ParentFolder(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The bytes in "<path>.tmp", flushed to the disk. A link planted at the temporary name
-// is never followed.
-bool WriteTemporary(const std::string& temp, const void* data, size_t size, std::string& error)
+// The bytes in a new file beside the target, flushed to the disk; its name in temp.
+// mkostemp creates with O_EXCL and mode 0600: a name someone planted (a link included)
+// makes it pick another instead of opening it.
+bool WriteTemporary(const std::string& path, const void* data, size_t size, std::string& temp, std::string& error)
 {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot create " + temp + ": " + std::strerror(errno);
+        error = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    temp = name.data();
+    const bool written = WriteToFile(fd, data, size) && ::fsync(fd) == 0;
     const int savedErrno = errno;
-    ::close(fd);
-    if (!written) {
-        error = "cannot write " + temp + ": " + std::strerror(savedErrno);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        error = "cannot write " + temp + ": " + std::strerror(written ? errno : savedErrno);
         ::unlink(temp.c_str());
         return false;
     }
@@ -64,8 +58,8 @@ void SyncFolderOf(const std::string& path)
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error)
 {
-    const std::string temp = path + ".tmp";
-    if (!WriteTemporary(temp, data, size, error))
+    std::string temp;
+    if (!WriteTemporary(path, data, size, temp, error))
         return false;
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = "cannot replace " + path + ": " + std::strerror(errno);
@@ -79,8 +73,8 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 
 bool WriteNewFileAtomically(const std::string& path, const void* data, size_t size, std::string& error)
 {
-    const std::string temp = path + ".tmp";
-    if (!WriteTemporary(temp, data, size, error))
+    std::string temp;
+    if (!WriteTemporary(path, data, size, temp, error))
         return false;
     // A hard link fails when the name is taken, where a rename would replace it.
     const bool linked = ::link(temp.c_str(), path.c_str()) == 0;

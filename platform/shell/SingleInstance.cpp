@@ -1,5 +1,7 @@
 #include "platform/shell/SingleInstance.h"
 
+#include "platform/fs/UserFolders.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -69,8 +71,14 @@ bool GetUserRuntimeFolder(const std::string& program, std::string& folder, std::
         folder = runtime;
         return true;
     }
-    const std::string fallback = "/tmp/" + MakeSafeFileName(program) + "-" + std::to_string(::getuid());
-    if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) {
+    // Not in the shared temporary folder: another user could make the name first.
+    std::string data;
+    if (!GetUserDataFolder(data)) {
+        error = "no runtime folder and no data folder for the single-instance lock";
+        return false;
+    }
+    const std::string fallback = data + "/" + MakeSafeFileName(program) + "-runtime";
+    if (!CreateUserFolder(data) || (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST)) {
         error = Describe("cannot create folder", fallback);
         return false;
     }

@@ -6,7 +6,8 @@
 namespace kt::platform {
 
 // The folder for this user's locks and sockets: $XDG_RUNTIME_DIR when it is a folder of
-// this user's alone, else "/tmp/<program>-<uid>", made with mode 0700 when missing.
+// this user's alone, else "<program>-runtime" in the user's data folder, made with mode
+// 0700 when missing.
 bool GetUserRuntimeFolder(const std::string& program, std::string& folder, std::string& error);
 
 // A file name for an object name: ASCII letters, digits, '-' and '_' are kept and every

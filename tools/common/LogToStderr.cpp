@@ -2,8 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
-
-#include <unistd.h>
+#include "platform/fs/PrivateFile.h"
 
 #include <cstdio>
 #include <fstream>
@@ -11,30 +10,44 @@
 namespace kt::tools {
 
 CLogToStderr::CLogToStderr(const std::string& tool)
-    : m_Path(std::filesystem::temp_directory_path() / (tool + "_" + std::to_string(::getpid()) + ".ktlog"))
 {
+    // A folder of our own: a guessable name in the shared temporary folder could be
+    // taken first by someone else.
+    std::string folder;
+    std::string error;
+    if (!platform::MakePrivateTempFolder(tool, folder, error)) {
+        std::fprintf(stderr, "%s: %s\n", tool.c_str(), error.c_str());
+        return;
+    }
+    m_Folder = folder;
+    m_Path = m_Folder / (tool + ".ktlog");
     core::CLog::Instance().Open(core::Utf8ToWide(m_Path.string()));
 }
 
 CLogToStderr::~CLogToStderr()
 {
+    if (m_Folder.empty())
+        return;
     Drain();
+    core::CLog::Instance().Close();
     std::error_code ignored;
-    std::filesystem::remove(m_Path, ignored);
+    std::filesystem::remove_all(m_Folder, ignored);
 }
 
 int CLogToStderr::Drain()
 {
-    core::CLog::Instance().Flush();
+    if (m_Path.empty())
+        return 0;
     std::ifstream in(m_Path, std::ios::binary);
     in.seekg(m_Read);
     int count = 0;
     std::string line;
     while (std::getline(in, line)) {
-        if (line.find("][2]: ") != std::string::npos || line.find("][3]: ") != std::string::npos) {
+        // The log puts errors on standard error itself as they come.
+        if (line.find("][2]: ") != std::string::npos)
             std::fprintf(stderr, "%s\n", line.c_str());
+        if (line.find("][2]: ") != std::string::npos || line.find("][3]: ") != std::string::npos)
             ++count;
-        }
         m_Read = in.tellg();
     }
     return count;

@@ -4,11 +4,12 @@
 
 namespace kt::tools {
 
-// A tool's log in a file of its own; its warnings and errors are copied to standard
-// error when Drain runs (at the latest when the object goes).
+// A tool's log in a file of its own, in a private scratch folder; the log puts errors
+// on standard error as they come, and the warnings follow when Drain runs (at the
+// latest when the object goes).
 class CLogToStderr {
 public:
-    // The log file is named after the tool and the process.
+    // The log file and its folder are named after the tool.
     explicit CLogToStderr(const std::string& tool);
     ~CLogToStderr();
     CLogToStderr(const CLogToStderr&) = delete;
@@ -19,6 +20,7 @@ public:
     int Drain();
 
 private:
+    std::filesystem::path m_Folder;
     std::filesystem::path m_Path;
     std::streamoff m_Read = 0;
 };

@@ -1,4 +1,5 @@
 #include "core/diag/CrashHandler.h"
+#include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "tests/support/TempFiles.h"
 
@@ -89,6 +90,28 @@ TEST_F(CrashHandler, FatalSignalLeavesACrashFileAndStillEndsTheProcess)
         EXPECT_NE(report.find(c.faultingFunction), std::string::npos) << report.substr(0, 1000);
         fs::remove(files[0]);
     }
+}
+
+TEST_F(CrashHandler, TheLogGetsOneLineNamingTheCrashFile)
+{
+    test::CTempFolder logFolder{"kt_crash_log"};
+    const fs::path log = logFolder / "log.ktlog";
+    EXPECT_EXIT(
+        {
+            core::CLog::Instance().Open(core::Utf8ToWide(log.string()));
+            core::CLog::Instance().Print("app", core::LogInfo, "app created");
+            SetCrashDumpFolder(core::Utf8ToWide(m_Folder.Path().string()));
+            InstallCrashHandler();
+            CrashTestFault(Fault::Segfault);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "crashed; crash file written: .*crashdump-");
+    const std::vector<fs::path> files = Files();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = ReadDiskFile(log);
+    const std::regex line(R"(\]\[app\]\[1\]: app created\r\n\[\d\d:\d\d:\d\d:\d{3}\]\[core\]\[3\]: crashed; crash file written: )" +
+                          std::regex_replace(files[0].string(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                          "\r\n$");
+    EXPECT_TRUE(std::regex_search(text, line)) << text;
 }
 
 TEST_F(CrashHandler, WithoutADataFolderNothingIsWritten)

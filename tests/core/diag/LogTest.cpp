@@ -1,6 +1,7 @@
 #include "core/diag/Assert.h"
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
+#include "core/text/Format.h"
 #include "core/text/Utf.h"
 #include "platform/dialog/MessageBox.h"
 #include "tests/support/TempFiles.h"
@@ -70,13 +71,69 @@ TEST_F(LogFile, OpensEmptyAndWritesCrLfLines)
     EXPECT_EQ(Contents().find("app created"), std::string::npos);
 }
 
-TEST_F(LogFile, ErrorLinesReachTheDiskWithoutFlush)
+TEST_F(LogFile, EveryLineReachesTheDiskAsItIsPrinted)
 {
-    CLog::Instance().Print("app", LogInfo, "buffered");
+    CLog::Instance().Print("app", LogTrace, "not buffered");
+    EXPECT_NE(ReadDiskFile(m_Path).find("[app][0]: not buffered\r\n"), std::string::npos); // no Flush
     CLog::Instance().Print("app", LogError, "failed");
-    const std::string text = ReadDiskFile(m_Path); // no Flush
-    EXPECT_NE(text.find("buffered"), std::string::npos);
-    EXPECT_NE(text.find("[app][3]: failed\r\n"), std::string::npos);
+    EXPECT_NE(ReadDiskFile(m_Path).find("[app][3]: failed\r\n"), std::string::npos);
+}
+
+TEST_F(LogFile, LinesBeforeOpenAreKeptAndWrittenWhenItOpens)
+{
+    CLog::Instance().Close();
+    CLog::Instance().Print("app", LogError, "cannot read \"%s\"", "game.xml");
+    CLog::Instance().Print("gamepack", LogWarning, u"bad pack %s", u"game.pack");
+    ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(m_Path.string())));
+    const std::string text = Contents();
+    const std::regex expected(
+        R"(^\[00:00:00:\d{3}\]\[log\]\[1\]: log created\r\n)"
+        R"(\[00:00:00:\d{3}\]\[app\]\[3\]: cannot read "game.xml"\r\n)"
+        R"(\[00:00:00:\d{3}\]\[gamepack\]\[2\]: bad pack game.pack\r\n$)");
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+
+    // Held once only: a later Open starts empty.
+    ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(m_Path.string())));
+    EXPECT_EQ(Contents().find("game.xml"), std::string::npos);
+}
+
+TEST_F(LogFile, HeldLinesAreBoundedAndTheRestCounted)
+{
+    CLog::Instance().Close();
+    for (size_t i = 0; i < CLog::kMaxHeldLines + 5; ++i)
+        CLog::Instance().Print("app", LogInfo, "early %zu", i);
+    ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(m_Path.string())));
+    const std::string text = Contents();
+    EXPECT_NE(text.find(FormatString("early %zu\r\n", CLog::kMaxHeldLines - 1)), std::string::npos);
+    EXPECT_EQ(text.find(FormatString("early %zu\r\n", CLog::kMaxHeldLines)), std::string::npos);
+    EXPECT_NE(text.find("[log][2]: 5 more lines before the log opened were dropped"), std::string::npos);
+}
+
+TEST_F(LogFile, ErrorLinesAlsoGoToStandardError)
+{
+    ::testing::internal::CaptureStderr();
+    CLog::Instance().Print("app", LogWarning, "only in the file");
+    CLog::Instance().Print("app", LogError, "cannot open \"%s\"", "game.pack");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "[app][3]: cannot open \"game.pack\"\n");
+}
+
+TEST(LogOpen, RefusesAPlantedLinkAndKeepsTheFilePrivate)
+{
+    test::CTempFolder folder;
+    const fs::path victim = folder / "victim";
+    test::WriteDiskFile(victim, "precious");
+    const fs::path link = folder / "log.ktlog";
+    fs::create_symlink(victim, link);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(CLog::Instance().Open(Utf8ToWide(link.string())));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(link.string()), std::string::npos);
+    EXPECT_EQ(ReadDiskFile(victim), "precious");
+
+    fs::remove(link);
+    ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(link.string())));
+    EXPECT_EQ(fs::status(link).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+    CLog::Instance().Close();
 }
 
 TEST_F(LogFile, SuppressedMessageBoxIsOnlyLogged)

@@ -85,15 +85,17 @@ TEST_F(XmlWriterFiles, FailedSaveReportsFalseLogsAndKeepsTheOldFile)
     EXPECT_NE(log.find("[xmlwriter][3]: Cannot open file to save (\"" + unreachable.string() + "\")\r\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find(unreachable.string() + ".tmp"), std::string::npos) << "the detail line names the file";
+    EXPECT_NE(log.find("temporary file beside " + unreachable.string()), std::string::npos)
+        << "the detail line names the file";
 
-    // An existing target survives a save that fails midway: its temporary name is taken
-    // by a folder, which no one can open for writing.
+    // A save that fails at the last step (the target's name is taken by a folder, which
+    // a file cannot replace) leaves what was there and no temporary behind.
     const fs::path existing = m_Folder / "profile.xml";
-    WriteDiskFile(existing, "old profile\r\n");
-    fs::create_directory(m_Folder / "profile.xml.tmp");
+    WriteDiskFile(existing / "kept", "old profile\r\n");
     EXPECT_FALSE(writer.SaveToFile(Wide(existing)));
-    EXPECT_EQ(ReadDiskFile(existing), "old profile\r\n");
+    EXPECT_EQ(ReadDiskFile(existing / "kept"), "old profile\r\n");
+    for (const auto& entry : fs::directory_iterator(m_Folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(XmlWriterFiles, FullBlockThenOneMoreByteSavesEverythingInOrder)

@@ -1,16 +1,25 @@
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/PrivateFile.h"
 #include "tests/platform/PlatformTestUtil.h"
+#include "tests/support/TempFiles.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace kt::platform {
 namespace {
 
 using testing::ModeOf;
 using testing::TempFolder;
+namespace fs = std::filesystem;
+using test::ReadDiskFile;
+using test::WriteDiskFile;
 
 std::string Read(const std::string& path)
 {
@@ -31,7 +40,8 @@ TEST(AtomicFileTest, NewFileNeverReplacesOne)
     EXPECT_FALSE(WriteNewFileAtomically(path, "second", 6, error));
     EXPECT_NE(error.find("exists"), std::string::npos);
     EXPECT_EQ(Read(path), "first");
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename(), "copy") << "no temporary left behind";
 }
 
 TEST(AtomicFileTest, PlantedLinksAreNotFollowed)
@@ -41,8 +51,8 @@ TEST(AtomicFileTest, PlantedLinksAreNotFollowed)
     std::ofstream(victim) << "safe";
     std::filesystem::create_symlink(victim, folder / "save.tmp");
     std::string error;
-    EXPECT_FALSE(WriteFileAtomically(folder / "save", "x", 1, error));
-    EXPECT_FALSE(WriteNewFileAtomically(folder / "save", "x", 1, error));
+    EXPECT_TRUE(WriteFileAtomically(folder / "save", "x", 1, error)) << error;
+    EXPECT_TRUE(WriteNewFileAtomically(folder / "new", "x", 1, error)) << error;
     EXPECT_EQ(Read(victim), "safe");
 
     // A link at the final name is replaced, never written through.
@@ -50,6 +60,115 @@ TEST(AtomicFileTest, PlantedLinksAreNotFollowed)
     ASSERT_TRUE(WriteFileAtomically(folder / "other", "new", 3, error)) << error;
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "other"));
     EXPECT_EQ(Read(victim), "safe");
+}
+
+size_t CountEntries(const fs::path& folder)
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+TEST(AtomicFile, ReplacesTheTargetWithAPrivateFileAndLeavesNoTemporary)
+{
+    test::CTempFolder folder;
+    const fs::path target = folder / "settings.xml";
+    WriteDiskFile(target, "old contents that are longer");
+    const mode_t oldMask = ::umask(0);
+    std::string error;
+    const bool written = WriteFileAtomically(target.string(), "new", 3, error);
+    ::umask(oldMask);
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(ReadDiskFile(target), "new");
+    EXPECT_EQ(ModeOf(fs::path(target).string()), 0600);
+    EXPECT_EQ(CountEntries(folder.Path()), 1u);
+}
+
+TEST(AtomicFile, PlantedLinksAreNeverFollowed)
+{
+    test::CTempFolder folder;
+    const fs::path victim = folder / "victim";
+    WriteDiskFile(victim, "precious");
+    const fs::path target = folder / "profile.xml";
+    // Links at the names a temporary could take, and at the target itself.
+    fs::create_symlink(victim, folder / "profile.xml.tmp");
+    fs::create_symlink(victim, target);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(target.string(), "saved", 5, error)) << error;
+    EXPECT_EQ(ReadDiskFile(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(ReadDiskFile(target), "saved");
+}
+
+TEST(AtomicFile, AMissingFolderIsReportedWithThePath)
+{
+    test::CTempFolder folder;
+    const fs::path target = folder / "missing" / "file.bin";
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target.string(), "x", 1, error));
+    EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+}
+
+TEST(PrivateFile, CreatesOrEmptiesAFileOfMode0600)
+{
+    test::CTempFolder folder;
+    const fs::path path = folder / "log.ktlog";
+    WriteDiskFile(path, "lines of an earlier run");
+    ::chmod(path.c_str(), 0644);
+    std::string error;
+    const int fd = OpenPrivateFile(path.string(), error);
+    ASSERT_GE(fd, 0) << error;
+    EXPECT_TRUE(WriteToFile(fd, "new", 3));
+    CloseFile(fd);
+    EXPECT_EQ(ReadDiskFile(path), "new");
+    EXPECT_EQ(ModeOf(fs::path(path).string()), 0600);
+
+    const fs::path fresh = folder / "fresh.ktlog";
+    const mode_t oldMask = ::umask(0);
+    const int freshFd = OpenPrivateFile(fresh.string(), error);
+    ::umask(oldMask);
+    ASSERT_GE(freshFd, 0) << error;
+    CloseFile(freshFd);
+    EXPECT_EQ(ModeOf(fs::path(fresh).string()), 0600);
+}
+
+TEST(PrivateFile, RefusesLinksAndWhatIsNotARegularFile)
+{
+    test::CTempFolder folder;
+    const fs::path victim = folder / "victim";
+    WriteDiskFile(victim, "precious");
+    const fs::path link = folder / "log.ktlog";
+    fs::create_symlink(victim, link);
+    std::string error;
+    EXPECT_LT(OpenPrivateFile(link.string(), error), 0);
+    EXPECT_NE(error.find(link.string()), std::string::npos) << error;
+    EXPECT_EQ(ReadDiskFile(victim), "precious");
+
+    // A planted pipe must neither block the open nor be written.
+    const fs::path pipe = folder / "pipe.ktlog";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    error.clear();
+    EXPECT_LT(OpenPrivateFile(pipe.string(), error), 0);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(PrivateFile, ScratchFoldersAreUniqueAndPrivate)
+{
+    test::CTempFolder base;
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string saved = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", base.Path().c_str(), 1);
+    std::string first, second, error;
+    const bool made = MakePrivateTempFolder("kttool", first, error) && MakePrivateTempFolder("kttool", second, error);
+    if (oldTmp)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_TRUE(made) << error;
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fs::path(first).parent_path(), base.Path());
+    EXPECT_EQ(ModeOf(fs::path(first).string()), 0700);
 }
 
 } // namespace

@@ -229,11 +229,12 @@ class RuntimeFolderTest : public ::testing::Test {
 protected:
     std::string FallbackFor(const std::string& program) const
     {
-        return "/tmp/" + program + "-" + std::to_string(::getuid());
+        return std::string(m_Data.Path()) + "/" + program + "-runtime";
     }
-    void TearDown() override { ::rmdir(FallbackFor(m_Program).c_str()); }
 
     TempFolder m_Folder;
+    TempFolder m_Data;
+    ScopedEnv m_DataHome{"XDG_DATA_HOME", m_Data.Path().c_str()};
     const std::string m_Program = "kt_runtime_test_" + std::to_string(::getpid());
 };
 
@@ -246,7 +247,7 @@ TEST_F(RuntimeFolderTest, UsesAPrivateXdgRuntimeFolder)
     EXPECT_EQ(folder, m_Folder.Path());
 }
 
-TEST_F(RuntimeFolderTest, FallsBackToAPrivateFolderInTmp)
+TEST_F(RuntimeFolderTest, FallsBackToAPrivateFolderInTheDataFolder)
 {
     ASSERT_EQ(::chmod(m_Folder.Path().c_str(), 0755), 0);
     const char* unusable[] = {m_Folder.Path().c_str(), "relative/run", nullptr};
