@@ -33,6 +33,16 @@ public:
         }
     }
 
+    // Windows of tests running beside this one on the same display can take the focus;
+    // an inactive application runs no frame step and the loop would never end, so the
+    // focus is given back as a click on the window would.
+    void OnActivate(bool active) override
+    {
+        CTestApplication::OnActivate(active);
+        if (!active)
+            GetSystemIntegration()->PostWindowMessage(platform::WM_ACTIVATEAPP, 1, 0);
+    }
+
     int Passes = 1;
 
 private:
