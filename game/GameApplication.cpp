@@ -1,6 +1,7 @@
 #include "game/GameApplication.h"
 
 #include "app/StandaloneApplicationWindows.h"
+#include "core/decl/ClipDeclarations.h"
 #include "core/decl/ResourceDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
@@ -62,7 +63,8 @@ bool CGameApplication::Init()
     return true;
 }
 
-// Textures first: fonts find their pictures through the texture table.
+// Textures first: fonts find their pictures through the texture table. Clips last:
+// their elements name textures and fonts.
 void CGameApplication::LoadDeclarations()
 {
     core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
@@ -71,6 +73,7 @@ void CGameApplication::LoadDeclarations()
     GetResourceDeclarations().LoadFile("properties/fonts.xml", nullptr);
     graphics::CTextureManager::Instance().BuildTextureTable(textures);
     core::CFontManager::Instance().LoadGroup(GetResourceDeclarations().Get());
+    core::CClipDeclarations::Instance().Load();
 }
 
 void CGameApplication::Shutdown()

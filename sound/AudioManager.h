@@ -19,11 +19,17 @@ public:
     {
         return 0;
     }
-    // By handle; false or 0 for a handle that is not playing, which every handle is here.
-    bool SetPaused(SoundHandle handle, bool pause) { return false; }
+    // By handle and by type name; unknown handles and names give false or 0.
+    bool IsPlaying(SoundHandle handle) const { return false; }
     bool Stop(SoundHandle handle, float fadeMs) { return false; }
+    bool SetPaused(SoundHandle handle, bool pause) { return false; }
     bool SetVolume(SoundHandle handle, float volume, float durationMs, float delayMs) { return false; }
     float GetVolume(SoundHandle handle) { return 0.0f; }
+    float GetDeclaredVolume(SoundHandle handle) const { return 0.0f; }
+    float GetLength(SoundHandle handle) const { return 0.0f; }
+    bool SetPosition(SoundHandle handle, float seconds) { return false; }
+    int GetTypeRepeat(const char* name) const { return 0; }
+    float GetTypeLength(const char* name) const { return 0.0f; }
 
 private:
     CAudioManager() = default;

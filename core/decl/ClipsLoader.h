@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kt::core {
+
+// Builds clip blocks from clip XML, one work block per clip. Clips are kept by id; a
+// later clip of the same id replaces an earlier one. Declarations that do not fit the
+// stored layout (too many sub-records, sub-records out of order, a clip beyond the work
+// block, values too long) are logged and refused without writing outside the block.
+class ClipsLoader {
+public:
+    static constexpr uint32_t kWorkBlockSize = 262144;
+
+    // Parses one document; false when it is not readable XML. Clips finished before a
+    // failure are kept.
+    bool Parse(const char* xml, uint32_t length);
+
+    const std::map<std::string, std::vector<uint8_t>>& GetClips() const { return m_Clips; }
+    // The CLP 2 dump of every clip parsed so far.
+    std::vector<uint8_t> MakeDump() const;
+
+private:
+    std::map<std::string, std::vector<uint8_t>> m_Clips; // byte order of the ids
+};
+
+} // namespace kt::core

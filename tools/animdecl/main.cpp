@@ -1,0 +1,101 @@
+// ktanimdecl: the clip declarations of a game folder, for content authors.
+//   ktanimdecl clips <folder>   properties/clips.xml (or clips/*.xml) -> properties/clips.bindump
+//   ktanimdecl list <folder>    the declared clips and their elements, as the game loads them
+// The XML is read from the folder on disk; the log lines of the build go to standard error.
+#include "core/decl/ClipDeclarations.h"
+#include "core/fs/FileSystem.h"
+#include "tools/common/LogToStderr.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using namespace kt;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: ktanimdecl clips <folder>\n"
+                         "       ktanimdecl list <folder>\n");
+    return 2;
+}
+
+int BuildClips()
+{
+    core::CClipDeclarations& clips = core::CClipDeclarations::Instance();
+    if (!clips.LoadFromXml() || !clips.SaveDump())
+        return 1;
+    std::printf("properties/clips.bindump: %u clips, %u bytes\n",
+                clips.GetDump().GetReader().Get<core::SClipDumpHeader>(0).Count, clips.GetDump().GetSize());
+    return 0;
+}
+
+const char* KindName(int32_t kind)
+{
+    switch (kind) {
+    case core::ClipElementPath:
+        return "path";
+    case core::ClipElementImage:
+        return "image";
+    case core::ClipElementParticle:
+        return "particle";
+    case core::ClipElementClip:
+        return "clip";
+    case core::ClipElementText:
+        return "text";
+    default:
+        return "unknown";
+    }
+}
+
+int List()
+{
+    core::CClipDeclarations& clips = core::CClipDeclarations::Instance();
+    clips.Load();
+    const core::CBinDump& dump = clips.GetDump();
+    if (dump.IsEmpty()) {
+        std::fprintf(stderr, "ktanimdecl: no usable clip declarations\n");
+        return 1;
+    }
+    const core::CByteReader reader = dump.GetReader();
+    const uint32_t count = reader.Get<core::SClipDumpHeader>(0).Count;
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto entry =
+            reader.Get<core::SClipDirectoryEntry>(sizeof(core::SClipDumpHeader) + i * sizeof(core::SClipDirectoryEntry));
+        const core::SClipHead* head = clips.Find(entry.Id.GetText());
+        std::printf("%s %gx%g%s\n", head->Id.GetText(), head->Width, head->Height,
+                    (head->Flags & core::ClipAbsoluteTransform) ? " absolute" : "");
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(head) + sizeof(core::SClipHead);
+        for (;;) {
+            core::SClipElementHead element;
+            std::memcpy(static_cast<void*>(&element), at, sizeof(element));
+            if (element.Size == 0)
+                break;
+            std::printf("  %s %s keypoints %u sounds %u events %u\n", KindName(element.Kind), element.Id.GetText(),
+                        element.KeypointCount, element.SoundCount, element.EventCount);
+            at += element.Size;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return Usage();
+    std::error_code error;
+    std::filesystem::current_path(argv[2], error);
+    if (error) {
+        std::fprintf(stderr, "ktanimdecl: cannot enter %s\n", argv[2]);
+        return 1;
+    }
+    tools::CLogToStderr log("ktanimdecl");
+    if (std::strcmp(argv[1], "clips") == 0)
+        return BuildClips();
+    if (std::strcmp(argv[1], "list") == 0)
+        return List();
+    return Usage();
+}
