@@ -2,6 +2,8 @@
 
 #include "anim/ClipViewObject.h"
 #include "anim/ImageObject.h"
+#include "anim/ParticleObject.h"
+#include "anim/TextObject.h"
 #include "core/decl/ClipDeclarations.h"
 #include "core/diag/Log.h"
 #include "core/math/Matrix3.h"
@@ -45,8 +47,12 @@ CClipObject* CreateElement(int32_t kind)
     switch (kind) {
     case core::ClipElementImage:
         return new CImageObject();
+    case core::ClipElementParticle:
+        return new CParticleObject();
     case core::ClipElementClip:
         return new CClipViewObject();
+    case core::ClipElementText:
+        return new CTextObject();
     default:
         return nullptr;
     }

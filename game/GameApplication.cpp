@@ -1,7 +1,9 @@
 #include "game/GameApplication.h"
 
+#include "anim/ParticleEmitter.h"
 #include "app/StandaloneApplicationWindows.h"
 #include "core/decl/ClipDeclarations.h"
+#include "core/decl/ParticleDeclarations.h"
 #include "core/decl/ResourceDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
@@ -73,6 +75,8 @@ void CGameApplication::LoadDeclarations()
     GetResourceDeclarations().LoadFile("properties/fonts.xml", nullptr);
     graphics::CTextureManager::Instance().BuildTextureTable(textures);
     core::CFontManager::Instance().LoadGroup(GetResourceDeclarations().Get());
+    core::CParticleDeclarations::Instance().Load();
+    misc::SetParticleFillStatistics(GetDebugLevel() >= 2);
     core::CClipDeclarations::Instance().Load();
 }
 

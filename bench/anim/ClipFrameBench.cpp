@@ -1,7 +1,9 @@
 #include "anim/Clip.h"
 #include "anim/ClipServices.h"
+#include "anim/ParticleEmitter.h"
 #include "core/decl/ClipDeclarations.h"
 #include "core/decl/ClipsLoader.h"
+#include "core/decl/ParticleDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "core/time/TimeSystem.h"
@@ -28,7 +30,9 @@
 // timelines, updated and drawn down to the device calls (the null device draws
 // nothing, so the time is our own). The anchor draws the same 2,000 quads straight
 // through the renderer: the ratio is what the clips add. Draw calls are set against the
-// ideal: one per change of texture in the sequence.
+// ideal: one per change of texture in the sequence. Likewise 10 emitters of 500
+// particles each, updated and drawn, against the same quads drawn through the renderer;
+// the ideal there is one draw call per change of texture or blend mode.
 namespace {
 
 using namespace kt;
@@ -94,6 +98,20 @@ public:
         core::CBinDump dump;
         dump.Adopt(loader.MakeDump());
         core::CClipDeclarations::Instance().TakeDump(std::move(dump), "bench");
+        // Effects of 500 live particles: two textures, normal and additive blending.
+        std::vector<core::SParticleRecord> effects;
+        for (int i = 0; i < 4; ++i) {
+            const std::string body = "<?xml version='1.0'?><particle id='fx" + std::to_string(i) + "' tex_id='img" +
+                                     std::to_string(i % 2) + "' flags='" + std::to_string(0x800 | (i / 2) * 0x200) +
+                                     "' emission='250' max_life_particles='500' life_time_min='2000' "
+                                     "life_time_max='2000' spread='6.28' start_speed_min='20' start_speed_max='60' "
+                                     "grav_min='10' grav_max='30' size='0.5 1 0.3 0.5 0.1' spin='0 2 4 1 0' "
+                                     "emiter_type='1' emiter_size='40 20'/>";
+            core::ParseParticleXml(body.data(), uint32_t(body.size()), effects);
+        }
+        core::CBinDump particles;
+        particles.Adopt(core::MakeParticleDump(effects));
+        core::CParticleDeclarations::Instance().TakeDump(std::move(particles), "bench");
         m_ClockMs += 20;
         m_Time.Update();
         misc::anim::SetClipTimeSystem(&m_Time);
@@ -102,6 +120,7 @@ public:
     {
         misc::anim::SetClipTimeSystem(nullptr);
         core::CClipDeclarations::Instance().Clear();
+        core::CParticleDeclarations::Instance().Clear();
         graphics::CTextureManager::Instance().ReleaseTextureTable();
         std::filesystem::current_path(m_Old);
         std::filesystem::remove_all(m_Folder);
@@ -139,12 +158,89 @@ void RunFrames(benchmark::State& state, Frame frame)
     graphics::CDirect3DDevice::Instance().ReleaseObjects(false);
 }
 
-void Counters(benchmark::State& state)
+void Counters(benchmark::State& state, int ideal = ClipCount * TextureCount)
 {
     platform::gpu::CDevice* device = graphics::CDirect3DDevice::Instance().GetDevice();
     const auto frames = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(device->GetStats().DrawCalls) / frames;
-    state.counters["ideal_calls"] = ClipCount * TextureCount;
+    state.counters["ideal_calls"] = ideal;
+}
+
+constexpr int EmitterCount = 10;
+
+// Ten full emitters in a row: effect i % 4, so each differs from the one before in its
+// texture or its blend mode and every emitter is one draw call at best.
+std::vector<std::unique_ptr<misc::CParticleEmitter>> FullEmitters()
+{
+    misc::SetParticleRandomSeed(7);
+    std::vector<std::unique_ptr<misc::CParticleEmitter>> emitters;
+    for (int i = 0; i < EmitterCount; ++i) {
+        emitters.push_back(std::make_unique<misc::CParticleEmitter>());
+        emitters.back()->Load(("fx" + std::to_string(i % 4)).c_str());
+        emitters.back()->MoveTo(100.0f + 90.0f * float(i), 384.0f);
+        emitters.back()->Advance(2500, 20);
+    }
+    return emitters;
+}
+
+void ParticleFrame(benchmark::State& state)
+{
+    RunFrames(state, [](benchmark::State& state, graphics::CRenderer& renderer, CScene& scene) {
+        auto emitters = FullEmitters();
+        int live = 0;
+        for (auto& emitter : emitters)
+            live += emitter->GetParticleCount();
+        graphics::CDirect3DDevice::Instance().GetDevice()->ClearStats();
+        for (auto _ : state) {
+            renderer.BeginFrame();
+            for (auto& emitter : emitters) {
+                emitter->Update(16);
+                emitter->Draw(renderer);
+            }
+            renderer.EndFrame();
+        }
+        Counters(state, EmitterCount);
+        state.counters["particles"] = live;
+    });
+}
+
+// The same number of quads with their textures and blend modes through the renderer's
+// own quad call, moved as simply as can be.
+void ParticleAnchorFrame(benchmark::State& state)
+{
+    RunFrames(state, [](benchmark::State& state, graphics::CRenderer& renderer, CScene& scene) {
+        auto emitters = FullEmitters();
+        struct SQuad {
+            core::CVector2 Position;
+            core::CVector2 Velocity;
+        };
+        std::vector<std::vector<SQuad>> quads(EmitterCount);
+        for (int i = 0; i < EmitterCount; ++i) {
+            for (int k = 0; k < emitters[i]->GetParticleCount(); ++k) {
+                const misc::CParticle& p = emitters[i]->GetParticles()[k];
+                quads[i].push_back({p.Position, p.Velocity});
+            }
+        }
+        graphics::CImage* images[2] = {graphics::CTextureManager::Instance().FindImage("img0"),
+                                      graphics::CTextureManager::Instance().FindImage("img1")};
+        const core::CColor colour(0xC0FFE0A0u);
+        graphics::CDirect3DDevice::Instance().GetDevice()->ClearStats();
+        for (auto _ : state) {
+            renderer.BeginFrame();
+            for (int i = 0; i < EmitterCount; ++i) {
+                renderer.SetBlendMode((i % 4) / 2 ? graphics::BlendAdditive : graphics::BlendNormal);
+                graphics::CImage* image = images[i % 2];
+                for (SQuad& q : quads[i]) {
+                    q.Velocity.Y += 20.0f * 0.016f;
+                    q.Position += q.Velocity * 0.016f;
+                    renderer.DrawImageFrameQuad(image, core::CQuad(q.Position.X - 8, q.Position.Y - 8, 16, 16),
+                                                image->GetUVRect(), colour);
+                }
+            }
+            renderer.EndFrame();
+        }
+        Counters(state, EmitterCount);
+    });
 }
 
 void ClipFrame(benchmark::State& state)
@@ -201,6 +297,8 @@ void AnchorFrame(benchmark::State& state)
 
 BENCHMARK(ClipFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AnchorFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParticleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ParticleAnchorFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
-#include "AnimTestSupport.h"
+#include "ParticleTestSupport.h"
 
 #include "anim/Clip.h"
 #include "anim/ClipViewObject.h"
+#include "anim/ParticleObject.h"
 #include "tests/graphics/TextureTestSupport.h"
 
 // Clips drawn through OpenGL and read back from the back buffer.
@@ -87,6 +88,55 @@ TEST_F(GlClipTest, ClipsDrawTheirImagesPlacedMirroredAndNested)
     Frame(holder);
     EXPECT_TRUE(IsRed(655, 384));
     EXPECT_EQ(Pixel(670, 384), Black);
+}
+
+TEST_F(GlClipTest, ParticlesDrawTheirTextureAtTheirPositions)
+{
+    Open(1024, 768);
+    Files = std::make_unique<graphics::test::CDeclaredTextures>();
+    Files->Write("spark.png", graphics::test::SolidPng(8, 8, Red));
+    ASSERT_TRUE(Files->Declare("<surfaces>" + graphics::test::SurfaceXml("spark.png", 8, 8) + "</surfaces><group id='g'>" +
+                               graphics::test::ImageXml("spark", "spark.png", 8, 8) + "</group>"));
+    SetParticleRandomSeed(7);
+    ASSERT_TRUE(test::DeclareParticles("<particle id='dot' tex_id='spark' flags='4096' emission='3' "
+                                       "max_life_particles='10' pos='300 300' life_time_min='10000' "
+                                       "life_time_max='10000' size='1 1 1 0 0' start_color='-1' mid_color='-1' "
+                                       "end_color='-1'/>"));
+    CParticleEmitter emitter;
+    ASSERT_TRUE(emitter.Load("dot"));
+    ASSERT_NE(emitter.GetImage(), nullptr);
+    emitter.Update(16);
+    ASSERT_EQ(emitter.GetParticleCount(), 3);
+    const auto frame = [&](uint32_t background) {
+        ASSERT_TRUE(Renderer->BeginFrame());
+        Renderer->Clear(core::CColor(background));
+        emitter.Draw(*Renderer);
+        Renderer->EndFrame();
+        Read();
+    };
+    frame(Black);
+    EXPECT_TRUE(IsRed(300, 300));
+    EXPECT_TRUE(IsRed(297, 303));
+    EXPECT_EQ(Pixel(306, 300), Black);
+    // Additive blending adds the texture to what lies beneath.
+    emitter.SetFlags(emitter.GetFlags() | ParticleAdditive);
+    frame(Blue);
+    EXPECT_TRUE(ColourNear(Pixel(300, 300), 0xFFFF00FFu, 2));
+    EXPECT_EQ(Pixel(306, 300), Blue);
+
+    // Inside a clip with fixed emission the particles start at the element's anchor.
+    ASSERT_TRUE(test::DeclareClips("<Clip id='fx' w='100' h='100'><particle id='p' p_id='dot' vis='true' "
+                                   "fix_emit='true' p='50 50' py='-25 -25 25 -25 25 25 -25 25'/></Clip>"));
+    CClip clip;
+    ASSERT_TRUE(clip.Load("fx", true));
+    clip.SetPosition(core::CVector2(512, 384));
+    m_Time.Advance(16);
+    clip.Update();
+    ASSERT_GT(static_cast<CParticleObject*>(clip.FindElement("p"))->GetEmitter().GetParticleCount(), 0);
+    Frame(clip);
+    EXPECT_TRUE(IsRed(512, 384));
+    EXPECT_EQ(Pixel(520, 384), Black);
+    core::CParticleDeclarations::Instance().Clear();
 }
 
 } // namespace

@@ -19,9 +19,18 @@ cat >"$work/properties/clips.xml" <<'XML'
 </Clip>
 <Clip id="bell" w="10" h="10"><clip id="inner" clip_id="door"/></Clip>
 XML
+cat >"$work/properties/particle.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<particles>
+  <particle id="smoke" tex_id="puff" emission="25" flags="2048"/>
+  <particle id="dust" emission="3"><particle id="inner"/></particle>
+</particles>
+XML
 
 "$tool" clips "$work" >"$work/out"
 grep -q '2 clips' "$work/out"
+"$tool" particles "$work" >"$work/out"
+grep -q '3 effects' "$work/out"
 "$tool" list "$work" >"$work/listed"
 cat >"$work/expected" <<'LIST'
 bell 10x10
@@ -29,6 +38,9 @@ bell 10x10
 door 100x50
   path track keypoints 0 sounds 0 events 0
   image leaf keypoints 2 sounds 1 events 1
+particle dust texture  emission 3 flags 0x0
+particle inner texture  emission 0 flags 0x0
+particle smoke texture puff emission 25 flags 0x800
 LIST
 diff -u "$work/expected" "$work/listed"
 
@@ -39,4 +51,13 @@ if "$tool" list "$work" >/dev/null 2>"$work/err"; then
   exit 1
 fi
 grep -q 'clips.bindump' "$work/err"
+rm "$work/properties/clips.bindump"
+# A particle dump whose size does not match its count.
+printf 'PAR\x01\x03\x00\x00\x00' >"$work/properties/particles.bindump"
+"$tool" list "$work" >"$work/listed" 2>"$work/err"
+grep -q 'particles.bindump' "$work/err"
+if grep -q '^particle' "$work/listed"; then
+  echo "a damaged particle dump was listed" >&2
+  exit 1
+fi
 echo "ktanimdecl ok"

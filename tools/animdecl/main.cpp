@@ -1,8 +1,12 @@
-// ktanimdecl: the clip declarations of a game folder, for content authors.
-//   ktanimdecl clips <folder>   properties/clips.xml (or clips/*.xml) -> properties/clips.bindump
-//   ktanimdecl list <folder>    the declared clips and their elements, as the game loads them
+// ktanimdecl: the clip and particle declarations of a game folder, for content authors.
+//   ktanimdecl clips <folder>       properties/clips.xml (or clips/*.xml) -> properties/clips.bindump
+//   ktanimdecl particles <folder>   properties/particle.xml (or properties/particles/*.xml)
+//                                   -> properties/particles.bindump
+//   ktanimdecl list <folder>        the declared clips, their elements and the particle
+//                                   effects, as the game loads them
 // The XML is read from the folder on disk; the log lines of the build go to standard error.
 #include "core/decl/ClipDeclarations.h"
+#include "core/decl/ParticleDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "tools/common/LogToStderr.h"
 
@@ -17,6 +21,7 @@ using namespace kt;
 int Usage()
 {
     std::fprintf(stderr, "usage: ktanimdecl clips <folder>\n"
+                         "       ktanimdecl particles <folder>\n"
                          "       ktanimdecl list <folder>\n");
     return 2;
 }
@@ -28,6 +33,16 @@ int BuildClips()
         return 1;
     std::printf("properties/clips.bindump: %u clips, %u bytes\n",
                 clips.GetDump().GetReader().Get<core::SClipDumpHeader>(0).Count, clips.GetDump().GetSize());
+    return 0;
+}
+
+int BuildParticles()
+{
+    core::CParticleDeclarations& particles = core::CParticleDeclarations::Instance();
+    if (!particles.LoadFromXml() || !particles.SaveDump())
+        return 1;
+    std::printf("properties/particles.bindump: %u effects, %u bytes\n", particles.GetCount(),
+                particles.GetDump().GetSize());
     return 0;
 }
 
@@ -68,14 +83,24 @@ int List()
                     (head->Flags & core::ClipAbsoluteTransform) ? " absolute" : "");
         const uint8_t* at = reinterpret_cast<const uint8_t*>(head) + sizeof(core::SClipHead);
         for (;;) {
+            uint32_t size = 0;
+            std::memcpy(&size, at, sizeof(size)); // the terminator is only these 4 bytes
+            if (size == 0)
+                break;
             core::SClipElementHead element;
             std::memcpy(static_cast<void*>(&element), at, sizeof(element));
-            if (element.Size == 0)
-                break;
             std::printf("  %s %s keypoints %u sounds %u events %u\n", KindName(element.Kind), element.Id.GetText(),
                         element.KeypointCount, element.SoundCount, element.EventCount);
             at += element.Size;
         }
+    }
+    core::CParticleDeclarations& particles = core::CParticleDeclarations::Instance();
+    particles.Load();
+    for (uint32_t i = 0; i < particles.GetCount(); ++i) {
+        const auto record = particles.GetDump().GetReader().Get<core::SParticleRecord>(
+            sizeof(core::SParticleDumpHeader) + uint64_t(i) * sizeof(core::SParticleRecord));
+        std::printf("particle %s texture %s emission %g flags 0x%x\n", record.Id.GetText(),
+                    record.TextureId.GetText(), record.Emission, unsigned(record.Flags));
     }
     return 0;
 }
@@ -95,6 +120,8 @@ int main(int argc, char** argv)
     tools::CLogToStderr log("ktanimdecl");
     if (std::strcmp(argv[1], "clips") == 0)
         return BuildClips();
+    if (std::strcmp(argv[1], "particles") == 0)
+        return BuildParticles();
     if (std::strcmp(argv[1], "list") == 0)
         return List();
     return Usage();

@@ -1,0 +1,285 @@
+#include "core/decl/ParticleDeclarations.h"
+
+#include "core/decl/BinDumpWriter.h"
+#include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
+#include "core/fs/MappedFile.h"
+#include "core/fs/PathFunctions.h"
+#include "core/io/NamedRecordTable.h"
+#include "core/text/Format.h"
+#include "core/text/Utf.h"
+#include "core/xml/XmlParser.h"
+#include "platform/fs/AtomicFile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace kt::core {
+namespace {
+
+const char* const kChannel = "particle";
+const char* const kDumpFile = "properties/particles.bindump";
+const char* const kXmlFile = "properties/particle.xml";
+constexpr uint8_t kVersion = 1;
+constexpr uint32_t kMaxValueLength = 255;
+
+bool Fail(std::string& problem, std::string text)
+{
+    problem = std::move(text);
+    return false;
+}
+
+// The collected records and the one the attributes go to.
+struct SParse {
+    std::vector<SParticleRecord>* Records;
+    bool Current = false;
+};
+
+void SetField(SParticleRecord& r, const char* name, const std::string& value)
+{
+    const auto number = [&value] { return static_cast<float>(std::strtod(value.c_str(), nullptr)); };
+    const auto integer = [&value] {
+        return static_cast<int32_t>(std::clamp<long>(std::strtol(value.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
+    };
+    const auto colour = [&value] { return CColor(static_cast<uint32_t>(std::strtoll(value.c_str(), nullptr, 10))); };
+    const auto name88 = [&value, name](CNameString88& field) {
+        if (!MakeDumpName(value, field))
+            CLog::Instance().Print(kChannel, LogError, "particle attribute %s: \"%s\" is longer than 87 characters",
+                                   name, value.c_str());
+    };
+    struct SFloat {
+        const char* Name;
+        float SParticleRecord::*Field;
+    };
+    static const SFloat floats[] = {
+        {"direction", &SParticleRecord::Direction},
+        {"spread", &SParticleRecord::Spread},
+        {"start_speed_max", &SParticleRecord::StartSpeedMax},
+        {"start_speed_min", &SParticleRecord::StartSpeedMin},
+        {"rad_acc_max", &SParticleRecord::RadialAccelerationMax},
+        {"rad_acc_min", &SParticleRecord::RadialAccelerationMin},
+        {"tang_acc_max", &SParticleRecord::TangentialAccelerationMax},
+        {"tang_acc_min", &SParticleRecord::TangentialAccelerationMin},
+        {"grav_max", &SParticleRecord::GravityMax},
+        {"grav_min", &SParticleRecord::GravityMin},
+        {"wind_max", &SParticleRecord::WindMax},
+        {"wind_min", &SParticleRecord::WindMin},
+        {"life_time_max", &SParticleRecord::LifeTimeMax},
+        {"life_time_min", &SParticleRecord::LifeTimeMin},
+        {"emission", &SParticleRecord::Emission},
+        {"system_life_time", &SParticleRecord::SystemLifeTime},
+        {"wind_direction", &SParticleRecord::WindDirection},
+        {"emiter_angle", &SParticleRecord::EmitterAngle},
+    };
+    for (const SFloat& f : floats) {
+        if (std::strcmp(name, f.Name) == 0) {
+            r.*f.Field = number();
+            return;
+        }
+    }
+    if (std::strcmp(name, "id") == 0)
+        name88(r.Id);
+    else if (std::strcmp(name, "tex_id") == 0)
+        name88(r.TextureId);
+    else if (std::strcmp(name, "pos") == 0)
+        std::sscanf(value.c_str(), "%f %f", &r.Position.X, &r.Position.Y);
+    else if (std::strcmp(name, "emiter_size") == 0)
+        std::sscanf(value.c_str(), "%f %f", &r.EmitterSize.X, &r.EmitterSize.Y);
+    else if (std::strcmp(name, "max_life_particles") == 0)
+        r.MaxLiveParticles = integer();
+    else if (std::strcmp(name, "flags") == 0)
+        r.Flags = integer();
+    else if (std::strcmp(name, "emiter_type") == 0)
+        r.EmitterType = integer();
+    else if (std::strcmp(name, "spin") == 0)
+        std::sscanf(value.c_str(), "%f %f %f %f %f", &r.Spin[0], &r.Spin[1], &r.Spin[2], &r.Spin[3], &r.Spin[4]);
+    else if (std::strcmp(name, "size") == 0)
+        std::sscanf(value.c_str(), "%f %f %f %f %f", &r.Size[0], &r.Size[1], &r.Size[2], &r.Size[3], &r.Size[4]);
+    else if (std::strcmp(name, "start_color") == 0)
+        r.StartColor = colour();
+    else if (std::strcmp(name, "mid_color") == 0)
+        r.MidColor = colour();
+    else if (std::strcmp(name, "end_color") == 0)
+        r.EndColor = colour();
+    else if (std::strcmp(name, "var_color") == 0)
+        r.VarColor = colour();
+    else if (std::strcmp(name, "base_var_color") == 0)
+        r.BaseVarColor = colour();
+}
+
+void OnElementStart(void* context, XmlStackEntry* stack, int depth)
+{
+    SParse& parse = *static_cast<SParse*>(context);
+    const XmlPiece name = stack[depth].name;
+    parse.Current = name.length == 8 && std::memcmp(name.data, "particle", 8) == 0;
+    if (parse.Current)
+        parse.Records->push_back(DefaultParticleRecord());
+}
+
+void OnAttribute(void* context, XmlStackEntry*, int, XmlPiece name, XmlPiece value, bool)
+{
+    SParse& parse = *static_cast<SParse*>(context);
+    if (!parse.Current)
+        return;
+    const std::string key(name.data, name.length);
+    if (value.length > kMaxValueLength) {
+        CLog::Instance().Print(kChannel, LogError, "particle attribute %s is longer than %u bytes and is left out",
+                               key.c_str(), kMaxValueLength);
+        return;
+    }
+    SetField(parse.Records->back(), key.c_str(), std::string(value.data, value.length));
+}
+
+bool ParseFile(const std::string& path, std::vector<SParticleRecord>& records)
+{
+    uint32_t size = 0;
+    const uint8_t* bytes = MapFileA(path.c_str(), &size);
+    if (!bytes)
+        return false;
+    if (!ParseParticleXml(reinterpret_cast<const char*>(bytes), size, records))
+        CLog::Instance().Print(kChannel, LogError, "%s is not readable XML", path.c_str());
+    UnmapFile(bytes);
+    return true;
+}
+
+} // namespace
+
+SParticleRecord DefaultParticleRecord()
+{
+    SParticleRecord record{};
+    record.Id.UpdateHash();
+    record.TextureId.UpdateHash();
+    record.Reserved = 0.0001f;
+    return record;
+}
+
+bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records)
+{
+    SParse parse{&records};
+    return ParseXml(xml, length, &parse, OnElementStart, OnAttribute, nullptr, nullptr, nullptr);
+}
+
+std::vector<uint8_t> MakeParticleDump(std::vector<SParticleRecord> records)
+{
+    SortByName(records, [](const SParticleRecord& r) -> const CNameString88& { return r.Id; });
+    std::vector<SParticleRecord> kept;
+    for (const SParticleRecord& record : records) {
+        if (!kept.empty() && std::strcmp(kept.back().Id.GetText(), record.Id.GetText()) == 0) {
+            CLog::Instance().Print(kChannel, LogWarning, "particle '%s' is declared again; the first one is kept",
+                                   record.Id.GetText());
+            continue;
+        }
+        kept.push_back(record);
+    }
+    CBinDumpWriter writer("PAR", kVersion);
+    const uint32_t count = static_cast<uint32_t>(kept.size());
+    writer.Append(&count, sizeof(count));
+    for (const SParticleRecord& record : kept)
+        writer.AppendRecord(record);
+    return writer.Take();
+}
+
+bool CheckParticleDump(const CByteReader& dump, std::string& problem)
+{
+    SParticleDumpHeader header;
+    if (!dump.Read(0, header) || std::memcmp(header.Magic, "PAR", 3) != 0 || header.Version != kVersion)
+        return Fail(problem, "no PAR 1 header");
+    if ((dump.GetSize() - sizeof(header)) / sizeof(SParticleRecord) != header.Count)
+        return Fail(problem, FormatString("%u records do not match %zu bytes", header.Count, dump.GetSize()));
+    const NamedRecordTable records{sizeof(header), header.Count, sizeof(SParticleRecord), 0, CNameString88::kCapacity};
+    if (!records.Check(dump, problem))
+        return false;
+    for (uint32_t i = 0; i < header.Count; ++i) {
+        if (!IsStoredNameValid(dump, records.GetRecordOffset(i) + offsetof(SParticleRecord, TextureId),
+                               CNameString88::kCapacity))
+            return Fail(problem, FormatString("record %u has a malformed texture name", i));
+    }
+    return true;
+}
+
+CParticleDeclarations& CParticleDeclarations::Instance()
+{
+    // Lives to the end of the process: emitters look their records up in it.
+    static CParticleDeclarations* instance = new CParticleDeclarations();
+    return *instance;
+}
+
+bool CParticleDeclarations::Load()
+{
+    m_Dump.Release();
+    CBinDump dump;
+    if (dump.Load(kDumpFile))
+        TakeDump(std::move(dump), kDumpFile);
+    else
+        LoadFromXml();
+    return true;
+}
+
+bool CParticleDeclarations::LoadFromXml()
+{
+    std::vector<SParticleRecord> records;
+    if (!ParseFile(kXmlFile, records)) {
+        std::vector<std::u16string> files;
+        FindFiles(files, u"properties/particles/*.xml");
+        for (const std::u16string& file : files)
+            ParseFile(WideToUtf8(file), records);
+    }
+    CBinDump built;
+    built.Adopt(MakeParticleDump(std::move(records)));
+    return TakeDump(std::move(built), kXmlFile);
+}
+
+bool CParticleDeclarations::TakeDump(CBinDump dump, const char* name)
+{
+    m_Dump.Release();
+    const int version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
+    if (dump.HasMagic("PAR", kVersion)) {
+        if (reinterpret_cast<uintptr_t>(dump.GetBytes()) % 4 != 0) {
+            std::vector<uint8_t> copy(dump.GetBytes(), dump.GetBytes() + dump.GetSize());
+            dump.Adopt(std::move(copy));
+        }
+        if (dump.Verify(name, CheckParticleDump)) {
+            m_Dump = std::move(dump);
+            return true;
+        }
+    }
+    ShowMessageBoxFormat("Error",
+                         "'properties/particles.bindump' has wrong format version or is corrupted.\nSupported "
+                         "format: %i, format in bindump: %i",
+                         int(kVersion), version);
+    return false;
+}
+
+bool CParticleDeclarations::SaveDump() const
+{
+    if (!m_Dump.IsOwned())
+        return false;
+    std::string error;
+    if (!platform::WriteFileAtomically(kDumpFile, m_Dump.GetBytes(), m_Dump.GetSize(), error)) {
+        CLog::Instance().Print(kChannel, LogError, "cannot write %s: %s", kDumpFile, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+uint32_t CParticleDeclarations::GetCount() const
+{
+    return m_Dump.IsEmpty() ? 0 : m_Dump.GetReader().Get<SParticleDumpHeader>(0).Count;
+}
+
+const SParticleRecord* CParticleDeclarations::Find(const char* id) const
+{
+    if (m_Dump.IsEmpty() || !id)
+        return nullptr;
+    const NamedRecordTable records{sizeof(SParticleDumpHeader), GetCount(), sizeof(SParticleRecord), 0,
+                                   CNameString88::kCapacity};
+    const uint32_t found = records.Find(m_Dump.GetReader(), id);
+    if (found == NamedRecordTable::kNotFound)
+        return nullptr;
+    return reinterpret_cast<const SParticleRecord*>(m_Dump.GetBytes() + records.GetRecordOffset(found));
+}
+
+} // namespace kt::core
