@@ -267,8 +267,10 @@ void CParticleEmitter::Emit(unsigned elapsedMs)
         m_Particles.resize(size_t(capacity));
     for (int i = 0; i < n; ++i) {
         const float offset = float(i) / float(n) * float(elapsedMs);
+        // Offsets only grow with i: once one is past the longest life, so are the rest
+        // (an absurd rate must not walk billions of particles that are never made).
         if (offset > d.LifeTimeMax)
-            continue;
+            break;
         if (m_LiveCount >= capacity || m_LiveCount >= m_Particles.size())
             break;
         Spawn(m_Particles[m_LiveCount++], offset, i, n, trail);

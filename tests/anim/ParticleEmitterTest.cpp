@@ -140,6 +140,17 @@ TEST_F(ParticleEmitterTest, LivesAreClampedAndAgesNeverWrap)
     EXPECT_EQ(emitter.GetParticleCount(), 0);
 }
 
+TEST_F(ParticleEmitterTest, AbsurdRatesStopAtWhatCanLive)
+{
+    // A burst of 2^31 particles that live no time: only the first is born within its life,
+    // and the rest are not walked one by one.
+    ASSERT_TRUE(DeclareParticles("<particle id='flood' flags='4096' emission='1e30' max_life_particles='100'/>"));
+    CParticleEmitter emitter;
+    ASSERT_TRUE(emitter.Load("flood"));
+    emitter.Update(16);
+    EXPECT_EQ(emitter.GetParticleCount(), 1);
+}
+
 TEST_F(ParticleEmitterTest, ParticlesOfOneUpdateSpreadAlongTheEmittersPath)
 {
     ASSERT_TRUE(DeclareParticles("<particle id='trail' flags='2048' emission='1000' max_life_particles='500' "
