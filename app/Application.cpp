@@ -6,6 +6,7 @@
 #include "core/decl/ResourceDeclarations.h"
 #include "core/diag/CrashHandler.h"
 #include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
 #include "core/mt/FrameTimer.h"
 #include "core/mt/ThreadPool.h"
 #include "core/strings/StringTable.h"
@@ -13,11 +14,13 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
+#include "graphics/text/FontManager.h"
 #include "gui/CursorManager.h"
 #include "gui/Desktop.h"
 #include "gui/ScreenRenderer.h"
 #include "gui/SettingsRoot.h"
 #include "gui/WidgetFactory.h"
+#include "platform/fs/DiskPath.h"
 #include "sound/AudioManager.h"
 
 #include <cstdio>
@@ -105,7 +108,7 @@ CApplication::CApplication()
 
     CStringTable& strings = CStringTable::Instance();
     strings.Load();
-    m_Settings->LoadXml("game.xml");
+    const bool configRead = m_Settings->LoadXml("game.xml");
     const CSettingsGroupPtr settings = m_Settings->GetChild("settings");
     settings->Read("debug", m_DebugLevel);
     m_Company = strings.ExpandReferences(settings->GetValue("company").c_str());
@@ -116,11 +119,24 @@ CApplication::CApplication()
     if (m_WindowTitle.empty())
         m_WindowTitle = BuildWindowTitle(m_Product, m_FullVersion, m_Version);
 
-    // The log opens in the data folder, so a failure here has only standard error.
-    if (!MakeDataFolder(m_Company, m_Product, m_DataFolder))
-        std::fprintf(stderr, "cannot create the data folder \"%s\"\n", WideToUtf8(m_DataFolder).c_str());
+    // Without a company or a product there is no folder of this game to write into; the
+    // start ends in Init with a message, and the lines so far go to standard error.
+    std::string where = "game.xml";
+    std::string current;
+    if (platform::GetWorkingDirectory(current))
+        where = current + "/game.xml";
+    if (!configRead)
+        m_StartProblem = "Cannot read \"" + where + "\": the file is missing, unreadable or damaged.";
+    else if (m_Company.empty() && m_Product.empty())
+        m_StartProblem = "\"" + where + "\" names neither a company nor a product.";
+    if (!m_StartProblem.empty()) {
+        CLog::Instance().Print("app", LogError, "%s", m_StartProblem.c_str());
+    } else if (!MakeDataFolder(m_Company, m_Product, m_DataFolder)) {
+        CLog::Instance().Print("app", LogError, "cannot create the data folder \"%s\"",
+                               WideToUtf8(m_DataFolder).c_str());
+    }
     diag::SetCrashDumpFolder(m_DataFolder);
-    if (!m_DataFolder.empty())
+    if (m_StartProblem.empty() && !m_DataFolder.empty())
         CLog::Instance().Open(m_DataFolder + u"/log.ktlog");
     CLog::Instance().Print("app", LogInfo, "app created");
 }
@@ -141,6 +157,14 @@ CApplication::~CApplication()
 bool CApplication::Init()
 {
     CLog::Instance().Print("app", LogInfo, "app init...");
+    if (!m_StartProblem.empty()) {
+        // Shown even though message boxes are off: nothing else would tell the player.
+        const bool suppressed = AreMessageBoxesSuppressed();
+        SetMessageBoxesSuppressed(false);
+        ShowMessageBox("Error", m_StartProblem.c_str());
+        SetMessageBoxesSuppressed(suppressed);
+        return false;
+    }
     m_Renderer->EnumerateDisplayModes();
     gui::RegisterStandardWidgets();
     bool allOnDemand = true;
@@ -267,6 +291,11 @@ CTimeSystem& CApplication::GetTimeManager()
 graphics::CTextureManager& CApplication::GetTextureManager()
 {
     return graphics::CTextureManager::Instance();
+}
+
+CFontManager& CApplication::GetFontManager()
+{
+    return CFontManager::Instance();
 }
 
 sound::CAudioManager& CApplication::GetAudioManager()

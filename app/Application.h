@@ -22,6 +22,7 @@ class CAudioManager;
 namespace kt::core {
 
 class CApplication;
+class CFontManager;
 class CResourceDeclarations;
 class CSystemIntegration;
 class CTimeSystem;
@@ -111,6 +112,7 @@ public:
     void GetWindowSize(int& width, int& height) const;
     CTimeSystem& GetTimeManager();
     graphics::CTextureManager& GetTextureManager();
+    CFontManager& GetFontManager();
     sound::CAudioManager& GetAudioManager();
 
 private:
@@ -149,6 +151,9 @@ private:
     bool m_IsShutDown = false;
     bool m_QuitAfterFrame = false;
     std::u16string m_DataFolder;
+    // Why the start cannot go on ("game.xml" missing, damaged or naming no game); Init
+    // shows it and fails.
+    std::string m_StartProblem;
     int m_WindowWidth = 1024;
     int m_WindowHeight = 768;
 };

@@ -33,6 +33,9 @@ bool operator!=(const SScreenArea& a, const SScreenArea& b)
 
 CStandaloneApplicationWindows::CStandaloneApplicationWindows(bool resizable) : m_Resizable(resizable)
 {
+    // Started once here and held until Shutdown: every desktop query before the window
+    // (its size, the mode list) then finds it up instead of connecting again.
+    m_VideoStarted = StartVideo(m_VideoError);
     GetDesktopSize(m_DisplayMode);
     m_SeenDisplay = m_DisplayMode;
 }
@@ -45,12 +48,14 @@ CStandaloneApplicationWindows::~CStandaloneApplicationWindows()
 bool CStandaloneApplicationWindows::Init()
 {
     if (!m_VideoStarted) {
-        std::string error;
-        if (!StartVideo(error)) {
-            CLog::Instance().Print("app", LogError, "cannot connect to the display: %s", error.c_str());
+        m_VideoError.clear();
+        m_VideoStarted = StartVideo(m_VideoError);
+        if (!m_VideoStarted) {
+            CLog::Instance().Print("app", LogError, "%s", m_VideoError.c_str());
             return false;
         }
-        m_VideoStarted = true;
+    }
+    if (!m_Cursors) {
         m_Cursors = std::make_unique<CSystemCursors>();
         m_SeenWorkArea = ReadWorkArea();
         m_LastDesktopCheck = GetTickCount();
@@ -201,6 +206,7 @@ void CStandaloneApplicationWindows::BringToFront()
 {
     if (!m_MainWindow)
         return;
+    CLog::Instance().Print("app", LogInfo, "another start asked for the window");
     if (IsWindowMinimized(*m_MainWindow))
         RestoreWindow(*m_MainWindow);
     RaiseWindow(*m_MainWindow);

@@ -87,6 +87,7 @@ private:
     uint32_t m_LastMessageTime = 0;
 
     bool m_VideoStarted = false;
+    std::string m_VideoError; // why the video connection failed
     std::unique_ptr<platform::CSystemCursors> m_Cursors;
     platform::EventPump m_Pump;
     std::deque<platform::WindowMessage> m_Posted;

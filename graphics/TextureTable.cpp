@@ -98,7 +98,7 @@ void CTextureManager::BuildTextureTable(const core::CTextureDeclarations& declar
         CImage& image = m_Images[j];
         const int surface = SurfaceIndexAt(table->SurfaceOffset, surfaceCount);
         if (surface < 0) {
-            core::CLog::Instance().Print("texman", core::LogError, "Image \"%s\" names no surface",
+            core::CLog::Instance().Print("texman", core::LogWarning, "Image \"%s\" names no surface",
                                          table->Name.GetText());
             image.SetInfo(table, false);
             continue;

@@ -21,9 +21,15 @@ packages=(
   ffmpeg
 )
 
+# One query for all of them, and no process per package: a query per package made
+# every start take seconds.
+declare -A installed=()
+while read -r name want ok state; do
+  [ "$ok $state" = "ok installed" ] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

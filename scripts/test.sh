@@ -8,10 +8,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_TSAN_TESTS=ON >/dev/null
+# Configured once; after that the build re-runs CMake by itself when a list changes.
+[ -f "$build/build.ninja" ] ||
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_TSAN_TESTS=ON >/dev/null
 cmake --build "$build"
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Leak checking is on; tests/lsan.supp lists the outside libraries' own leaks.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
 if [ -z "${DISPLAY:-}" ]; then

@@ -385,18 +385,21 @@ void CBuild::MakeFrames(const SImage& image, const STexSurfaceRecord& surface, b
     }
     if (order.empty())
         order = DefaultOrder(image.AnimationType, frames);
-    const size_t shown = std::min(rects.size(), size_t(kTexMaxFrameEntries));
+    // Entries are stored as written, as bytes; one naming a frame that does not exist
+    // is kept (the image shows its first frame there).
     int count = 0;
     for (long entry : order) {
-        if (entry < 0 || size_t(entry) >= shown) {
-            CLog::Instance().Print(kChannel, LogError, "image \"%s\": frame %ld does not exist", name, entry);
-            continue;
-        }
+        const uint8_t stored = uint8_t(entry);
+        if (stored == kTexOrderEnd)
+            break;
         if (count == kTexMaxFrameEntries) {
             CLog::Instance().Print(kChannel, LogWarning, "image \"%s\": frame order cut to %d entries", name, count);
             break;
         }
-        head.Order[count++] = uint8_t(entry);
+        if (entry < 0 || size_t(entry) >= rects.size())
+            CLog::Instance().Print(kChannel, LogWarning, "image \"%s\": frame %ld does not exist; frame 0 shows instead",
+                                   name, entry);
+        head.Order[count++] = stored;
     }
     if (count == 0)
         head.Order[count++] = 0;
@@ -411,21 +414,26 @@ void CBuild::CompleteImage()
         CLog::Instance().Print(kChannel, LogError, "image without a usable id left out: \"%s\"", image.Name.c_str());
         return;
     }
-    if (image.Surface < 0) {
-        CLog::Instance().Print(kChannel, LogError, "image \"%s\" names no declared surface: \"%s\"", image.Name.c_str(),
-                               image.Path.c_str());
-        return;
-    }
-    STexSurfaceRecord& surface = m_Surfaces[size_t(image.Surface)];
+    // An image whose path names no declared surface is kept with no surface; it draws
+    // nothing.
+    STexSurfaceRecord noSurface{};
+    if (image.Surface < 0)
+        CLog::Instance().Print(kChannel, LogWarning, "image \"%s\" names no declared surface: \"%s\"",
+                               image.Name.c_str(), image.Path.c_str());
+    STexSurfaceRecord& surface = image.Surface < 0 ? noSurface : m_Surfaces[size_t(image.Surface)];
     head.AnimationType = image.AnimationType;
     head.GroupOffset = image.GroupOffset;
-    head.SurfaceOffset = uint32_t(sizeof(STexDumpHeader) + size_t(image.Surface) * sizeof(STexSurfaceRecord));
+    head.SurfaceOffset =
+        image.Surface < 0 ? 0 : uint32_t(sizeof(STexDumpHeader) + size_t(image.Surface) * sizeof(STexSurfaceRecord));
     head.Columns = uint8_t(image.Columns);
     head.Rows = uint8_t(image.Rows);
 
     std::vector<STexRect> rects;
-    const bool withParts = !image.Parts.empty() && image.Parts[0].W != 0 && image.Parts[0].H != 0;
-    if (withParts) {
+    const bool withParts =
+        image.Surface >= 0 && !image.Parts.empty() && image.Parts[0].W != 0 && image.Parts[0].H != 0;
+    if (image.Surface < 0) {
+        // Nothing to read a size from.
+    } else if (withParts) {
         if (surface.Width <= 0 || surface.Height <= 0) {
             CLog::Instance().Print(kChannel, LogError, "image \"%s\": surface \"%s\" has no size", image.Name.c_str(),
                                    surface.Path.GetText());

@@ -2,6 +2,7 @@
 
 #include "core/decl/BinDump.h"
 #include "core/decl/TextureDumpFormat.h"
+#include "core/diag/Log.h"
 #include "core/io/NamedRecordTable.h"
 #include "core/text/Format.h"
 
@@ -76,11 +77,18 @@ bool CheckImageRecord(const CByteReader& dump, const STexLayout& layout, uint32_
     if (head.DelayCount > kTexMaxFrameEntries || head.OrderCount == 0 || head.OrderCount > kTexMaxFrameEntries)
         return Fail(problem, FormatString("image %s has %u delays and %u frame-order entries", name, head.DelayCount,
                                           head.OrderCount));
+    // The builder keeps what the declarations say, so these load: the images show
+    // their first frame in place of a missing one, and draw nothing without a surface.
     for (int i = 0; i < head.OrderCount; ++i) {
-        if (head.Order[i] >= head.RectCount || head.Order[i] >= kTexMaxFrameEntries)
-            return Fail(problem, FormatString("image %s shows frame %u of %u", name, head.Order[i], head.RectCount));
+        if (head.Order[i] >= head.RectCount) {
+            CLog::Instance().Print("texman", LogWarning, "image %s shows frame %u of %u; frame 0 shows instead", name,
+                                   head.Order[i], head.RectCount);
+            break;
+        }
     }
-    if (!layout.IsSurface(head.SurfaceOffset))
+    if (head.SurfaceOffset == 0)
+        CLog::Instance().Print("texman", LogWarning, "image %s names no surface", name);
+    else if (!layout.IsSurface(head.SurfaceOffset))
         return Fail(problem, FormatString("image %s names no surface", name));
     if (!layout.IsGroupOrNone(head.GroupOffset))
         return Fail(problem, FormatString("image %s names no group", name));

@@ -1,7 +1,8 @@
 #include "core/mt/FrameTimer.h"
 
-#include "core/mt/ThreadHelpers.h"
 #include "platform/thread/ThreadPriority.h"
+
+#include <thread>
 
 namespace kt::mt {
 
@@ -36,17 +37,25 @@ void CFrameTimer::WaitTick()
         m_Tick->Wait();
 }
 
+CFrameTimer::TimePoint CFrameTimer::NextDeadline(TimePoint previous, std::chrono::milliseconds period, TimePoint now)
+{
+    const TimePoint next = previous + period;
+    return next + period < now ? now + period : next;
+}
+
 void CFrameTimer::PacerMain(void* self)
 {
     auto* timer = static_cast<CFrameTimer*>(self);
     // Ticks must come on time even when the frame step keeps every core busy;
     // without the privilege it just runs at normal priority.
     platform::RaiseCurrentThreadPriority();
+    TimePoint deadline = std::chrono::steady_clock::now();
     for (;;) {
         const uint32_t period = timer->m_Period.load(std::memory_order_relaxed);
         if (period == 0)
             break;
-        Sleep(period);
+        deadline = NextDeadline(deadline, std::chrono::milliseconds(period), std::chrono::steady_clock::now());
+        std::this_thread::sleep_until(deadline);
         if (timer->m_Period.load(std::memory_order_relaxed) == 0)
             break;
         timer->m_Tick->Set();

@@ -3,13 +3,15 @@
 #include "core/mt/Thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
 namespace kt::mt {
 
 // The frame pacer: a high-priority thread sets an auto-reset event once per period,
-// and the frame step waits on it. A frame that overran finds one tick waiting and
+// and the frame step waits on it. Ticks keep to absolute deadlines, so the mean period
+// is the period itself, not the period plus each wake-up's lateness. A frame that overran finds one tick waiting and
 // runs at once; missed ticks do not pile up. Stopped, it does not pace at all.
 // SetRate, WaitTick and Stop belong to one thread (the main thread).
 class CFrameTimer {
@@ -28,6 +30,12 @@ public:
     void Stop() { SetRate(0); }
 
     uint32_t GetPeriod() const { return m_Period.load(std::memory_order_relaxed); }
+
+    using TimePoint = std::chrono::steady_clock::time_point;
+    // The deadline after the previous one: one period on, or one period from now when
+    // the pacer fell more than a whole period behind (it was starved or suspended),
+    // so that missed ticks are not made up in a burst.
+    static TimePoint NextDeadline(TimePoint previous, std::chrono::milliseconds period, TimePoint now);
     bool IsRunning() const { return m_Pacer.IsValid(); }
 
     CFrameTimer(const CFrameTimer&) = delete;

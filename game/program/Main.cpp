@@ -9,6 +9,7 @@
 #include "platform/dialog/MessageBox.h"
 #include "platform/fs/DiskPath.h"
 #include "platform/fs/UserFolders.h"
+#include "platform/shell/InstanceNotify.h"
 #include "platform/shell/SingleInstance.h"
 
 #include <cstdio>
@@ -18,7 +19,8 @@ namespace {
 
 // The lock stands for a named event of the session: taken once, held until the process
 // ends. False only when another process holds it; a lock that cannot be made at all
-// lets the program run.
+// lets the program run. A second start asks the running game to come to the front
+// before it leaves, as the shell's own check would have.
 bool IsFirstInstance()
 {
     std::string folder;
@@ -26,8 +28,11 @@ bool IsFirstInstance()
     if (!kt::core::GetInstanceFolder(folder, error))
         return true;
     static auto* lock = new kt::platform::InstanceLock();
-    return lock->Acquire(folder, "TestIfWeAlreadyCreateEventToTextSecondRunTessarine", error) !=
-           kt::platform::InstanceLock::Result::HeldElsewhere;
+    if (lock->Acquire(folder, "TestIfWeAlreadyCreateEventToTextSecondRunTessarine", error) !=
+        kt::platform::InstanceLock::Result::HeldElsewhere)
+        return true;
+    kt::platform::BroadcastNotify(folder, "Notify");
+    return false;
 }
 
 } // namespace
@@ -62,8 +67,9 @@ int main(int argc, char** argv)
             application.Run();
         } else {
             status = 1;
-            std::fprintf(stderr, "adventure: start-up failed; the log says why: %s/log.ktlog\n",
-                         kt::core::WideToUtf8(application.GetDataFolder()).c_str());
+            if (!application.GetDataFolder().empty())
+                std::fprintf(stderr, "adventure: start-up failed; the log says why: %s/log.ktlog\n",
+                             kt::core::WideToUtf8(application.GetDataFolder()).c_str());
         }
         application.Shutdown();
     }

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
 
 namespace kt::misc::imagelib {
 namespace {
@@ -112,10 +113,40 @@ bool ReadRows(png_structp png, int passes, uint32_t* pixels, uint32_t width, uin
     return true;
 }
 
+// libpng allocates and clears the whole of a chunk it keeps (text, profiles) before
+// reading it, up to 2 GB for a length with one flipped bit. Every chunk but the image
+// data must therefore fit in the bytes that follow it; image data is streamed, and a
+// short one fails in the decoder as before. False with the reason in problem.
+bool ChunksFit(const uint8_t* data, uint32_t size, std::string& problem)
+{
+    constexpr uint32_t kSignature = 8;
+    constexpr uint32_t kFraming = 12; // length, type, checksum
+    uint64_t at = kSignature;
+    while (at + kFraming <= size) {
+        const uint32_t length = uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+                                uint32_t(data[at + 3]);
+        const char* type = reinterpret_cast<const char*>(data + at + 4);
+        if (at + kFraming + length > size) {
+            if (std::memcmp(type, "IDAT", 4) == 0)
+                return true;
+            problem = "chunk " + std::string(type, 4) + " claims " + std::to_string(length) + " bytes, " +
+                      std::to_string(size - at - kFraming) + " follow";
+            return false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return true;
+        at += kFraming + length;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CPNGDecoder::ReadHeader(const uint8_t* data, uint32_t size, int& width, int& height)
 {
+    std::string problem;
+    if (!data || !ChunksFit(data, size, problem))
+        return false;
     Attach(data, size);
     CPngRead read(*this);
     if (!read.IsValid() || !ReadInfo(read.Png(), read.Info()))
@@ -128,6 +159,11 @@ bool CPNGDecoder::ReadHeader(const uint8_t* data, uint32_t size, int& width, int
 bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffer)
 {
     buffer.Release();
+    std::string problem;
+    if (data && !ChunksFit(data, size, problem)) {
+        core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s", problem.c_str());
+        return false;
+    }
     Attach(data, size);
     CPngRead read(*this);
     if (!read.IsValid())

@@ -6,10 +6,14 @@
 #include "graphics/TextureFormat.h"
 #include "graphics/image/ImageBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kt::graphics {
 namespace {
+
+// Room for the rounding of the smallest mip-map levels to whole blocks.
+constexpr uint64_t kPvrMipSlack = 4096;
 
 bool Refuse(const char* name, const char* why)
 {
@@ -48,7 +52,7 @@ uint64_t TexelDataSize(int formatId, uint32_t width, uint32_t height)
     return (bits * width + 7) / 8 * height;
 }
 
-bool CPvrFile::Open(const char* path)
+bool CPvrFile::Open(const char* path, uint32_t maxUnpacked)
 {
     Close();
     if (!path || !*path)
@@ -58,16 +62,16 @@ bool CPvrFile::Open(const char* path)
     m_File = files.ReadFile(path, size);
     if (!m_File)
         return false;
-    return Parse(m_File, size, std::strstr(path, ".pvrlzo") != nullptr, path);
+    return Parse(m_File, size, std::strstr(path, ".pvrlzo") != nullptr, path, maxUnpacked);
 }
 
-bool CPvrFile::Parse(const uint8_t* bytes, uint32_t size, bool packed, const char* name)
+bool CPvrFile::Parse(const uint8_t* bytes, uint32_t size, bool packed, const char* name, uint32_t maxUnpacked)
 {
     m_Unpacker.Release();
     m_Texels = nullptr;
     m_TexelBytes = 0;
     if (packed) {
-        if (!m_Unpacker.Unpack(bytes, size, name))
+        if (!m_Unpacker.Unpack(bytes, size, name, maxUnpacked))
             return false;
         bytes = m_Unpacker.GetData();
         size = m_Unpacker.GetSize();
@@ -118,8 +122,12 @@ bool LoadPvrTexture(const char* path, CTexture* texture)
 {
     if (!path || !*path || !texture)
         return false;
+    // The file may hold no more than the texture's texels and their mip-maps (which
+    // never double it), so a damaged trailer cannot make us allocate more.
+    const uint64_t texels = TexelDataSize(texture->GetFormat(), texture->GetWidth(), texture->GetHeight());
+    const uint64_t most = sizeof(SPvrHeader) + 2 * texels + kPvrMipSlack;
     CPvrFile file;
-    if (!file.Open(path))
+    if (!file.Open(path, static_cast<uint32_t>(std::min<uint64_t>(most, kMaxPvrFileSize))))
         return false;
     const int format = file.GetFormatId();
     if (format == 0)

@@ -40,9 +40,11 @@ public:
     CPvrFile& operator=(const CPvrFile&) = delete;
 
     // Reads the file through the file system; a name containing ".pvrlzo" is unpacked.
-    bool Open(const char* path);
+    // A packed file stating an unpacked size above maxUnpacked is refused unread.
+    bool Open(const char* path, uint32_t maxUnpacked = kMaxPvrFileSize);
     // The same over bytes held by the caller, which must outlive the parsed file.
-    bool Parse(const uint8_t* bytes, uint32_t size, bool packed, const char* name);
+    bool Parse(const uint8_t* bytes, uint32_t size, bool packed, const char* name,
+               uint32_t maxUnpacked = kMaxPvrFileSize);
     void Close();
 
     const SPvrHeader& GetHeader() const { return m_Header; }

@@ -30,7 +30,7 @@ bool Refuse(const char* name, const char* why)
 
 } // namespace
 
-bool CPvrLzoUnpacker::Unpack(const uint8_t* file, uint32_t size, const char* name)
+bool CPvrLzoUnpacker::Unpack(const uint8_t* file, uint32_t size, const char* name, uint32_t maxSize)
 {
     Release();
     if (!InitLzo())
@@ -39,8 +39,10 @@ bool CPvrLzoUnpacker::Unpack(const uint8_t* file, uint32_t size, const char* nam
         return Refuse(name, "too short for an LZO-packed file");
     uint32_t stated = 0;
     std::memcpy(&stated, file + size - 4, sizeof(stated));
-    if (stated == 0 || stated > kMaxPvrFileSize)
+    if (stated == 0 || stated > kMaxPvrFileSize || stated > maxSize)
         return Refuse(name, "unpacked size out of range");
+    if (stated > (uint64_t(size) - 8) * kLzoMaxExpansion + 1024)
+        return Refuse(name, "unpacked size larger than the packed data can hold");
     if (stated <= kPvrSharedBufferSize && !g_SharedInUse.exchange(true)) {
         m_Data = g_SharedBuffer;
         m_Shared = true;

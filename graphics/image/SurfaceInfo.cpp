@@ -14,6 +14,8 @@ bool ReadSurfaceInfo(const char* path, core::SSurfaceInfo& info)
         return false;
     if (std::strstr(path, ".pvr"))
         return ReadPvrLzoHeader(path, &info.Width, &info.Height, &info.Format);
+    // An ordinary picture is format 1 whether or not its size can be read.
+    info.Format = 1;
     int width = 0;
     int height = 0;
     if (!misc::imagelib::QueryImageFile(path, width, height))

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <dirent.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -41,6 +42,26 @@ bool IsSameUser(int fd)
     socklen_t size = sizeof peer;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
            peer.uid == ::getuid();
+}
+
+// Connects and sends the one request byte.
+bool SendTo(const sockaddr_un& address, const std::string& path, std::string& error)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        error = Describe("cannot create socket", path);
+        return false;
+    }
+    int result;
+    do {
+        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (result != 0 && errno == EINTR);
+    const char request = 1;
+    const bool sent = result == 0 && ::send(fd, &request, 1, MSG_NOSIGNAL) == 1;
+    if (!sent)
+        error = Describe("cannot notify through", path);
+    ::close(fd);
+    return sent;
 }
 
 } // namespace
@@ -134,23 +155,38 @@ bool SendNotify(const std::string& folder, const std::string& name, std::string&
 {
     sockaddr_un address;
     std::string path;
-    if (!MakeAddress(folder, name, address, path, error))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        error = Describe("cannot create socket", path);
-        return false;
+    return MakeAddress(folder, name, address, path, error) && SendTo(address, path, error);
+}
+
+int BroadcastNotify(const std::string& folder, const std::string& prefix)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    std::vector<std::string> paths;
+    constexpr char kSuffix[] = ".sock";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string file = entry->d_name;
+        if (file.size() <= prefix.size() + sizeof(kSuffix) - 1 || file.compare(0, prefix.size(), prefix) != 0 ||
+            file.compare(file.size() - (sizeof(kSuffix) - 1), std::string::npos, kSuffix) != 0)
+            continue;
+        struct stat info;
+        const std::string path = folder + "/" + file;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::getuid())
+            paths.push_back(path);
     }
-    int result;
-    do {
-        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    } while (result != 0 && errno == EINTR);
-    const char request = 1;
-    const bool sent = result == 0 && ::send(fd, &request, 1, MSG_NOSIGNAL) == 1;
-    if (!sent)
-        error = Describe("cannot notify through", path);
-    ::close(fd);
-    return sent;
+    ::closedir(dir);
+    int reached = 0;
+    for (const std::string& path : paths) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            continue;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        std::string error;
+        reached += SendTo(address, path, error) ? 1 : 0;
+    }
+    return reached;
 }
 
 } // namespace kt::platform

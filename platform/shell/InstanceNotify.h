@@ -33,4 +33,9 @@ private:
 // Connects to the listener of that name and sends the request; false when none listens.
 bool SendNotify(const std::string& folder, const std::string& name, std::string& error);
 
+// Sends the request to every listener of this user in the folder whose name starts with
+// the prefix, as a broadcast reaches every window that knows the message; the number
+// reached.
+int BroadcastNotify(const std::string& folder, const std::string& prefix);
+
 } // namespace kt::platform

@@ -6,10 +6,22 @@ namespace kt::platform {
 
 bool StartVideo(std::string& error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        return true;
-    error = SDL_GetError();
-    return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a display: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL may settle on a driver that draws into nothing; the game
+    // would then run unseen for ever. Only a driver asked for by name may do that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && !(asked && *asked) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                         SDL_strcmp(driver, "evdev") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = std::string("cannot open a display (only the \"") + driver +
+                "\" video driver started; set DISPLAY or WAYLAND_DISPLAY)";
+        return false;
+    }
+    return true;
 }
 
 void StopVideo()

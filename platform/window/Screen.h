@@ -5,7 +5,9 @@
 namespace kt::platform {
 
 // Connects to the display (and lets termination signals arrive as quit events). Each
-// successful start is matched by one StopVideo.
+// successful start is matched by one StopVideo. A video driver that shows nothing
+// (offscreen, dummy) counts as no display unless SDL_VIDEODRIVER names it; the error
+// then starts with "cannot open a display".
 bool StartVideo(std::string& error);
 void StopVideo();
 

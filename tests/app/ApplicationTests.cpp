@@ -1,12 +1,16 @@
 #include "tests/app/AppTestSupport.h"
 
+#include "core/diag/MessageBox.h"
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
+#include "graphics/text/FontManager.h"
 #include "gui/Desktop.h"
 #include "gui/InputPlayer.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/gpu/NullDevice.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace kt::core::test {
 namespace {
@@ -57,15 +61,51 @@ TEST(ApplicationLifeTest, ReadsGameXml)
     EXPECT_EQ(WideToUtf8(app.GetWindowTitle()), "My Window");
     EXPECT_EQ(app.GetDebugLevel(), 2u);
     EXPECT_EQ(WideToUtf8(app.GetDataFolder()), folder.DataFolder("Maker", "Game"));
+    EXPECT_EQ(&app.GetFontManager(), &CFontManager::Instance());
 }
 
-TEST(ApplicationLifeTest, MissingGameXmlUsesTheDataFolderItself)
+TEST(ApplicationLifeTest, AGameXmlThatCannotNameTheGameEndsTheStartWithAMessage)
 {
-    CAppFolder folder("");
-    CTestApplication app;
-    EXPECT_EQ(WideToUtf8(app.GetWindowTitle()), " 0.0");
-    EXPECT_EQ(WideToUtf8(app.GetDataFolder()), folder.Path() + "/data");
-    EXPECT_NE(ReadFileText(folder.Path() + "/data/log.ktlog").find("app created"), std::string::npos);
+    struct Case {
+        const char* Name;
+        const char* GameXml;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"missing", "", "the file is missing, unreadable or damaged"},
+        // The parser keeps what it read of a cut file; here that names nothing.
+        {"cut short", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings comp", "game.xml"},
+        {"no company, no product", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings version=\"3\"/>\n",
+         "names neither a company nor a product"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CAppFolder folder(c.GameXml);
+        std::vector<std::string> boxes;
+        platform::SetMessageBoxHandler(
+            [&](const std::string& caption, const std::string& message) { boxes.push_back(caption + ": " + message); });
+        CLog::Instance().Close();
+        ::testing::internal::CaptureStderr();
+        {
+            CTestApplication app;
+            auto shell = std::make_unique<CFakeShell>();
+            CFakeShell* fake = shell.get();
+            app.SetSystemIntegration(std::move(shell));
+            EXPECT_FALSE(app.Init());
+            EXPECT_EQ(fake->InitCount, 0);
+            // Nothing is written into the data folder's parent in the game's name.
+            EXPECT_TRUE(app.GetDataFolder().empty());
+        }
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        platform::SetMessageBoxHandler(nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Error: ", 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find(folder.Path() + "/game.xml"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.Message), std::string::npos) << boxes[0];
+        EXPECT_NE(errors.find(c.Message), std::string::npos) << errors;
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/data/log.ktlog"));
+        EXPECT_TRUE(AreMessageBoxesSuppressed());
+    }
 }
 
 TEST(ApplicationLifeTest, StartUpStopsAtTheFirstFailure)

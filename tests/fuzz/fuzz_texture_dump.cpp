@@ -32,10 +32,16 @@ void WalkTextureDump(const CByteReader& dump)
         if (images.Find(dump, entry->Name.GetText()) == NamedRecordTable::kNotFound && entry->Name.GetLength() > 0)
             sink = sink + 1; // a wrong stored hash hides a record: allowed
         const auto* record = reinterpret_cast<const STexImageRecord*>(base + entry->RecordOffset);
-        const auto* surface = reinterpret_cast<const STexSurfaceRecord*>(base + record->SurfaceOffset);
-        sink = sink + float(surface->Width) + float(std::strlen(surface->Path.GetText()));
-        for (int k = 0; k < record->OrderCount; ++k)
-            sink = sink + record->GetRects()[record->Order[k]].Right + record->Delays[record->Order[k]];
+        if (record->SurfaceOffset != 0) { // 0: no surface
+            const auto* surface = reinterpret_cast<const STexSurfaceRecord*>(base + record->SurfaceOffset);
+            sink = sink + float(surface->Width) + float(std::strlen(surface->Path.GetText()));
+        }
+        // A missing frame shows frame 0; a delay past the table counts 0.
+        for (int k = 0; k < record->OrderCount; ++k) {
+            const uint8_t frame = record->Order[k];
+            sink = sink + record->GetRects()[frame < record->RectCount ? frame : 0].Right +
+                   (frame < kTexMaxFrameEntries ? record->Delays[frame] : 0);
+        }
         sink = sink + record->GetRects()[record->RectCount - 1].Bottom;
         if (record->GroupOffset)
             sink = sink + float(reinterpret_cast<const STexGroupRecord*>(base + record->GroupOffset)->Flags);

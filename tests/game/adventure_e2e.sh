@@ -53,22 +53,53 @@ for argument in --version x--versiony; do
 done
 [ ! -e "$XDG_DATA_HOME" ] || fail "--version went on to start the game"
 
+# Without a display the program says so and fails, rather than running unseen.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 "$program" >"$tmp/nodisplay.out" 2>&1 || status=$?
+[ "$status" = 1 ] || fail "without a display: exit status $status"
+grep -q "cannot open a display" "$tmp/nodisplay.out" || fail "without a display it said: $(cat "$tmp/nodisplay.out")"
+
+# Beside no "game.xml" it names the file and fails (the box goes to standard error here).
+mkdir "$tmp/bare"
+cp "$program" "$tmp/bare/adventure"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$tmp/bare/adventure" >"$tmp/bare.out" 2>&1 || status=$?
+[ "$status" = 1 ] || fail "without game.xml: exit status $status"
+grep -q "$tmp/bare/game.xml" "$tmp/bare.out" || fail "without game.xml it said: $(cat "$tmp/bare.out")"
+rm -rf "$XDG_DATA_HOME"
+
 # The first instance opens its window.
 "$program" &
 first=$!
 pids+=("$first")
-# (The log is written through a buffer: it is read once the program has ended.)
 wait_for '[ -n "$(window_line)" ]' 90 || fail "no window titled \"Adventure Demo\""
 window_line | grep -q '1024x768' || fail "window is not 1024 x 768: $(window_line)"
 [ "$(stat -c %a "$XDG_DATA_HOME/Demo Studio")" = 700 ] || fail "company folder open to others"
 [ "$(stat -c %a "$data")" = 700 ] || fail "data folder open to others"
 
-# A second start ends at once, silently, and leaves the first running (and its log whole).
+# The log is written as it goes: the start is in it while the game runs.
+wait_for 'grep -q "app init complete" "$log" 2>/dev/null' 30 || fail "the log holds nothing while running"
+
+# Another window covers the game (mapped last, it lies on top). The root's children
+# are listed in stacking order; raising the game reverses the two.
+xmessage -title "kt cover" -geometry 1280x1024+0+0 "cover" &
+cover=$!
+pids+=("$cover")
+stack_order() { xwininfo -root -children | grep -E '"(Adventure Demo|kt cover)":' | sed 's/^[^"]*"\([^"]*\)".*$/\1/' | tr '\n' ,; }
+# Only once it is shown: a window mapped later could be raised above the game again.
+wait_for 'xwininfo -name "kt cover" 2>/dev/null | grep -q "Map State: IsViewable"' 30 || fail "no cover window"
+covered=$(stack_order)
+raised=$(echo "$covered" | tr , '\n' | grep . | tac | tr '\n' ,)
+
+# A second start ends at once, silently, leaves the first running (and its log whole),
+# and brings the first to the front.
 status=0
 timeout 30 "$program" >"$tmp/second.out" 2>&1 || status=$?
 [ "$status" = 0 ] || fail "second instance exit status $status"
 [ ! -s "$tmp/second.out" ] || fail "second instance said: $(cat "$tmp/second.out")"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+wait_for '[ "$(stack_order)" = "$raised" ]' 30 || fail "the game did not come to the front: $(stack_order)"
+kill "$cover" 2>/dev/null || true
 
 # SIGTERM asks the program to close: it shuts down in order and exits with status 0.
 sleep 1
@@ -87,6 +118,7 @@ app init complete...
 change screen mode...
 screen mode changed
 change screen mode complete
+another start asked for the window
 shutdown...
 shutdown complete...
 app destroyed"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the texture dumps of a small game folder with kttexdecl and lists them back:
-# sizes read from the picture, grid frames, alpha masks from the picture's alpha.
+# sizes read from the picture, grid frames, alpha masks from the picture's alpha, and an
+# image naming no declared surface kept (with a warning) but given no mask.
 set -euo pipefail
 tool=$1
 work=$(mktemp -d)
@@ -32,6 +33,7 @@ grep -q '2 masks' "$work/out"
 cat >"$work/expected" <<'LIST'
 cross ui/cross.png 4x2 frames 0 duration 0 opaque 4
 halves ui/cross.png 2x2 frames 0,1 duration 80 opaque 3
+lost (no surface) 0x0 frames 0 duration 0 opaque 0
 LIST
 diff -u "$work/expected" "$work/listed"
 

@@ -84,6 +84,8 @@ int Alpha()
     for (uint32_t i = 0; i < declarations.GetImageCount(); ++i) {
         const core::STexImageIndexEntry& entry = declarations.GetImageTable()[i];
         const core::STexImageRecord* record = declarations.GetImageRecord(entry);
+        if (record->SurfaceOffset == 0)
+            continue; // no surface, nothing to mask
         const char* path = declarations.GetSurfaceAt(record->SurfaceOffset)->Path.GetText();
         auto& picture = surfaces[path];
         if (!picture) {
@@ -95,7 +97,7 @@ int Alpha()
             continue;
         const int width = picture->GetWidth();
         const int height = picture->GetHeight();
-        const core::STexRect& frame = record->GetRects()[record->Order[0]];
+        const core::STexRect& frame = record->GetRects()[record->Order[0] < record->RectCount ? record->Order[0] : 0];
         const int left = std::clamp(int(std::lround(frame.Left * width)), 0, width);
         const int top = std::clamp(int(std::lround(frame.Top * height)), 0, height);
         const int right = std::clamp(int(std::lround(frame.Right * width)), left, width);
@@ -131,11 +133,12 @@ int List()
     for (uint32_t i = 0; i < declarations.GetImageCount(); ++i) {
         const core::STexImageIndexEntry& entry = declarations.GetImageTable()[i];
         const core::STexImageRecord* record = declarations.GetImageRecord(entry);
-        const core::STexSurfaceRecord* surface = declarations.GetSurfaceAt(record->SurfaceOffset);
+        const char* surface =
+            record->SurfaceOffset ? declarations.GetSurfaceAt(record->SurfaceOffset)->Path.GetText() : "(no surface)";
         std::string order;
         for (int k = 0; k < record->OrderCount; ++k)
             order += (k ? "," : "") + std::to_string(record->Order[k]);
-        std::printf("%s %s %dx%d frames %s duration %d", entry.Name.GetText(), surface->Path.GetText(),
+        std::printf("%s %s %dx%d frames %s duration %d", entry.Name.GetText(), surface,
                     record->FrameWidth, record->FrameHeight, order.c_str(), record->TotalDuration);
         if (alpha.IsLoaded()) {
             int opaque = 0;

@@ -139,9 +139,8 @@ TEST_F(TextureDeclarationsTest, DamagedDumpsAreRefusedAtLoad)
         {"record offset past the end", [](auto& b) { Put32(b, kIndex + 96, uint32_t(b.size())); }},
         {"record offset inside the tables", [](auto& b) { Put32(b, kIndex + 96, 16); }},
         {"rectangles past the end", [](auto& b) { Put32(b, kRecords + 216, 0xFFFF0000); }},
-        {"frame shown that has no rectangle", [](auto& b) { b[kRecords + 172] = 5; }},
         {"frame order longer than 32", [](auto& b) { b[kRecords + 215] = 40; }},
-        {"surface offset of the header", [](auto& b) { Put32(b, kRecords + 208, 0); }},
+        {"surface offset inside the header", [](auto& b) { Put32(b, kRecords + 208, 4); }},
         {"surface offset between records", [](auto& b) { Put32(b, kRecords + 208, 20); }},
         {"group parent not a group", [](auto& b) { Put32(b, kGroups + 104 + 100, 17); }},
         {"index out of order", [](auto& b) { b[kIndex + 8] = 'z'; }},
@@ -162,6 +161,21 @@ TEST_F(TextureDeclarationsTest, DamagedDumpsAreRefusedAtLoad)
     }
     WriteDump(valid);
     EXPECT_TRUE(Declarations().Load());
+}
+
+TEST_F(TextureDeclarationsTest, WhatTheBuilderStoresAsWrittenLoadsWithAWarning)
+{
+    // A frame order naming a frame with no rectangle, and no surface at all: both are
+    // written so by the builder from declarations that say so.
+    std::vector<uint8_t> bytes = ValidDump();
+    bytes[kRecords + 172] = 5;
+    Put32(bytes, kRecords + 208, 0);
+    WriteDump(bytes);
+    CLogCapture log;
+    EXPECT_TRUE(Declarations().Load());
+    EXPECT_NE(log.Contents().find("[texman][2]: image "), std::string::npos) << log.Contents();
+    EXPECT_NE(log.Contents().find("shows frame 5 of 1; frame 0 shows instead"), std::string::npos);
+    EXPECT_NE(log.Contents().find("names no surface"), std::string::npos);
 }
 
 } // namespace

@@ -185,12 +185,10 @@ TEST_F(TextureDumpBuilderTest, DeclarationsThatCannotBeStoredAreLoggedAndLeftOut
         const char* Log;
     };
     const SCase cases[] = {
-        {"undeclared surface", "<group id=\"g\"><image id=\"lost\" path=\"nowhere.png\"/></group>", "lost",
-         "image \"lost\" names no declared surface: \"nowhere.png\""},
         {"surface after a group",
          "<group id=\"g\"/><surfaces><surface path=\"late.png\"/></surfaces>"
          "<group id=\"h\"><image id=\"late\" path=\"late.png\"/></group>",
-         "late", "surfaces must be declared before the first group"},
+         "", "surfaces must be declared before the first group"}, // "late" stays, with no surface
         {"parts on a surface without size",
          "<surfaces><surface path=\"sheet.png\"/></surfaces><group id=\"g\"><image id=\"nosize\" "
          "path=\"sheet.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"4\" rect_h=\"4\"/></image></group>",
@@ -231,9 +229,35 @@ TEST_F(TextureDumpBuilderTest, FramesBeyondTheThirtyTwoPlacesAreCutNotOverrun)
     EXPECT_EQ(pingPong->Order[20], 18);
     const STexImageRecord* mapped = view.Image("map");
     ASSERT_NE(mapped, nullptr);
-    EXPECT_EQ(OrderOf(*mapped), (std::vector<int>{2, 1}));
+    // Stored as written, as bytes (300 is 44); the missing frames show frame 0.
+    EXPECT_EQ(OrderOf(*mapped), (std::vector<int>{2, 7, 1, 40, 44}));
     EXPECT_NE(log.Contents().find("image \"anim\": 40 frames, only the first 32 kept"), std::string::npos);
-    EXPECT_NE(log.Contents().find("image \"map\": frame 7 does not exist"), std::string::npos);
+    EXPECT_NE(log.Contents().find("[texman][2]: image \"map\": frame 7 does not exist; frame 0 shows instead"),
+              std::string::npos);
+    std::string problem;
+    EXPECT_TRUE(CheckTextureDump(CByteReader(bytes.data(), bytes.size()), problem)) << problem;
+}
+
+TEST_F(TextureDumpBuilderTest, AnImageNamingNoSurfaceIsKeptWithoutOne)
+{
+    CLogCapture log;
+    const std::vector<uint8_t> bytes =
+        Build("<group id=\"g\"><image id=\"lost\" path=\"nowhere.png\" cols=\"2\" rows=\"1\" anim_type=\"loop\"/>"
+              "<image id=\"parts\" path=\"nowhere.png\"><part rect_x=\"0\" rect_y=\"0\" rect_w=\"4\" "
+              "rect_h=\"4\"/></image></group>");
+    for (const char* name : {"lost", "parts"}) {
+        SCOPED_TRACE(name);
+        const STexImageRecord* image = STexView(bytes).Image(name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->SurfaceOffset, 0u);
+        EXPECT_GE(image->RectCount, 1);
+        EXPECT_NE(log.Contents().find(std::string("[texman][2]: image \"") + name +
+                                      "\" names no declared surface: \"nowhere.png\""),
+                  std::string::npos)
+            << log.Contents();
+    }
+    std::string problem;
+    EXPECT_TRUE(CheckTextureDump(CByteReader(bytes.data(), bytes.size()), problem)) << problem;
 }
 
 TEST_F(TextureDumpBuilderTest, TooManyPartsAreCut)

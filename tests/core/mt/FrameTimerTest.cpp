@@ -40,5 +40,32 @@ TEST(FrameTimer, TicksChangeRateWhileRunningAndStop)
     EXPECT_TRUE(timer.IsRunning());
 }
 
+TEST(FrameTimer, DeadlinesAreAbsoluteSoLateWakeUpsDoNotAddUp)
+{
+    using std::chrono::milliseconds;
+    const CFrameTimer::TimePoint start{};
+    const milliseconds period(16);
+    const struct {
+        const char* name;
+        milliseconds previous, now, expected;
+    } cases[] = {
+        {"woke on time", milliseconds(0), milliseconds(0), milliseconds(16)},
+        {"woke 1 ms late: the next tick is still 16 after the last deadline", milliseconds(16), milliseconds(17),
+         milliseconds(32)},
+        {"woke late by most of a period: the next tick comes at once", milliseconds(32), milliseconds(47),
+         milliseconds(48)},
+        {"more than a period behind: start again from now", milliseconds(48), milliseconds(100), milliseconds(116)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CFrameTimer::NextDeadline(start + c.previous, period, start + c.now), start + c.expected);
+    }
+    // A thousand ticks that each wake 1 ms late still end at a thousand periods.
+    CFrameTimer::TimePoint deadline = start;
+    for (int i = 0; i < 1000; ++i)
+        deadline = CFrameTimer::NextDeadline(deadline, period, deadline + milliseconds(1));
+    EXPECT_EQ(deadline, start + 1000 * period);
+}
+
 } // namespace
 } // namespace kt::mt

@@ -117,6 +117,24 @@ TEST(PngDecoderTest, DamagedFilesGiveFalseAndNoPixels)
     EXPECT_FALSE(decoder.ReadHeader(file.data(), 20, width, height));
 }
 
+TEST(PngDecoderTest, AChunkClaimingGigabytesIsRefusedAtItsHeader)
+{
+    // A text chunk right after the header whose length gained a bit: 2 GB claimed, a few
+    // bytes there. It must fail at the length, not after allocating what it claims.
+    SPngPicture picture{4, 4, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, std::vector<Bytes>(4, Bytes(4, 9))};
+    Bytes file = WritePng(picture);
+    const size_t afterHeader = 8 + 25;
+    const Bytes chunk{0x7F, 0xFF, 0xFF, 0x00, 't', 'E', 'X', 't', 'k', 0, 'v'};
+    file.insert(file.begin() + afterHeader, chunk.begin(), chunk.end());
+    graphics::test::CLogCapture log;
+    CPNGDecoder decoder;
+    CImageBuffer buffer;
+    EXPECT_FALSE(decoder.Decode(file.data(), uint32_t(file.size()), buffer));
+    EXPECT_TRUE(log.Contains("PNG: chunk tEXt claims 2147483392 bytes, ")) << log.Text();
+    int width = 0, height = 0;
+    EXPECT_FALSE(decoder.ReadHeader(file.data(), uint32_t(file.size()), width, height));
+}
+
 // 16 x 16 in four 8 x 8 quadrants of one colour each: JPEG keeps them within a little.
 std::vector<uint32_t> Quadrants()
 {

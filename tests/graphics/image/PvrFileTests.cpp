@@ -5,6 +5,9 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/graphics/image/ImageTestFiles.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kt::graphics {
 namespace {
 
@@ -78,6 +81,9 @@ TEST(PvrFileTest, DamagedFilesAreRefusedWithoutWritingPastTheBuffer)
         {"unpacks past the stated size", PackLzo(pvr, uint32_t(pvr.size() - 100)), true},
         {"stated size above the limit", PackLzo(pvr, kMaxPvrFileSize + 1), true},
         {"stated size 0", PackLzo(pvr, 0), true},
+        // One packed byte cannot unpack to 118 MB: refused before anything is allocated.
+        {"stated size beyond what the data can hold", Bytes{0x11, 0, 0, 0, 0, 0, 0x07, 0x07}, true},
+        {"stated size beyond what one byte can hold", Bytes{0x11, 0, 0, 0, 0, 0x80, 0x07, 0x07, 0x07}, true},
         {"garbled data", garbled, true},
         {"packed data cut short", cut, true},
         {"shorter than the trailer", Bytes{1, 2, 3, 4, 5, 6, 7}, true},
@@ -143,14 +149,17 @@ TEST_F(PvrTextureTest, HeadersAreReadFromPlainAndPackedFiles)
     const SCase cases[] = {
         {"t/plain.pvr", true, 128, 64, 11},  {"t/packed.pvrlzo", true, 16, 8, 3},
         {"t/odd.pvr", false, 0, 0, 0},       {"t/missing.pvr", false, 0, 0, 0},
+        {"t/missing.png", false, 0, 0, 1}, // an ordinary picture is format 1 even unread
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Path);
         int width = -1, height = -1, format = -1;
-        EXPECT_EQ(ReadPvrLzoHeader(c.Path, &width, &height, &format), c.Read);
-        EXPECT_EQ(width, c.Width);
-        EXPECT_EQ(height, c.Height);
-        EXPECT_EQ(format, c.Format);
+        if (std::strstr(c.Path, ".pvr")) {
+            EXPECT_EQ(ReadPvrLzoHeader(c.Path, &width, &height, &format), c.Read);
+            EXPECT_EQ(width, c.Width);
+            EXPECT_EQ(height, c.Height);
+            EXPECT_EQ(format, c.Format);
+        }
         core::SSurfaceInfo info{9, 9, 9};
         EXPECT_EQ(ReadSurfaceInfo(c.Path, info), c.Read);
         EXPECT_EQ(info.Width, c.Width);
@@ -173,6 +182,20 @@ TEST_F(PvrTextureTest, TexelsAreUploadedAsTheyAre)
 
     Write("dxt1.pvr", MakePvr(32, 128, 64, Ramp(4096)));
     EXPECT_TRUE(LoadPvrTexture("dxt1.pvr", Make(128, 64, 11)));
+}
+
+TEST_F(PvrTextureTest, APackedFileStatingMoreThanTheTextureNeedsIsRefusedUnpacked)
+{
+    const Bytes pvr = MakePvr(5, 4, 2, Ramp(4 * 2 * 4));
+    const Bytes packed = PackLzo(pvr);
+    // Within what the packed bytes could hold, far beyond a 4 x 2 texture and its mip-maps.
+    Write("claims.pvrlzo", PackLzo(pvr, uint32_t(std::min<size_t>(packed.size() * 200, 60000))));
+    test::CLogCapture log;
+    EXPECT_FALSE(LoadPvrTexture("claims.pvrlzo", Make(4, 2, 1)));
+    EXPECT_TRUE(log.Contains("claims.pvrlzo: unpacked size out of range")) << log.Text();
+    // The same file stating its true size loads.
+    Write("fits.pvrlzo", packed);
+    EXPECT_TRUE(LoadPvrTexture("fits.pvrlzo", Make(4, 2, 1)));
 }
 
 TEST_F(PvrTextureTest, UploadsThatWouldReadPastTheFileAreRefused)

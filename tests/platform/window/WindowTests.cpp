@@ -1,11 +1,38 @@
 #include "platform/window/ClientFill.h"
 #include "platform/window/DisplayModes.h"
+#include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace kt::platform {
 namespace {
+
+// A fresh process each: the video connection of this one must not answer for them.
+int StartVideoWithout(const char* driver)
+{
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    if (driver)
+        ::setenv("SDL_VIDEODRIVER", driver, 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
+    std::string error;
+    const bool started = StartVideo(error);
+    std::fprintf(stderr, "%s\n", started ? "started" : error.c_str());
+    std::fflush(stderr);
+    return started ? 10 : 20;
+}
+
+TEST(ScreenTest, WithoutADisplayOnlyADriverAskedForByNameStarts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(StartVideoWithout(nullptr)), ::testing::ExitedWithCode(20), "cannot open a display");
+    EXPECT_EXIT(std::exit(StartVideoWithout("dummy")), ::testing::ExitedWithCode(10), "started");
+}
 
 TEST(WindowTest, OpensWithItsContextAndResizes)
 {

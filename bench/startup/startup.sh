@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Start-up time: process start to the first presented frame, of `adventure` (release
+# build, demo data beside it) against a minimal SDL2 + OpenGL program that opens a
+# window and presents one cleared frame, measured alike and in turns.
+# Usage: bench/startup/startup.sh [rounds]   (builds build/release first when missing)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+rounds=${1:-15}
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+build="$root/build/release"
+if [ ! -x "$build/adventure" ]; then
+  [ -f "$build/build.ninja" ] ||
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKT_TESTS=OFF -DKT_BENCH=OFF >/dev/null
+  cmake --build "$build" -j4 >/dev/null
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+here="$root/bench/startup"
+cc -O2 -shared -fPIC -o "$work/probe.so" "$here/FirstFrameProbe.c" -ldl
+cc -O2 -o "$work/launch" "$here/TimedLaunch.c"
+cc -O2 -o "$work/anchor" "$here/MinimalGlWindow.c" $(pkg-config --libs sdl2)
+
+export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+measure() { # program -> microseconds on standard output
+  LD_PRELOAD="$work/probe.so" "$work/launch" "$1" 2>&1 >/dev/null | sed -n 's/^first-frame-us //p' | tail -1
+}
+
+ours=()
+anchor=()
+for ((i = 0; i < rounds; i++)); do
+  anchor+=("$(measure "$work/anchor")")
+  ours+=("$(measure "$build/adventure")")
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+a=$(median "${anchor[@]}")
+o=$(median "${ours[@]}")
+echo "first presented frame, median of $rounds: adventure ${o} us, minimal SDL2 + OpenGL ${a} us"
+awk -v o="$o" -v a="$a" 'BEGIN { printf "ratio adventure / anchor: %.2f (goal at most 1.20)\n", o / a }'
