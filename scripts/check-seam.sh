@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keeps the platform seam honest: SDL and OpenGL headers are included only under
-# platform/; OpenAL only under platform/ and sound/.
+# platform/; OpenAL only under platform/ and sound/. Benchmarks may call the libraries
+# directly: a bare program using the library is the anchor they measure us against.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -11,8 +12,8 @@ check() { # pattern, allowed-prefix regex
   hits=$(printf '%s\n' $sources | grep -Ev "$2" | xargs -r grep -HnE "$1" || true)
   if [ -n "$hits" ]; then echo "$hits"; bad=1; fi
 }
-check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.]|GL/|GLES|epoxy/)' '^(\./)?(platform|tests/platform)/'
-check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](AL/|al\.h|alc\.h)' '^(\./)?(platform|sound|tests/platform|tests/sound)/'
+check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.]|GL/|GLES|epoxy/)' '^(\./)?(platform|tests/platform|bench)/'
+check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](AL/|al\.h|alc\.h)' '^(\./)?(platform|sound|tests/platform|tests/sound|bench)/'
 if [ $bad -ne 0 ]; then
   echo "platform headers included outside platform/ (see above)" >&2
   exit 1
