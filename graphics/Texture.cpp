@@ -107,15 +107,20 @@ bool CTexture::UploadPixels(const void* data, int width, int height)
     const auto& texture = GetDeviceTexture();
     if (!texture || !data || width != m_Width || height != m_Height)
         return false;
-    gpu::SLockedRect locked;
-    if (CheckResult(texture->LockRect(0, locked, gpu::LockDiscard | gpu::LockNoSysLock), "LockRect", 3))
-        return false;
     const int bits = BitsPerPixel(m_Format);
     // A row of 4x4 blocks covers four texel rows.
     const bool blocks = IsBlockFormat(m_Format);
     const size_t rowBytes = blocks ? size_t(bits) * width / 2 : size_t(bits) * width / 8;
     const size_t rows = blocks ? size_t(height) / 4 : size_t(height);
     const auto* source = static_cast<const uint8_t*>(data);
+    const gpu::STextureDesc& desc = texture->GetDesc();
+    if (gpu::RowPitch(desc.Format, desc.Width) == rowBytes && gpu::RowCount(desc.Format, desc.Height) == rows) {
+        // Rows laid out as the device keeps them: handed over without a copy.
+        return !CheckResult(texture->WriteLevel(0, source), "WriteLevel", 3);
+    }
+    gpu::SLockedRect locked;
+    if (CheckResult(texture->LockRect(0, locked, gpu::LockDiscard | gpu::LockNoSysLock), "LockRect", 3))
+        return false;
     if (locked.Pitch == rowBytes) {
         std::memcpy(locked.Bits, source, rows * rowBytes);
     } else {

@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
+  vpx-tools
   libpugixml-dev libexpat1-dev
   # the engine's own libraries
   zlib1g-dev libpng-dev libjpeg-dev liblzo2-dev libvpx-dev libwebm-dev

@@ -144,18 +144,25 @@ GLuint CGlTexture::BindFramebuffer()
 uint8_t* CGlTexture::BeginLock(bool discard)
 {
     const STextureDesc& desc = GetDesc();
-    m_Staging.assign(static_cast<size_t>(LevelBytes(desc)), 0);
-    if (discard)
-        return m_Staging.data();
+    const auto bytes = static_cast<size_t>(LevelBytes(desc));
+    // Not cleared: a discarding caller writes every texel, the read-back fills the rest.
+    if (!m_Staging || m_StagingSize != bytes) {
+        m_Staging.reset(new uint8_t[bytes]);
+        m_StagingSize = bytes;
+    }
+    if (discard) {
+        ++m_DiscardLocks;
+        return m_Staging.get();
+    }
     SGlFormat gl;
     ToGl(desc.Format, gl);
     BindScratch(m_Name);
     if (gl.Compressed)
-        glGetCompressedTexImage(GL_TEXTURE_2D, 0, m_Staging.data());
+        glGetCompressedTexImage(GL_TEXTURE_2D, 0, m_Staging.get());
     else
-        glGetTexImage(GL_TEXTURE_2D, 0, gl.Format, gl.Type, m_Staging.data());
+        glGetTexImage(GL_TEXTURE_2D, 0, gl.Format, gl.Type, m_Staging.get());
     UnbindScratch();
-    return m_Staging.data();
+    return m_Staging.get();
 }
 
 Result CGlTexture::EndLock()
@@ -169,12 +176,32 @@ Result CGlTexture::EndLock()
     const auto height = static_cast<GLsizei>(desc.Height);
     if (gl.Compressed)
         glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.Internal, LevelBytes(desc),
-                                  m_Staging.data());
+                                  m_Staging.get());
     else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.Format, gl.Type, m_Staging.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.Format, gl.Type, m_Staging.get());
     UnbindScratch();
-    // The copy in memory is not kept: the GPU holds the texels.
-    std::vector<uint8_t>().swap(m_Staging);
+    // The GPU holds the texels; the copy stays only for textures refilled repeatedly.
+    if (m_DiscardLocks < 2) {
+        m_Staging.reset();
+        m_StagingSize = 0;
+    }
+    return TakeError();
+}
+
+Result CGlTexture::WriteTexels(const uint8_t* texels)
+{
+    const STextureDesc& desc = GetDesc();
+    SGlFormat gl;
+    ToGl(desc.Format, gl);
+    TakeError();
+    BindScratch(m_Name);
+    const auto width = static_cast<GLsizei>(desc.Width);
+    const auto height = static_cast<GLsizei>(desc.Height);
+    if (gl.Compressed)
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.Internal, LevelBytes(desc), texels);
+    else
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.Format, gl.Type, texels);
+    UnbindScratch();
     return TakeError();
 }
 

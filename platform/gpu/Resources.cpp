@@ -1,5 +1,7 @@
 #include "platform/gpu/Resources.h"
 
+#include <cstring>
+
 namespace kt::platform::gpu {
 
 Result CTexture::GetLevelDesc(uint32_t level, STextureDesc& desc) const
@@ -29,6 +31,22 @@ Result CTexture::UnlockRect(uint32_t level)
     if (level != 0 || !m_Locked)
         return ResultInvalidCall;
     m_Locked = false;
+    return EndLock();
+}
+
+Result CTexture::WriteLevel(uint32_t level, const uint8_t* texels)
+{
+    if (level != 0 || m_Locked || !texels)
+        return ResultInvalidCall;
+    return WriteTexels(texels);
+}
+
+Result CTexture::WriteTexels(const uint8_t* texels)
+{
+    uint8_t* bits = BeginLock(true);
+    if (!bits)
+        return ResultOutOfMemory;
+    std::memcpy(bits, texels, size_t(RowPitch(m_Desc.Format, m_Desc.Width)) * RowCount(m_Desc.Format, m_Desc.Height));
     return EndLock();
 }
 

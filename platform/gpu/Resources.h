@@ -26,6 +26,10 @@ public:
     Result LockRect(uint32_t level, SLockedRect& locked, uint32_t flags);
     Result UnlockRect(uint32_t level);
     bool IsLocked() const { return m_Locked; }
+    // Replaces the whole level with RowCount packed rows of RowPitch bytes: what a
+    // discarding lock, a copy and an unlock do, without the copy where the device can
+    // take the texels straight from memory (a video's frame each frame).
+    Result WriteLevel(uint32_t level, const uint8_t* texels);
 
     // Level 0 as a surface, to become a render target; it keeps the texture alive.
     Result GetSurfaceLevel(uint32_t level, std::shared_ptr<CSurface>& surface);
@@ -35,6 +39,8 @@ protected:
     // Room for the level's texels; filled from the GPU unless discard.
     virtual uint8_t* BeginLock(bool discard) = 0;
     virtual Result EndLock() = 0;
+    // By default through a discarding lock.
+    virtual Result WriteTexels(const uint8_t* texels);
 
 private:
     STextureDesc m_Desc;

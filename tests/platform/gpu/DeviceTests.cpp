@@ -87,6 +87,31 @@ TEST_P(DeviceTest, TexelsComeBackAsTheyWereLocked)
     }
 }
 
+// Whole levels written from memory, again and again as a video's texture is, read back
+// as written; a write while locked is refused.
+TEST_P(DeviceTest, WrittenLevelsComeBackAsTheyWereWritten)
+{
+    for (EFormat format : {EFormat::A8R8G8B8, EFormat::Dxt1}) {
+        SCOPED_TRACE(static_cast<uint32_t>(format));
+        std::shared_ptr<CTexture> texture = Texture(16, 8, format);
+        ASSERT_NE(texture, nullptr);
+        const size_t bytes = size_t{RowPitch(format, 16)} * RowCount(format, 8);
+        std::vector<uint8_t> written(bytes);
+        for (int round = 0; round < 3; ++round) {
+            for (size_t i = 0; i < bytes; ++i)
+                written[i] = static_cast<uint8_t>(i * 13 + round * 71);
+            ASSERT_EQ(texture->WriteLevel(0, written.data()), ResultOk);
+            SLockedRect locked;
+            ASSERT_EQ(texture->LockRect(0, locked, 0), ResultOk);
+            EXPECT_EQ(std::memcmp(locked.Bits, written.data(), bytes), 0) << "round " << round;
+            EXPECT_EQ(texture->WriteLevel(0, written.data()), ResultInvalidCall);
+            ASSERT_EQ(texture->UnlockRect(0), ResultOk);
+        }
+        EXPECT_EQ(texture->WriteLevel(1, written.data()), ResultInvalidCall);
+        EXPECT_EQ(texture->WriteLevel(0, nullptr), ResultInvalidCall);
+    }
+}
+
 TEST_P(DeviceTest, ResetNeedsDefaultPoolAndBackBufferLetGo)
 {
     std::shared_ptr<CTexture> target = Texture(16, 16, EFormat::A8R8G8B8, true);
