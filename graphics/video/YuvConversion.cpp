@@ -36,41 +36,20 @@ const SConversionTables& Tables()
     return tables;
 }
 
-// One output row from a luma row and the chroma rows of its 2 x 2 blocks.
+// One pixel from its luma and the chroma terms of its 2 x 2 block.
 template <bool WithAlpha>
-inline void ConvertRow(const SConversionTables& t, uint8_t* out, int width, const uint8_t* y, const uint8_t* u,
-                       const uint8_t* v, const uint8_t* a)
+inline void ConvertPixel(const SConversionTables& t, uint8_t* p, int luma, int blue, int green, int red,
+                         const uint8_t* alpha)
 {
-    int x = 0;
-    for (; x + 1 < width; x += 2) {
-        const int cu = u[x >> 1];
-        const int cv = v[x >> 1];
-        const int blue = t.BlueFromU[cu];
-        const int red = t.RedFromV[cv];
-        const int green = t.GreenFromU[cu] + t.GreenFromV[cv];
-        for (int k = 0; k < 2; ++k) {
-            const int luma = t.Luma[y[x + k]];
-            uint8_t* p = out + (x + k) * 4;
-            p[0] = t.Clamp[(luma + blue) >> 13];
-            p[1] = t.Clamp[(luma - green) >> 13];
-            p[2] = t.Clamp[(luma + red) >> 13];
-            if (WithAlpha)
-                p[3] = t.Alpha[a[x + k]];
-        }
-    }
-    if (x < width) {
-        const int cu = u[x >> 1];
-        const int cv = v[x >> 1];
-        const int luma = t.Luma[y[x]];
-        uint8_t* p = out + x * 4;
-        p[0] = t.Clamp[(luma + t.BlueFromU[cu]) >> 13];
-        p[1] = t.Clamp[(luma - (t.GreenFromU[cu] + t.GreenFromV[cv])) >> 13];
-        p[2] = t.Clamp[(luma + t.RedFromV[cv]) >> 13];
-        if (WithAlpha)
-            p[3] = t.Alpha[a[x]];
-    }
+    p[0] = t.Clamp[(luma + blue) >> 13];
+    p[1] = t.Clamp[(luma - green) >> 13];
+    p[2] = t.Clamp[(luma + red) >> 13];
+    if (WithAlpha)
+        p[3] = t.Alpha[*alpha];
 }
 
+// Rows in pairs: both rows of a pair share one chroma row, so each chroma sample is
+// looked up once for the four pixels of its block.
 template <bool WithAlpha>
 void Convert(uint8_t* frame, int width, int height, int yStride, int uStride, int vStride, const uint8_t* yPlane,
              const uint8_t* uPlane, const uint8_t* vPlane, const uint8_t* alphaPlane, int alphaStride)
@@ -78,11 +57,33 @@ void Convert(uint8_t* frame, int width, int height, int yStride, int uStride, in
     if (!frame || !yPlane || !uPlane || !vPlane || width <= 0 || height <= 0 || (WithAlpha && !alphaPlane))
         return;
     const SConversionTables& t = Tables();
-    for (int row = 0; row < height; ++row) {
-        const int chromaRow = row >> 1;
-        ConvertRow<WithAlpha>(t, frame + size_t(row) * width * 4, width, yPlane + ptrdiff_t(row) * yStride,
-                              uPlane + ptrdiff_t(chromaRow) * uStride, vPlane + ptrdiff_t(chromaRow) * vStride,
-                              WithAlpha ? alphaPlane + ptrdiff_t(row) * alphaStride : nullptr);
+    const size_t outStride = size_t(width) * 4;
+    for (int row = 0; row < height; row += 2) {
+        const bool pair = row + 1 < height;
+        const uint8_t* y0 = yPlane + ptrdiff_t(row) * yStride;
+        const uint8_t* y1 = pair ? y0 + yStride : y0;
+        const uint8_t* a0 = WithAlpha ? alphaPlane + ptrdiff_t(row) * alphaStride : nullptr;
+        const uint8_t* a1 = WithAlpha && pair ? a0 + alphaStride : a0;
+        const uint8_t* u = uPlane + ptrdiff_t(row >> 1) * uStride;
+        const uint8_t* v = vPlane + ptrdiff_t(row >> 1) * vStride;
+        uint8_t* out0 = frame + size_t(row) * outStride;
+        uint8_t* out1 = pair ? out0 + outStride : out0;
+        for (int x = 0; x < width; x += 2) {
+            const int cu = u[x >> 1];
+            const int cv = v[x >> 1];
+            const int blue = t.BlueFromU[cu];
+            const int red = t.RedFromV[cv];
+            const int green = t.GreenFromU[cu] + t.GreenFromV[cv];
+            // An odd width leaves the last block one pixel wide.
+            const int columns = x + 1 < width ? 2 : 1;
+            for (int k = 0; k < columns; ++k) {
+                ConvertPixel<WithAlpha>(t, out0 + (x + k) * 4, t.Luma[y0[x + k]], blue, green, red,
+                                        WithAlpha ? a0 + x + k : nullptr);
+                if (pair)
+                    ConvertPixel<WithAlpha>(t, out1 + (x + k) * 4, t.Luma[y1[x + k]], blue, green, red,
+                                            WithAlpha ? a1 + x + k : nullptr);
+            }
+        }
     }
 }
 
