@@ -1,8 +1,12 @@
 #include "game/DemoWindow.h"
 
 #include "app/Application.h"
+#include "gui/SettingsRoot.h"
+#include "gui/SliderWidget.h"
 #include "gui/Widget.h"
 #include "gui/WidgetEvent.h"
+#include "gui/WidgetTemplate.h"
+#include "sound/AudioManager.h"
 
 #include <cstring>
 
@@ -11,6 +15,8 @@ namespace game {
 using namespace kt;
 
 namespace {
+
+constexpr char kMusicGroup[] = "music";
 
 bool Is(const gui::CWidget* widget, const char* id)
 {
@@ -21,18 +27,46 @@ bool Is(const gui::CWidget* widget, const char* id)
 
 void CDemoWindow::Load(const core::CSettingsGroup& instance, const core::CSettingsGroup& templates)
 {
+    m_Loading = true;
     CWindow::Load(instance, templates);
+    m_Loading = false;
     if (const gui::CWidgetPtr label = FindChild("shown_label", true))
         label->AddFlags(gui::WidgetHidden);
+    if (auto* volume = dynamic_cast<gui::CSliderWidget*>(FindChild("music_volume", true).get()))
+        volume->SetValue(sound::CAudioManager::Instance().GetGroupVolume(kMusicGroup) / 100.0f, false);
+}
+
+void CDemoWindow::OpenControls()
+{
+    const core::CSettingsGroup* settings = gui::GetSettingsRoot();
+    if (!settings)
+        return;
+    const boost::intrusive_ptr<CDemoWindow> controls(new CDemoWindow());
+    if (gui::LoadWindowDescription(*controls, *settings, "controls_window"))
+        ShowModal(controls);
 }
 
 void CDemoWindow::OnEvent(const char* name, gui::CWidget* sender)
 {
+    if (m_Loading)
+        return;
+    if (gui::IsEvent(name, "value_changed") && Is(sender, "music_volume")) {
+        const float value = static_cast<gui::CSliderWidget*>(sender)->GetValue();
+        sound::CAudioManager::Instance().SetGroupVolume(kMusicGroup, value * 100.0f);
+        return;
+    }
     if (!gui::IsEvent(name, "pressed"))
         return;
     if (Is(sender, "show_button")) {
         if (const gui::CWidgetPtr label = FindChild("shown_label", true))
             label->ClearFlags(gui::WidgetHidden);
+    } else if (Is(sender, "controls_button")) {
+        OpenControls();
+    } else if (Is(sender, "close_controls")) {
+        // Closing lets go of this window, whose handler is still running.
+        const gui::CBaseWindowPtr self(this);
+        if (gui::CBaseWindow* owner = GetOwner())
+            owner->CloseModal();
     } else if (Is(sender, "close_button")) {
         if (core::CApplication* application = core::GetApplication())
             application->Quit();

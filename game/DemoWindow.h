@@ -3,12 +3,19 @@
 
 namespace game {
 
-// The demo's first window, until the front end's own windows come: its buttons show a
-// hidden label and close the program.
+// The demo's windows, until the front end's own windows come: the first one's buttons
+// show a hidden label, open the controls window and close the program; the controls
+// window's slider sets the music group's volume.
 class CDemoWindow : public kt::gui::CWindow {
 public:
     void Load(const kt::core::CSettingsGroup& instance, const kt::core::CSettingsGroup& templates) override;
     void OnEvent(const char* name, kt::gui::CWidget* sender) override;
+
+private:
+    void OpenControls();
+
+    // The widgets' events while loading are their initial values, not the player's.
+    bool m_Loading = false;
 };
 
 } // namespace game

@@ -79,7 +79,19 @@ bool CToolTipHelperWidget::OnMouseMove(const core::CPoint& point, int modifiers,
 
 void CToolTipHelperWidget::OnUpdate()
 {
-    if (m_EnterTime == 0 || m_Shown)
+    if (m_Shown) {
+        // A dialog opened over the window takes the pointer's moves, so the leaving move
+        // never comes: the bubble goes when the window stops being the topmost.
+        CBaseWindow* window = OwnWindow();
+        if (window && TopWindowOf(window) != window) {
+            if (auto* shown = dynamic_cast<CWindow*>(window))
+                shown->HideToolTip();
+            m_Shown = false;
+            m_EnterTime = 0;
+        }
+        return;
+    }
+    if (m_EnterTime == 0)
         return;
     if (GameTime() - m_EnterTime <= kDelay)
         return;

@@ -2,9 +2,14 @@
 
 #include "core/diag/Log.h"
 #include "gui/ButtonWidget.h"
+#include "gui/CheckboxWidget.h"
+#include "gui/ComboBoxWidget.h"
+#include "gui/EditWidget.h"
 #include "gui/ImageWidget.h"
 #include "gui/LabelWidget.h"
+#include "gui/ListWidget.h"
 #include "gui/ScrollWidget.h"
+#include "gui/SliderWidget.h"
 #include "gui/Widget.h"
 
 #include <loki/Factory.h>
@@ -95,7 +100,12 @@ void RegisterStandardWidgets()
     RegisterKind<CLabelWidget>("label_widget");
     RegisterKind<CImageWidget>("image_widget");
     RegisterKind<CButtonWidget>("button_widget");
+    RegisterKind<CCheckboxWidget>("checkbox_widget");
     RegisterKind<CScrollWidget>("scroll_widget");
+    RegisterKind<CListWidget>("list_widget");
+    RegisterKind<CComboBoxWidget>("combobox_widget");
+    RegisterKind<CEditWidget>("edit_widget");
+    RegisterKind<CSliderWidget>("slider_widget");
 }
 
 } // namespace kt::gui

@@ -11,6 +11,13 @@ core::CSettingsGroupPtr FindTemplate(const core::CSettingsGroup& instance, const
     return templates.GetChildWithAttribute(key, "id", instance.GetValue(key).GetText(), false);
 }
 
+core::CSettingsGroupPtr FindPart(const core::CSettingsGroup& group, const core::CNameString88& key)
+{
+    if (core::CSettingsGroupPtr named = group.FindNamedChild(key))
+        return named;
+    return group.GetChild(key);
+}
+
 bool LoadWindowDescription(CBaseWidget& window, const core::CSettingsGroup& settingsRoot,
                            const core::CNameString88& name)
 {

@@ -30,6 +30,9 @@ public:
     bool SetPosition(SoundHandle handle, float seconds) { return false; }
     int GetTypeRepeat(const char* name) const { return 0; }
     float GetTypeLength(const char* name) const { return 0.0f; }
+    // Group volumes, 0 to 100; nothing plays, so nothing is kept and every group is at 100.
+    void SetGroupVolume(const char* name, float volume) {}
+    float GetGroupVolume(const char* name) const { return 100.0f; }
 
 private:
     CAudioManager() = default;

@@ -118,5 +118,17 @@ TEST_F(ToolTips, OnlyTheTopmostWindowShowsTips)
     EXPECT_TRUE(carrier->IsShown()); // no bubble until the pointer leaves and enters again
 }
 
+TEST_F(ToolTips, BubbleGoesWhenADialogOpensOverItsWindow)
+{
+    Move(30, 40);
+    SetTime(1600);
+    m_Window->UpdateTree();
+    ASSERT_TRUE(Shown());
+    // The dialog takes every move from now on: the leaving move never reaches the carrier.
+    m_Window->ShowModal(CWindowPtr(new CWindow()));
+    m_Window->UpdateTree();
+    EXPECT_FALSE(Shown());
+}
+
 } // namespace
 } // namespace kt::gui
