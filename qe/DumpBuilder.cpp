@@ -2,6 +2,8 @@
 
 #include "core/settings/ColorAttribute.h"
 
+#include <algorithm>
+
 namespace qe {
 
 CDumpBuilder::CDumpBuilder() : m_Staging(new uint8_t[kStagingSize]())
@@ -21,14 +23,28 @@ uint8_t* CDumpBuilder::Flush()
 {
     if (m_Cursor == 0)
         return nullptr;
-    SChunk chunk{std::unique_ptr<uint8_t[]>(new uint8_t[m_Cursor]), m_Cursor};
-    std::memcpy(chunk.Bytes.get(), m_Staging.get(), m_Cursor);
+    SChunk chunk{Allocate(m_Cursor), m_Cursor};
+    std::memcpy(chunk.Bytes, m_Staging.get(), m_Cursor);
     m_Total += m_Cursor;
     // Only the used part can be non-zero: clearing it leaves the whole area zero.
     std::memset(m_Staging.get(), 0, m_Cursor);
     m_Cursor = 0;
-    m_Chunks.push_back(std::move(chunk));
-    return m_Chunks.back().Bytes.get();
+    m_Chunks.push_back(chunk);
+    return chunk.Bytes;
+}
+
+uint8_t* CDumpBuilder::Allocate(size_t count)
+{
+    // Chunks stay 8-aligned, so records are patched in place.
+    const size_t rounded = (count + 7) & ~size_t(7);
+    if (m_Blocks.empty() || rounded > m_BlockSize - m_BlockUsed) {
+        m_BlockSize = std::max<size_t>(rounded, 1 << 20);
+        m_Blocks.emplace_back(new uint8_t[m_BlockSize]);
+        m_BlockUsed = 0;
+    }
+    uint8_t* at = m_Blocks.back().get() + m_BlockUsed;
+    m_BlockUsed += rounded;
+    return at;
 }
 
 void CDumpBuilder::Rewind(const SMark& mark)
@@ -44,11 +60,11 @@ std::vector<uint8_t> CDumpBuilder::Join()
 {
     std::vector<uint8_t> image;
     image.reserve(static_cast<size_t>(m_Total));
-    for (SChunk& chunk : m_Chunks) {
-        image.insert(image.end(), chunk.Bytes.get(), chunk.Bytes.get() + chunk.Count);
-        chunk.Bytes.reset();
-    }
+    for (const SChunk& chunk : m_Chunks)
+        image.insert(image.end(), chunk.Bytes, chunk.Bytes + chunk.Count);
     m_Chunks.clear();
+    m_Blocks.clear();
+    m_BlockUsed = m_BlockSize = 0;
     m_Total = 0;
     return image;
 }

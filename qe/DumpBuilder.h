@@ -60,10 +60,17 @@ public:
 
 private:
     struct SChunk {
-        std::unique_ptr<uint8_t[]> Bytes;
+        uint8_t* Bytes;
         size_t Count;
     };
+    // Chunks are carved from large blocks: one allocation per chunk would cost more
+    // than the building.
+    uint8_t* Allocate(size_t count);
+
     std::vector<SChunk> m_Chunks;
+    std::vector<std::unique_ptr<uint8_t[]>> m_Blocks;
+    size_t m_BlockUsed = 0;
+    size_t m_BlockSize = 0;
     uint64_t m_Total = 0;
     std::unique_ptr<uint8_t[]> m_Staging;
     size_t m_Cursor = 0;

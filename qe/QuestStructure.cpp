@@ -5,6 +5,7 @@
 #include "core/settings/SettingsGroup.h"
 #include "core/time/TimeSystem.h"
 #include "qe/DumpImage.h"
+#include "qe/Level.h"
 #include "qe/NameField.h"
 #include "qe/QuestDump.h"
 
@@ -65,6 +66,16 @@ void CQuestStructure::Clear()
 {
     m_Dump.Release();
     m_Built = false;
+}
+
+CLevel* CQuestStructure::CreateLevel(const char* name, void* gameWindow, CSavableState* owner) const
+{
+    const SQuestLevelRecord* record = FindLevelRecord(name);
+    if (!record)
+        return nullptr;
+    auto* level = new CLevel();
+    level->Init(record, gameWindow, owner);
+    return level;
 }
 
 uint32_t CQuestStructure::GetLevelCount() const

@@ -6,6 +6,9 @@
 
 namespace qe {
 
+class CLevel;
+class CSavableState;
+
 // The whole quest as one read-only image in the quest dump's layout: the file
 // "properties/quest.bindump" read in place when it exists, else the same image built
 // from "properties/quest.xml". Run-time levels, scenes and objects point into it, so
@@ -30,6 +33,10 @@ public:
     bool SaveDump() const;
     // Releases the image.
     void Clear();
+    // A new run-time level from the first level record of that name (the caller owns
+    // it); null without an image or such a level. gameWindow goes, opaque, to the
+    // level's scripts; owner is asked for snapshots.
+    CLevel* CreateLevel(const char* name, void* gameWindow, CSavableState* owner) const;
 
     uint32_t GetLevelCount() const;
     // Null past the end or without an image.

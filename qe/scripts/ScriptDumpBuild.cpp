@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace qe::scripts {
 
@@ -43,7 +44,11 @@ struct SRefused {
 
 class CScriptImageWriter {
 public:
-    explicit CScriptImageWriter(const CSettingsGroup& document) : m_Xml(document) {}
+    explicit CScriptImageWriter(const CSettingsGroup& document) : m_Xml(document)
+    {
+        for (int kind = 0; kind < BlockKindCount; ++kind)
+            m_Kinds[kind] = kt::core::CInternedName(CNameString88(kBlockElementNames[kind]));
+    }
 
     std::vector<uint8_t> Build()
     {
@@ -92,24 +97,30 @@ private:
         const uint64_t start = m_Builder.GetTotal();
         m_Builder.Place<SScriptSceneHeader>()->Guid.Set(PackGuid(CQuestXml::Text(scene, "guid")));
         auto* header = Patch<SScriptSceneHeader>(m_Builder.Flush());
-        int32_t total = 0;
-        for (int kind = 0; kind < BlockKindCount; ++kind) {
-            const char* name = kBlockElementNames[kind];
-            int32_t count = 0;
-            if (scripts) {
-                for (const auto& child : scripts->GetChildren()) {
-                    if (CQuestXml::IsNamed(*child, name))
-                        count += WriteBlock(kind, *child) ? 1 : 0;
-                    for (const auto& column : child->GetChildren()) {
-                        if (!CQuestXml::IsNamed(*column, "column"))
-                            continue;
-                        for (const auto& member : column->GetChildren()) {
-                            if (CQuestXml::IsNamed(*member, name))
-                                count += WriteBlock(kind, *member) ? 1 : 0;
-                        }
+        // One walk sorts the blocks by kind, in the order each kind is written: a
+        // child of the kind's name, then the kind's members of that child's columns.
+        std::vector<const CSettingsGroup*> blocks[BlockKindCount];
+        if (scripts) {
+            for (const auto& child : scripts->GetChildren()) {
+                const int kind = KindOf(*child);
+                if (kind >= 0)
+                    blocks[kind].push_back(child.get());
+                for (const auto& column : child->GetChildren()) {
+                    if (column->GetName() != m_Column)
+                        continue;
+                    for (const auto& member : column->GetChildren()) {
+                        const int memberKind = KindOf(*member);
+                        if (memberKind >= 0)
+                            blocks[memberKind].push_back(member.get());
                     }
                 }
             }
+        }
+        int32_t total = 0;
+        for (int kind = 0; kind < BlockKindCount; ++kind) {
+            int32_t count = 0;
+            for (const CSettingsGroup* block : blocks[kind])
+                count += WriteBlock(kind, *block) ? 1 : 0;
             header->SetCount(kind, count);
             header->SetEnd(kind, static_cast<int32_t>(m_Builder.GetTotal() - start));
             total += count;
@@ -389,8 +400,19 @@ private:
         return true;
     }
 
+    int KindOf(const CSettingsGroup& element) const
+    {
+        for (int kind = 0; kind < BlockKindCount; ++kind) {
+            if (element.GetName() == m_Kinds[kind])
+                return kind;
+        }
+        return -1;
+    }
+
     CQuestXml m_Xml;
     CDumpBuilder m_Builder;
+    kt::core::CInternedName m_Kinds[BlockKindCount];
+    const kt::core::CInternedName m_Column{CNameString88("column")};
 };
 
 } // namespace

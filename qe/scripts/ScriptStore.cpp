@@ -5,6 +5,8 @@
 #include "core/settings/SettingsGroup.h"
 #include "qe/DumpImage.h"
 #include "qe/NameField.h"
+#include "qe/Level.h"
+#include "qe/scripts/SceneScripts.h"
 #include "qe/scripts/ScriptDump.h"
 
 namespace qe::scripts {
@@ -63,6 +65,14 @@ const SScriptLevelRecord* CScriptStore::FindLevelRecord(const char* name) const
         at += uint32_t(level->ByteSize);
     }
     return nullptr;
+}
+
+CLevelScripts* CScriptStore::CreateLevelScripts(const CLevel& level, void* gameWindow) const
+{
+    (void)gameWindow;
+    if (!FindLevelRecord(level.GetName().GetText()))
+        return nullptr;
+    return new CLevelScripts();
 }
 
 } // namespace qe::scripts

@@ -4,7 +4,13 @@
 
 #include <cstdint>
 
+namespace qe {
+class CLevel;
+}
+
 namespace qe::scripts {
+
+class CLevelScripts;
 
 // The quest's scripts as one read-only image in the script dump's layout: the file
 // "properties/quest_script.bindump" read in place when it exists, else the same image
@@ -32,6 +38,9 @@ public:
 
     // The first level record of that name; null when none.
     const SScriptLevelRecord* FindLevelRecord(const char* name) const;
+    // The scripts of the level (the caller owns them); null without an image or a record
+    // for the level. gameWindow goes, opaque, to the blocks and commands.
+    CLevelScripts* CreateLevelScripts(const CLevel& level, void* gameWindow) const;
 
     const uint8_t* GetImage() const { return m_Dump.GetBytes(); }
     uint32_t GetSize() const { return m_Dump.GetSize(); }
