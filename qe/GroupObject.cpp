@@ -4,6 +4,7 @@
 #include "qe/BinaryReader.h"
 #include "qe/BinaryWriter.h"
 #include "qe/ImageObject.h"
+#include "qe/VideoObject.h"
 #include "qe/Level.h"
 #include "qe/NameField.h"
 #include "qe/Scene.h"
@@ -165,6 +166,20 @@ bool CGroupObject::TryGetArea(const char* name, CAreaObject*& out) const
 {
     const CFallbackObjects* fallbacks = Fallbacks(m_Scene);
     return TryGetChild(*this, name, TypeArea, fallbacks ? fallbacks->Area : nullptr, out);
+}
+
+bool CGroupObject::TryGetVideo(const char* name, CVideoObject*& out) const
+{
+    const CFallbackObjects* fallbacks = Fallbacks(m_Scene);
+    return TryGetChild(*this, name, TypeVideo, fallbacks ? fallbacks->Video : nullptr, out);
+}
+
+CVideoObject* CGroupObject::GetVideo(const char* name) const
+{
+    CVideoObject* out = nullptr;
+    if (!TryGetVideo(name, out))
+        ReportMissingObject(name, "Video", GetName().GetText());
+    return out;
 }
 
 CImageObject* CGroupObject::GetImage(const char* name) const

@@ -7,6 +7,7 @@ namespace qe {
 
 class CAreaObject;
 class CImageObject;
+class CVideoObject;
 
 // Objects moved, drawn and hit-tested together; owns its children.
 class CGroupObject : public CSceneObject {
@@ -45,9 +46,11 @@ public:
     // standing for the scene) and the level's fallback of the kind is returned.
     CImageObject* GetImage(const char* name) const;
     CAreaObject* GetArea(const char* name) const;
+    CVideoObject* GetVideo(const char* name) const;
     // The same without the message.
     bool TryGetImage(const char* name, CImageObject*& out) const;
     bool TryGetArea(const char* name, CAreaObject*& out) const;
+    bool TryGetVideo(const char* name, CVideoObject*& out) const;
 
 private:
     std::vector<CSceneObject*> m_Children;

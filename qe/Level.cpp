@@ -6,6 +6,7 @@
 #include "qe/AreaObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
+#include "qe/VideoObject.h"
 #include "qe/NameField.h"
 #include "qe/Scene.h"
 #include "qe/scripts/SceneScripts.h"
@@ -25,6 +26,7 @@ CLevel::~CLevel()
     m_Scripts.reset();
     m_Scenes.reset();
     delete m_Fallbacks.Image;
+    delete m_Fallbacks.Video;
     delete m_Fallbacks.Area;
     delete m_Fallbacks.Group;
     kt::core::CTimeSystem::Instance().DestroyGroup(m_TimeGroup);
@@ -58,6 +60,7 @@ void CLevel::BuildFallbacks()
     if (!scene && m_SceneCount > 0)
         scene = &m_Scenes[0];
     m_Fallbacks.Image = new CImageObject(scene);
+    m_Fallbacks.Video = new CVideoObject(scene);
     m_Fallbacks.Area = new CAreaObject(scene);
     m_Fallbacks.Group = new CGroupObject(scene);
 }

@@ -16,6 +16,7 @@ class CGroupObject;
 class CImageObject;
 class CScene;
 class CSceneObject;
+class CVideoObject;
 namespace scripts {
 class CLevelScripts;
 }
@@ -32,6 +33,7 @@ public:
 // that scripts and mini-games keep running against something harmless.
 struct CFallbackObjects {
     CImageObject* Image = nullptr;
+    CVideoObject* Video = nullptr;
     CAreaObject* Area = nullptr;
     CGroupObject* Group = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "qe/AreaObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
+#include "qe/VideoObject.h"
 #include "qe/Level.h"
 #include "qe/NameField.h"
 #include "qe/scripts/SceneScripts.h"
@@ -141,6 +142,9 @@ CSceneObject* CScene::CreatePrototype(const SQuestObjectHeader*& cursor)
         case ObjectKindImage:
             object = new CImageObject(this);
             break;
+        case ObjectKindVideo:
+            object = new CVideoObject(this);
+            break;
         default:
             kt::core::CLog::Instance().Print("quest", kt::core::LogError,
                                              "scene \"%s\": object \"%s\" is of no kind the engine builds (%d); it "
@@ -253,6 +257,19 @@ bool CScene::TryGetArea(const char* name, CAreaObject*& out) const
     return TryGet(name, CSceneObject::TypeArea, m_Level ? m_Level->GetFallbackObjects().Area : nullptr, out);
 }
 
+bool CScene::TryGetVideo(const char* name, CVideoObject*& out) const
+{
+    return TryGet(name, CSceneObject::TypeVideo, m_Level ? m_Level->GetFallbackObjects().Video : nullptr, out);
+}
+
+CVideoObject* CScene::GetVideo(const char* name) const
+{
+    CVideoObject* out = nullptr;
+    if (!TryGetVideo(name, out))
+        ReportMissingObject(name, "Video", m_Name.GetText());
+    return out;
+}
+
 bool CScene::TryGetGroup(const char* name, CGroupObject*& out) const
 {
     return TryGet(name, CSceneObject::TypeGroup, m_Level ? m_Level->GetFallbackObjects().Group : nullptr, out);
@@ -347,17 +364,39 @@ void CScene::SetTooltipsEnabled(bool enabled)
         m_Scripts->SetTooltipsEnabled(enabled);
 }
 
+namespace {
+
+// Videos of the list and of its groups, one level deep.
+template <typename Call>
+void ForEachVideo(const std::vector<CSceneObject*>& objects, Call call)
+{
+    for (CSceneObject* object : objects) {
+        if (object->GetType() == CSceneObject::TypeVideo) {
+            call(static_cast<CVideoObject*>(object));
+        } else if (object->GetType() == CSceneObject::TypeGroup) {
+            for (CSceneObject* child : static_cast<CGroupObject*>(object)->GetChildren()) {
+                if (child->GetType() == CSceneObject::TypeVideo)
+                    call(static_cast<CVideoObject*>(child));
+            }
+        }
+    }
+}
+
+} // namespace
+
 void CScene::Activate()
 {
     if (m_ActivationCount < 2)
         ++m_ActivationCount;
+    ForEachVideo(m_Objects, [](CVideoObject* video) { video->OnSceneActivated(); });
     if (m_Scripts)
         m_Scripts->OnSceneShown(true);
 }
 
 void CScene::Deactivate(bool stopVideos)
 {
-    (void)stopVideos;
+    if (stopVideos)
+        ForEachVideo(m_Objects, [](CVideoObject* video) { video->OnSceneDeactivated(); });
     if (m_Scripts)
         m_Scripts->OnSceneShown(false);
 }

@@ -20,6 +20,7 @@ class CImageObject;
 class CLevel;
 class CScene;
 class CSceneObject;
+class CVideoObject;
 namespace scripts {
 class CSceneScripts;
 }
@@ -81,10 +82,12 @@ public:
     CImageObject* GetImage(const char* name) const;
     CAreaObject* GetArea(const char* name) const;
     CGroupObject* GetGroup(const char* name) const;
+    CVideoObject* GetVideo(const char* name) const;
     // The same without the message.
     bool TryGetImage(const char* name, CImageObject*& out) const;
     bool TryGetArea(const char* name, CAreaObject*& out) const;
     bool TryGetGroup(const char* name, CGroupObject*& out) const;
+    bool TryGetVideo(const char* name, CVideoObject*& out) const;
 
     void Update();
     void Render(kt::graphics::CRenderer& renderer);
