@@ -1,0 +1,135 @@
+// Goals: a scene of 500 objects updates and draws in under 1 ms of our CPU time, and a
+// click that walks every object (nothing takes it) costs under 0.1 ms. The pictures are
+// the demo's declared ones, on the null device (no driver time).
+#include "core/decl/TextureDeclarations.h"
+#include "graphics/Direct3DDevice.h"
+#include "graphics/Renderer.h"
+#include "graphics/TextureManager.h"
+#include "graphics/image/SurfaceInfo.h"
+#include "platform/gpu/Device.h"
+#include "qe/Level.h"
+#include "qe/QuestStructure.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
+#include "qe/scripts/SceneScripts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace kt;
+
+// 200 images (every fifth rotated or flipped), 200 areas of six points, 100 groups of
+// an image and an area.
+std::string SceneXml()
+{
+    std::string objects;
+    for (int i = 0; i < 500; ++i) {
+        const std::string id = std::to_string(i);
+        const int x = (i * 37) % 1000, y = (i * 53) % 740;
+        const std::string at = std::to_string(x) + " " + std::to_string(y);
+        if (i % 5 < 2) {
+            objects += "<image id=\"i" + id + "\" guid=\"i" + id + "\" image_id=\"gui_window\" color=\"#\" offset=\"" +
+                       at + "\" size=\"64 64\"" + (i % 5 == 0 ? " angle=\"0.3\" flip_h=\"true\"" : "") + "/>";
+        } else if (i % 5 < 4) {
+            objects += "<area id=\"a" + id + "\" guid=\"a" + id + "\">";
+            for (int k = 0; k < 6; ++k)
+                objects += "<point offset=\"" + std::to_string(x + (k * 13) % 40) + " " + std::to_string(y + k * 7) +
+                           "\"/>";
+            objects += "</area>";
+        } else {
+            objects += "<group id=\"g" + id + "\" guid=\"g" + id + "\"><image id=\"gi" + id +
+                       "\" image_id=\"gui_window\" color=\"#\" offset=\"" + at +
+                       "\" size=\"32 32\"/><area id=\"ga" + id + "\"><point offset=\"" + at +
+                       "\"/><point offset=\"900 10\"/><point offset=\"950 700\"/></area></group>";
+        }
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\"><scene id=\"s\" "
+           "guid=\"S\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/></level></Structure>"
+           "<scene_content guid=\"S\"><objects>" +
+           objects + "</objects></scene_content></quest>";
+}
+
+class CNoScripts : public qe::scripts::CSceneScripts {
+};
+
+struct SFixture {
+    SFixture()
+    {
+        std::filesystem::current_path(KT_DATA_DIR);
+        core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
+        textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
+        textures.Load();
+        graphics::CDirect3DDevice::Instance().SetBackend(platform::gpu::EBackend::Null);
+        renderer = std::make_unique<graphics::CRenderer>();
+        renderer->SetSourceSize(1024, 768);
+        renderer->SetMode(false, true, 1024, 768);
+        graphics::CTextureManager::Instance().BuildTextureTable(textures);
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kt_scene_bench";
+        std::filesystem::create_directories(folder / "properties");
+        std::ofstream(folder / "properties/quest.xml") << SceneXml();
+        std::filesystem::current_path(folder);
+        quest.BuildFromXml();
+        std::filesystem::current_path(KT_DATA_DIR);
+        std::filesystem::remove_all(folder);
+        level.reset(quest.CreateLevel("L", nullptr, nullptr));
+        scene = level->GetScene(0);
+        scene->SetSceneScripts(&scripts);
+        view.SetViewSize(1024, 768);
+        view.SetScene(scene);
+    }
+
+    std::unique_ptr<graphics::CRenderer> renderer;
+    qe::CQuestStructure quest;
+    std::unique_ptr<qe::CLevel> level;
+    qe::CScene* scene = nullptr;
+    qe::CSceneView view;
+    CNoScripts scripts;
+};
+
+SFixture& Fixture()
+{
+    static SFixture* fixture = new SFixture();
+    return *fixture;
+}
+
+void BM_SceneUpdate(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    for (auto _ : state)
+        f.view.Update();
+    state.counters["objects"] = double(f.scene->GetObjects().size());
+}
+BENCHMARK(BM_SceneUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneDraw(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    platform::gpu::CDevice* device = graphics::CDirect3DDevice::Instance().GetDevice();
+    device->ClearStats();
+    for (auto _ : state) {
+        f.renderer->BeginFrame();
+        f.view.Render(*f.renderer);
+        f.renderer->EndFrame();
+    }
+    state.counters["draw_calls"] =
+        double(device->GetStats().DrawCalls) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SceneDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneClickWalk(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.scene->OnClick({1010, 760}, ""));
+}
+BENCHMARK(BM_SceneClickWalk)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
