@@ -28,6 +28,10 @@ public:
     static bool IsNamed(const kt::core::CSettingsGroup& group, const char* name);
     // The attribute's text, empty when absent.
     static const char* Text(const kt::core::CSettingsGroup& group, const char* attribute);
+    static const char* Text(const kt::core::CSettingsGroup& group, const kt::core::CNameString88& attribute)
+    {
+        return group.GetValue(attribute).GetText();
+    }
 
 private:
     const kt::core::CSettingsGroup* m_Root = nullptr;

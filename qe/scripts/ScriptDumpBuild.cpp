@@ -19,6 +19,18 @@ const char* const kBlockElementNames[BlockKindCount] = {
 
 namespace {
 
+// Attribute names made once: a name made for every read costs more than the search.
+const CNameString88 kKey_active_object("active_object");
+const CNameString88 kKey_event("event");
+const CNameString88 kKey_guid("guid");
+const CNameString88 kKey_id("id");
+const CNameString88 kKey_ignored_by_hint("ignored_by_hint");
+const CNameString88 kKey_key("key");
+const CNameString88 kKey_minigame("minigame");
+const CNameString88 kKey_object("object");
+const CNameString88 kKey_scene("scene");
+const CNameString88 kKey_value("value");
+
 using kt::core::CSettingsGroup;
 
 const CSettingsGroup* FindPart(const CSettingsGroup& element, const char* name)
@@ -72,7 +84,7 @@ private:
     {
         const uint64_t start = m_Builder.GetTotal();
         auto* placed = m_Builder.Place<SScriptLevelRecord>();
-        MakeNameField(placed->Name, CQuestXml::Text(element, "id"), true, "quest.xml: level id");
+        MakeNameField(placed->Name, CQuestXml::Text(element, kKey_id), true, "quest.xml: level id");
         auto* level = Patch<SScriptLevelRecord>(m_Builder.Flush());
         int32_t scenes = 0;
         int32_t blocks = 0;
@@ -93,9 +105,9 @@ private:
             kt::core::CLog::Instance().Print("quest", kt::core::LogWarning,
                                              "quest.xml: scene \"%s\" (guid \"%s\") has no scene_content with "
                                              "scripts; it has no blocks",
-                                             CQuestXml::Text(scene, "id"), CQuestXml::Text(scene, "guid"));
+                                             CQuestXml::Text(scene, kKey_id), CQuestXml::Text(scene, kKey_guid));
         const uint64_t start = m_Builder.GetTotal();
-        m_Builder.Place<SScriptSceneHeader>()->Guid.Set(PackGuid(CQuestXml::Text(scene, "guid")));
+        m_Builder.Place<SScriptSceneHeader>()->Guid.Set(PackGuid(CQuestXml::Text(scene, kKey_guid)));
         auto* header = Patch<SScriptSceneHeader>(m_Builder.Flush());
         // One walk sorts the blocks by kind, in the order each kind is written: a
         // child of the kind's name, then the kind's members of that child's columns.
@@ -137,8 +149,8 @@ private:
         } catch (const SRefused& refused) {
             kt::core::CLog::Instance().Print("quest", kt::core::LogError,
                                              "quest.xml: %s \"%s\" (guid \"%s\") is left out: %s",
-                                             kBlockElementNames[kind], CQuestXml::Text(element, "id"),
-                                             CQuestXml::Text(element, "guid"), refused.Why);
+                                             kBlockElementNames[kind], CQuestXml::Text(element, kKey_id),
+                                             CQuestXml::Text(element, kKey_guid), refused.Why);
             m_Builder.Rewind(mark);
             return false;
         }
@@ -149,14 +161,15 @@ private:
     {
         auto* record = m_Builder.Place<T>();
         SBlockHeader& header = reinterpret_cast<SBlockHeader&>(*record);
-        header.Guid.Set(PackGuid(CQuestXml::Text(element, "guid")));
-        MakeNameField(header.Name, CQuestXml::Text(element, "id"), true, "quest.xml: block id");
+        header.Guid.Set(PackGuid(CQuestXml::Text(element, kKey_guid)));
+        MakeNameField(header.Name, CQuestXml::Text(element, kKey_id), true, "quest.xml: block id");
         return record;
     }
 
-    static void Name(CNameString88& field, const CSettingsGroup& element, const char* attribute, bool hashed)
+    static void Name(CNameString88& field, const CSettingsGroup& element, const CNameString88& attribute,
+                     bool hashed)
     {
-        MakeNameField(field, CQuestXml::Text(element, attribute), hashed, attribute);
+        MakeNameField(field, CQuestXml::Text(element, attribute), hashed, attribute.GetText());
     }
 
     static uint16_t Count16(uint64_t value, const char* what)
@@ -183,12 +196,12 @@ private:
         switch (kind) {
         case BlockKindAction: {
             auto* placed = PlaceBlock<SActionBlockRecord>(element);
-            Name(placed->Object, element, "object", true);
-            Name(placed->ActiveObject, element, "active_object", true);
+            Name(placed->Object, element, kKey_object, true);
+            Name(placed->ActiveObject, element, kKey_active_object, true);
             auto* record = Patch<SActionBlockRecord>(m_Builder.Flush());
             record->ConditionCount = Count16(WriteInputs(element, "condition_inputs"), "too many condition inputs");
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
-            uint16_t flags = element.GetBool("ignored_by_hint") ? ActionFlagIgnoredByHint : 0;
+            uint16_t flags = element.GetBool(kKey_ignored_by_hint) ? ActionFlagIgnoredByHint : 0;
             if (WriteTree(FindTree(element, "correct_commands")))
                 flags |= ActionFlagCorrect;
             if (WriteTree(FindTree(element, "incorrect_commands")))
@@ -200,7 +213,7 @@ private:
         }
         case BlockKindEnvironment: {
             auto* placed = PlaceBlock<SEnvironmentBlockRecord>(element);
-            Name(placed->Object, element, "object", false);
+            Name(placed->Object, element, kKey_object, false);
             auto* record = Patch<SEnvironmentBlockRecord>(m_Builder.Flush());
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             record->BlockCount = Count16(WriteInputs(element, "block_inputs"), "too many block inputs");
@@ -218,8 +231,8 @@ private:
         }
         case BlockKindScene: {
             auto* placed = PlaceBlock<SSceneBlockRecord>(element);
-            Name(placed->Object, element, "object", false);
-            Name(placed->Scene, element, "scene", false);
+            Name(placed->Object, element, kKey_object, false);
+            Name(placed->Scene, element, kKey_scene, false);
             auto* record = Patch<SSceneBlockRecord>(m_Builder.Flush());
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             record->BlockCount = Count16(WriteInputs(element, "block_inputs"), "too many block inputs");
@@ -233,18 +246,18 @@ private:
         }
         case BlockKindMinigame: {
             auto* placed = PlaceBlock<SMinigameBlockRecord>(element);
-            Name(placed->Minigame, element, "minigame", false);
+            Name(placed->Minigame, element, kKey_minigame, false);
             uint32_t count = 0;
             if (const CSettingsGroup* arguments = FindPart(element, "arguments")) {
                 for (const auto& argument : arguments->GetChildren()) {
                     auto* pair = PlaceOrRefuse<SNamePair>("its arguments do not fit one record");
-                    Name(pair->Name, *argument, "key", true);
-                    Name(pair->Value, *argument, "value", true);
+                    Name(pair->Name, *argument, kKey_key, true);
+                    Name(pair->Value, *argument, kKey_value, true);
                     ++count;
                 }
             }
             placed->ArgumentCount = Count16(count, "too many arguments");
-            placed->Flags = element.GetBool("ignored_by_hint") ? uint32_t(MinigameFlagIgnoredByHint) : 0u;
+            placed->Flags = element.GetBool(kKey_ignored_by_hint) ? uint32_t(MinigameFlagIgnoredByHint) : 0u;
             auto* record = Patch<SMinigameBlockRecord>(m_Builder.Flush());
             record->ConditionCount = Count16(WriteInputs(element, "condition_inputs"), "too many condition inputs");
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
@@ -258,7 +271,7 @@ private:
             PlaceBlock<SSceneEventBlockRecord>(element);
             auto* record = Patch<SSceneEventBlockRecord>(m_Builder.Flush());
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
-            uint16_t flags = std::strcmp(CQuestXml::Text(element, "event"), "open") == 0 ? uint16_t(SceneEventFlagOpen) : uint16_t(0);
+            uint16_t flags = std::strcmp(CQuestXml::Text(element, kKey_event), "open") == 0 ? uint16_t(SceneEventFlagOpen) : uint16_t(0);
             if (WriteTree(FindTree(element, "commands")))
                 flags |= SceneEventFlagCommands;
             record->Flags = flags;
@@ -298,7 +311,7 @@ private:
     {
         if (!m_Builder.HasRoom(sizeof(SGuidField)))
             m_Builder.Flush();
-        m_Builder.Place<SGuidField>()->Set(PackGuid(CQuestXml::Text(element, "guid")));
+        m_Builder.Place<SGuidField>()->Set(PackGuid(CQuestXml::Text(element, kKey_guid)));
     }
 
     uint64_t WriteInputs(const CSettingsGroup& element, const char* list)
