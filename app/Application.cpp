@@ -181,6 +181,7 @@ bool CApplication::Init()
     }
     graphics::CTextureManager::Instance().SetAllOnDemand(allOnDemand);
     sound::CAudioManager::Instance().SetLoadOnDemand(allOnDemand);
+    sound::CAudioManager::Instance().SetDebugLevel(static_cast<int>(m_DebugLevel));
     if (!mt::CThreadPool::Instance())
         mt::CThreadPool::CreateInstance();
     CLog::Instance().Print("app", LogInfo, "app init complete...");

@@ -39,7 +39,8 @@ function(kt_add_test_suite subsystem)
     target_compile_definitions(${target} PRIVATE KT_DRI_DRIVER="${KT_DRI_DRIVER}")
   endif()
   # Leak checking is on: outside libraries' own leaks are suppressed by the list, and a
-  # leak in our code fails the test.
+  # leak in our code fails the test. Sound goes to OpenAL Soft's null output: test
+  # machines have no sound card, and the "no audio device" box must not wait for a click.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${KT_LSAN_SUPPRESSIONS}:print_suppressions=0")
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${KT_LSAN_SUPPRESSIONS}:print_suppressions=0;ALSOFT_DRIVERS=null")
 endfunction()

@@ -5,6 +5,7 @@
 #include "core/decl/ClipDeclarations.h"
 #include "core/decl/ParticleDeclarations.h"
 #include "core/decl/ResourceDeclarations.h"
+#include "core/decl/SoundDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "core/mt/ThreadPool.h"
@@ -17,6 +18,7 @@
 #include "gui/WidgetTemplate.h"
 #include "qe/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
+#include "sound/AudioManager.h"
 
 #include <cstring>
 
@@ -73,7 +75,12 @@ void CGameApplication::LoadDeclarations()
     textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
     textures.Load();
     GetResourceDeclarations().LoadFile("properties/fonts.xml", nullptr);
+    // Held only while the audio manager builds its sound types from it.
+    core::CSoundDeclarations sounds;
+    sounds.Load();
     graphics::CTextureManager::Instance().BuildTextureTable(textures);
+    sound::CAudioManager::Instance().CreateSoundTypes(sounds);
+    sounds.Release();
     core::CFontManager::Instance().LoadGroup(GetResourceDeclarations().Get());
     core::CParticleDeclarations::Instance().Load();
     misc::SetParticleFillStatistics(GetDebugLevel() >= 2);

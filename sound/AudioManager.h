@@ -1,41 +1,148 @@
 #pragma once
+#include "core/strings/NameString.h"
+#include "sound/Sound.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace kt::core {
+class CSoundDeclarations;
+class CTimeGroup;
+struct SSoundRecord;
+} // namespace kt::core
 
 namespace kt::sound {
 
-// A started sound; 0 means not played.
+// A started sound; 0 means not played. Numbers are never reused.
 using SoundHandle = int;
 
-// Stand-in for the audio manager until sound plays: nothing to update, pause or load.
+struct CPriorityLevel {
+    int LiveCount = 0;
+    float DuckingVolume = 0.0f;
+};
+
+struct CSoundGroup {
+    core::CNameString88 Name;
+    float Volume = 100.0f;
+};
+
+// The one entry point through which everything plays sound: declared sound types,
+// sound groups and their volumes, the master volume, and the playing instances by
+// handle. Main thread only. Every Play and setter argument may be kKeep (-2), which
+// keeps the declared value.
 class CAudioManager {
 public:
+    // Created on first use (starting OpenAL); the running game never destroys it.
     static CAudioManager& Instance();
+    // Stops every sound and shuts OpenAL down; the next Instance starts afresh.
+    static void DestroyInstance();
 
-    void Update() {}
-    void SetAllPaused(bool paused) {}
-    void SetLoadOnDemand(bool onDemand) {}
-    // Any argument may be -2, which keeps the declared value. No sound is declared
-    // yet, so nothing plays.
-    SoundHandle Play(const char* name, float balance, float volume, int priority, int repeat, float speed)
-    {
-        return 0;
-    }
-    // By handle and by type name; unknown handles and names give false or 0.
-    bool IsPlaying(SoundHandle handle) const { return false; }
-    bool Stop(SoundHandle handle, float fadeMs) { return false; }
-    bool SetPaused(SoundHandle handle, bool pause) { return false; }
-    bool SetVolume(SoundHandle handle, float volume, float durationMs, float delayMs) { return false; }
-    float GetVolume(SoundHandle handle) { return 0.0f; }
-    float GetDeclaredVolume(SoundHandle handle) const { return 0.0f; }
-    float GetLength(SoundHandle handle) const { return 0.0f; }
-    bool SetPosition(SoundHandle handle, float seconds) { return false; }
-    int GetTypeRepeat(const char* name) const { return 0; }
-    float GetTypeLength(const char* name) const { return 0.0f; }
-    // Group volumes, 0 to 100; nothing plays, so nothing is kept and every group is at 100.
-    void SetGroupVolume(const char* name, float volume) {}
-    float GetGroupVolume(const char* name) const { return 100.0f; }
+    bool IsAvailable() const { return m_Available; }
+    void SetLoadOnDemand(bool onDemand) { m_LoadOnDemand = onDemand; }
+    // Sound statistics files are written while this is above 2.
+    void SetDebugLevel(int level) { m_DebugLevel = level; }
+    // One sound type per declaration record; a record whose file is missing is skipped,
+    // a repeated id replaces the earlier type.
+    void CreateSoundTypes(const core::CSoundDeclarations& declarations);
+    bool ConfigureSoundType(const core::SSoundRecord& record);
+
+    SoundHandle Play(const char* name, float balance, float volume, int priority, int repeat, float speed);
+    SoundHandle PlayInGroup(const char* name, const char* group, float balance, float volume, int priority, int repeat,
+                            float speed);
+    bool HasSoundType(const char* name) const;
+    bool IsPlaying(SoundHandle handle) const;
+    int GetInstanceCount() const { return static_cast<int>(m_Instances.size()); }
+    // The name the type is stored under, or null.
+    const char* GetTypeName(const CBaseSound* type) const;
+
+    // By handle: false (or 0) for a handle that is not playing.
+    bool SetPaused(SoundHandle handle, bool pause);
+    bool Stop(SoundHandle handle, float fadeMs);
+    bool ChangeVolume(SoundHandle handle, float delta, float durationMs, float delayMs);
+    bool SetVolume(SoundHandle handle, float volume, float durationMs, float delayMs);
+    float GetVolume(SoundHandle handle) const;
+    float GetDeclaredVolume(SoundHandle handle) const;
+    bool SetPriority(SoundHandle handle, int priority);
+    int GetPriority(SoundHandle handle) const;
+    bool SetRepeat(SoundHandle handle, int repeat);
+    int GetRepeat(SoundHandle handle) const;
+    bool SetBalance(SoundHandle handle, float balance, float durationMs, float delayMs);
+    float GetBalance(SoundHandle handle) const;
+    bool SetSpeed(SoundHandle handle, float speed);
+    float GetSpeed(SoundHandle handle) const;
+    // Milliseconds.
+    float GetLength(SoundHandle handle) const;
+    float GetPosition(SoundHandle handle) const;
+    // Seconds.
+    bool SetPosition(SoundHandle handle, float seconds);
+
+    // By type name: changes what instances started afterwards get.
+    bool ChangeTypeVolume(const char* name, float delta, float durationMs, float delayMs);
+    bool SetTypeVolume(const char* name, float volume, float durationMs, float delayMs);
+    float GetTypeVolume(const char* name) const;
+    bool SetTypePriority(const char* name, int priority);
+    int GetTypePriority(const char* name) const;
+    bool SetTypeRepeat(const char* name, int repeat);
+    int GetTypeRepeat(const char* name) const;
+    bool SetTypeBalance(const char* name, float balance, float durationMs, float delayMs);
+    float GetTypeBalance(const char* name) const;
+    bool SetTypeSpeed(const char* name, float speed);
+    float GetTypeSpeed(const char* name) const;
+    bool SetTypePlayDelay(const char* name, float ms);
+    float GetTypeLength(const char* name) const;
+
+    void SetAllPaused(bool pause);
+    void SetGroupPaused(const char* group, bool pause);
+    void StopAll(float fadeMs);
+    bool StopType(const char* name, float fadeMs);
+    // Ends the group's instances when the fade time has passed, at full volume till then.
+    void StopGroup(const char* group, float fadeMs);
+
+    void SetMasterVolume(float volume);
+    float GetMasterVolume() const { return m_MasterVolume; }
+    void AddGroup(const char* name);
+    void SetGroupVolume(const char* name, float volume);
+    float GetGroupVolume(const char* name) const;
+    void SetPriorityVolume(int priority, float volume);
+    float GetDuckingVolume(int priority) const;
+
+    // Once per frame: drops ended instances, advances the others.
+    void Update();
+    core::CTimeGroup* GetTimeGroup() const { return m_TimeGroup; }
+
+    // The instance behind a handle, or null (tests and tools look inside).
+    const CSound* FindInstance(SoundHandle handle) const;
+    const CSoundType* FindType(const char* name) const;
+
+    CAudioManager(const CAudioManager&) = delete;
+    CAudioManager& operator=(const CAudioManager&) = delete;
 
 private:
-    CAudioManager() = default;
+    CAudioManager();
+    ~CAudioManager();
+
+    CSound* Find(SoundHandle handle);
+    CSoundType* FindTypeMutable(const char* name);
+    void JoinPriorityLevel(int priority);
+    void LeavePriorityLevel(int priority);
+    void ReapplyGainsBelow(int priority);
+    void ReapplyAllGains();
+    void WriteStatistics();
+
+    bool m_Available = false;
+    float m_MasterVolume = 100.0f;
+    core::CTimeGroup* m_TimeGroup = nullptr;
+    std::map<SoundHandle, CSound> m_Instances;
+    std::map<int, CPriorityLevel> m_PriorityLevels;
+    std::map<std::string, CSoundGroup> m_Groups;
+    SoundHandle m_HandleCounter = 0;
+    std::map<std::string, CSoundType> m_Types;
+    bool m_LoadOnDemand = true;
+    int m_DebugLevel = 0;
+    bool m_StatisticsStarted = false;
+    uint32_t m_StatisticsTick = 0;
+    char m_StatisticsLetter = 'A';
 };
 
 } // namespace kt::sound

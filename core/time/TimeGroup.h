@@ -28,6 +28,7 @@ public:
 
     void SetPaused(bool paused);
     bool IsPaused() const { return m_PauseCount != 0; }
+    int GetPauseCount() const { return m_PauseCount; }
     void SetSpeed(float speed);
     float GetSpeed() const { return static_cast<float>(m_Speed); }
 

@@ -23,6 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_DATA_HOME="$tmp/data" XDG_RUNTIME_DIR="$tmp/run"
+# Sound plays into OpenAL Soft's null output: no sound card here, and no box to click.
+export ALSOFT_DRIVERS=null
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 data="$XDG_DATA_HOME/Demo Studio/Adventure Demo"
 log="$data/log.ktlog"

@@ -1,0 +1,71 @@
+#pragma once
+#include "core/decl/BinDump.h"
+#include "core/io/ByteReader.h"
+#include "core/strings/NameString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kt::core {
+
+// One declared sound as the "SNDS" dump stores it: after the magic and a 32-bit count,
+// these records follow in document order.
+struct SSoundRecord {
+    CNameString120 File;         // lower case, "/" separators
+    CNameString88 Id;
+    CNameString88 GroupTemplate;
+    float Balance;
+    float Volume;
+    int32_t Priority;
+    int32_t Repeat;
+    int32_t MaxConcurrent;       // "max_concurrent_sound_play"
+    int32_t Flags;               // kSoundFlagLoadOnDemand from the enclosing group
+    float PlayDelay;             // "concurrent_sound_play_delay", ms
+    float Speed;
+};
+static_assert(sizeof(SSoundRecord) == 352);
+static_assert(offsetof(SSoundRecord, Id) == 128 && offsetof(SSoundRecord, GroupTemplate) == 224);
+static_assert(offsetof(SSoundRecord, Balance) == 320 && offsetof(SSoundRecord, Flags) == 340);
+static_assert(offsetof(SSoundRecord, Speed) == 348);
+
+constexpr int32_t kSoundFlagLoadOnDemand = 1;
+constexpr uint32_t kSoundDumpHeaderSize = 8;
+
+// The sound declarations, held only while the game starts: loaded, handed to the audio
+// manager, released.
+class CSoundDeclarations {
+public:
+    // "properties/sounds.bindump" as it is, or built from "properties/sounds.xml"
+    // without it. A dump too short for its records is refused (logged) and the XML
+    // taken instead. False when neither file gives a block.
+    bool Load();
+    // Builds the dump from the XML file; false when the file is missing or unreadable.
+    bool BuildFromXml(const char* fileName);
+    // Writes a dump built from XML to "properties/sounds.bindump".
+    bool SaveDump() const;
+    void Release() { m_Dump.Release(); }
+
+    const CBinDump& GetDump() const { return m_Dump; }
+    CBinDump& GetDump() { return m_Dump; }
+
+private:
+    CBinDump m_Dump;
+};
+
+// The dump block of a sounds.xml document; false when the text is not readable XML.
+// fileName only names the file in log lines.
+bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, const char* fileName = nullptr);
+
+// Whether the block can be read as a sound dump: the header and count records lie
+// inside it. Names are checked record by record by the reader.
+bool CheckSoundDump(const CByteReader& dump, std::string& problem);
+
+// The number of records and a copy of one; false outside the block.
+uint32_t GetSoundRecordCount(const CByteReader& dump);
+bool ReadSoundRecord(const CByteReader& dump, uint32_t index, SSoundRecord& record);
+// A record's names are whole, terminated name strings of their capacity.
+bool IsSoundRecordUsable(const SSoundRecord& record);
+
+} // namespace kt::core

@@ -1,0 +1,16 @@
+# The demo's sounds, encoded at build time by ktsoundgen into <build>/sounds;
+# properties/sounds.xml declares them. Appends the files made to demo_outputs.
+function(demo_sound output)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${output}
+    COMMAND $<TARGET_FILE:ktsoundgen> --out ${CMAKE_BINARY_DIR}/${output} ${ARGN}
+    DEPENDS ktsoundgen
+    COMMENT "demo sound: ${output}")
+  set(demo_outputs ${demo_outputs} ${CMAKE_BINARY_DIR}/${output} PARENT_SCOPE)
+endfunction()
+
+# A slow arpeggio that loops while the demo window is open.
+demo_sound(sounds/music/demo_theme.ogg --seconds 8 --amplitude 0.25 --decay 400
+  --notes "262 330 392 523 392 330 294 349 440 587 440 349 262 330 392 523")
+# A short noise burst for buttons.
+demo_sound(sounds/gui/click.ogg --seconds 0.06 --kind noise --amplitude 0.4 --decay 12 --channels 1)

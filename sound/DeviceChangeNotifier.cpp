@@ -1,0 +1,119 @@
+#include "sound/DeviceChangeNotifier.h"
+
+#include "sound/OpenALPool.h"
+
+namespace kt::sound {
+
+DeviceChangeNotifier& DeviceChangeNotifier::Instance()
+{
+    // Lives to the end of the process, like the pool that registers with it.
+    static DeviceChangeNotifier* notifier = new DeviceChangeNotifier();
+    return *notifier;
+}
+
+DeviceChangeNotifier::SDeviceState DeviceChangeNotifier::ReadState()
+{
+    Probe probe;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        probe = m_Probe;
+    }
+    if (probe)
+        return probe();
+    SDeviceState state;
+    state.Connected = IsOpenALDeviceConnected();
+    state.DefaultName = GetDefaultOpenALDeviceName();
+    return state;
+}
+
+void DeviceChangeNotifier::SetCallback(Callback callback)
+{
+    // Seeded with the device in use: the first poll must not rebuild OpenAL for nothing.
+    const SDeviceState state = ReadState();
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Callback = callback;
+    m_CurrentId = state.DefaultName;
+    m_WasConnected = state.Connected;
+}
+
+bool DeviceChangeNotifier::OnDefaultDeviceChanged(int flow, int role, const std::string& deviceId)
+{
+    Callback callback = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (flow != FlowRender || deviceId == m_CurrentId)
+            return false;
+        m_CurrentId = deviceId;
+        callback = m_Callback;
+    }
+    if (callback)
+        callback();
+    return callback != nullptr;
+}
+
+void DeviceChangeNotifier::Poll()
+{
+    const SDeviceState state = ReadState();
+    bool lost = false;
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        lost = m_WasConnected && !state.Connected;
+        m_WasConnected = state.Connected;
+    }
+    if (OnDefaultDeviceChanged(FlowRender, 0, state.DefaultName))
+        return; // one rebuild serves both
+    if (lost) {
+        Callback callback = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            callback = m_Callback;
+        }
+        if (callback)
+            callback();
+    }
+}
+
+void DeviceChangeNotifier::SetProbe(Probe probe)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Probe = std::move(probe);
+}
+
+std::string DeviceChangeNotifier::GetCurrentDeviceId() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_CurrentId;
+}
+
+void DeviceChangeNotifier::Start(int intervalMs)
+{
+    if (m_Watching)
+        return;
+    m_Interval = intervalMs > 0 ? intervalMs : 1000;
+    m_StopFlag = false;
+    m_Watching = m_Thread.Start(WatchMain, this);
+}
+
+void DeviceChangeNotifier::Stop()
+{
+    if (!m_Watching)
+        return;
+    m_StopFlag = true;
+    m_Wake.Set();
+    m_Thread.Join();
+    m_Thread.Close();
+    m_Watching = false;
+}
+
+void DeviceChangeNotifier::WatchMain(void* argument)
+{
+    DeviceChangeNotifier& notifier = *static_cast<DeviceChangeNotifier*>(argument);
+    for (;;) {
+        notifier.m_Wake.Wait(static_cast<uint32_t>(notifier.m_Interval));
+        if (notifier.m_StopFlag.load())
+            break;
+        notifier.Poll();
+    }
+}
+
+} // namespace kt::sound

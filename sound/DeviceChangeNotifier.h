@@ -1,0 +1,69 @@
+#pragma once
+#include "core/mt/Event.h"
+#include "core/mt/Thread.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace kt::sound {
+
+// Tells the sound code when the default audio output changes. OpenAL Soft here sends
+// no such events, so a watch thread polls about once a second: whether the open device
+// is still connected, and the name of the default device. Either change calls the one
+// registered function on the watch thread.
+class DeviceChangeNotifier {
+public:
+    using Callback = void (*)();
+    enum Flow : int { FlowRender = 0, FlowCapture = 1 };
+
+    // What one poll sees.
+    struct SDeviceState {
+        bool Connected = true;   // the open device still plays (true with none open)
+        std::string DefaultName; // empty when no output device exists
+    };
+    using Probe = std::function<SDeviceState()>;
+
+    static DeviceChangeNotifier& Instance();
+
+    // Stores the function (a later call replaces it) and takes the current default
+    // device as the one in use, so a first poll that sees it changes nothing.
+    void SetCallback(Callback callback);
+    // A change of the default device for a flow; only a new render device calls the
+    // callback. True when it was called.
+    bool OnDefaultDeviceChanged(int flow, int role, const std::string& deviceId);
+
+    // Starts the watch thread (once); Stop ends it and waits for it. Stop must not be
+    // called from the callback.
+    void Start(int intervalMs = 1000);
+    void Stop();
+    bool IsWatching() const { return m_Watching; }
+    // One poll now, on the calling thread.
+    void Poll();
+    // Replaces what a poll reads (the OpenAL queries when empty).
+    void SetProbe(Probe probe);
+    std::string GetCurrentDeviceId() const;
+
+    DeviceChangeNotifier(const DeviceChangeNotifier&) = delete;
+    DeviceChangeNotifier& operator=(const DeviceChangeNotifier&) = delete;
+
+private:
+    DeviceChangeNotifier() = default;
+    ~DeviceChangeNotifier() = default;
+    static void WatchMain(void* notifier);
+    SDeviceState ReadState();
+
+    mutable std::mutex m_Lock; // the id, the probe and the callback
+    Callback m_Callback = nullptr;
+    std::string m_CurrentId;
+    Probe m_Probe;
+    bool m_WasConnected = true;
+    mt::CThread m_Thread;
+    mt::CEvent m_Wake;
+    std::atomic<bool> m_StopFlag{false};
+    bool m_Watching = false;
+    int m_Interval = 1000;
+};
+
+} // namespace kt::sound

@@ -1,0 +1,361 @@
+#include "sound/OggVorbisStream.h"
+
+#include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
+#include "core/fs/FileSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kt::sound {
+namespace {
+
+const char* const kChannel = "sound";
+
+int16_t ToSample(float value)
+{
+    const float scaled = value * 32768.0f;
+    if (!(scaled > -32768.0f)) // also NaN
+        return -32768;
+    if (scaled >= 32767.0f)
+        return 32767;
+    return static_cast<int16_t>(scaled);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Page reader
+
+COggPageReader::COggPageReader(int chunkSize) : m_ChunkSize(chunkSize > 0 ? chunkSize : 8192)
+{
+    std::memset(&m_StreamState, 0, sizeof(m_StreamState));
+    std::memset(&m_SyncState, 0, sizeof(m_SyncState));
+    std::memset(&m_Page, 0, sizeof(m_Page));
+}
+
+COggPageReader::~COggPageReader()
+{
+    Clear();
+}
+
+void COggPageReader::Clear()
+{
+    if (m_HasState) {
+        ogg_stream_clear(&m_StreamState);
+        ogg_sync_clear(&m_SyncState);
+        m_HasState = false;
+    }
+    std::memset(&m_Page, 0, sizeof(m_Page));
+    m_Data = nullptr;
+    m_Size = 0;
+    m_Position = 0;
+    m_EndOfData = false;
+    m_FollowFirstSerial = false;
+}
+
+void COggPageReader::Init(const uint8_t* data, uint32_t size, int serial)
+{
+    Clear();
+    m_Data = data;
+    m_Size = data ? size : 0;
+    ogg_stream_init(&m_StreamState, serial);
+    ogg_sync_init(&m_SyncState);
+    m_HasState = true;
+    m_FollowFirstSerial = serial == -1;
+}
+
+bool COggPageReader::SeekTo(uint32_t offset)
+{
+    if (!m_Data || offset > m_Size)
+        return false;
+    m_Position = offset;
+    ogg_sync_reset(&m_SyncState);
+    ogg_stream_reset(&m_StreamState);
+    m_EndOfData = false;
+    return true;
+}
+
+bool COggPageReader::NextPage()
+{
+    if (!m_HasState)
+        return false;
+    for (;;) {
+        const int result = ogg_sync_pageout(&m_SyncState, &m_Page);
+        if (result == 1)
+            return true;
+        if (result < 0)
+            continue; // skipped bytes before a page
+        if (m_Position >= m_Size) {
+            m_EndOfData = true;
+            return false;
+        }
+        const uint32_t feed = std::min<uint32_t>(static_cast<uint32_t>(m_ChunkSize), m_Size - m_Position);
+        char* buffer = ogg_sync_buffer(&m_SyncState, feed);
+        if (!buffer)
+            return false;
+        std::memcpy(buffer, m_Data + m_Position, feed);
+        ogg_sync_wrote(&m_SyncState, feed);
+        m_Position += feed;
+    }
+}
+
+bool COggPageReader::NextPacket(ogg_packet& packet)
+{
+    if (!m_Data)
+        return false;
+    for (;;) {
+        const int result = ogg_stream_packetout(&m_StreamState, &packet);
+        if (result == 1)
+            return true;
+        if (result < 0)
+            continue; // a gap in the data
+        if (!NextPage())
+            return false;
+        if (m_FollowFirstSerial)
+            ogg_stream_reset_serialno(&m_StreamState, ogg_page_serialno(&m_Page));
+        if (ogg_page_serialno(&m_Page) != m_StreamState.serialno)
+            continue; // another logical stream
+        if (ogg_stream_pagein(&m_StreamState, &m_Page) != 0)
+            core::CLog::Instance().Print(kChannel, core::LogWarning, "ogg_stream_pagein failed");
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Vorbis stream
+
+COggVorbisStream::COggVorbisStream(int chunkSize) : COggPageReader(chunkSize)
+{
+    std::memset(&m_Info, 0, sizeof(m_Info));
+    std::memset(&m_Comment, 0, sizeof(m_Comment));
+    std::memset(&m_Dsp, 0, sizeof(m_Dsp));
+    std::memset(&m_Block, 0, sizeof(m_Block));
+}
+
+COggVorbisStream::~COggVorbisStream()
+{
+    Close();
+}
+
+bool COggVorbisStream::Open(const char* fileName)
+{
+    Close();
+    if (!fileName)
+        return false;
+    uint32_t size = 0;
+    const uint8_t* bytes = core::CFileSystem::Instance().ReadFile(fileName, size);
+    if (!bytes)
+        return false;
+    m_FileData = bytes;
+    m_FromFileSystem = true;
+    return Begin(bytes, size);
+}
+
+bool COggVorbisStream::OpenMemory(const uint8_t* data, uint32_t size)
+{
+    Close();
+    m_FileData = data;
+    return Begin(data, size);
+}
+
+bool COggVorbisStream::Begin(const uint8_t* data, uint32_t size)
+{
+    if (data) {
+        COggPageReader::Init(data, size, -1);
+        if (SetUpDecoder())
+            return true;
+    }
+    Close();
+    return false;
+}
+
+void COggVorbisStream::Close()
+{
+    if (m_FileData && m_FromFileSystem)
+        core::CFileSystem::Instance().ReleaseFile(m_FileData);
+    m_FileData = nullptr;
+    m_FromFileSystem = false;
+    ClearDecoder();
+    COggPageReader::Clear();
+    m_SampleRate = 0;
+    m_Stereo = false;
+    m_End = false;
+}
+
+bool COggVorbisStream::Rewind()
+{
+    if (!IsOpen())
+        return false;
+    const uint8_t* data = m_Data;
+    const uint32_t size = m_Size;
+    ClearDecoder();
+    COggPageReader::Init(data, size, -1);
+    if (!SetUpDecoder()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void COggVorbisStream::ClearDecoder()
+{
+    if (m_DecoderReady) {
+        vorbis_block_clear(&m_Block);
+        vorbis_dsp_clear(&m_Dsp);
+        m_DecoderReady = false;
+    }
+    if (m_InfoReady) {
+        vorbis_comment_clear(&m_Comment);
+        vorbis_info_clear(&m_Info);
+        m_InfoReady = false;
+    }
+}
+
+bool COggVorbisStream::SetUpDecoder()
+{
+    m_End = false;
+    vorbis_info_init(&m_Info);
+    vorbis_comment_init(&m_Comment);
+    m_InfoReady = true;
+    int headers = 0;
+    ogg_packet packet;
+    while (NextPacket(packet)) {
+        if (headers == 0) {
+            if (!vorbis_synthesis_idheader(&packet))
+                continue;
+            m_FollowFirstSerial = false; // stay on the stream of the first header
+        }
+        if (vorbis_synthesis_headerin(&m_Info, &m_Comment, &packet) != 0)
+            return false;
+        if (++headers < 3)
+            continue;
+        if (m_Info.channels != 1 && m_Info.channels != 2)
+            return false;
+        if (vorbis_synthesis_init(&m_Dsp, &m_Info) != 0)
+            return false;
+        if (vorbis_block_init(&m_Dsp, &m_Block) != 0) {
+            vorbis_dsp_clear(&m_Dsp);
+            return false;
+        }
+        m_DecoderReady = true;
+        m_Stereo = m_Info.channels == 2;
+        m_SampleRate = static_cast<int>(m_Info.rate);
+        return m_SampleRate > 0;
+    }
+    return false;
+}
+
+int COggVorbisStream::Read(void* buffer, int bytes)
+{
+    if (IsEnd() || !m_DecoderReady || bytes <= 0)
+        return 0;
+    const int channels = m_Info.channels;
+    int16_t* out = static_cast<int16_t*>(buffer);
+    int samplesLeft = bytes / 2;
+    int written = 0;
+    while (samplesLeft >= channels) {
+        float** pcm = nullptr;
+        const int pending = vorbis_synthesis_pcmout(&m_Dsp, &pcm);
+        if (pending > 0) {
+            const int frames = std::min(pending, samplesLeft / channels);
+            if (out) {
+                for (int frame = 0; frame < frames; ++frame) {
+                    for (int channel = 0; channel < channels; ++channel)
+                        *out++ = ToSample(pcm[channel][frame]);
+                }
+            }
+            vorbis_synthesis_read(&m_Dsp, frames);
+            samplesLeft -= frames * channels;
+            written += frames * channels;
+            continue;
+        }
+        ogg_packet packet;
+        if (!NextPacket(packet))
+            break;
+        const int result = vorbis_synthesis(&m_Block, &packet);
+        if (result == OV_ENOTAUDIO)
+            continue;
+        if (result != 0) {
+            core::CLog::Instance().Print(kChannel, core::LogWarning, "vorbis_synthesis failed");
+            continue;
+        }
+        if (vorbis_synthesis_blockin(&m_Dsp, &m_Block) != 0)
+            core::CLog::Instance().Print(kChannel, core::LogWarning, "vorbis_synthesis_blockin failed");
+    }
+    if (m_EndOfData && vorbis_synthesis_pcmout(&m_Dsp, nullptr) <= 0)
+        m_End = true;
+    return written * 2;
+}
+
+bool COggVorbisStream::Seek(double seconds)
+{
+    if (!m_DecoderReady || !(seconds >= 0.001))
+        return false;
+    const int64_t target = static_cast<int64_t>(seconds * m_SampleRate);
+    uint32_t low = 0;
+    uint32_t high = m_Size;
+    bool found = false;
+    uint32_t bestOffset = 0;
+    int64_t bestGranule = 0;
+    while (low < high) {
+        const uint32_t middle = low + (high - low) / 2;
+        const bool page = SeekTo(middle) && NextPage();
+        const int64_t granule = page ? ogg_page_granulepos(&m_Page) : 0;
+        if (page && granule <= target) {
+            // A page that ends no packet carries -1; it says nothing about its time.
+            if (granule >= 0 && (!found || granule > bestGranule)) {
+                found = true;
+                bestOffset = middle;
+                bestGranule = granule;
+            }
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (!found) {
+        core::ShowMessageBox("Error", "Audio seek to time failed.");
+        return false;
+    }
+    m_End = false;
+    SeekTo(bestOffset);
+    NextPage(); // decoding starts after the page found
+    vorbis_synthesis_restart(&m_Dsp);
+    int64_t drop = (target - bestGranule) * 2 * m_Info.channels;
+    while (drop > 0) {
+        const int chunk = static_cast<int>(std::min<int64_t>(drop, 1 << 20));
+        const int read = Read(nullptr, chunk);
+        if (read <= 0)
+            return false;
+        drop -= read;
+    }
+    return true;
+}
+
+double COggVorbisStream::GetLength() const
+{
+    if (!m_Data || m_SampleRate <= 0)
+        return 0.0;
+    COggPageReader reader(m_ChunkSize);
+    reader.Init(m_Data, m_Size, GetSerial());
+    const uint32_t chunk = static_cast<uint32_t>(m_ChunkSize);
+    uint32_t offset = m_Size > chunk ? m_Size - chunk : 0;
+    for (;;) {
+        if (reader.SeekTo(offset) && reader.NextPage())
+            break;
+        if (offset == 0)
+            return 0.0;
+        offset = offset > chunk ? offset - chunk : 0;
+    }
+    int64_t granule = ogg_page_granulepos(&reader.GetPage());
+    while (!ogg_page_eos(&reader.GetPage()) && reader.NextPage()) {
+        const int64_t next = ogg_page_granulepos(&reader.GetPage());
+        if (next >= 0)
+            granule = next;
+    }
+    if (granule < 0)
+        return 0.0;
+    return static_cast<double>(granule) / m_SampleRate;
+}
+
+} // namespace kt::sound

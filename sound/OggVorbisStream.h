@@ -1,0 +1,92 @@
+#pragma once
+#include <ogg/ogg.h>
+#include <vorbis/codec.h>
+
+#include <cstdint>
+
+namespace kt::sound {
+
+// Pages and packets of one logical Ogg stream, fed from bytes in memory in fixed chunks.
+class COggPageReader {
+public:
+    explicit COggPageReader(int chunkSize = 8192);
+    ~COggPageReader();
+
+    // Starts over on the bytes (not owned); serial -1 follows the first page's serial.
+    void Init(const uint8_t* data, uint32_t size, int serial);
+    // Drops the framing state and the data.
+    void Clear();
+    // Continues reading at a byte offset; false without data or past the end.
+    bool SeekTo(uint32_t offset);
+    // The next page into the current page; false at the end of the data.
+    bool NextPage();
+    // The next packet of the stream; false when no page is left.
+    bool NextPacket(ogg_packet& packet);
+
+    const ogg_page& GetPage() const { return m_Page; }
+    bool IsEndOfData() const { return m_EndOfData; }
+    int GetSerial() const { return m_StreamState.serialno; }
+
+    COggPageReader(const COggPageReader&) = delete;
+    COggPageReader& operator=(const COggPageReader&) = delete;
+
+protected:
+    ogg_stream_state m_StreamState;
+    ogg_sync_state m_SyncState;
+    ogg_page m_Page;
+    const uint8_t* m_Data = nullptr;
+    uint32_t m_Size = 0;
+    uint32_t m_Position = 0;
+    bool m_EndOfData = false;
+    int m_ChunkSize;
+    bool m_FollowFirstSerial = false;
+    bool m_HasState = false;
+};
+
+// One Ogg Vorbis file, held whole in memory, decoded on demand into 16-bit PCM
+// (interleaved for stereo). Mono and stereo only.
+class COggVorbisStream : public COggPageReader {
+public:
+    explicit COggVorbisStream(int chunkSize = 8192);
+    ~COggVorbisStream();
+
+    // Reads the whole file through the file system and sets up the decoder.
+    bool Open(const char* fileName);
+    // The same over bytes the caller keeps alive while the stream is open.
+    bool OpenMemory(const uint8_t* data, uint32_t size);
+    void Close();
+    bool Rewind();
+
+    bool IsOpen() const { return m_Data != nullptr; }
+    bool IsEnd() const { return !IsOpen() || m_End; }
+
+    // Up to bytes of PCM into buffer (decoded and dropped when buffer is null); the
+    // number written, always even.
+    int Read(void* buffer, int bytes);
+    // Continues at a time; false below 1 ms or when no page lies before it.
+    bool Seek(double seconds);
+
+    int GetSampleRate() const { return m_SampleRate; }
+    bool IsStereo() const { return m_Stereo; }
+    // Seconds, from the granule position of the last page.
+    double GetLength() const;
+
+private:
+    bool Begin(const uint8_t* data, uint32_t size);
+    bool SetUpDecoder();
+    void ClearDecoder();
+
+    const uint8_t* m_FileData = nullptr; // from the file system, released through it
+    bool m_FromFileSystem = false;
+    bool m_End = false;
+    vorbis_info m_Info;
+    vorbis_comment m_Comment;
+    vorbis_dsp_state m_Dsp;
+    vorbis_block m_Block;
+    bool m_DecoderReady = false; // dsp and block were initialised
+    bool m_InfoReady = false;    // info and comment were initialised
+    int m_SampleRate = 0;
+    bool m_Stereo = false;
+};
+
+} // namespace kt::sound

@@ -1,0 +1,571 @@
+#include "sound/OpenALPool.h"
+
+#include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
+#include "core/time/TickCount.h"
+#include "sound/DeviceChangeNotifier.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <cmath>
+
+namespace kt::sound {
+namespace {
+
+// The name the error messages give this unit.
+const char* const kSourceName = ".\\sound\\openalpool";
+
+std::atomic<ALCdevice*> g_Device{nullptr};
+std::atomic<ALCcontext*> g_Context{nullptr};
+std::atomic<COpenALPool*> g_Pool{nullptr};
+
+#define KT_CHECK_AL() CheckAlError(kSourceName, __LINE__)
+#define KT_CHECK_ALC() CheckAlcError(kSourceName, __LINE__)
+
+bool HasDevice()
+{
+    return g_Context.load(std::memory_order_acquire) != nullptr;
+}
+
+// The warning is shown even while boxes are suppressed.
+void ShowStartWarning()
+{
+    const bool suppressed = core::AreMessageBoxesSuppressed();
+    core::SetMessageBoxesSuppressed(false);
+    core::ShowMessageBox("Warning", "Cannot initialize audio subsystem.");
+    core::SetMessageBoxesSuppressed(suppressed);
+}
+
+// Opens the default device and makes a context current on it.
+bool StartDevice(bool showWarning)
+{
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        core::CLog::Instance().Print("sound", core::LogWarning, "no audio output device could be opened");
+        if (showWarning)
+            ShowStartWarning();
+        return false;
+    }
+    g_Device = device;
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!KT_CHECK_ALC() || !context) {
+        if (context)
+            alcDestroyContext(context);
+        alcCloseDevice(device);
+        g_Device = nullptr;
+        return false;
+    }
+    alcMakeContextCurrent(context);
+    KT_CHECK_ALC();
+    g_Context = context;
+    const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
+    const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
+    alListenerfv(AL_POSITION, zero);
+    KT_CHECK_AL();
+    alListenerfv(AL_VELOCITY, zero);
+    KT_CHECK_AL();
+    alListenerfv(AL_ORIENTATION, orientation);
+    KT_CHECK_AL();
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Device
+
+bool CheckAlcError(const char* sourceName, int line)
+{
+    const ALCenum error = alcGetError(g_Device.load());
+    if (error == ALC_NO_ERROR)
+        return true;
+    const ALCchar* text = alcGetString(g_Device.load(), error);
+    core::ShowMessageBoxFormat("OpenAL ALC error", "%s\nFile %s, line %i.", text ? text : "", sourceName, line);
+    return false;
+}
+
+bool CheckAlError(const char* sourceName, int line)
+{
+    const ALenum error = alGetError();
+    if (error == AL_NO_ERROR)
+        return true;
+    const ALchar* text = alGetString(error);
+    core::ShowMessageBoxFormat("OpenAL error", "%s\nFile %s, line %i.", text ? text : "", sourceName, line);
+    return false;
+}
+
+bool OpenALStartup(bool createPool)
+{
+    const bool started = StartDevice(true);
+    if (createPool && !g_Pool.load()) {
+        g_Pool = new COpenALPool();
+        DeviceChangeNotifier& notifier = DeviceChangeNotifier::Instance();
+        notifier.SetCallback(OnDefaultDeviceChanged);
+        notifier.Start();
+    }
+    return started;
+}
+
+void OpenALShutdown(bool destroyPool)
+{
+    if (destroyPool) {
+        DeviceChangeNotifier::Instance().Stop();
+        delete g_Pool.exchange(nullptr);
+    }
+    if (ALCcontext* context = g_Context.exchange(nullptr)) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+    }
+    // Closed, not forgotten: an open device keeps a mixer running.
+    if (ALCdevice* device = g_Device.exchange(nullptr))
+        alcCloseDevice(device);
+}
+
+void OnDefaultDeviceChanged()
+{
+    core::CLog::Instance().Print("sound", core::LogInfo, "default audio device changed, restarting audio");
+    COpenALPool* pool = g_Pool.load();
+    if (pool)
+        pool->SuspendAll();
+    OpenALShutdown(false);
+    const bool started = StartDevice(false);
+    if (pool)
+        pool->ResumeAll();
+    // Only once every lock is free: a box waiting for a click must not hold the game.
+    if (!started)
+        ShowStartWarning();
+}
+
+bool IsOpenALReady()
+{
+    return HasDevice();
+}
+
+bool IsOpenALDeviceConnected()
+{
+    ALCdevice* device = g_Device.load();
+    if (!device || !alcIsExtensionPresent(device, "ALC_EXT_disconnect"))
+        return true;
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+    return connected != ALC_FALSE;
+}
+
+std::string GetDefaultOpenALDeviceName()
+{
+    const ALCchar* name = nullptr;
+    if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT"))
+        name = alcGetString(nullptr, ALC_DEFAULT_ALL_DEVICES_SPECIFIER);
+    else
+        name = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
+    return name ? std::string(name) : std::string();
+}
+
+// ---------------------------------------------------------------------------------------
+// Voice
+
+COpenALPool::CVoice::CVoice()
+{
+    GenerateNames();
+}
+
+COpenALPool::CVoice::~CVoice()
+{
+    m_Stream.Close();
+    DeleteNames();
+}
+
+void COpenALPool::CVoice::GenerateNames()
+{
+    if (!HasDevice() || m_HasNames)
+        return;
+    alGenSources(1, &m_Source);
+    const bool sourceMade = KT_CHECK_AL();
+    alGenBuffers(kBufferCount, m_Buffers);
+    const bool buffersMade = KT_CHECK_AL();
+    m_HasNames = sourceMade && buffersMade;
+    if (m_HasNames) {
+        alSourcef(m_Source, AL_GAIN, m_Gain);
+        KT_CHECK_AL();
+    }
+}
+
+void COpenALPool::CVoice::DeleteNames()
+{
+    if (!m_HasNames)
+        return;
+    m_HasNames = false;
+    if (!HasDevice())
+        return;
+    alDeleteSources(1, &m_Source);
+    KT_CHECK_AL();
+    alDeleteBuffers(kBufferCount, m_Buffers);
+    KT_CHECK_AL();
+    m_Source = 0;
+}
+
+bool COpenALPool::CVoice::Open(const char* fileName)
+{
+    mt::CScopedLock lock(m_Lock);
+    m_Stream.Close();
+    const bool opened = m_Stream.Open(fileName);
+    m_PlayedTime = 0.0;
+    m_Busy.store(opened, std::memory_order_release);
+    return opened;
+}
+
+void COpenALPool::CVoice::Release()
+{
+    mt::CScopedLock lock(m_Lock);
+    if (!m_Busy.load())
+        return;
+    Stop();
+    m_Stream.Close();
+    m_PlayedTime = 0.0;
+    m_Busy.store(false, std::memory_order_release);
+}
+
+int COpenALPool::CVoice::ReadPcm(void* buffer, int bytes)
+{
+    if (!m_Stream.IsOpen() || (!IsLooping() && m_Stream.IsEnd()))
+        return 0;
+    int read = m_Stream.Read(buffer, bytes);
+    if (read == 0 && IsLooping() && m_Stream.IsEnd()) {
+        if (!m_Stream.Rewind())
+            return 0;
+        read = m_Stream.Read(buffer, bytes);
+    }
+    return read;
+}
+
+void COpenALPool::CVoice::Start()
+{
+    mt::CScopedLock lock(m_Lock);
+    if (!HasDevice() || !m_HasNames || m_State != 2)
+        return;
+    const ALenum format = m_Stream.IsStereo() ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alignas(4) uint8_t pcm[kBufferBytes];
+    int queued = 0;
+    for (int i = 0; i < kBufferCount; ++i) {
+        const int bytes = ReadPcm(pcm, kBufferBytes);
+        if (bytes <= 0)
+            break;
+        alBufferData(m_Buffers[i], format, pcm, bytes, m_Stream.GetSampleRate());
+        KT_CHECK_AL();
+        alSourceQueueBuffers(m_Source, 1, &m_Buffers[i]);
+        KT_CHECK_AL();
+        ++queued;
+    }
+    if (queued == 0)
+        return;
+    m_Current = 0;
+    alSourcePlay(m_Source);
+    KT_CHECK_AL();
+    m_State = 0;
+}
+
+void COpenALPool::CVoice::Refill()
+{
+    mt::CScopedLock lock(m_Lock);
+    if (!HasDevice() || !m_HasNames || m_Current == -1)
+        return;
+    ALint processed = 0;
+    alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
+    KT_CHECK_AL();
+    if (processed <= 0)
+        return;
+    const ALenum format = m_Stream.IsStereo() ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const double bytesPerSecond = (m_Stream.IsStereo() ? 4.0 : 2.0) * m_Stream.GetSampleRate();
+    alignas(4) uint8_t pcm[kBufferBytes];
+    int requeued = 0;
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint buffer = m_Buffers[m_Current];
+        ALint size = 0;
+        alGetBufferi(buffer, AL_SIZE, &size);
+        KT_CHECK_AL();
+        if (bytesPerSecond > 0.0)
+            m_PlayedTime += size / bytesPerSecond;
+        alSourceUnqueueBuffers(m_Source, 1, &buffer);
+        KT_CHECK_AL();
+        const int bytes = ReadPcm(pcm, kBufferBytes);
+        if (bytes > 0) {
+            alBufferData(buffer, format, pcm, bytes, m_Stream.GetSampleRate());
+            KT_CHECK_AL();
+            alSourceQueueBuffers(m_Source, 1, &buffer);
+            KT_CHECK_AL();
+            ++requeued;
+        } else if (IsLooping()) {
+            // A looping stream that cannot be read any more: its instance ends it.
+            m_State = 2;
+            return;
+        }
+        m_Current = (m_Current + 1) % kBufferCount;
+    }
+    if (requeued > 0 && m_State == 0) {
+        ALint state = 0;
+        alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
+        KT_CHECK_AL();
+        if (state == AL_STOPPED) {
+            // Ran dry while data was still coming.
+            alSourcePlay(m_Source);
+            KT_CHECK_AL();
+        }
+    }
+}
+
+void COpenALPool::CVoice::Stop()
+{
+    mt::CScopedLock lock(m_Lock);
+    if (!HasDevice() || !m_HasNames)
+        return;
+    m_State = 2;
+    alSourceStop(m_Source);
+    KT_CHECK_AL();
+    ALint processed = 0;
+    alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
+    KT_CHECK_AL();
+    if (processed > 0 && m_Current != -1) {
+        const int n = processed > kBufferCount ? kBufferCount : processed;
+        if (m_Current + n <= kBufferCount) {
+            alSourceUnqueueBuffers(m_Source, n, &m_Buffers[m_Current]);
+            KT_CHECK_AL();
+        } else {
+            const int first = kBufferCount - m_Current;
+            alSourceUnqueueBuffers(m_Source, first, &m_Buffers[m_Current]);
+            KT_CHECK_AL();
+            alSourceUnqueueBuffers(m_Source, n - first, &m_Buffers[0]);
+            KT_CHECK_AL();
+        }
+    }
+    m_Current = -1;
+    m_PlayedTime = 0.0;
+}
+
+void COpenALPool::CVoice::Seek(double seconds)
+{
+    mt::CScopedLock lock(m_Lock);
+    Stop();
+    if (m_Stream.Seek(seconds)) {
+        m_PlayedTime = seconds;
+    } else {
+        m_PlayedTime = 0.0;
+        m_Stream.Rewind();
+    }
+    Start();
+}
+
+void COpenALPool::CVoice::Pause()
+{
+    mt::CScopedLock lock(m_Lock);
+    if (!HasDevice() || !m_HasNames || m_State != 0)
+        return;
+    alSourcePause(m_Source);
+    KT_CHECK_AL();
+    m_State = 1;
+}
+
+void COpenALPool::CVoice::Resume()
+{
+    mt::CScopedLock lock(m_Lock);
+    if (!HasDevice() || !m_HasNames || m_State != 1)
+        return;
+    alSourcePlay(m_Source);
+    KT_CHECK_AL();
+    m_State = 0;
+}
+
+bool COpenALPool::CVoice::IsStopped()
+{
+    mt::CScopedLock lock(m_Lock);
+    return HasDevice() && m_State == 2;
+}
+
+void COpenALPool::CVoice::CheckStopped()
+{
+    if (IsLooping())
+        return;
+    mt::CScopedLock lock(m_Lock);
+    if (!HasDevice() || !m_HasNames)
+        return;
+    ALint state = 0;
+    alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
+    KT_CHECK_AL();
+    if (state == AL_STOPPED && m_Stream.IsEnd())
+        m_State = 2;
+}
+
+// Locked, unlike the original design: a device rebuild deletes and remakes sources.
+void COpenALPool::CVoice::SetGain(float gain)
+{
+    mt::CScopedLock lock(m_Lock);
+    m_Gain = gain;
+    if (!HasDevice() || !m_HasNames)
+        return;
+    alSourcef(m_Source, AL_GAIN, gain);
+    KT_CHECK_AL();
+}
+
+double COpenALPool::CVoice::GetPositionLocked()
+{
+    if (!HasDevice() || !m_HasNames)
+        return 0.0;
+    ALfloat offset = 0.0f;
+    alGetSourcef(m_Source, AL_SEC_OFFSET, &offset);
+    if (alGetError() != AL_NO_ERROR)
+        offset = 0.0f;
+    return offset + m_PlayedTime;
+}
+
+double COpenALPool::CVoice::GetPosition()
+{
+    mt::CScopedLock lock(m_Lock);
+    return GetPositionLocked();
+}
+
+double COpenALPool::CVoice::GetLength()
+{
+    mt::CScopedLock lock(m_Lock);
+    return m_Stream.GetLength();
+}
+
+int COpenALPool::CVoice::GetState()
+{
+    mt::CScopedLock lock(m_Lock);
+    return m_State;
+}
+
+unsigned COpenALPool::CVoice::GetSource()
+{
+    mt::CScopedLock lock(m_Lock);
+    return m_HasNames ? m_Source : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Pool
+
+COpenALPool* COpenALPool::Instance()
+{
+    return g_Pool.load();
+}
+
+COpenALPool::COpenALPool()
+{
+    if (!m_Thread.Start(StreamingThreadMain, this))
+        core::CLog::Instance().Print("sound", core::LogError, "the sound streaming thread could not be started");
+}
+
+COpenALPool::~COpenALPool()
+{
+    // The thread leaves its pass before any voice goes.
+    m_StopFlag = true;
+    m_Wake.Set();
+    m_Thread.Join();
+    for (CVoice& voice : m_Voices)
+        voice.Stop();
+}
+
+void COpenALPool::StreamingThreadMain(void* argument)
+{
+    COpenALPool& pool = *static_cast<COpenALPool*>(argument);
+    while (!pool.m_StopFlag.load()) {
+        pool.RefillAll();
+        pool.m_Wake.Wait(kRefillInterval);
+    }
+}
+
+COpenALPool::CVoice* COpenALPool::AcquireVoice(const char* fileName)
+{
+    if (!HasDevice())
+        return nullptr;
+    for (CVoice& voice : m_Voices) {
+        if (!voice.IsOpen())
+            return voice.Open(fileName) ? &voice : nullptr;
+    }
+    core::ShowMessageBoxFormat("Error", "Total number of concurrently playing sounds exceeded allowed maximum (%i).",
+                               kVoiceCount);
+    return nullptr;
+}
+
+void COpenALPool::ReleaseVoice(CVoice* voice)
+{
+    if (voice)
+        voice->Release();
+}
+
+void COpenALPool::RefillAll()
+{
+    mt::CScopedLock lock(m_Lock);
+    // A lost device stops its sources; refilling them would only spin until the watch
+    // rebuilds OpenAL.
+    if (IsOpenALDeviceConnected()) {
+        for (CVoice& voice : m_Voices) {
+            if (voice.IsOpen())
+                voice.Refill();
+        }
+    }
+    m_RefillPasses.fetch_add(1, std::memory_order_relaxed);
+}
+
+void COpenALPool::SuspendAll()
+{
+    m_Lock.Lock();
+    const double now = core::GetMonotonicMilliseconds();
+    for (CVoice& voice : m_Voices) {
+        voice.m_Lock.Lock();
+        voice.m_WasPlaying = false;
+        voice.m_WasPaused = false;
+        if (HasDevice() && voice.m_HasNames && voice.m_State != 2) {
+            voice.m_WasPlaying = true;
+            voice.m_WasPaused = voice.m_State == 1;
+            // The source's own offset counts too, or the music resumes up to a ring of
+            // buffers early; a looping voice restarts inside the file.
+            double position = voice.GetPositionLocked();
+            const double length = voice.m_Stream.GetLength();
+            if (voice.IsLooping() && length > 0.0)
+                position = std::fmod(position, length);
+            voice.m_SavedPosition = position;
+            voice.m_SavedTime = now;
+            voice.Stop();
+        }
+        voice.DeleteNames();
+    }
+}
+
+void COpenALPool::ResumeAll()
+{
+    const double now = core::GetMonotonicMilliseconds();
+    for (CVoice& voice : m_Voices) {
+        voice.GenerateNames();
+        if (voice.m_WasPlaying && HasDevice() && voice.m_HasNames) {
+            double target = voice.m_SavedPosition;
+            // A paused voice has not moved on.
+            if (!voice.m_WasPaused)
+                target += (now - voice.m_SavedTime) / 1000.0;
+            const double length = voice.m_Stream.GetLength();
+            if (voice.IsLooping() && length > 0.0)
+                target = std::fmod(target, length);
+            if (voice.IsLooping() || length <= 0.0 || target < length) {
+                voice.Seek(target);
+                if (voice.m_WasPaused)
+                    voice.Pause();
+            }
+            // A one-shot voice that would have ended meanwhile stays stopped.
+        }
+        voice.m_WasPlaying = false;
+        voice.m_WasPaused = false;
+        voice.m_Lock.Unlock();
+    }
+    m_Lock.Unlock();
+}
+
+int COpenALPool::CountBusyVoices() const
+{
+    int busy = 0;
+    for (const CVoice& voice : m_Voices)
+        busy += voice.IsOpen() ? 1 : 0;
+    return busy;
+}
+
+} // namespace kt::sound

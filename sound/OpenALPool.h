@@ -1,0 +1,146 @@
+#pragma once
+#include "core/mt/CriticalSection.h"
+#include "core/mt/Event.h"
+#include "core/mt/Thread.h"
+#include "sound/OggVorbisStream.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace kt::sound {
+
+// Opens the default OpenAL device and its context. Without a device the "Warning" box
+// is shown (even while boxes are suppressed) and the result is false. With createPool
+// (also after a failure) the voice pool and the device watch are set up once.
+bool OpenALStartup(bool createPool);
+// Destroys the pool when asked, then the context, and closes the device.
+void OpenALShutdown(bool destroyPool);
+// Rebuilds OpenAL on the current default device and resumes what was playing; the
+// device watch calls it on its own thread.
+void OnDefaultDeviceChanged();
+// A device and a context are open.
+bool IsOpenALReady();
+// The open device still plays (true when none is open).
+bool IsOpenALDeviceConnected();
+// The name of the default output device; empty when there is none.
+std::string GetDefaultOpenALDeviceName();
+
+// Report a failed OpenAL call ("OpenAL ALC error" / "OpenAL error") naming the source
+// file and call site; true when the last call succeeded.
+bool CheckAlcError(const char* sourceName, int line);
+bool CheckAlError(const char* sourceName, int line);
+
+// Every sound plays on one of a fixed set of voices; each streams an Ogg Vorbis file
+// through a ring of four buffers on one source, refilled by one streaming thread.
+// Lock order: the pool lock, then a voice lock. The main thread takes voice locks only.
+class COpenALPool {
+public:
+    static constexpr int kVoiceCount = 64;
+    static constexpr int kBufferCount = 4;
+    static constexpr int kBufferBytes = 8192;
+    // Milliseconds between two refill passes.
+    static constexpr int kRefillInterval = 20;
+
+    class CVoice {
+    public:
+        CVoice();
+        ~CVoice();
+
+        bool Open(const char* fileName);
+        void Release();
+        // The stream is open (the voice is busy); no lock.
+        bool IsOpen() const { return m_Busy.load(std::memory_order_acquire); }
+
+        void Start();
+        // Streaming thread: requeues the buffers the source has finished.
+        void Refill();
+        void Seek(double seconds);
+        void Stop();
+        void Pause();
+        void Resume();
+        bool IsStopped();
+        // A one-shot voice whose source ran out after the end of its stream becomes
+        // stopped.
+        void CheckStopped();
+        void SetLoop(bool loop) { m_Loop.store(loop, std::memory_order_relaxed); }
+        bool IsLooping() const { return m_Loop.load(std::memory_order_relaxed); }
+        void SetGain(float gain);
+        // Seconds played since the last start or seek (grows across loops).
+        double GetPosition();
+        // The stream's length in seconds.
+        double GetLength();
+        // 0 playing, 1 paused, 2 stopped.
+        int GetState();
+        // The OpenAL source, 0 without one (tests read its properties).
+        unsigned GetSource();
+
+        CVoice(const CVoice&) = delete;
+        CVoice& operator=(const CVoice&) = delete;
+
+    private:
+        friend class COpenALPool;
+
+        int ReadPcm(void* buffer, int bytes);
+        double GetPositionLocked();
+        void GenerateNames();
+        void DeleteNames();
+
+        COggVorbisStream m_Stream{kBufferBytes};
+        unsigned m_Buffers[kBufferCount] = {};
+        int m_Current = -1;
+        unsigned m_Source = 0;
+        bool m_HasNames = false;
+        int m_State = 2;
+        std::atomic<bool> m_Loop{false};
+        std::atomic<bool> m_Busy{false};
+        float m_Gain = 1.0f;
+        double m_PlayedTime = 0.0;
+        // Kept across a device rebuild.
+        bool m_WasPlaying = false;
+        bool m_WasPaused = false;
+        double m_SavedPosition = 0.0;
+        double m_SavedTime = 0.0;
+        mt::CCriticalSection m_Lock;
+    };
+
+    // The pool, or null before the first start-up with pool creation.
+    static COpenALPool* Instance();
+
+    // Null when OpenAL has no context; otherwise the first free voice opened on the
+    // file, or null when the file does not open. With every voice busy the "Error" box
+    // names the limit.
+    CVoice* AcquireVoice(const char* fileName);
+    void ReleaseVoice(CVoice* voice);
+    void RefillAll();
+    // Takes the pool lock and every voice lock and stops what plays, remembering it;
+    // ResumeAll restarts it on the new device and releases the locks.
+    void SuspendAll();
+    void ResumeAll();
+    int CountBusyVoices() const;
+    CVoice& GetVoice(int index) { return m_Voices[index]; }
+    // Refill passes made so far (the streaming thread's heartbeat).
+    uint64_t GetRefillPasses() const { return m_RefillPasses.load(std::memory_order_relaxed); }
+
+    COpenALPool(const COpenALPool&) = delete;
+    COpenALPool& operator=(const COpenALPool&) = delete;
+
+private:
+    friend bool OpenALStartup(bool);
+    friend void OpenALShutdown(bool);
+
+    COpenALPool();
+    ~COpenALPool();
+    static void StreamingThreadMain(void* pool);
+
+    CVoice m_Voices[kVoiceCount];
+    mt::CCriticalSection m_Lock;
+    mt::CThread m_Thread;
+    mt::CEvent m_Wake;
+    std::atomic<bool> m_StopFlag{false};
+    std::atomic<uint64_t> m_RefillPasses{0};
+};
+
+using CVoice = COpenALPool::CVoice;
+
+} // namespace kt::sound

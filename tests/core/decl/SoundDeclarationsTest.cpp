@@ -1,0 +1,180 @@
+#include "core/decl/SoundDeclarations.h"
+#include "tests/core/fs/FsFixtures.h"
+
+#include <cstring>
+
+namespace kt::core {
+namespace {
+
+using namespace testing;
+
+std::string Xml(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body;
+}
+
+std::vector<SSoundRecord> Records(const CBinDump& dump)
+{
+    std::vector<SSoundRecord> records;
+    const CByteReader reader = dump.GetReader();
+    for (uint32_t i = 0; i < GetSoundRecordCount(reader); ++i) {
+        SSoundRecord record;
+        EXPECT_TRUE(ReadSoundRecord(reader, i, record));
+        records.push_back(record);
+    }
+    return records;
+}
+
+std::vector<SSoundRecord> Build(const std::string& xml)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(BuildSoundDump(xml.data(), static_cast<uint32_t>(xml.size()), bytes));
+    CBinDump dump;
+    dump.Adopt(bytes);
+    return Records(dump);
+}
+
+TEST(SoundDump, RecordsKeepDocumentOrderGroupFlagsAndLayout)
+{
+    const std::string xml = Xml(
+        "<sounds><sound_group flags='load_on_demand'><sound id='click' file='Sounds\\Click.OGG' volume='0.5'/>"
+        "</sound_group><sound id='x' file='a.ogg'/></sounds>");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(BuildSoundDump(xml.data(), static_cast<uint32_t>(xml.size()), bytes));
+    ASSERT_EQ(bytes.size(), 8u + 2 * 352);
+    EXPECT_EQ(std::memcmp(bytes.data(), "SNDS", 4), 0);
+    EXPECT_EQ(bytes[4], 2);
+    // The fields at their offsets in the first record.
+    const uint8_t* first = bytes.data() + 8;
+    EXPECT_STREQ(reinterpret_cast<const char*>(first + 8), "sounds/click.ogg");
+    EXPECT_STREQ(reinterpret_cast<const char*>(first + 128 + 8), "click");
+    float volume = 0;
+    int32_t flags = 0;
+    std::memcpy(&volume, first + 324, 4);
+    std::memcpy(&flags, first + 340, 4);
+    EXPECT_FLOAT_EQ(volume, 0.5f);
+    EXPECT_EQ(flags, 1);
+
+    CBinDump dump;
+    dump.Adopt(bytes);
+    const std::vector<SSoundRecord> records = Records(dump);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_STREQ(records[1].Id.GetText(), "x");
+    EXPECT_EQ(records[1].Flags, 0);
+    for (const SSoundRecord& record : records) {
+        EXPECT_TRUE(IsSoundRecordUsable(record));
+        EXPECT_NE(record.Id.UpdateHash(), 0);
+    }
+}
+
+TEST(SoundDump, AttributesAndNestedGroups)
+{
+    const std::vector<SSoundRecord> records = Build(Xml(
+        "<sounds flags='load_on_demand'><sound id='a' file='a.ogg' Volume='3' balance='-0.25' priority='4' "
+        "repeat='-1' max_concurrent_sound_play='2' concurrent_sound_play_delay='300' speed='1.5' "
+        "group_template='music' other='x'/>"
+        "<sound_group flags='load_on_demand'><sound_group><sound id='inner' file='b.ogg'/></sound_group>"
+        "<sound id='outer' file='c.ogg'/></sound_group>"
+        "<sound id='a' file='d.ogg'/><Sound id='ignored' file='e.ogg'/></sounds>"));
+    ASSERT_EQ(records.size(), 4u);
+    const SSoundRecord& a = records[0];
+    EXPECT_FLOAT_EQ(a.Volume, 100.0f); // "Volume" is not "volume"
+    EXPECT_FLOAT_EQ(a.Balance, -0.25f);
+    EXPECT_EQ(a.Priority, 4);
+    EXPECT_EQ(a.Repeat, -1);
+    EXPECT_EQ(a.MaxConcurrent, 2);
+    EXPECT_FLOAT_EQ(a.PlayDelay, 300.0f);
+    EXPECT_FLOAT_EQ(a.Speed, 1.5f);
+    EXPECT_STREQ(a.GroupTemplate.GetText(), "music");
+    EXPECT_EQ(a.Flags, 0); // "flags" outside every group sets nothing
+    // A nested group starts without its parent's flags.
+    EXPECT_STREQ(records[1].Id.GetText(), "inner");
+    EXPECT_EQ(records[1].Flags, 0);
+    EXPECT_STREQ(records[2].Id.GetText(), "outer");
+    EXPECT_EQ(records[2].Flags, 1);
+    // The same id twice: both kept, in order.
+    EXPECT_STREQ(records[3].Id.GetText(), "a");
+    EXPECT_STREQ(records[3].File.GetText(), "d.ogg");
+    // Values a sound without attributes gets.
+    EXPECT_FLOAT_EQ(records[1].Volume, 100.0f);
+    EXPECT_EQ(records[1].Repeat, 1);
+    EXPECT_EQ(records[1].MaxConcurrent, -1);
+    EXPECT_FLOAT_EQ(records[1].PlayDelay, -1.0f);
+    EXPECT_FLOAT_EQ(records[1].Speed, 1.0f);
+}
+
+TEST(SoundDump, ValuesThatDoNotFitAreRefusedWithoutOverrunning)
+{
+    const std::string longFile(120, 'f');
+    const std::string longId(88, 'i');
+    const std::string huge(2000, '7');
+    const std::vector<SSoundRecord> records = Build(Xml("<sounds><sound id='" + longId + "' file='" + longFile +
+                                                        "' group_template='" + std::string(87, 'g') +
+                                                        "' priority='" + huge + "'/></sounds>"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_STREQ(records[0].Id.GetText(), "");
+    EXPECT_STREQ(records[0].File.GetText(), "");
+    EXPECT_EQ(records[0].GroupTemplate.GetLength(), 87u); // the longest that fits
+    EXPECT_EQ(records[0].Priority, 0);                    // longer than 1023 bytes: ignored
+    EXPECT_TRUE(IsSoundRecordUsable(records[0]));
+}
+
+class SoundDeclarationsTest : public FileSystemFixture {
+protected:
+    void SetUp() override
+    {
+        FileSystemFixture::SetUp();
+        Start(nullptr);
+    }
+    void TearDown() override
+    {
+        m_Declarations.Release();
+        FileSystemFixture::TearDown();
+    }
+    CSoundDeclarations m_Declarations;
+};
+
+TEST_F(SoundDeclarationsTest, TakesTheDumpOrBuildsFromTheXml)
+{
+    EXPECT_FALSE(m_Declarations.Load()); // neither file
+    WriteDiskFile(Here("properties/sounds.xml"), Xml("<sounds><sound id='s' file='s.ogg'/></sounds>"));
+    ASSERT_TRUE(m_Declarations.Load());
+    EXPECT_TRUE(m_Declarations.GetDump().IsOwned());
+    ASSERT_TRUE(m_Declarations.SaveDump());
+    const std::string saved = ReadDiskFile(Here("properties/sounds.bindump"));
+    EXPECT_EQ(saved.size(), 8u + 352);
+
+    // The dump wins over the XML and is taken as it stands (borrowed).
+    WriteDiskFile(Here("properties/sounds.xml"), Xml("<sounds/>"));
+    CFileSystem::Destroy();
+    Start(nullptr);
+    ASSERT_TRUE(m_Declarations.Load());
+    EXPECT_FALSE(m_Declarations.GetDump().IsOwned());
+    EXPECT_EQ(Records(m_Declarations.GetDump()).size(), 1u);
+}
+
+TEST_F(SoundDeclarationsTest, ADumpShorterThanItsRecordsIsRefused)
+{
+    CLogCapture log;
+    WriteDiskFile(Here("properties/sounds.xml"), Xml("<sounds><sound id='a' file='a.ogg'/></sounds>"));
+    std::string dump("SNDS", 4);
+    const uint32_t count = 1000;
+    dump.append(reinterpret_cast<const char*>(&count), 4);
+    dump.append(352 * 2, '\0');
+    WriteDiskFile(Here("properties/sounds.bindump"), dump);
+    ASSERT_TRUE(m_Declarations.Load());
+    // The XML stands in for it.
+    EXPECT_TRUE(m_Declarations.GetDump().IsOwned());
+    ASSERT_EQ(Records(m_Declarations.GetDump()).size(), 1u);
+    EXPECT_NE(log.Contents().find("properties/sounds.bindump is damaged: shorter than its 1000 records"),
+              std::string::npos);
+    // A reader asked for records beyond the block gets none.
+    CBinDump cut;
+    cut.Adopt(std::vector<uint8_t>(dump.begin(), dump.end()));
+    EXPECT_EQ(GetSoundRecordCount(cut.GetReader()), 0u);
+    SSoundRecord record;
+    EXPECT_FALSE(ReadSoundRecord(cut.GetReader(), 2, record));
+}
+
+} // namespace
+} // namespace kt::core
