@@ -3,6 +3,7 @@
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/time/TickCount.h"
+#include "platform/thread/ThreadCpuTime.h"
 #include "sound/DeviceChangeNotifier.h"
 
 #include <AL/al.h>
@@ -471,6 +472,7 @@ void COpenALPool::StreamingThreadMain(void* argument)
     COpenALPool& pool = *static_cast<COpenALPool*>(argument);
     while (!pool.m_StopFlag.load()) {
         pool.RefillAll();
+        pool.m_StreamingCpu.store(platform::GetCurrentThreadCpuSeconds(), std::memory_order_relaxed);
         pool.m_Wake.Wait(kRefillInterval);
     }
 }

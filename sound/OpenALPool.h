@@ -121,6 +121,8 @@ public:
     CVoice& GetVoice(int index) { return m_Voices[index]; }
     // Refill passes made so far (the streaming thread's heartbeat).
     uint64_t GetRefillPasses() const { return m_RefillPasses.load(std::memory_order_relaxed); }
+    // CPU seconds the streaming thread has used (for the benchmark).
+    double GetStreamingCpuSeconds() const { return m_StreamingCpu.load(std::memory_order_relaxed); }
 
     COpenALPool(const COpenALPool&) = delete;
     COpenALPool& operator=(const COpenALPool&) = delete;
@@ -139,6 +141,7 @@ private:
     mt::CEvent m_Wake;
     std::atomic<bool> m_StopFlag{false};
     std::atomic<uint64_t> m_RefillPasses{0};
+    std::atomic<double> m_StreamingCpu{0.0};
 };
 
 using CVoice = COpenALPool::CVoice;

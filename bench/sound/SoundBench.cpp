@@ -1,13 +1,13 @@
 // Decoding speed of the Ogg Vorbis stream against a bare libogg + libvorbis loop over the
 // same file (the least work any decoder of it must do), and the CPU the streaming thread
-// takes with all 64 voices busy against the CPU the bare loop needs for that much audio.
+// takes with all 64 voices busy against the CPU the bare loop needs for that much audio
+// (the difference is the buffer uploads to OpenAL and the refill passes).
 // Prints both ratios after the run.
 #include "core/fs/FileSystem.h"
 #include "sound/OggVorbisStream.h"
 #include "sound/OpenALPool.h"
 #include "tools/soundgen/VorbisWriter.h"
 
-#include <AL/al.h>
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -132,23 +131,7 @@ void BM_Stream(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// CPU seconds the process spends over the wall time while the sources play.
-double CpuWhilePlaying(double seconds)
-{
-    const double cpuBefore = ProcessCpuSeconds();
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    return ProcessCpuSeconds() - cpuBefore;
-}
-
-// 64 voices streaming the file, against 64 plain sources looping one static buffer each
-// (the mixer's share, which is not the streaming thread's).
+// The streaming thread's CPU while 64 voices stream the file for a few seconds.
 void MeasureStreamingThread(double bareBytesPerSecond)
 {
     namespace fs = std::filesystem;
@@ -164,28 +147,9 @@ void MeasureStreamingThread(double bareBytesPerSecond)
         fs::current_path(old);
         return;
     }
-    // The mixer alone: 64 static looping sources.
-    std::vector<ALuint> sources(64), buffers(64);
-    alGenSources(64, sources.data());
-    alGenBuffers(64, buffers.data());
-    std::vector<int16_t> pcm(kRate * 2);
-    kt::sound::COggVorbisStream decoder;
-    decoder.OpenMemory(reinterpret_cast<const uint8_t*>(g_File.data()), static_cast<uint32_t>(g_File.size()));
-    decoder.Read(pcm.data(), static_cast<int>(pcm.size() * 2));
-    for (int i = 0; i < 64; ++i) {
-        alBufferData(buffers[i], AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * 2), kRate);
-        alSourcei(sources[i], AL_BUFFER, static_cast<ALint>(buffers[i]));
-        alSourcei(sources[i], AL_LOOPING, AL_TRUE);
-        alSourcePlay(sources[i]);
-    }
-    const double mixerCpu = CpuWhilePlaying(seconds);
-    alSourceStopv(64, sources.data());
-    alDeleteSources(64, sources.data());
-    alDeleteBuffers(64, buffers.data());
-
     kt::sound::COpenALPool& pool = *kt::sound::COpenALPool::Instance();
     std::vector<kt::sound::CVoice*> voices;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < kt::sound::COpenALPool::kVoiceCount; ++i) {
         kt::sound::CVoice* voice = pool.AcquireVoice("sounds/music.ogg");
         if (!voice)
             break;
@@ -193,7 +157,11 @@ void MeasureStreamingThread(double bareBytesPerSecond)
         voice->Start();
         voices.push_back(voice);
     }
-    const double streamingCpu = CpuWhilePlaying(seconds);
+    const double cpuBefore = pool.GetStreamingCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double cpu = pool.GetStreamingCpuSeconds() - cpuBefore;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (kt::sound::CVoice* voice : voices)
         pool.ReleaseVoice(voice);
     kt::sound::OpenALShutdown(true);
@@ -201,15 +169,13 @@ void MeasureStreamingThread(double bareBytesPerSecond)
     fs::current_path(old);
     fs::remove_all(folder);
 
-    const double threadCpu = std::max(0.0, streamingCpu - mixerCpu);
     // The bare loop's CPU for the audio the voices played (16-bit stereo at 44.1 kHz).
-    const double audioBytes = double(voices.size()) * seconds * kRate * 4;
+    const double audioBytes = double(voices.size()) * wall * kRate * 4;
     const double bareCpu = bareBytesPerSecond > 0 ? audioBytes / bareBytesPerSecond : 0;
-    std::printf("\nstreaming thread, %zu busy voices for %.0f s: %.1f%% of one core "
-                "(process %.2f s CPU, mixer alone %.2f s)\n",
-                voices.size(), seconds, 100.0 * threadCpu / seconds, streamingCpu, mixerCpu);
+    std::printf("\nstreaming thread, %zu busy voices for %.1f s: %.3f s CPU, %.1f%% of one core\n", voices.size(),
+                wall, cpu, 100.0 * cpu / wall);
     std::printf("streaming thread CPU / bare decode CPU for the same audio: %.2f\n",
-                bareCpu > 0 ? threadCpu / bareCpu : 0.0);
+                bareCpu > 0 ? cpu / bareCpu : 0.0);
 }
 
 // The rate of each benchmark: the median when repetitions give one, else the mean.

@@ -129,8 +129,11 @@ TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - changed).count();
     EXPECT_TRUE(IsOpenALReady());
-    const float after = Manager().GetPosition(music);
-    EXPECT_NEAR(after, before + elapsed, 250.0);
+    // The music loops every 3 s: compare positions round that circle.
+    const double after = Manager().GetPosition(music);
+    const double expected = std::fmod(before + elapsed, 3000.0);
+    const double apart = std::fabs(after - expected);
+    EXPECT_LT(std::min(apart, 3000.0 - apart), 250.0) << "at " << after << " ms, expected " << expected;
 
     const CSound* playing = Manager().FindInstance(music);
     const CSound* held = Manager().FindInstance(paused);
@@ -142,9 +145,13 @@ TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
     alGetSourcef(playing->GetVoice()->GetSource(), AL_GAIN, &gain);
     EXPECT_FLOAT_EQ(gain, 0.5f); // the group volume survives the new source
     RunFor(300);
-    // The new device's output carries the music.
+    // The new device's output (the file starts again with it) carries the music at half
+    // its level (0.18).
     const SWave wave = Finish();
-    EXPECT_GT(wave.Rms(wave.Frames() / 2, wave.Frames()), 0.1);
+    double loudest = 0;
+    for (size_t frame = 0; frame + 2205 <= wave.Frames(); frame += 2205)
+        loudest = std::max(loudest, wave.Rms(frame, frame + 2205));
+    EXPECT_NEAR(loudest, 0.5 * 0.5 / std::sqrt(2.0), 0.03);
 }
 
 TEST_F(DeviceChangeTest, WithoutADeviceTheGameRunsSilent)
