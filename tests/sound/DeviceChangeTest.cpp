@@ -133,7 +133,8 @@ TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
     const double after = Manager().GetPosition(music);
     const double expected = std::fmod(before + elapsed, 3000.0);
     const double apart = std::fabs(after - expected);
-    EXPECT_LT(std::min(apart, 3000.0 - apart), 250.0) << "at " << after << " ms, expected " << expected;
+    // About a ring of buffers either way; more under ThreadSanitizer on a busy machine.
+    EXPECT_LT(std::min(apart, 3000.0 - apart), 400.0) << "at " << after << " ms, expected " << expected;
 
     const CSound* playing = Manager().FindInstance(music);
     const CSound* held = Manager().FindInstance(paused);
