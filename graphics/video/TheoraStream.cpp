@@ -146,7 +146,7 @@ void CTheoraStream::Close()
     m_Data = nullptr;
     m_Cursor = m_Size = m_Chunk = 0;
     m_FrameTime = 0;
-    m_End = m_Open = m_HasStream = m_HasDecoder = m_HasSync = false;
+    m_End = m_Open = m_HasStream = m_HasDecoder = m_HasSync = m_HasPicture = false;
     m_PacketCount = 0;
 }
 
@@ -185,13 +185,17 @@ CTheoraStream::EStep CTheoraStream::DecodeNextFrame()
     // Header packets and damaged ones are passed over (OC_BADPACKET and kin).
     if (theora_decode_packetin(&m_State, &m_Packet) < 0)
         return StepNotVideo;
+    // An empty packet repeats the last picture; before the first real one there is none, and
+    // the decoder would hand out a stale pointer.
+    if (m_Packet.bytes > 0)
+        m_HasPicture = true;
     m_FrameTime = int64_t(theora_granule_time(&m_State, m_State.granulepos) * 1000.0);
     return StepFrame;
 }
 
 bool CTheoraStream::GetPicture(yuv_buffer& picture)
 {
-    return m_HasDecoder && theora_decode_YUVout(&m_State, &picture) == 0 && picture.y_width == int(m_Info.width) &&
+    return m_HasDecoder && m_HasPicture && theora_decode_YUVout(&m_State, &picture) == 0 && picture.y_width == int(m_Info.width) &&
            picture.y_height == int(m_Info.height);
 }
 
@@ -261,6 +265,7 @@ void CTheoraStream::Restart()
     Rewind();
     theora_clear(&m_State);
     m_State = theora_state{};
+    m_HasPicture = false;
     if (theora_decode_init(&m_State, &m_Info) != 0) {
         m_HasDecoder = false;
         return;

@@ -74,6 +74,7 @@ private:
     bool m_HasStream = false;
     bool m_HasDecoder = false;
     bool m_HasSync = false;
+    bool m_HasPicture = false; // a frame was decoded since the decoder started
     uint64_t m_PacketCount = 0;
 };
 
