@@ -4,6 +4,7 @@
 #include "core/settings/SettingsGroup.h"
 #include "gui/BaseWindow.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,6 +85,11 @@ public:
     // Keeps width and height as the window size, then switches; true when the mode changed.
     bool SetScreenMode(bool fullscreen, bool colour32, int width, int height);
     void SetFrameRateLimit(int framesPerSecond);
+    // A test run: plays the recorded input file from the first frame step on a game
+    // clock that advances exactly one frame period (16 ms) per frame, so runs repeat;
+    // once playback ends, writes the frame read back to framePath (a PPM picture; none
+    // when empty) and quits. Set before Init.
+    void SetReplayRun(const std::u16string& replayPath, const std::u16string& framePath);
     void SetSystemIntegration(std::unique_ptr<CSystemIntegration> shell);
     CSystemIntegration* GetSystemIntegration() const { return m_SystemIntegration.get(); }
 
@@ -125,6 +131,10 @@ private:
     // Pauses or resumes every sound and Flash movie, once each way.
     void PauseMedia(bool pause);
     bool IsKeyHeld(uint16_t virtualKey) const;
+    // The replay run's part of a frame step and of a draw step.
+    void StepReplayRun();
+    void AdvanceFixedClock();
+    void FinishReplayRun();
 
     int32_t m_State = StateCreated;
     std::u16string m_Company;
@@ -154,6 +164,11 @@ private:
     // Why the start cannot go on ("game.xml" missing, damaged or naming no game); Init
     // shows it and fails.
     std::string m_StartProblem;
+    std::u16string m_ReplayRunPath;
+    std::u16string m_ReplayFramePath;
+    int m_ReplayRunState = 0; // none, waiting for the first frame, playing, done
+    // Read by the time system's clock, which outlives the application.
+    std::shared_ptr<std::atomic<int64_t>> m_FixedClock;
     int m_WindowWidth = 1024;
     int m_WindowHeight = 768;
 };

@@ -32,8 +32,10 @@ void CApplication::FrameStep()
             return;
     }
     mt::CFrameTimer::Instance().WaitTick();
+    StepReplayRun();
     gui::CInputPlayer::Instance().Update(*m_Desktop);
     m_Desktop->Update();
+    AdvanceFixedClock();
     CTimeSystem::Instance().Update();
     sound::CAudioManager::Instance().Update();
     graphics::CTextureManager::Instance().PreloadStep();
@@ -70,6 +72,7 @@ void CApplication::RenderFrame()
     if (IsActive())
         gui::CCursorManager::Instance().Draw(*m_Renderer);
     DrawLetterbox();
+    FinishReplayRun();
     m_Renderer->EndFrame();
 }
 

@@ -67,6 +67,7 @@ public:
 
     // Null goes back to the window system's own.
     void SetShell(IDesktopShell* shell);
+    IDesktopShell& GetShell() const { return *m_Shell; }
 
 private:
     // A root that takes input; null without one.

@@ -13,6 +13,7 @@
 #include "platform/shell/SingleInstance.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -33,6 +34,20 @@ bool IsFirstInstance()
         return true;
     kt::platform::BroadcastNotify(folder, "Notify");
     return false;
+}
+
+// The value after an option ("--replay <file>"), made absolute from the folder the
+// program was started in; empty when the option is not given.
+std::string OptionPath(int argc, char** argv, const char* option)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == option) {
+            std::error_code error;
+            const std::filesystem::path path = std::filesystem::absolute(argv[i + 1], error);
+            return error ? std::string(argv[i + 1]) : path.string();
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -56,6 +71,10 @@ int main(int argc, char** argv)
     kt::diag::InstallCrashHandler();
     if (!IsFirstInstance())
         return 0;
+    // Test runs: "--replay <file>" plays recorded input on a fixed frame clock, and
+    // "--replay-frame <file>" keeps the last frame as a picture.
+    const std::string replay = OptionPath(argc, argv, "--replay");
+    const std::string replayFrame = OptionPath(argc, argv, "--replay-frame");
     std::string programFolder;
     if (kt::platform::GetProgramFolder(programFolder))
         kt::platform::SetWorkingDirectory(programFolder);
@@ -63,6 +82,8 @@ int main(int argc, char** argv)
     int status = 0;
     {
         game::CGameApplication application;
+        if (!replay.empty())
+            application.SetReplayRun(kt::core::Utf8ToWide(replay), kt::core::Utf8ToWide(replayFrame));
         if (application.Init()) {
             application.Run();
         } else {

@@ -108,6 +108,24 @@ TEST_F(DrivenTime, ResumingTheRootSkipsTheInactiveInterval)
     EXPECT_EQ(timer->GetElapsed(), 116);
 }
 
+TEST_F(DrivenTime, AnotherClockContinuesFromTheCurrentTime)
+{
+    Advance(100.0);
+    const int before = m_System.GetTime();
+    const int rootBefore = m_System.GetRootTime();
+    double stepped = 5'000'000.0; // any origin
+    m_System.SetClockSource([&stepped] { return stepped; });
+    m_ClockMs += 777.0; // the old clock no longer counts
+    for (int frame = 1; frame <= 3; ++frame) {
+        stepped += 16.0;
+        m_System.Update();
+        EXPECT_EQ(m_System.GetFrameDelta(), 16);
+        EXPECT_EQ(m_System.GetTime(), before + 16 * frame);
+        EXPECT_EQ(m_System.GetRootTime(), rootBefore + 16 * frame);
+    }
+    m_System.SetClockSource([this] { return m_ClockMs; });
+}
+
 TEST_F(DrivenTime, UpdatesDuringAPauseAdvanceTheClockButNotTheTree)
 {
     CTimer* timer = m_System.CreateTimer();

@@ -1,0 +1,83 @@
+// Test runs driven by a recorded input file: a fixed frame clock, playback from the
+// first frame, and the last frame kept as a picture.
+#include "app/Application.h"
+
+#include "app/FramePicture.h"
+#include "core/diag/Log.h"
+#include "core/math/Rect.h"
+#include "core/mt/FrameTimer.h"
+#include "core/text/Utf.h"
+#include "core/time/TimeSystem.h"
+#include "graphics/Renderer.h"
+#include "gui/InputPlayer.h"
+#include "platform/fs/AtomicFile.h"
+
+namespace kt::core {
+namespace {
+
+enum : int { ReplayNone = 0, ReplayWaiting = 1, ReplayPlaying = 2, ReplayDone = 3 };
+constexpr int64_t kFixedFramePeriodMs = 16;
+
+} // namespace
+
+void CApplication::SetReplayRun(const std::u16string& replayPath, const std::u16string& framePath)
+{
+    m_ReplayRunPath = replayPath;
+    m_ReplayFramePath = framePath;
+    m_ReplayRunState = ReplayWaiting;
+    auto clock = std::make_shared<std::atomic<int64_t>>(0);
+    m_FixedClock = clock;
+    CTimeSystem::Instance().SetClockSource([clock] { return static_cast<double>(clock->load()); });
+    CLog::Instance().Print("app", LogInfo, "replay run: fixed frame clock of %d ms",
+                           static_cast<int>(kFixedFramePeriodMs));
+}
+
+void CApplication::StepReplayRun()
+{
+    if (m_ReplayRunState != ReplayWaiting)
+        return;
+    gui::CInputPlayer& player = gui::CInputPlayer::Instance();
+    if (!player.Load(m_ReplayRunPath)) {
+        CLog::Instance().Print("app", LogError, u"replay run: %ls could not be loaded", m_ReplayRunPath.c_str());
+        m_ReplayRunState = ReplayDone;
+        Quit();
+        return;
+    }
+    player.Start();
+    m_ReplayRunState = ReplayPlaying;
+    CLog::Instance().Print("app", LogInfo, u"replay run: playing %ls, %u records", m_ReplayRunPath.c_str(),
+                           player.GetRecordCount());
+}
+
+void CApplication::AdvanceFixedClock()
+{
+    if (m_FixedClock)
+        m_FixedClock->fetch_add(kFixedFramePeriodMs);
+}
+
+void CApplication::FinishReplayRun()
+{
+    if (m_ReplayRunState != ReplayPlaying || gui::CInputPlayer::Instance().IsPlaying())
+        return;
+    m_ReplayRunState = ReplayDone;
+    CLog::Instance().Print("app", LogInfo, "replay run: finished at game time %d",
+                           CTimeSystem::Instance().GetRootTime());
+    if (!m_ReplayFramePath.empty()) {
+        std::unique_ptr<uint32_t[]> pixels;
+        int width = 0;
+        int height = 0;
+        std::string error;
+        if (!m_Renderer->CaptureScreen(pixels, width, height, CRect())) {
+            CLog::Instance().Print("app", LogError, "replay run: the frame could not be read back");
+        } else {
+            const std::vector<uint8_t> picture = EncodePpm(pixels.get(), width, height);
+            if (!platform::WriteFileAtomically(WideToUtf8(m_ReplayFramePath), picture.data(), picture.size(), error))
+                CLog::Instance().Print("app", LogError, "replay run: %s", error.c_str());
+            else
+                CLog::Instance().Print("app", LogInfo, "replay run: frame of %d x %d written", width, height);
+        }
+    }
+    Quit();
+}
+
+} // namespace kt::core
