@@ -1,6 +1,7 @@
 #include "game/DemoWindow.h"
 
 #include "app/Application.h"
+#include "core/diag/Log.h"
 #include "gui/SettingsRoot.h"
 #include "gui/SliderWidget.h"
 #include "gui/Widget.h"
@@ -50,6 +51,9 @@ void CDemoWindow::OnEvent(const char* name, gui::CWidget* sender)
 {
     if (m_Loading)
         return;
+    // What a player did, for the record (and for the tests that play recorded input).
+    core::CLog::Instance().Print("game", core::LogInfo, "demo window: \"%s\" from \"%s\"", name ? name : "",
+                                 sender ? sender->GetId().GetText() : "");
     if (gui::IsEvent(name, "value_changed") && Is(sender, "music_volume")) {
         const float value = static_cast<gui::CSliderWidget*>(sender)->GetValue();
         sound::CAudioManager::Instance().SetGroupVolume(kMusicGroup, value * 100.0f);

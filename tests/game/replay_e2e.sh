@@ -45,6 +45,12 @@ pixel() {
   od -An -tu1 -j $((16 + 3 * (y * 1024 + x))) -N3 "$file" | xargs
 }
 
+# How many different colours a row of a PPM holds from x for n pixels.
+row_colours() {
+  local file=$1 x=$2 y=$3 n=$4
+  od -An -tu1 -v -w3 -j $((16 + 3 * (y * 1024 + x))) -N $((3 * n)) "$file" | sort -u | wc -l
+}
+
 "$tool" write "$script" "$tmp/replay" || fail "ktreplay could not write $script"
 records=$(( ($(stat -c %s "$tmp/replay") - 8) / 16 ))
 
@@ -62,6 +68,14 @@ frame="$tmp/first.ppm"
 [ "$(pixel "$frame" 100 100)" = "0 0 0" ] || fail "outside the window: $(pixel "$frame" 100 100)"
 [ "$(pixel "$frame" 5 25)" != "0 255 0" ] || fail "the playback indicator is still drawn"
 finished=$(app_lines | grep "^replay run: finished")
+# The click on "Show" reached the demo window as the button's event.
+game_lines() { grep -a '\[game\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
+expected='demo window: "overed" from "show_button"
+demo window: "pressed" from "show_button"
+demo window: "lost_over" from "show_button"'
+[ "$(game_lines)" = "$expected" ] || fail "demo window events: $(game_lines)"
+# ... and showed the hidden label: its text crosses the row through the label.
+[ "$(row_colours "$frame" 300 462 424)" -gt 1 ] || fail "the label's text is not drawn"
 
 # The same replay gives the same frame at the same game time.
 run second "$tmp/replay"
