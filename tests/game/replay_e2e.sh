@@ -64,7 +64,7 @@ frame="$tmp/first.ppm"
 [ "$(stat -c %a "$frame")" = 600 ] || fail "the frame is open to others"
 # The demo window's body, its gold frame, the black around it; the player's green
 # indicator is gone once the last record has played.
-[ "$(pixel "$frame" 512 384)" = "36 54 96" ] || fail "window body: $(pixel "$frame" 512 384)"
+[ "$(pixel "$frame" 512 420)" = "36 54 96" ] || fail "window body: $(pixel "$frame" 512 420)"
 [ "$(pixel "$frame" 100 100)" = "0 0 0" ] || fail "outside the window: $(pixel "$frame" 100 100)"
 [ "$(pixel "$frame" 5 25)" != "0 255 0" ] || fail "the playback indicator is still drawn"
 finished=$(app_lines | grep "^replay run: finished")
