@@ -2,6 +2,7 @@
 
 #include "qe/AreaObject.h"
 #include "qe/BinaryReader.h"
+#include "qe/ClipObject.h"
 #include "qe/BinaryWriter.h"
 #include "qe/ImageObject.h"
 #include "qe/VideoObject.h"
@@ -160,6 +161,20 @@ bool CGroupObject::TryGetImage(const char* name, CImageObject*& out) const
 {
     const CFallbackObjects* fallbacks = Fallbacks(m_Scene);
     return TryGetChild(*this, name, TypeImage, fallbacks ? fallbacks->Image : nullptr, out);
+}
+
+bool CGroupObject::TryGetClip(const char* name, CClipObject*& out) const
+{
+    const CFallbackObjects* fallbacks = Fallbacks(m_Scene);
+    return TryGetChild(*this, name, TypeClip, fallbacks ? fallbacks->Clip : nullptr, out);
+}
+
+CClipObject* CGroupObject::GetClip(const char* name) const
+{
+    CClipObject* out = nullptr;
+    if (!TryGetClip(name, out))
+        ReportMissingObject(name, "Clip", GetName().GetText());
+    return out;
 }
 
 bool CGroupObject::TryGetArea(const char* name, CAreaObject*& out) const

@@ -6,6 +6,7 @@
 namespace qe {
 
 class CAreaObject;
+class CClipObject;
 class CImageObject;
 class CVideoObject;
 
@@ -45,10 +46,12 @@ public:
     // Children by name and kind; a missing or mistyped one is reported (the group's name
     // standing for the scene) and the level's fallback of the kind is returned.
     CImageObject* GetImage(const char* name) const;
+    CClipObject* GetClip(const char* name) const;
     CAreaObject* GetArea(const char* name) const;
     CVideoObject* GetVideo(const char* name) const;
     // The same without the message.
     bool TryGetImage(const char* name, CImageObject*& out) const;
+    bool TryGetClip(const char* name, CClipObject*& out) const;
     bool TryGetArea(const char* name, CAreaObject*& out) const;
     bool TryGetVideo(const char* name, CVideoObject*& out) const;
 

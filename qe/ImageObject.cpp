@@ -120,19 +120,23 @@ bool CImageObject::HitTest(const kt::core::CPoint& point)
     // Written so that NaN fails too.
     if (!(q.X >= 0 && q.X < width && q.Y >= 0 && q.Y < height))
         return false;
-    const int x = static_cast<int>(q.X);
-    const int y = static_cast<int>(q.Y);
+    return IsOpaqueImagePixel(*m_Image, m_ImageName.GetText(), static_cast<int>(q.X), static_cast<int>(q.Y),
+                              m_Image->GetFrameAtTime(m_Time));
+}
+
+bool IsOpaqueImagePixel(kt::graphics::CImage& image, const char* maskName, int x, int y, int frame)
+{
     const kt::core::CTextureAlphaDeclarations& masks = kt::core::CTextureAlphaDeclarations::Instance();
     if (masks.IsLoaded())
-        return masks.HitTest(m_ImageName.GetText(), x, y);
-    if (!m_Image->GetTexture())
+        return masks.HitTest(maskName, x, y);
+    if (!image.GetTexture())
         return false;
-    if (!m_Image->GetTexture()->GetCpuCopy()) {
+    if (!image.GetTexture()->GetCpuCopy()) {
         // Once: the copy stays for the following tests.
-        m_Image->PrepareReadback();
-        m_Image->ReadPixels();
+        image.PrepareReadback();
+        image.ReadPixels();
     }
-    const uint32_t* pixel = m_Image->GetPixel(x, y, m_Image->GetFrameAtTime(m_Time));
+    const uint32_t* pixel = image.GetPixel(x, y, frame);
     return pixel && (*pixel >> 24) != 0;
 }
 

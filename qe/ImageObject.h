@@ -7,6 +7,11 @@ class CImage;
 
 namespace qe {
 
+// The pixel at (x, y) of the frame is not fully transparent: by the alpha masks when
+// they are loaded (they go by the image's name), else by the memory copy of the
+// picture, read back from the texture the first time.
+bool IsOpaqueImagePixel(kt::graphics::CImage& image, const char* maskName, int x, int y, int frame);
+
 // A still or frame-animated picture; its frames advance with the level's time group.
 class CImageObject : public CSceneObject {
 public:

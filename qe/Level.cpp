@@ -4,6 +4,7 @@
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
 #include "qe/AreaObject.h"
+#include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
 #include "qe/VideoObject.h"
@@ -26,6 +27,7 @@ CLevel::~CLevel()
     m_Scripts.reset();
     m_Scenes.reset();
     delete m_Fallbacks.Image;
+    delete m_Fallbacks.Clip;
     delete m_Fallbacks.Video;
     delete m_Fallbacks.Area;
     delete m_Fallbacks.Group;
@@ -60,6 +62,7 @@ void CLevel::BuildFallbacks()
     if (!scene && m_SceneCount > 0)
         scene = &m_Scenes[0];
     m_Fallbacks.Image = new CImageObject(scene);
+    m_Fallbacks.Clip = new CClipObject(scene);
     m_Fallbacks.Video = new CVideoObject(scene);
     m_Fallbacks.Area = new CAreaObject(scene);
     m_Fallbacks.Group = new CGroupObject(scene);

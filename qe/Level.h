@@ -12,6 +12,7 @@ class CTimeGroup;
 namespace qe {
 
 class CAreaObject;
+class CClipObject;
 class CGroupObject;
 class CImageObject;
 class CScene;
@@ -33,6 +34,7 @@ public:
 // that scripts and mini-games keep running against something harmless.
 struct CFallbackObjects {
     CImageObject* Image = nullptr;
+    CClipObject* Clip = nullptr;
     CVideoObject* Video = nullptr;
     CAreaObject* Area = nullptr;
     CGroupObject* Group = nullptr;

@@ -3,6 +3,7 @@
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "qe/AreaObject.h"
+#include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
 #include "qe/VideoObject.h"
@@ -142,6 +143,9 @@ CSceneObject* CScene::CreatePrototype(const SQuestObjectHeader*& cursor)
         case ObjectKindImage:
             object = new CImageObject(this);
             break;
+        case ObjectKindClip:
+            object = new CClipObject(this);
+            break;
         case ObjectKindVideo:
             object = new CVideoObject(this);
             break;
@@ -250,6 +254,19 @@ bool CScene::TryGet(const char* name, int type, T* fallback, T*& out) const
 bool CScene::TryGetImage(const char* name, CImageObject*& out) const
 {
     return TryGet(name, CSceneObject::TypeImage, m_Level ? m_Level->GetFallbackObjects().Image : nullptr, out);
+}
+
+bool CScene::TryGetClip(const char* name, CClipObject*& out) const
+{
+    return TryGet(name, CSceneObject::TypeClip, m_Level ? m_Level->GetFallbackObjects().Clip : nullptr, out);
+}
+
+CClipObject* CScene::GetClip(const char* name) const
+{
+    CClipObject* out = nullptr;
+    if (!TryGetClip(name, out))
+        ReportMissingObject(name, "Clip", m_Name.GetText());
+    return out;
 }
 
 bool CScene::TryGetArea(const char* name, CAreaObject*& out) const

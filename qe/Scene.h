@@ -15,6 +15,7 @@ class CRenderer;
 namespace qe {
 
 class CAreaObject;
+class CClipObject;
 class CGroupObject;
 class CImageObject;
 class CLevel;
@@ -80,11 +81,13 @@ public:
     // Objects by name and kind; a missing or mistyped one is reported and the level's
     // fallback object of the kind is returned.
     CImageObject* GetImage(const char* name) const;
+    CClipObject* GetClip(const char* name) const;
     CAreaObject* GetArea(const char* name) const;
     CGroupObject* GetGroup(const char* name) const;
     CVideoObject* GetVideo(const char* name) const;
     // The same without the message.
     bool TryGetImage(const char* name, CImageObject*& out) const;
+    bool TryGetClip(const char* name, CClipObject*& out) const;
     bool TryGetArea(const char* name, CAreaObject*& out) const;
     bool TryGetGroup(const char* name, CGroupObject*& out) const;
     bool TryGetVideo(const char* name, CVideoObject*& out) const;

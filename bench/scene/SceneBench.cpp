@@ -1,6 +1,7 @@
 // Goals: a scene of 500 objects updates and draws in under 1 ms of our CPU time, and a
 // click that walks every object (nothing takes it) costs under 0.1 ms. The pictures are
 // the demo's declared ones, on the null device (no driver time).
+#include "core/decl/ClipDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
@@ -24,8 +25,8 @@ namespace {
 
 using namespace kt;
 
-// 200 images (every fifth rotated or flipped), 200 areas of six points, 100 groups of
-// an image and an area.
+// 150 images (every fifth object rotated and flipped), 50 clips of the demo's swinging
+// lantern, 200 areas of six points, 100 groups of an image and an area.
 std::string SceneXml()
 {
     std::string objects;
@@ -33,7 +34,10 @@ std::string SceneXml()
         const std::string id = std::to_string(i);
         const int x = (i * 37) % 1000, y = (i * 53) % 740;
         const std::string at = std::to_string(x) + " " + std::to_string(y);
-        if (i % 5 < 2) {
+        if (i % 10 == 1) {
+            objects += "<clip id=\"c" + id + "\" guid=\"c" + id + "\" clip_id=\"demo_lantern\" color=\"#\" offset=\"" +
+                       at + "\" size=\"64 96\"/>";
+        } else if (i % 5 < 2) {
             objects += "<image id=\"i" + id + "\" guid=\"i" + id + "\" image_id=\"gui_window\" color=\"#\" offset=\"" +
                        at + "\" size=\"64 64\"" + (i % 5 == 0 ? " angle=\"0.3\" flip_h=\"true\"" : "") + "/>";
         } else if (i % 5 < 4) {
@@ -65,6 +69,7 @@ struct SFixture {
         core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
         textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
         textures.Load();
+        core::CClipDeclarations::Instance().Load();
         graphics::CDirect3DDevice::Instance().SetBackend(platform::gpu::EBackend::Null);
         renderer = std::make_unique<graphics::CRenderer>();
         renderer->SetSourceSize(1024, 768);

@@ -95,7 +95,8 @@ TEST_F(LevelTest, ScenesAndLookups)
 
     // Front first, z -1, -2, ... in record order.
     const auto& objects = hall->GetObjects();
-    ASSERT_EQ(objects.size(), 4u); // the clip waits for its kind
+    ASSERT_EQ(objects.size(), 5u);
+    EXPECT_EQ(hall->FindObject("candle")->GetType(), CSceneObject::TypeClip);
     EXPECT_STREQ(objects[0]->GetName().GetText(), "exit_door");
     EXPECT_EQ(objects[0]->GetZ(), -1.0f);
     EXPECT_EQ(objects[1]->GetZ(), -2.0f);
