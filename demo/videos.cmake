@@ -5,7 +5,8 @@ if(FFMPEG_PROGRAM)
   set(demo_videos
     ${CMAKE_BINARY_DIR}/video/credits/credits.webm
     ${CMAKE_BINARY_DIR}/video/credits/credits_mask.webm
-    ${CMAKE_BINARY_DIR}/video/intro.ogv)
+    ${CMAKE_BINARY_DIR}/video/intro.ogv
+    ${CMAKE_BINARY_DIR}/video/quest/pane.webm)
   add_custom_command(
     OUTPUT ${demo_videos}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/recipes/videos.sh ${CMAKE_BINARY_DIR}
