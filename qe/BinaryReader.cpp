@@ -69,6 +69,21 @@ const kt::core::CNameString88* CBinaryReader::ReadName()
     return name;
 }
 
+bool CBinaryReader::ReadName(kt::core::CNameString88& name)
+{
+    const uint8_t* at = Take(sizeof(kt::core::CNameString88));
+    if (!at)
+        return false;
+    kt::core::CNameString88 copy;
+    std::memcpy(static_cast<void*>(&copy), at, sizeof copy);
+    if (!copy.IsValid()) {
+        m_Failed = true;
+        return false;
+    }
+    name = copy;
+    return true;
+}
+
 uint8_t* CBinaryReader::ReadBytes(uint32_t& length)
 {
     const uint32_t count = static_cast<uint32_t>(ReadInt32());

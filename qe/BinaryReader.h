@@ -20,6 +20,9 @@ public:
     // The 96-byte name image at the cursor, in place (valid as long as the block);
     // null when it does not lie inside the block or is malformed.
     const kt::core::CNameString88* ReadName();
+    // The same record copied out, at any alignment; false (failed) when it does not lie
+    // inside the block or is malformed.
+    bool ReadName(kt::core::CNameString88& name);
     // A 32-bit length n, then n bytes, copied into a new array the caller frees with
     // delete[]; null for a length beyond what remains (and for n = 0).
     uint8_t* ReadBytes(uint32_t& length);

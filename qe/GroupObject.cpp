@@ -110,6 +110,14 @@ bool CGroupObject::LoadState(CBinaryReader& reader)
     return true;
 }
 
+uint32_t CGroupObject::GetStateSize() const
+{
+    uint32_t size = 16;
+    for (const CSceneObject* child : m_Children)
+        size += child->GetStateSize();
+    return size;
+}
+
 void CGroupObject::Render(kt::graphics::CRenderer& renderer)
 {
     for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it) {

@@ -31,6 +31,7 @@ public:
     // The base part, the child count, then every child.
     void SaveState(CBinaryWriter& writer) const override;
     bool LoadState(CBinaryReader& reader) override;
+    uint32_t GetStateSize() const override;
     // Children last to first, each visible one under its own opacity.
     void Render(kt::graphics::CRenderer& renderer) override;
     // Builds the children from the records after the group's payload.

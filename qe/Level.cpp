@@ -4,6 +4,8 @@
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
 #include "qe/AreaObject.h"
+#include "qe/BinaryReader.h"
+#include "qe/BinaryWriter.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
@@ -51,7 +53,36 @@ bool CLevel::Init(const SQuestLevelRecord* record, void* gameWindow, CSavableSta
     }
     m_Owner = owner;
     BuildFallbacks();
+    m_StateSize = 4 + m_Scripts->GetStateSize();
+    for (uint32_t i = 0; i < m_SceneCount; ++i)
+        m_StateSize += 8 + m_Scenes[i].GetStateSize();
     return true;
+}
+
+void CLevel::SaveState(CBinaryWriter& writer)
+{
+    writer.WriteInt32(static_cast<int32_t>(m_SceneCount));
+    for (uint32_t i = 0; i < m_SceneCount; ++i) {
+        writer.WriteInt64(static_cast<int64_t>(m_Scenes[i].GetGuid()));
+        m_Scenes[i].SaveState(writer);
+    }
+    m_Scripts->SaveState(writer);
+}
+
+bool CLevel::LoadState(const void* bytes, uint32_t size)
+{
+    CBinaryReader reader(bytes, size);
+    const int32_t count = reader.ReadInt32();
+    if (reader.HasFailed() || count != static_cast<int32_t>(m_SceneCount))
+        return false;
+    for (uint32_t i = 0; i < m_SceneCount; ++i) {
+        const uint64_t guid = static_cast<uint64_t>(reader.ReadInt64());
+        if (reader.HasFailed() || guid != m_Scenes[i].GetGuid())
+            return false;
+        if (!m_Scenes[i].LoadState(reader))
+            return false;
+    }
+    return m_Scripts->LoadState(reader) && !reader.HasFailed();
 }
 
 // On the start scene; on scene 0 when there is none, so that no lookup ever hands out

@@ -13,6 +13,8 @@ namespace qe {
 
 class CAreaObject;
 class CClipObject;
+class CBinaryReader;
+class CBinaryWriter;
 class CGroupObject;
 class CImageObject;
 class CScene;
@@ -64,6 +66,14 @@ public:
     // The first scene with flag 1; null when none.
     CScene* GetStartScene() const;
 
+    // The level's saved state: every scene's objects (z order, state words) and the
+    // scripts' block states. GetStateSize is fixed when the level is made; a load
+    // answers false at the first count or guid that differs from this level's and
+    // leaves the level partly loaded, for the caller to discard.
+    void SaveState(CBinaryWriter& writer);
+    bool LoadState(const void* bytes, uint32_t size);
+    uint32_t GetStateSize() const { return m_StateSize; }
+
     void UpdateScripts();
     void InitScripts();
     void SetTooltipsEnabled(bool enabled);
@@ -85,6 +95,7 @@ private:
     CSavableState* m_Owner = nullptr;
     CFallbackObjects m_Fallbacks;
     kt::core::CTimeGroup* m_TimeGroup = nullptr;
+    uint32_t m_StateSize = 0;
 };
 
 } // namespace qe

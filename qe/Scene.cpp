@@ -3,6 +3,8 @@
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "qe/AreaObject.h"
+#include "qe/BinaryReader.h"
+#include "qe/BinaryWriter.h"
 #include "qe/ClipObject.h"
 #include "qe/GroupObject.h"
 #include "qe/ImageObject.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qe {
 
@@ -416,6 +419,66 @@ void CScene::Deactivate(bool stopVideos)
         ForEachVideo(m_Objects, [](CVideoObject* video) { video->OnSceneDeactivated(); });
     if (m_Scripts)
         m_Scripts->OnSceneShown(false);
+}
+
+void CScene::SaveState(CBinaryWriter& writer)
+{
+    writer.WriteInt32(static_cast<int32_t>(m_Objects.size()));
+    writer.WriteInt32(m_ActivationCount);
+    if (m_SortOnUpdate)
+        std::stable_sort(m_Objects.begin(), m_Objects.end(), CompareZ);
+    for (const CSceneObject* object : m_Objects) {
+        writer.WriteInt64(static_cast<int64_t>(object->GetGuid()));
+        const float z = object->GetZ();
+        int32_t bits;
+        std::memcpy(&bits, &z, sizeof bits);
+        writer.WriteInt32(bits);
+    }
+    for (const CSceneObject* object : m_Objects)
+        object->SaveState(writer);
+}
+
+bool CScene::LoadState(CBinaryReader& reader)
+{
+    const int32_t count = reader.ReadInt32();
+    const int32_t activations = reader.ReadInt32();
+    if (reader.HasFailed())
+        return false;
+    // Only 0, 1 and 2 are ever saved; anything else is not this game's file.
+    if (activations < 0 || activations > 2)
+        return false;
+    m_ActivationCount = activations;
+    if (count != static_cast<int32_t>(m_Objects.size()))
+        return false;
+    std::map<uint64_t, float> zByGuid;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint64_t guid = static_cast<uint64_t>(reader.ReadInt64());
+        const float z = reader.ReadFloat();
+        // No order holds a NaN: sorting by it is undefined.
+        if (std::isnan(z))
+            return false;
+        zByGuid[guid] = z;
+    }
+    if (reader.HasFailed())
+        return false;
+    for (CSceneObject* object : m_Objects) {
+        const auto found = zByGuid.find(object->GetGuid());
+        object->SetZ(found != zByGuid.end() ? found->second : 0.0f);
+    }
+    std::stable_sort(m_Objects.begin(), m_Objects.end(), CompareZ);
+    for (CSceneObject* object : m_Objects) {
+        if (!object->LoadState(reader))
+            return false;
+    }
+    return true;
+}
+
+uint32_t CScene::GetStateSize() const
+{
+    uint32_t size = 8;
+    for (const CSceneObject* object : m_Objects)
+        size += 12 + object->GetStateSize();
+    return size;
 }
 
 bool CScene::CompareZ(const CSceneObject* a, const CSceneObject* b)

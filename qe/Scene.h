@@ -16,6 +16,8 @@ namespace qe {
 
 class CAreaObject;
 class CClipObject;
+class CBinaryReader;
+class CBinaryWriter;
 class CGroupObject;
 class CImageObject;
 class CLevel;
@@ -103,6 +105,13 @@ public:
     // The scene became current (the count stops at 2) / stopped being current.
     void Activate();
     void Deactivate(bool stopVideos);
+
+    // The scene's part of the level's saved state: object and activation counts, the z
+    // table, then every object's state, in list order. Loading sorts the list by the
+    // restored z values before it reads the object states.
+    void SaveState(CBinaryWriter& writer);
+    bool LoadState(CBinaryReader& reader);
+    uint32_t GetStateSize() const;
 
     void SetSceneScripts(scripts::CSceneScripts* scripts) { m_Scripts = scripts; }
     scripts::CSceneScripts* GetSceneScripts() const { return m_Scripts; }

@@ -59,6 +59,8 @@ public:
     virtual void SaveState(CBinaryWriter& writer) const;
     // False when the guid is not this object's.
     virtual bool LoadState(CBinaryReader& reader);
+    // The bytes SaveState writes.
+    virtual uint32_t GetStateSize() const { return 12; }
     virtual bool OnClick(const kt::core::CPoint& point) { return false; }
     virtual void Render(kt::graphics::CRenderer& renderer) = 0;
     // Takes the record (the kind's loader reads its payload) and its initial state word.

@@ -2,15 +2,29 @@
 
 #include "platform/fs/PrivateFile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace kt::platform {
 namespace {
+
+std::atomic<int> g_Operations{0};
+std::atomic<int> g_FaultPoint{0};
+
+// Called before every file operation of the writers here.
+void FaultPoint()
+{
+    const int operation = ++g_Operations;
+    if (operation == g_FaultPoint.load())
+        ::raise(SIGKILL);
+}
 
 std::string ParentFolder(const std::string& path)
 {
@@ -28,17 +42,25 @@ bool WriteTemporary(const std::string& path, const void* data, size_t size, std:
     const std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    FaultPoint();
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         error = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
         return false;
     }
     temp = name.data();
-    const bool written = WriteToFile(fd, data, size) && ::fsync(fd) == 0;
+    FaultPoint();
+    bool written = WriteToFile(fd, data, size);
+    if (written) {
+        FaultPoint();
+        written = ::fsync(fd) == 0;
+    }
     const int savedErrno = errno;
+    FaultPoint();
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         error = "cannot write " + temp + ": " + std::strerror(written ? errno : savedErrno);
+        FaultPoint();
         ::unlink(temp.c_str());
         return false;
     }
@@ -47,9 +69,12 @@ bool WriteTemporary(const std::string& path, const void* data, size_t size, std:
 
 void SyncFolderOf(const std::string& path)
 {
+    FaultPoint();
     const int dir = ::open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
+        FaultPoint();
         ::fsync(dir);
+        FaultPoint();
         ::close(dir);
     }
 }
@@ -61,8 +86,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     std::string temp;
     if (!WriteTemporary(path, data, size, temp, error))
         return false;
+    FaultPoint();
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = "cannot replace " + path + ": " + std::strerror(errno);
+        FaultPoint();
         ::unlink(temp.c_str());
         return false;
     }
@@ -71,14 +98,72 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     return true;
 }
 
+bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backupPath, const void* data, size_t size,
+                              std::string& error)
+{
+    std::string temp;
+    if (!WriteTemporary(path, data, size, temp, error))
+        return false;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        // A second name for the current file, renamed over the backup: path stays whole
+        // meanwhile. The name derives from the temporary's, which only this call made.
+        const std::string link = temp + ".bp";
+        FaultPoint();
+        if (::link(path.c_str(), link.c_str()) == 0) {
+            FaultPoint();
+            if (::rename(link.c_str(), backupPath.c_str()) != 0) {
+                error = "cannot replace " + backupPath + ": " + std::strerror(errno);
+                FaultPoint();
+                ::unlink(link.c_str());
+                FaultPoint();
+                ::unlink(temp.c_str());
+                return false;
+            }
+        } else {
+            // A file system without hard links: the current file moves to the backup;
+            // for a moment only the backup is there, whole.
+            FaultPoint();
+            if (::rename(path.c_str(), backupPath.c_str()) != 0) {
+                error = "cannot move " + path + " to " + backupPath + ": " + std::strerror(errno);
+                FaultPoint();
+                ::unlink(temp.c_str());
+                return false;
+            }
+        }
+    }
+    FaultPoint();
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path + ": " + std::strerror(errno);
+        FaultPoint();
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+void SetFileFaultPoint(int operation)
+{
+    g_Operations = 0;
+    g_FaultPoint = operation;
+}
+
+int GetFileOperationCount()
+{
+    return g_Operations.load();
+}
+
 bool WriteNewFileAtomically(const std::string& path, const void* data, size_t size, std::string& error)
 {
     std::string temp;
     if (!WriteTemporary(path, data, size, temp, error))
         return false;
     // A hard link fails when the name is taken, where a rename would replace it.
+    FaultPoint();
     const bool linked = ::link(temp.c_str(), path.c_str()) == 0;
     const int savedErrno = errno;
+    FaultPoint();
     ::unlink(temp.c_str());
     if (!linked) {
         error = savedErrno == EEXIST ? path + " exists" : "cannot create " + path + ": " + std::strerror(savedErrno);

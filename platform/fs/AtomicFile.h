@@ -15,4 +15,19 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 // is already there, even when it appeared meanwhile. The new file is whole or absent.
 bool WriteNewFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
 
+// Like WriteFileAtomically, and the file it replaces becomes backupPath: the bytes go to
+// a new temporary file beside path (flushed), the current file replaces the backup
+// atomically (through a hard link, so path never goes missing), the temporary is renamed
+// over path and the folder is flushed. At every instant path or backupPath holds a whole
+// file, and a failure changes neither. Without a current regular file the backup is
+// left alone.
+bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backupPath, const void* data, size_t size,
+                              std::string& error);
+
+// Crash tests: the process ends by SIGKILL just before the operation-th file operation
+// (creating, writing, flushing, closing, linking, renaming, removing) of the writers
+// above, counted from this call; 0 disarms. The count goes on either way.
+void SetFileFaultPoint(int operation);
+int GetFileOperationCount();
+
 } // namespace kt::platform

@@ -1,5 +1,7 @@
 #pragma once
 #include "core/math/Vector2.h"
+#include "qe/BinaryReader.h"
+#include "qe/BinaryWriter.h"
 
 #include <cstdint>
 
@@ -38,7 +40,12 @@ public:
     virtual void Update() {}
     virtual void Activate() {}
     virtual bool IsBusy() const { return false; }
+    // The scripts' part of the level's saved state: a scene count, then per scene its
+    // guid and its blocks' states. GetStateSize is exactly what SaveState writes;
+    // LoadState answers false at the first count or guid that differs.
     virtual uint32_t GetStateSize() const { return 4; }
+    virtual void SaveState(CBinaryWriter& writer) { writer.WriteInt32(0); }
+    virtual bool LoadState(CBinaryReader& reader) { return reader.ReadInt32() == 0 && !reader.HasFailed(); }
 };
 
 } // namespace qe::scripts

@@ -1,0 +1,275 @@
+#include "game/GameWindow.h"
+
+#include "core/diag/Log.h"
+#include "core/io/Checksum.h"
+#include "game/ProfileManager.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileMapping.h"
+#include "qe/BinaryReader.h"
+#include "qe/QuestStructure.h"
+#include "qe/Scene.h"
+
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+constexpr uint32_t kHeaderSize = 204; // two name records and three block sizes
+constexpr uint32_t kChecksumSize = 4;
+const char* const kBackupSuffix = ".bp";
+
+CGameWindow* g_Instance = nullptr;
+
+void LogUnusable(const std::string& path, const char* reason)
+{
+    kt::core::CLog::Instance().Print("game", kt::core::LogError, "save file %s is unusable: %s", path.c_str(), reason);
+}
+
+} // namespace
+
+CGameWindow::CGameWindow()
+{
+    g_Instance = this;
+}
+
+CGameWindow::~CGameWindow()
+{
+    m_Level.reset();
+    m_RetiredLevels.clear();
+    if (g_Instance == this)
+        g_Instance = nullptr;
+}
+
+CGameWindow* CGameWindow::Instance()
+{
+    return g_Instance;
+}
+
+void CGameWindow::RetireLevel()
+{
+    if (m_Level)
+        m_RetiredLevels.push_back(std::move(m_Level));
+    m_Location = nullptr;
+}
+
+bool CGameWindow::InitLevel(const char* levelName, const char* sceneName)
+{
+    m_Host.Clear();
+    m_Hud.Reset();
+    RetireLevel();
+    // The new level's first save must be a real snapshot of it, which a completing
+    // level refuses.
+    m_LevelComplete = false;
+    m_Level.reset(qe::CQuestStructure::Instance().CreateLevel(levelName, this, this));
+    if (!m_Level)
+        return false;
+    qe::CScene* scene = sceneName ? m_Level->FindScene(sceneName) : m_Level->GetStartScene();
+    if (!scene)
+        return false;
+    m_GameStarted = true;
+    AllocateSaveBuffer();
+    ShowScene(scene);
+    WriteSaveFile();
+    return true;
+}
+
+void CGameWindow::ShowScene(qe::CScene* scene)
+{
+    if (scene && !scene->HasFlags(qe::SceneFlagCloseup))
+        m_Location = scene;
+    m_SaveCountdown = 0;
+}
+
+uint32_t CGameWindow::GetSaveSize() const
+{
+    if (!m_Level)
+        return 0;
+    return kHeaderSize + m_Level->GetStateSize() + m_Hud.GetStateSize() + m_Host.GetStateSize() + kChecksumSize;
+}
+
+// A buffer of the new level holds no snapshot yet: until one is taken nothing is written.
+void CGameWindow::AllocateSaveBuffer()
+{
+    for (qe::CBinaryWriter& buffer : m_Buffers) {
+        buffer.Allocate(GetSaveSize());
+        buffer.ClearLength();
+    }
+    m_SnapshotTaken = false;
+}
+
+bool CGameWindow::Snapshot()
+{
+    if (m_SavingDisabled)
+        return true;
+    if (!m_Level || !m_Location || m_Level->IsScriptBusy() || m_LevelComplete)
+        return false;
+    const uint32_t levelSize = m_Level->GetStateSize();
+    qe::CBinaryWriter& writer = m_Buffers[1 - m_Current];
+    writer.ClearLength();
+    writer.WriteName(m_Level->GetName());
+    writer.WriteName(m_Location->GetName());
+    writer.WriteInt32(static_cast<int32_t>(levelSize));
+    writer.WriteInt32(static_cast<int32_t>(m_Hud.GetStateSize()));
+    writer.WriteInt32(static_cast<int32_t>(m_Host.GetStateSize()));
+    m_Level->SaveState(writer);
+    // A level whose objects changed in number no longer fits its declared block.
+    const bool levelFits = writer.GetLength() == kHeaderSize + levelSize;
+    m_Hud.SaveState(writer);
+    m_Host.DeleteFinished();
+    m_Host.SaveState(writer);
+    const uint32_t length = writer.GetLength();
+    if (!writer.HasFailed())
+        writer.WriteInt32(static_cast<int32_t>(kt::core::Crc32(writer.GetData(), length)));
+    writer.ClearLength();
+    if (!levelFits || writer.HasFailed()) {
+        kt::core::CLog::Instance().Print("game", kt::core::LogError,
+                                         "the state of level %s does not fit its save (%u bytes); the last snapshot "
+                                         "is kept",
+                                         m_Level->GetName().GetText(), GetSaveSize());
+        return false;
+    }
+    m_Current = 1 - m_Current;
+    m_SnapshotTaken = true;
+    return true;
+}
+
+bool CGameWindow::GetSavePath(std::string& path) const
+{
+    const CProfileManager* profiles = CProfileManager::Instance();
+    return profiles && profiles->GetSavePath(profiles->GetCurrent(), path);
+}
+
+void CGameWindow::WriteSaveFile()
+{
+    if (!m_Level)
+        return;
+    m_Level->NotifyOwner();
+    if (m_SavingDisabled || !m_SnapshotTaken)
+        return;
+    std::string path;
+    if (!GetSavePath(path))
+        return;
+    std::string error;
+    const qe::CBinaryWriter& buffer = m_Buffers[m_Current];
+    if (!kt::platform::ReplaceFileKeepingBackup(path, path + kBackupSuffix, buffer.GetData(), GetSaveSize(), error)) {
+        kt::core::CLog::Instance().Print("game", kt::core::LogError, "the game is not saved: %s", error.c_str());
+        return;
+    }
+    m_SaveCountdown = kSaveCountdown;
+}
+
+int CGameWindow::ReadSaveFile(const std::string& path)
+{
+    m_Host.Clear();
+    m_Hud.Reset();
+    kt::platform::FileView view;
+    if (!kt::platform::MapFileView(path, view))
+        return SaveMissing;
+    std::unique_ptr<qe::CLevel> level;
+    qe::CScene* scene = nullptr;
+    const int result = ReadMappedSave(view.bytes, view.size, path, level, scene);
+    kt::platform::UnmapFileView(view);
+    if (result != SaveLoaded)
+        return result;
+    m_GameStarted = true;
+    RetireLevel();
+    m_LevelComplete = false;
+    m_Level = std::move(level);
+    AllocateSaveBuffer();
+    ShowScene(scene);
+    kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "loaded the save %s: level %s, scene %s", path.c_str(),
+                                     m_Level->GetName().GetText(), scene->GetName().GetText());
+    return SaveLoaded;
+}
+
+int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::string& path,
+                                std::unique_ptr<qe::CLevel>& level, qe::CScene*& scene)
+{
+    if (size < kHeaderSize || size > UINT32_MAX) {
+        LogUnusable(path, "no room for its header");
+        return SaveUnusable;
+    }
+    qe::CBinaryReader header(bytes, kHeaderSize);
+    kt::core::CNameString88 levelName;
+    kt::core::CNameString88 sceneName;
+    if (!header.ReadName(levelName) || !header.ReadName(sceneName)) {
+        LogUnusable(path, "a damaged level or scene id");
+        return SaveUnusable;
+    }
+    const uint32_t levelSize = static_cast<uint32_t>(header.ReadInt32());
+    const uint32_t hudSize = static_cast<uint32_t>(header.ReadInt32());
+    const uint32_t hostSize = static_cast<uint32_t>(header.ReadInt32());
+    if (uint64_t(kHeaderSize) + levelSize + hudSize + hostSize + kChecksumSize != size) {
+        LogUnusable(path, "its size is not that of its blocks");
+        return SaveUnusable;
+    }
+    if (hudSize != m_Hud.GetStateSize() || hostSize != m_Host.GetStateSize()) {
+        LogUnusable(path, "it was made for another HUD or mini-game host");
+        return SaveUnusable;
+    }
+    level.reset(qe::CQuestStructure::Instance().CreateLevel(levelName.GetText(), this, this));
+    if (!level) {
+        LogUnusable(path, "its level is not in the quest");
+        return SaveUnusable;
+    }
+    if (levelSize != level->GetStateSize()) {
+        LogUnusable(path, "its level block is not the size of the level's state");
+        return SaveUnusable;
+    }
+    scene = level->FindScene(sceneName.GetText());
+    if (!scene) {
+        LogUnusable(path, "its scene is not in the level");
+        return SaveUnusable;
+    }
+    if (!level->LoadState(bytes + kHeaderSize, levelSize)) {
+        LogUnusable(path, "its level block does not match the level");
+        return SaveUnusable;
+    }
+    level->InitScripts();
+    const uint32_t rest = static_cast<uint32_t>(size) - kHeaderSize - levelSize;
+    qe::CBinaryReader reader(bytes + kHeaderSize + levelSize, rest);
+    if (!m_Hud.LoadState(reader, *level)) {
+        LogUnusable(path, "its HUD block is damaged");
+        return SaveUnusable;
+    }
+    if (!m_Host.LoadState(reader)) {
+        LogUnusable(path, "its mini-game block is damaged");
+        return SaveUnusable;
+    }
+    const uint32_t checked = kHeaderSize + levelSize + reader.GetPosition();
+    const uint32_t checksum = static_cast<uint32_t>(reader.ReadInt32());
+    if (reader.HasFailed() || checksum != kt::core::Crc32(bytes, checked)) {
+        LogUnusable(path, "its checksum does not match");
+        return SaveUnusable;
+    }
+    return SaveLoaded;
+}
+
+int CGameWindow::ContinueGame()
+{
+    std::string path;
+    if (!GetSavePath(path))
+        return SaveMissing;
+    const int save = ReadSaveFile(path);
+    if (save == SaveLoaded)
+        return SaveLoaded;
+    const std::string backup = path + kBackupSuffix;
+    const int copy = ReadSaveFile(backup);
+    if (copy == SaveMissing)
+        return save;
+    if (copy != SaveLoaded)
+        return SaveUnusable;
+    // The copy is good: it becomes the save again.
+    kt::platform::FileView view;
+    std::string error;
+    if (kt::platform::MapFileView(backup, view)) {
+        if (!kt::platform::WriteFileAtomically(path, view.bytes, view.size, error))
+            kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot restore %s from its copy: %s",
+                                             path.c_str(), error.c_str());
+        kt::platform::UnmapFileView(view);
+    }
+    return SaveLoaded;
+}
+
+} // namespace game

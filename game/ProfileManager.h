@@ -1,0 +1,112 @@
+#pragma once
+#include "core/strings/NameString.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// One player's options.
+struct CProfileSettings {
+    uint16_t SoundVolume = 70; // 0 to 100
+    uint16_t MusicVolume = 70;
+    bool CustomCursors = true;
+    uint16_t Difficulty = 0; // 0 not chosen, 1 normal, 2 hard
+    bool TutorialEnabled = false;
+};
+
+// A player: a name, an identifier naming the player's files, options, and whether the
+// slot holding it is free.
+struct CProfile {
+    kt::core::CWideNameString11 Name;
+    char Uid[9] = {};
+    CProfileSettings Settings;
+    bool Free = true;
+
+    // From a ".prf" file; false when it cannot be parsed or its uid is not 8 characters
+    // of [0-9a-z] (the uid then stays as it was). Volumes above 100 and difficulties
+    // above 2 are cut to the limit; a "$" in the name (a string reference to labels)
+    // becomes "S".
+    bool LoadFromFile(const std::string& path);
+    bool SaveToFile(const std::string& path) const;
+};
+
+// Eight characters of [0-9a-z] from the C runtime's rand().
+std::string GenerateUid();
+// Exactly 8 characters of [0-9a-z]: the only uids that may name files.
+bool IsValidUid(const char* uid);
+
+// The players (at most ten, one current) and the installation's settings, kept in the
+// saves folder: "<uid>.prf" per player, "settings.xml", and each player's save
+// "<uid>.save" with its backup "<uid>.save.bp". Main thread only.
+class CProfileManager {
+public:
+    static constexpr int kMaxProfiles = 10;
+
+    // The manager of the process on that folder, made (for the user alone) when missing;
+    // a second call returns the first manager.
+    static CProfileManager* Create(const std::string& folder);
+    // Null before Create.
+    static CProfileManager* Instance();
+    // Ends the manager of the process (tests, which need a fresh one per folder).
+    static void Destroy();
+
+    explicit CProfileManager(const std::string& folder);
+
+    // Every ".prf" of the folder into a free slot (one pass; a file that cannot be
+    // loaded is moved aside as "<name>.bad"), then "settings.xml", which applies the
+    // screen mode and names the current profile.
+    void Load();
+    // Every profile, then "settings.xml"; nothing without profiles.
+    void Save();
+
+    // A free slot with the profile's name, a uid no other player uses, and fresh
+    // options (the current volumes); null when all ten are in use.
+    CProfile* AddProfile(const CProfile& profile);
+    // Deletes the profile's files; when it was current, the first remaining one is.
+    void RemoveProfile(CProfile* profile);
+    // Makes the profile current and applies its options; null for none.
+    void SetCurrent(CProfile* profile);
+    CProfile* GetCurrent() const { return m_Current; }
+    int GetCount() const { return m_Count; }
+    // The index-th profile in use, in slot order; null past the end.
+    CProfile* GetProfile(int index);
+
+    // The current profile's options; without one the setters do nothing and the getters
+    // answer 0, false and 1 (normal difficulty). Volumes are shared by every profile.
+    int GetSoundVolume() const;
+    void SetSoundVolume(int volume);
+    int GetMusicVolume() const;
+    void SetMusicVolume(int volume);
+    int GetDifficulty() const;
+    void SetDifficulty(int difficulty);
+    bool GetCustomCursors() const;
+    void SetCustomCursors(bool on);
+    bool IsTutorialEnabled() const;
+    void SetTutorialEnabled(bool on);
+
+    // 1 full screen, anything else a 1024 x 768 window; applied at once.
+    int GetScreenMode() const { return m_ScreenMode; }
+    void SetScreenMode(int mode);
+    bool GetPreserveAspectRatio() const { return m_PreserveAspect; }
+    void SetPreserveAspectRatio(bool on);
+
+    // The path of the profile's save file; false without a profile.
+    bool GetSavePath(const CProfile* profile, std::string& path) const;
+    const std::string& GetFolder() const { return m_Folder; }
+
+private:
+    std::string PathOf(const std::string& fileName) const;
+    bool IsUidTaken(const std::string& uid) const;
+    CProfile* FreeSlot();
+    CProfileSettings FreshSettings() const;
+
+    std::string m_Folder;
+    int m_ScreenMode = 1;
+    bool m_PreserveAspect = false;
+    CProfile m_Slots[kMaxProfiles];
+    int m_Count = 0;
+    CProfile* m_Current = nullptr;
+};
+
+} // namespace game

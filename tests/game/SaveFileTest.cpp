@@ -1,0 +1,327 @@
+#include "tests/qe/QuestTestSupport.h"
+
+#include "core/io/Checksum.h"
+#include "game/GameWindow.h"
+#include "game/ProfileManager.h"
+#include "platform/fs/AtomicFile.h"
+#include "qe/QuestStructure.h"
+#include "qe/Scene.h"
+#include "qe/SceneObject.h"
+#include "qe/scripts/ScriptStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using kt::test::CTempFolder;
+using kt::test::ReadDiskFile;
+using kt::test::WriteDiskFile;
+using WindowPtr = boost::intrusive_ptr<CGameWindow>;
+
+// The example quest as the game's quest, and a current player whose saves go to a
+// folder of the test's own.
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Old = fs::current_path();
+        WriteDiskFile(m_Folder / "properties/quest.xml", qe::test::ExampleQuestXml());
+        fs::current_path(m_Folder.Path());
+        qe::CQuestStructure::Instance().BuildFromXml();
+        qe::scripts::CScriptStore::Instance().BuildFromXml();
+        CProfileManager::Destroy();
+        CProfileManager* profiles = CProfileManager::Create((m_Folder / "saves").string());
+        CProfile player;
+        player.Name.Assign(u"Ann");
+        profiles->SetCurrent(profiles->AddProfile(player));
+        ASSERT_TRUE(profiles->GetSavePath(profiles->GetCurrent(), m_Save));
+        m_Backup = m_Save + ".bp";
+    }
+    void TearDown() override
+    {
+        CProfileManager::Destroy();
+        qe::CQuestStructure::Instance().Clear();
+        qe::scripts::CScriptStore::Instance().Clear();
+        fs::current_path(m_Old);
+    }
+
+    static WindowPtr NewWindow() { return WindowPtr(new CGameWindow()); }
+    // A window playing the first level, saved once.
+    WindowPtr Playing()
+    {
+        WindowPtr window = NewWindow();
+        EXPECT_TRUE(window->InitLevel("level_01", nullptr));
+        return window;
+    }
+    static qe::CSceneObject* Object(CGameWindow& window, const char* path)
+    {
+        return window.GetLevel()->FindObjectByPath(path);
+    }
+    // What a read of these bytes as the save answers.
+    int ReadAs(const std::string& bytes)
+    {
+        WriteDiskFile(m_Save, bytes);
+        return NewWindow()->ReadSaveFile(m_Save);
+    }
+
+    CTempFolder m_Folder{"kt_saves"};
+    fs::path m_Old;
+    std::string m_Save;
+    std::string m_Backup;
+};
+
+constexpr uint32_t kHud = 10970;
+constexpr uint32_t kHost = 15844;
+
+uint32_t U32At(const std::string& bytes, size_t at)
+{
+    uint32_t value;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+void Put32(std::string& bytes, size_t at, uint32_t value)
+{
+    std::memcpy(&bytes[at], &value, 4);
+}
+void PutName(std::string& bytes, size_t at, const char* text)
+{
+    const kt::core::CNameString88 name(text);
+    std::memcpy(&bytes[at], &name, sizeof name);
+}
+
+TEST_F(SaveFileTest, LayoutOfAFirstSave)
+{
+    WindowPtr window = Playing();
+    const uint32_t level = window->GetLevel()->GetStateSize();
+    EXPECT_EQ(window->GetSaveSize(), 208 + level + kHud + kHost);
+    const std::string saved = ReadDiskFile(m_Save);
+    ASSERT_EQ(saved.size(), window->GetSaveSize());
+    // The first save of a level has nothing to keep as its copy.
+    EXPECT_FALSE(fs::exists(m_Backup));
+    EXPECT_EQ((fs::status(m_Save).permissions() & fs::perms::all), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_STREQ(saved.c_str() + 8, "level_01");
+    EXPECT_STREQ(saved.c_str() + 96 + 8, "hall");
+    EXPECT_EQ(U32At(saved, 192), level);
+    EXPECT_EQ(U32At(saved, 196), kHud);
+    EXPECT_EQ(U32At(saved, 200), kHost);
+    // The empty HUD block (414 bytes) and host block (a count of 0), then the checksum
+    // of everything before it; zeros after.
+    const size_t checksum = 204 + level + 414 + 4;
+    EXPECT_EQ(U32At(saved, checksum), kt::core::Crc32(saved.data(), checksum));
+    EXPECT_EQ(saved.find_first_not_of('\0', checksum + 4), std::string::npos);
+}
+
+TEST_F(SaveFileTest, EachWriteKeepsThePreviousSaveAsItsCopy)
+{
+    WindowPtr window = Playing();
+    const std::string first = ReadDiskFile(m_Save);
+    Object(*window, "hall/desk_area_light")->SetStateFlags(0);
+    window->WriteSaveFile();
+    EXPECT_EQ(ReadDiskFile(m_Backup), first);
+    EXPECT_NE(ReadDiskFile(m_Save), first);
+    EXPECT_EQ(window->GetSaveCountdown(), CGameWindow::kSaveCountdown);
+
+    WindowPtr continued = NewWindow();
+    ASSERT_EQ(continued->ContinueGame(), CGameWindow::SaveLoaded);
+    EXPECT_EQ(Object(*continued, "hall/desk_area_light")->GetStateFlags(), 0);
+    EXPECT_STREQ(continued->GetLocation()->GetName().GetText(), "hall");
+    // Loading shows the scene, which asks for a save on the next idle frame.
+    EXPECT_EQ(continued->GetSaveCountdown(), 0);
+    EXPECT_FALSE(continued->IsSnapshotTaken());
+}
+
+// A new level's buffer holds no snapshot until one of that level is taken, so the
+// level change of a completed level saves the new level, not zeros.
+TEST_F(SaveFileTest, ANewLevelSavesItselfNotAnEmptyBuffer)
+{
+    WindowPtr window = Playing();
+    const std::string first = ReadDiskFile(m_Save);
+    window->CompleteLevel();
+    ASSERT_TRUE(window->InitLevel("level_02", nullptr));
+    EXPECT_EQ(ReadDiskFile(m_Backup), first);
+    WindowPtr continued = NewWindow();
+    ASSERT_EQ(continued->ContinueGame(), CGameWindow::SaveLoaded);
+    EXPECT_STREQ(continued->GetLevel()->GetName().GetText(), "level_02");
+
+    // A level that refuses every snapshot writes nothing at all.
+    window->CompleteLevel();
+    WindowPtr stuck = NewWindow();
+    fs::remove(m_Save);
+    fs::remove(m_Backup);
+    stuck->CompleteLevel();
+    EXPECT_TRUE(stuck->InitLevel("level_01", nullptr));
+    stuck->CompleteLevel();
+    fs::remove(m_Save);
+    stuck->WriteSaveFile();
+    // The snapshot taken at the level's start is the one written.
+    ASSERT_TRUE(fs::exists(m_Save));
+    EXPECT_EQ(NewWindow()->ReadSaveFile(m_Save), CGameWindow::SaveLoaded);
+}
+
+TEST_F(SaveFileTest, AStateThatOutgrowsItsBlockKeepsTheLastSnapshot)
+{
+    WindowPtr window = Playing();
+    const std::string first = ReadDiskFile(m_Save);
+    // One more object in the hall than the level declared room for.
+    qe::CScene* hall = window->GetLevel()->FindScene("hall");
+    hall->AddObject(hall->CreateObjectCopy("candle"));
+    hall->Update();
+    EXPECT_FALSE(window->Snapshot());
+    window->WriteSaveFile();
+    EXPECT_EQ(ReadDiskFile(m_Save), first);
+    EXPECT_EQ(NewWindow()->ReadSaveFile(m_Save), CGameWindow::SaveLoaded);
+}
+
+// The reader's checks, each on a save that is otherwise good.
+TEST_F(SaveFileTest, DamagedSaves)
+{
+    WindowPtr window = Playing();
+    const std::string good = ReadDiskFile(m_Save);
+    const uint32_t level = window->GetLevel()->GetStateSize();
+    const size_t hud = 204 + level;
+    const size_t bookmarks = hud + 13;
+    const size_t notes = hud + 14 + 96 + 96;
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"as written", [](std::string&) {}, CGameWindow::SaveLoaded},
+        {"one byte longer", [](std::string& b) { b.push_back('\0'); }, CGameWindow::SaveUnusable},
+        {"one byte shorter", [](std::string& b) { b.pop_back(); }, CGameWindow::SaveUnusable},
+        {"empty", [](std::string& b) { b.clear(); }, CGameWindow::SaveMissing},
+        {"only a header", [](std::string& b) { b.resize(100); }, CGameWindow::SaveUnusable},
+        {"another HUD size",
+         [](std::string& b) {
+             Put32(b, 196, kHud + 1);
+             Put32(b, 200, kHost - 1);
+         },
+         CGameWindow::SaveUnusable},
+        {"another host size",
+         [](std::string& b) {
+             Put32(b, 200, kHost + 1);
+             b.push_back('\0');
+         },
+         CGameWindow::SaveUnusable},
+        {"a level block size the level lacks",
+         [](std::string& b) {
+             Put32(b, 192, U32At(b, 192) + 1);
+             b.push_back('\0');
+         },
+         CGameWindow::SaveUnusable},
+        {"sizes that wrap around", [](std::string& b) { Put32(b, 192, 0xFFFFFFFFu); }, CGameWindow::SaveUnusable},
+        {"an unknown level", [](std::string& b) { PutName(b, 0, "level_99"); }, CGameWindow::SaveUnusable},
+        {"an unknown scene", [](std::string& b) { PutName(b, 96, "cellar"); }, CGameWindow::SaveUnusable},
+        {"a damaged name record", [](std::string& b) { Put32(b, 0, 0xFFFF); }, CGameWindow::SaveUnusable},
+        {"a flipped state bit", [&](std::string& b) { b[204 + 80 + 8] ^= 4; }, CGameWindow::SaveUnusable},
+        {"a flipped filler byte", [](std::string& b) { b[b.size() - 1] ^= 1; }, CGameWindow::SaveLoaded},
+        {"21 items", [&](std::string& b) { Put32(b, hud, 21); }, CGameWindow::SaveUnusable},
+        {"2^31 items", [&](std::string& b) { Put32(b, hud, 0x80000000u); }, CGameWindow::SaveUnusable},
+        {"20 items past the file", [&](std::string& b) { Put32(b, hud, 20); }, CGameWindow::SaveUnusable},
+        {"4 bookmarks", [&](std::string& b) { b[bookmarks] = 4; }, CGameWindow::SaveUnusable},
+        {"91 notes", [&](std::string& b) { Put32(b, notes, 91); }, CGameWindow::SaveUnusable},
+        {"90 notes past the block", [&](std::string& b) { Put32(b, notes, 90); }, CGameWindow::SaveUnusable},
+        {"a mini-game that is not there", [&](std::string& b) { Put32(b, hud + 414, 1); }, CGameWindow::SaveUnusable},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        EXPECT_EQ(ReadAs(bytes), c.result) << c.what;
+    }
+    EXPECT_EQ(NewWindow()->ReadSaveFile((m_Folder / "nothing.save").string()), CGameWindow::SaveMissing);
+}
+
+// Continuing: the save, else its copy, which then becomes the save again.
+TEST_F(SaveFileTest, ContinuingFallsBackOnTheCopy)
+{
+    WindowPtr window = Playing();
+    const std::string good = ReadDiskFile(m_Save);
+    std::string bad = good;
+    bad[300] ^= 1;
+    const std::string none = "<none>";
+    struct Case {
+        std::string save, backup;
+        int result;
+        bool restored;
+    };
+    const std::vector<Case> cases = {
+        {good, none, CGameWindow::SaveLoaded, false},     {bad, good, CGameWindow::SaveLoaded, true},
+        {none, good, CGameWindow::SaveLoaded, true},      {"", good, CGameWindow::SaveLoaded, true},
+        {bad, none, CGameWindow::SaveUnusable, false},    {bad, bad, CGameWindow::SaveUnusable, false},
+        {none, bad, CGameWindow::SaveUnusable, false},    {none, none, CGameWindow::SaveMissing, false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        fs::remove(m_Save);
+        fs::remove(m_Backup);
+        if (c.save != none)
+            WriteDiskFile(m_Save, c.save);
+        if (c.backup != none)
+            WriteDiskFile(m_Backup, c.backup);
+        EXPECT_EQ(NewWindow()->ContinueGame(), c.result) << i;
+        if (c.restored)
+            EXPECT_EQ(ReadDiskFile(m_Save), good) << i;
+    }
+    CProfileManager::Instance()->SetCurrent(nullptr);
+    EXPECT_EQ(NewWindow()->ContinueGame(), CGameWindow::SaveMissing);
+}
+
+// A write killed at any of its file operations leaves a save that continues, with the
+// old state or the new one.
+TEST_F(SaveFileTest, AKilledWriteLeavesTheOldOrTheNewSave)
+{
+    WindowPtr window = Playing();
+    Object(*window, "hall/exit_door")->SetStateFlags(1);
+    window->WriteSaveFile();
+    const std::string older = ReadDiskFile(m_Backup);
+    const std::string old = ReadDiskFile(m_Save);
+    Object(*window, "hall/exit_door")->SetStateFlags(4);
+    int killed = 0;
+    for (int operation = 1;; ++operation) {
+        WriteDiskFile(m_Save, old);
+        WriteDiskFile(m_Backup, older);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            kt::platform::SetFileFaultPoint(operation);
+            window->WriteSaveFile();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (!wasKilled)
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << operation;
+        WindowPtr continued = NewWindow();
+        ASSERT_EQ(continued->ContinueGame(), CGameWindow::SaveLoaded) << "killed at operation " << operation;
+        const uint16_t state = Object(*continued, "hall/exit_door")->GetStateFlags();
+        EXPECT_TRUE(state == 1 || state == 4) << operation;
+        if (!wasKilled) {
+            EXPECT_EQ(state, 4);
+            break;
+        }
+        ++killed;
+        // Temporary files of the killed write stay behind; they are never read.
+        for (const auto& entry : fs::directory_iterator(fs::path(m_Save).parent_path())) {
+            if (entry.path().string().find(".tmp-") != std::string::npos)
+                fs::remove(entry.path());
+        }
+    }
+    // Creating, writing, flushing and closing the new file, linking and renaming the copy,
+    // renaming the new file, and flushing the folder.
+    EXPECT_GE(killed, 8);
+}
+
+} // namespace
+} // namespace game
