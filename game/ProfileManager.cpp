@@ -85,15 +85,18 @@ bool CProfile::LoadFromFile(const std::string& path)
     std::replace(name.begin(), name.end(), u'$', u'S');
     Name.Assign(name.c_str());
     std::memcpy(Uid, uid.c_str(), sizeof Uid);
-    // Unreadable numbers are logged by the reader and keep the value held.
-    element->Read(CNameString88("sound_vol"), Settings.SoundVolume);
-    element->Read(CNameString88("music_vol"), Settings.MusicVolume);
+    // Unreadable numbers are logged by the reader and keep the value held; readable
+    // ones are cut to their range.
+    const auto readClamped = [&element](const char* key, uint16_t& value, int limit) {
+        int number = value;
+        element->Read(CNameString88(key), number);
+        value = static_cast<uint16_t>(std::clamp(number, 0, limit));
+    };
+    readClamped("sound_vol", Settings.SoundVolume, kMaxVolume);
+    readClamped("music_vol", Settings.MusicVolume, kMaxVolume);
     element->Read(CNameString88("custom_cursors"), Settings.CustomCursors);
-    element->Read(CNameString88("difficulty"), Settings.Difficulty);
+    readClamped("difficulty", Settings.Difficulty, kMaxDifficulty);
     element->Read(CNameString88("tutorial_enabled"), Settings.TutorialEnabled);
-    Settings.SoundVolume = std::min<uint16_t>(Settings.SoundVolume, kMaxVolume);
-    Settings.MusicVolume = std::min<uint16_t>(Settings.MusicVolume, kMaxVolume);
-    Settings.Difficulty = std::min<uint16_t>(Settings.Difficulty, kMaxDifficulty);
     return true;
 }
 

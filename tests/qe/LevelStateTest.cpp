@@ -111,11 +111,12 @@ TEST_F(LevelStateTest, ExampleLevelBytes)
 {
     Build(test::ExampleQuestXml());
     CLevel& level = Make("level_01");
-    // Objects are listed front first, z -1, -2, ...; the state words are the object flags.
+    // Objects are listed front first, z -1, -2, ...; the state words are the object flags,
+    // and the candle clip plays from the start (2^30).
     Bytes expected;
     I32(expected, 2);
     SceneBlock(expected, "sHall", 0,
-               {{"oExit", -1, 0}, {"oDeskA", -2, 0}, {"oDeskL", -3, 2}, {"oCandle", -4, 0}, {"oHallBg", -5, 1}});
+               {{"oExit", -1, 0}, {"oDeskA", -2, 0}, {"oDeskL", -3, 2}, {"oCandle", -4, 1 << 30}, {"oHallBg", -5, 1}});
     SceneBlock(expected, "sDesk", 0, {{"oKey", -1, 0}, {"oDeskBg", -2, 1}});
     // 4 + 2 x 8 + (8 + 5 x 24) + (8 + 2 x 24) bytes before the scripts' part, which is the
     // scripts' own (73 bytes for the two scenes' 4 + 1 blocks: 277 in all).

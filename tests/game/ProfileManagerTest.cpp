@@ -1,0 +1,292 @@
+#include "tests/core/fs/FsFixtures.h"
+
+#include "core/text/Utf.h"
+#include "game/ProfileManager.h"
+#include "sound/AudioManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using kt::core::testing::CLogCapture;
+using kt::test::CTempFolder;
+using kt::test::ReadDiskFile;
+using kt::test::WriteDiskFile;
+
+std::string ProfileXml(const std::string& uid, const std::string& extra = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profile name=\"P" + uid + "\" uid=\"" + uid + "\"" + extra +
+           "/>\n";
+}
+
+fs::perms ModeOf(const fs::path& path)
+{
+    return fs::status(path).permissions() & fs::perms::all;
+}
+
+class ProfileManagerTest : public ::testing::Test {
+protected:
+    CProfileManager& Manager()
+    {
+        if (!m_Manager)
+            m_Manager = std::make_unique<CProfileManager>(m_Saves.string());
+        return *m_Manager;
+    }
+    CProfile* Add(const char16_t* name)
+    {
+        CProfile profile;
+        profile.Name.Assign(name);
+        return Manager().AddProfile(profile);
+    }
+    std::vector<std::string> Uids()
+    {
+        std::vector<std::string> uids;
+        for (int i = 0; i < Manager().GetCount(); ++i)
+            uids.push_back(Manager().GetProfile(i)->Uid);
+        return uids;
+    }
+
+    CTempFolder m_Folder{"kt_profiles"};
+    fs::path m_Saves = m_Folder / "data/saves";
+    std::unique_ptr<CProfileManager> m_Manager;
+};
+
+TEST_F(ProfileManagerTest, AnEmptyFolderIsMadeForTheUserAlone)
+{
+    Manager().Load();
+    EXPECT_EQ(ModeOf(m_Saves), fs::perms::owner_all);
+    EXPECT_EQ(ModeOf(m_Folder / "data"), fs::perms::owner_all);
+    EXPECT_EQ(Manager().GetCount(), 0);
+    EXPECT_EQ(Manager().GetCurrent(), nullptr);
+    EXPECT_EQ(Manager().GetDifficulty(), 1);
+    EXPECT_EQ(Manager().GetSoundVolume(), 0);
+    EXPECT_FALSE(Manager().GetCustomCursors());
+    // No "settings.xml": full screen.
+    EXPECT_EQ(Manager().GetScreenMode(), 1);
+    // A folder an earlier build opened to others is narrowed.
+    fs::permissions(m_Saves, fs::perms::all);
+    m_Manager.reset();
+    Manager();
+    EXPECT_EQ(ModeOf(m_Saves), fs::perms::owner_all);
+}
+
+TEST_F(ProfileManagerTest, FilesWrittenAndReadBack)
+{
+    CProfile* ann = Add(u"Ann & <Bo>");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_TRUE(IsValidUid(ann->Uid));
+    Manager().SetCurrent(ann);
+    Manager().SetDifficulty(2);
+    Manager().SetScreenMode(0);
+    Manager().SetPreserveAspectRatio(true);
+    Manager().Save();
+    const std::string uid = ann->Uid;
+    const std::string prf = ReadDiskFile(m_Saves / (uid + ".prf"));
+    EXPECT_NE(prf.find("<Profile name=\"Ann &amp; &lt;Bo&gt;\" uid=\"" + uid +
+                       "\" sound_vol=\"70\" music_vol=\"70\" custom_cursors=\"true\" difficulty=\"2\" "
+                       "tutorial_enabled=\"false\""),
+              std::string::npos)
+        << prf;
+    EXPECT_EQ(prf.rfind("<?xml", 0), 0u);
+    const std::string settings = ReadDiskFile(m_Saves / "settings.xml");
+    EXPECT_NE(settings.find("<GameSettings screen_mode=\"0\" preserve_aspect_ratio=\"true\" current_profile_uid=\"" +
+                            uid + "\""),
+              std::string::npos)
+        << settings;
+    EXPECT_EQ(ModeOf(m_Saves / (uid + ".prf")), fs::perms::owner_read | fs::perms::owner_write);
+
+    m_Manager.reset();
+    Manager().Load();
+    ASSERT_EQ(Manager().GetCount(), 1);
+    ASSERT_NE(Manager().GetCurrent(), nullptr);
+    EXPECT_EQ(std::u16string(Manager().GetCurrent()->Name.GetText()), u"Ann & <Bo>");
+    EXPECT_EQ(Manager().GetCurrent()->Settings.Difficulty, 2);
+    EXPECT_EQ(Manager().GetScreenMode(), 0);
+    EXPECT_TRUE(Manager().GetPreserveAspectRatio());
+    std::string save;
+    ASSERT_TRUE(Manager().GetSavePath(Manager().GetCurrent(), save));
+    EXPECT_EQ(save, (m_Saves / (uid + ".save")).string());
+}
+
+// What the loader makes of the files in the folder.
+TEST_F(ProfileManagerTest, LoadingTable)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files; // name, contents
+        std::vector<std::string> loaded;                        // uids, in slot order
+        std::vector<std::string> movedAside;
+    };
+    std::vector<std::pair<std::string, std::string>> eleven;
+    std::vector<std::string> firstTen;
+    for (int i = 0; i < 11; ++i) {
+        const std::string uid = "aaaaaa" + std::string(1, char('a' + i / 10)) + std::string(1, char('0' + i % 10));
+        eleven.push_back({uid + ".prf", ProfileXml(uid)});
+        if (i < 10)
+            firstTen.push_back(uid);
+    }
+    const std::vector<Case> cases = {
+        {"eleven profiles", eleven, firstTen, {}},
+        {"a 3-character uid",
+         {{"aaaaaaa1.prf", ProfileXml("aaaaaaa1")}, {"abc.prf", ProfileXml("abc")}, {"zzzzzzz9.prf", ProfileXml("zzzzzzz9")}},
+         {"aaaaaaa1", "zzzzzzz9"},
+         {"abc.prf"}},
+        {"a uid that leaves the folder", {{"up.prf", ProfileXml("../../ab")}}, {}, {"up.prf"}},
+        {"capitals and signs", {{"a.prf", ProfileXml("ABCDEFGH")}, {"b.prf", ProfileXml("abcd-fgh")}}, {}, {"a.prf", "b.prf"}},
+        {"no uid", {{"x.prf", "<Profile name=\"x\"/>"}}, {}, {"x.prf"}},
+        {"not XML", {{"x.prf", "\x01\x02 garbage <<"}}, {}, {"x.prf"}},
+        {"two files of one uid",
+         {{"a.prf", ProfileXml("aaaaaaaa")}, {"b.prf", ProfileXml("aaaaaaaa")}},
+         {"aaaaaaaa"},
+         {"b.prf"}},
+        {"other files", {{"notes.txt", ProfileXml("aaaaaaaa")}, {"old.prf.bad", ProfileXml("bbbbbbbb")}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(m_Saves);
+        m_Manager.reset();
+        Manager();
+        for (const auto& [name, contents] : c.files)
+            WriteDiskFile(m_Saves / name, contents);
+        CLogCapture log;
+        Manager().Load();
+        EXPECT_EQ(Uids(), c.loaded) << c.what;
+        EXPECT_EQ(log.Count("maximum number of profiles reached"), c.files.size() > 10 ? 1u : 0u) << c.what;
+        for (const std::string& name : c.movedAside) {
+            EXPECT_FALSE(fs::exists(m_Saves / name)) << c.what << ": " << name;
+            EXPECT_TRUE(fs::exists(m_Saves / (name + ".bad"))) << c.what << ": " << name;
+        }
+        // A second start finds the same players and moves nothing more.
+        m_Manager.reset();
+        Manager().Load();
+        EXPECT_EQ(Uids(), c.loaded) << c.what;
+    }
+}
+
+TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
+{
+    WriteDiskFile(m_Saves / "a.prf",
+                  ProfileXml("aaaaaaaa", " sound_vol=\"loud\" music_vol=\"150\" difficulty=\"7\" custom_cursors=\"no\""));
+    WriteDiskFile(m_Saves / "b.prf", ProfileXml("bbbbbbbb", " sound_vol=\"-5\" music_vol=\"99999999\" difficulty=\"x\""));
+    WriteDiskFile(m_Saves / "settings.xml",
+                  "<?xml version=\"1.0\"?>\n<GameSettings screen_mode=\"full\" current_profile_uid=\"../aaaaa\"/>\n");
+    Manager().Load();
+    ASSERT_EQ(Manager().GetCount(), 2);
+    const CProfileSettings& a = Manager().GetProfile(0)->Settings;
+    EXPECT_EQ(a.SoundVolume, 70);
+    EXPECT_EQ(a.MusicVolume, 100);
+    EXPECT_EQ(a.Difficulty, 2);
+    EXPECT_FALSE(a.CustomCursors);
+    const CProfileSettings& b = Manager().GetProfile(1)->Settings;
+    EXPECT_EQ(b.SoundVolume, 0);
+    EXPECT_EQ(b.MusicVolume, 100);
+    EXPECT_EQ(b.Difficulty, 0);
+    // An unreadable screen mode is a window; a uid of the wrong shape names no one.
+    EXPECT_EQ(Manager().GetScreenMode(), 0);
+    EXPECT_EQ(Manager().GetCurrent(), nullptr);
+}
+
+TEST_F(ProfileManagerTest, NamesCannotBecomeStringReferences)
+{
+    WriteDiskFile(m_Saves / "a.prf", "<?xml version=\"1.0\"?>\n<Profile name=\"$19 and a very long name\" uid=\"aaaaaaaa\"/>\n");
+    Manager().Load();
+    ASSERT_EQ(Manager().GetCount(), 1);
+    EXPECT_EQ(std::u16string(Manager().GetProfile(0)->Name.GetText()), u"S19 and a ");
+}
+
+TEST_F(ProfileManagerTest, VolumesAreSharedAndClamped)
+{
+    CProfile* ann = Add(u"Ann");
+    CProfile* bo = Add(u"Bo");
+    // Without a current profile nothing changes.
+    Manager().SetMusicVolume(10);
+    EXPECT_EQ(ann->Settings.MusicVolume, 70);
+    Manager().SetCurrent(ann);
+    Manager().SetMusicVolume(150);
+    EXPECT_EQ(ann->Settings.MusicVolume, 100);
+    EXPECT_EQ(bo->Settings.MusicVolume, 100);
+    EXPECT_EQ(kt::sound::CAudioManager::Instance().GetGroupVolume("music"), 100.0f);
+    Manager().SetSoundVolume(-3);
+    EXPECT_EQ(bo->Settings.SoundVolume, 0);
+    EXPECT_EQ(kt::sound::CAudioManager::Instance().GetGroupVolume("sound"), 0.0f);
+    // A new player starts with the volumes in use.
+    CProfile* cy = Add(u"Cy");
+    EXPECT_EQ(cy->Settings.MusicVolume, 100);
+    EXPECT_EQ(cy->Settings.Difficulty, 0);
+    Manager().SetDifficulty(5);
+    EXPECT_EQ(Manager().GetDifficulty(), 2);
+}
+
+TEST_F(ProfileManagerTest, RemovingPlayers)
+{
+    CProfile* ann = Add(u"Ann");
+    CProfile* bo = Add(u"Bo");
+    Manager().SetCurrent(ann);
+    // Volumes are shared: only a file edited by hand gives a player volumes of their own.
+    bo->Settings.MusicVolume = 30;
+    Manager().Save();
+    const std::string annUid = ann->Uid;
+    for (const char* suffix : {".save", ".save.bp"})
+        WriteDiskFile(m_Saves / (annUid + suffix), "x");
+    // A file outside the folder with the name a planted uid would reach.
+    WriteDiskFile(m_Folder / "ab.save", "keep");
+
+    Manager().RemoveProfile(ann);
+    for (const char* suffix : {".prf", ".save", ".save.bp"})
+        EXPECT_FALSE(fs::exists(m_Saves / (annUid + suffix))) << suffix;
+    EXPECT_EQ(Manager().GetCount(), 1);
+    EXPECT_EQ(Manager().GetCurrent(), bo);
+    EXPECT_EQ(kt::sound::CAudioManager::Instance().GetGroupVolume("music"), 30.0f);
+    Manager().RemoveProfile(ann); // already gone
+    EXPECT_EQ(Manager().GetCount(), 1);
+    Manager().RemoveProfile(bo);
+    EXPECT_EQ(Manager().GetCount(), 0);
+    EXPECT_EQ(Manager().GetCurrent(), nullptr);
+    // With no player left, nothing is written.
+    fs::remove(m_Saves / "settings.xml");
+    Manager().Save();
+    EXPECT_FALSE(fs::exists(m_Saves / "settings.xml"));
+    EXPECT_EQ(ReadDiskFile(m_Folder / "ab.save"), "keep");
+}
+
+TEST_F(ProfileManagerTest, TenPlayersAtMostEachWithTheirOwnUid)
+{
+    // Every player drawn from the same sequence of the C runtime's generator: a uid
+    // drawn twice is drawn again.
+    std::set<std::string> uids;
+    for (int i = 0; i < CProfileManager::kMaxProfiles; ++i) {
+        std::srand(7);
+        CProfile* profile = Add(u"P");
+        ASSERT_NE(profile, nullptr);
+        EXPECT_TRUE(uids.insert(profile->Uid).second) << profile->Uid;
+    }
+    EXPECT_EQ(Add(u"Eleventh"), nullptr);
+    // A uid whose files another installation left is not taken either.
+    Manager().RemoveProfile(Manager().GetProfile(0));
+    std::srand(7);
+    const std::string first = GenerateUid();
+    WriteDiskFile(m_Saves / (first + ".save"), "other");
+    std::srand(7);
+    CProfile* again = Add(u"Again");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(std::string(again->Uid), first);
+}
+
+TEST(GenerateUidTest, EightLowerCaseLettersAndDigits)
+{
+    for (int i = 0; i < 200; ++i)
+        EXPECT_TRUE(IsValidUid(GenerateUid().c_str()));
+    for (const char* bad : {"", "abc", "abcdefghi", "abcdefg", "ABCDEFGH", "../../ab", "abcd efg"})
+        EXPECT_FALSE(IsValidUid(bad)) << bad;
+    EXPECT_FALSE(IsValidUid(nullptr));
+}
+
+} // namespace
+} // namespace game
