@@ -126,7 +126,8 @@ EOF2
 "$game/wrapper" --stand-in &
 pid=$!
 pids+=("$pid")
-wait_for 'grep -aq "call: .*setPlayers" "$log" 2>/dev/null' 60 || fail "third start: no start-up calls"
+# (The log is written through a buffer: it is read once the program has ended.)
+wait_for 'xwininfo -root -tree | grep -q "\"Mirewood Chronicles (demo)\""' 60 || fail "third start: no window"
 sleep 1
 started=$(date +%s)
 kill -TERM "$pid"
@@ -140,4 +141,10 @@ took=$(($(date +%s) - started))
 [ "$took" -ge 4 ] || fail "unanswered close ended after $took s"
 [ "$(calls | grep -c externalExit)" = 1 ] || fail "externalExit sent $(calls | grep -c externalExit) times"
 grep -aq "did not end in time" "$log" || fail "no forced end in the log"
+# The shipped demo movie plays to its end: its saves, its sketch, exit code 0.
+cp "$demo/data" "$game/data"
+run
+[ "$status" = 0 ] || fail "demo movie: exit status $status"
+grep -q 'scene name=&quot;harbour&quot;' "$save/slots/1" || fail "demo movie: no save in slots/1"
+[ -s "$HOME/Documents/Mirewood Chronicles CE/Concept Art/sketch1.jpg" ] || fail "demo movie: no sketch exported"
 echo "wrapper end to end: ok"
