@@ -1,4 +1,5 @@
 #include "platform/window/ClientFill.h"
+#include "platform/window/DisplayModeSwitch.h"
 #include "platform/window/DisplayModes.h"
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
@@ -97,6 +98,32 @@ TEST(ClientFillTest, RectanglesLandWhereTheyLie)
     EXPECT_EQ(pixel & 0xFFFFFF, 0u);
     EXPECT_FALSE(ReadClientPixel(window, 200, 0, pixel));
     window.SwapBuffers();
+}
+
+} // namespace
+} // namespace kt::platform
+
+namespace kt::platform {
+namespace {
+
+TEST(DisplayModeSwitchTest, OnlyListedModesAndLeavingGivesTheWindowBack)
+{
+    CWindow window;
+    std::string error;
+    if (!window.Create("mode test", 200, 150, false, error))
+        GTEST_SKIP() << "no display: " << error;
+    EXPECT_FALSE(EnterDisplayMode(window, 123, 45));
+    EXPECT_FALSE(IsInDisplayMode(window));
+    EXPECT_FALSE(window.IsFullscreen());
+    SDisplaySize desktop;
+    ASSERT_TRUE(GetDesktopSize(desktop));
+    // The desktop's own mode may or may not be switchable (a virtual display may refuse).
+    if (EnterDisplayMode(window, desktop.Width, desktop.Height)) {
+        EXPECT_TRUE(IsInDisplayMode(window));
+        LeaveDisplayMode(window);
+    }
+    EXPECT_FALSE(IsInDisplayMode(window));
+    EXPECT_FALSE(window.IsFullscreen());
 }
 
 } // namespace
