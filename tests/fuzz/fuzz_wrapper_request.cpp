@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wrapper::SMovieCommand command;
     std::string why;
     if (wrapper::ParseMovieRequest(text, command, why) && command.Name == "data" && !command.Payload.empty()) {
-        // The payload is a piece of the request, never more.
+        // The payload is cut from the request, never longer.
         if (command.Payload.size() > text.size() || text.find(command.Payload) == std::string::npos)
             std::abort();
     }
