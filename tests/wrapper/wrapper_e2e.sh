@@ -8,10 +8,13 @@ set -euo pipefail
 program=$(realpath "$1")
 demo=$(dirname "$program")
 
+# A virtual display of its own: the wrapper raises and pins its window, which must not
+# take the focus from programs that other tests run at the same time.
+if [ -z "${KT_WRAPPER_E2E_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  export KT_WRAPPER_E2E_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
 if [ -z "${DISPLAY:-}" ]; then
-  if command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-  fi
   echo "no display and no xvfb-run: skipped"
   exit 77
 fi
