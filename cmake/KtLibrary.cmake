@@ -32,15 +32,14 @@ function(kt_add_test_suite subsystem)
   endif()
   set(target kt_${subsystem}_tests)
   string(REPLACE "/" "_" target ${target})
-  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/KeepGlDriverLoaded.cpp)
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/KeepGlDriverLoaded.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main ${CMAKE_DL_LIBS})
-  target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                             KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}")
   if(KT_DRI_DRIVER)
     target_compile_definitions(${target} PRIVATE KT_DRI_DRIVER="${KT_DRI_DRIVER}")
   endif()
-  # Leak checking is on: outside libraries' own leaks are suppressed by the list, and a
-  # leak in our code fails the test. Sound goes to OpenAL Soft's null output: test
-  # machines have no sound card, and the "no audio device" box must not wait for a click.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${KT_LSAN_SUPPRESSIONS}:print_suppressions=0;ALSOFT_DRIVERS=null")
+  # Leak checking and silent sound come from tests/support/TestProcessDefaults.cpp.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -24,7 +24,8 @@ struct SWaveSetUp {
         std::ofstream(conf) << "[general]\ndrivers=wave\n[wave]\nfile=" << Output.string() << "\n";
         // Read by OpenAL Soft once, at its first call in this process.
         ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-        ::unsetenv("ALSOFT_DRIVERS");
+        // Overrides the null output every test program asks for.
+        ::setenv("ALSOFT_DRIVERS", "wave", 1);
     }
     ~SWaveSetUp()
     {
