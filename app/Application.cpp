@@ -54,10 +54,7 @@ public:
         m_Application.SetScreenMode(fullscreen, colour32, width, height);
     }
     void GetStoredWindowSize(int& width, int& height) override { m_Application.GetWindowSize(width, height); }
-    void OnViewportChanged(const CRect& viewport, const CVector2& scale) override
-    {
-        m_Application.GetDesktop().SetViewport(CRectF(viewport), scale);
-    }
+    void OnViewportChanged(const CRect&, const CVector2&) override { m_Application.UpdateDesktopViewport(); }
 
 private:
     CApplication& m_Application;

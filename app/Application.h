@@ -106,6 +106,9 @@ public:
     bool IsActive() const { return m_IsActivated && !m_IsMinimised; }
     void ClipCursorToGame();
     void ForwardToSystemIntegration(int id, bool value);
+    // Gives the desktop the renderer's game area in window pixels: the back buffer is
+    // stretched over the window whenever the two sizes differ.
+    void UpdateDesktopViewport();
 
     graphics::CRenderer& GetRenderer() { return *m_Renderer; }
     gui::CDesktop& GetDesktop() { return *m_Desktop; }
@@ -127,6 +130,8 @@ private:
 
     bool ChangeScreenMode(bool fullscreen, bool colour32, int width, int height);
     CRect FitWindowSize(int width, int height);
+    // After the window was switched: the size the window really has, where it differs.
+    void TakeWindowSize(bool fullscreen, int& width, int& height);
     void DrawLetterbox();
     // Pauses or resumes every sound and Flash movie, once each way.
     void PauseMedia(bool pause);

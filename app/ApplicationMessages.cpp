@@ -41,6 +41,8 @@ void CApplication::OnWindowMessage()
             PauseMedia(minimised);
         }
         UpdateActiveState();
+        if (!minimised)
+            UpdateDesktopViewport();
         break;
     }
     case WM_CLOSE:
@@ -85,6 +87,26 @@ void CApplication::OnWindowMessage()
     if (IsActive())
         m_Desktop->OnWindowMessage(message.message, message.wParam, message.lParam);
     m_SystemIntegration->DefaultHandling();
+}
+
+void CApplication::UpdateDesktopViewport()
+{
+    const CRect viewport = m_Renderer->GetViewportRect();
+    CVector2 scale = m_Renderer->GetAspectScale();
+    CRectF area(viewport);
+    CRect client;
+    if (m_SystemIntegration)
+        m_SystemIntegration->GetClientRect(client);
+    const int backWidth = m_Renderer->GetWidth();
+    const int backHeight = m_Renderer->GetHeight();
+    if (client.Width > 0 && client.Height > 0 && backWidth > 0 && backHeight > 0 &&
+        (client.Width != backWidth || client.Height != backHeight)) {
+        const float kx = static_cast<float>(client.Width) / static_cast<float>(backWidth);
+        const float ky = static_cast<float>(client.Height) / static_cast<float>(backHeight);
+        area = CRectF(area.X * kx, area.Y * ky, area.Width * kx, area.Height * ky);
+        scale = CVector2(scale.X * kx, scale.Y * ky);
+    }
+    m_Desktop->SetViewport(area, scale);
 }
 
 void CApplication::UpdateActiveState()

@@ -55,8 +55,11 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, int width, i
 
     CLog::Instance().Print("app", LogInfo, "change screen mode...");
     bool changed = false;
-    if (m_SystemIntegration && m_SystemIntegration->SetDisplayMode(fullscreen, colour32, width, height) &&
-        m_Renderer->SetMode(fullscreen, colour32, width, height)) {
+    const bool switched =
+        m_SystemIntegration && m_SystemIntegration->SetDisplayMode(fullscreen, colour32, width, height);
+    if (switched)
+        TakeWindowSize(fullscreen, width, height);
+    if (switched && m_Renderer->SetMode(fullscreen, colour32, width, height)) {
         changed = m_Renderer->GetWidth() != oldWidth || m_Renderer->GetHeight() != oldHeight ||
                   m_Renderer->IsColour32() != oldColour32 || m_Renderer->IsFullscreen() != oldFullscreen;
         CLog::Instance().Print("app", LogInfo, "screen mode changed");
@@ -70,6 +73,26 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, int width, i
     ClipCursorToGame();
     CLog::Instance().Print("app", LogInfo, "change screen mode complete");
     return changed;
+}
+
+void CApplication::TakeWindowSize(bool fullscreen, int& width, int& height)
+{
+    CRect client;
+    m_SystemIntegration->GetClientRect(client);
+    if (client.Width <= 0 || client.Height <= 0 || (client.Width == width && client.Height == height))
+        return;
+    // A full-screen window covering the display shows a smaller mode stretched; one that
+    // did not grow (no window manager to obey), or a window the window manager sized
+    // otherwise, is drawn for as it is.
+    int displayWidth = 0;
+    int displayHeight = 0;
+    if (fullscreen && m_SystemIntegration->GetDisplaySize(displayWidth, displayHeight) &&
+        client.Width == displayWidth && client.Height == displayHeight)
+        return;
+    CLog::Instance().Print("app", LogWarning, "the window is %d x %d, not the %d x %d asked for; drawing for the window",
+                           client.Width, client.Height, width, height);
+    width = client.Width;
+    height = client.Height;
 }
 
 CRect CApplication::FitWindowSize(int width, int height)

@@ -59,6 +59,12 @@ public:
     bool SetDisplayMode(bool fullscreen, bool colour32, int width, int height) override
     {
         ModeCalls.push_back({fullscreen, colour32, width, height});
+        // The window takes the size it is given, as under a window manager that obeys;
+        // the whole display in full screen.
+        if (DisplayModeResult && !ClientSizeFixed) {
+            ClientWidth = fullscreen ? DisplayWidth : width;
+            ClientHeight = fullscreen ? DisplayHeight : height;
+        }
         return DisplayModeResult;
     }
     bool GetDisplaySize(int& width, int& height) override
@@ -126,6 +132,7 @@ public:
     int DisplayHeight = 1080;
     int ClientWidth = 1024;
     int ClientHeight = 768;
+    bool ClientSizeFixed = false; // the window keeps its size through mode changes
     int FrameWidth = 0;
     int FrameHeight = 0;
     int WorkWidth = 1920;

@@ -369,6 +369,54 @@ TEST_F(ApplicationTest, FullScreenWithoutSizeTakesTheDisplay)
     }
 }
 
+// The back buffer is stretched over the window: the desktop maps window pixels onto the
+// game, and a full-screen window that did not grow is drawn for as it is.
+TEST_F(ApplicationTest, TheDesktopMapsWindowPixelsWhateverTheBackBuffer)
+{
+    struct Case {
+        const char* What;
+        bool Fixed;
+        int ClientWidth, ClientHeight;
+        int RendererWidth, RendererHeight;
+        CRectF Viewport;
+    };
+    // Display 1920 x 1080; the null display lists 800 x 600 and 1024 x 768.
+    const Case cases[] = {
+        {"a smaller mode stretched over the display", false, 1920, 1080, 1024, 768, CRectF(0, 0, 1920, 1080)},
+        {"a window that stayed small", true, 800, 600, 800, 600, CRectF(0, 0, 800, 600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        App->SetScreenMode(false, true, 640, 480);
+        Shell->ClientSizeFixed = c.Fixed;
+        Shell->ClientWidth = c.ClientWidth;
+        Shell->ClientHeight = c.ClientHeight;
+        App->SetScreenMode(true, true, 0, 0);
+        Shell->ClientSizeFixed = false;
+        EXPECT_EQ(App->GetRenderer().GetWidth(), c.RendererWidth);
+        EXPECT_EQ(App->GetRenderer().GetHeight(), c.RendererHeight);
+        const CRectF& viewport = App->GetDesktop().GetViewport();
+        EXPECT_FLOAT_EQ(viewport.X, c.Viewport.X);
+        EXPECT_FLOAT_EQ(viewport.Y, c.Viewport.Y);
+        EXPECT_FLOAT_EQ(viewport.Width, c.Viewport.Width);
+        EXPECT_FLOAT_EQ(viewport.Height, c.Viewport.Height);
+        // Game pixels per window pixel, so the window's centre is the game's.
+        EXPECT_FLOAT_EQ(App->GetDesktop().GetScale().X, c.Viewport.Width / 1024.0f);
+        EXPECT_FLOAT_EQ(App->GetDesktop().GetScale().Y, c.Viewport.Height / 768.0f);
+    }
+}
+
+// A window the window manager resizes later is mapped anew when its size arrives.
+TEST_F(ApplicationTest, ALateWindowSizeRemapsThePointer)
+{
+    App->SetScreenMode(false, true, 1024, 768);
+    Shell->ClientWidth = 512;
+    Shell->ClientHeight = 384;
+    Shell->Dispatch(WM_SIZE, SIZE_RESTORED);
+    EXPECT_FLOAT_EQ(App->GetDesktop().GetViewport().Width, 512.0f);
+    EXPECT_FLOAT_EQ(App->GetDesktop().GetScale().X, 0.5f);
+}
+
 TEST_F(ApplicationTest, WindowFitsTheWorkArea)
 {
     Shell->WorkWidth = 800;

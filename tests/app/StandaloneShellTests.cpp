@@ -2,6 +2,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/StandaloneApplicationWindows.h"
+#include "gui/Desktop.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 
@@ -180,6 +181,15 @@ TEST_F(StandaloneShellTest, FullScreenAndBackToTheCentredWindow)
     App->SetScreenMode(true, true, 0, 0);
     EXPECT_TRUE(Shell->GetMainWindow()->IsFullscreen());
     EXPECT_TRUE(App->GetRenderer().IsFullscreen());
+    // Whatever mode the back buffer has, the pointer is mapped in window pixels: the game
+    // area lies centred in the window, and its width maps onto the game's 1024.
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    Shell->GetMainWindow()->GetDrawableSize(drawableWidth, drawableHeight);
+    const CRectF& area = App->GetDesktop().GetViewport();
+    EXPECT_NEAR(area.X * 2 + area.Width, static_cast<float>(drawableWidth), 1.0f);
+    EXPECT_NEAR(area.Y * 2 + area.Height, static_cast<float>(drawableHeight), 1.0f);
+    EXPECT_FLOAT_EQ(App->GetDesktop().GetScale().X, area.Width / 1024.0f);
 
     App->SetScreenMode(false, true, 800, 600);
     EXPECT_FALSE(Shell->GetMainWindow()->IsFullscreen());
