@@ -121,7 +121,8 @@ public:
     // A wide path is a disk file; a relative one is taken from the current directory.
     bool LoadXml(const std::u16string& path);
     bool ParseXml(const char* text);
-    bool ParseXml(const char* bytes, uint32_t length);
+    // openAtEnd: see core::ParseXml.
+    bool ParseXml(const char* bytes, uint32_t length, int* openAtEnd = nullptr);
     // Loads every disk file matching mask, or fallbackMask when none does; the number listed.
     size_t LoadFiles(const std::u16string& mask, const std::u16string& fallbackMask);
     // Adds a group named groupName to target holding a copy of every child of each

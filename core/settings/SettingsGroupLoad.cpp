@@ -112,10 +112,11 @@ void OnAttribute(void* context, XmlStackEntry* stack, int depth, XmlPiece name, 
 
 } // namespace
 
-bool CSettingsGroup::ParseXml(const char* bytes, uint32_t length)
+bool CSettingsGroup::ParseXml(const char* bytes, uint32_t length, int* openAtEnd)
 {
     LoadContext context(this);
-    return ::kt::core::ParseXml(bytes, length, &context, OnElementStart, OnAttribute, nullptr, nullptr, nullptr);
+    return ::kt::core::ParseXml(bytes, length, &context, OnElementStart, OnAttribute, nullptr, nullptr, nullptr,
+                                openAtEnd);
 }
 
 bool CSettingsGroup::ParseXml(const char* text)
@@ -130,12 +131,15 @@ bool CSettingsGroup::LoadXml(const char* path)
     uint32_t size = 0;
     const uint8_t* bytes = files.ReadFile(path, size);
     bool parsed = false;
+    int open = 0;
     if (bytes) {
-        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size);
+        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open);
         files.ReleaseFile(bytes);
     }
     if (!parsed)
         CLog::Instance().Print("core", LogError, "CSettings::LoadXml failed on file %s", path);
+    else if (open > 0)
+        CLog::Instance().Print("core", LogError, "CSettings::LoadXml: %s ends inside %d open elements; the file is cut short or damaged, what it held so far is used", path, open);
     return parsed;
 }
 
@@ -152,12 +156,15 @@ bool CSettingsGroup::LoadXml(const std::u16string& path)
     uint32_t size = 0;
     const uint8_t* bytes = MapFileW(fullPath, &size);
     bool parsed = false;
+    int open = 0;
     if (bytes) {
-        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size);
+        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open);
         UnmapFile(bytes);
     }
     if (!parsed)
         CLog::Instance().Print("core", LogError, u"CSettings::LoadXml failed on file %ls", path.c_str());
+    else if (open > 0)
+        CLog::Instance().Print("core", LogError, u"CSettings::LoadXml: %ls ends inside %d open elements; the file is cut short or damaged, what it held so far is used", path.c_str(), open);
     return parsed;
 }
 

@@ -43,6 +43,8 @@ public:
           onElementEnd_(onElementEnd), onText_(onText) {}
 
     bool Run();
+    // An element whose tag was cut counts as open.
+    int OpenElements() const { return depth_ + (stoppedInTag_ ? 1 : 0); }
 
 private:
     bool ReadDeclaration();
@@ -93,6 +95,7 @@ private:
     bool endsOutsideName_ = false;
     XmlStackEntry stack_[kXmlStackSize] = {};
     int depth_ = 0;
+    bool stoppedInTag_ = false;
     bool utf8_ = false;
     XmlScratch scratch_;
 };
@@ -130,8 +133,10 @@ bool XmlRun::Run() {
             else
                 step = StartTag();
         }
-        if (step != Step::kGoOn)
+        if (step != Step::kGoOn) {
+            stoppedInTag_ = step == Step::kDone;
             return step == Step::kDone;
+        }
     }
 }
 
@@ -309,12 +314,17 @@ void XmlRun::ReportText(XmlStackEntry& entry) {
 bool ParseXml(const char* text, uint32_t length, void* context,
               XmlElementCallback onElementStart, XmlAttributeCallback onAttribute,
               XmlElementCallback onStartTagEnd, XmlElementCallback onElementEnd,
-              XmlTextCallback onText) {
+              XmlTextCallback onText, int* openAtEnd) {
+    if (openAtEnd)
+        *openAtEnd = 0;
     if (!text)
         return false;
     XmlRun run(text, length, context, onElementStart, onAttribute, onStartTagEnd, onElementEnd,
                onText);
-    return run.Run();
+    const bool parsed = run.Run();
+    if (openAtEnd)
+        *openAtEnd = run.OpenElements();
+    return parsed;
 }
 
 } // namespace kt::core

@@ -29,10 +29,11 @@ using XmlTextCallback = void (*)(void* context, XmlStackEntry* stack, int depth,
 // Event-driven, in-place parse of the XML subset the program's own files use.
 // Any callback may be null. False when the first tag lacks "xml", when nesting goes
 // deeper than kXmlStackSize or an end tag has no open element; a document cut short
-// or otherwise malformed still gives true.
+// or otherwise malformed still gives true; openAtEnd, when given, receives how many
+// elements were still open where the parse stopped, so callers can name a cut file.
 bool ParseXml(const char* text, uint32_t length, void* context,
               XmlElementCallback onElementStart, XmlAttributeCallback onAttribute,
               XmlElementCallback onStartTagEnd, XmlElementCallback onElementEnd,
-              XmlTextCallback onText);
+              XmlTextCallback onText, int* openAtEnd = nullptr);
 
 } // namespace kt::core

@@ -249,9 +249,22 @@ TEST_F(SettingsLoading, MissingOrBadFilesAreLoggedAndKeepWhatWasRead)
     EXPECT_FALSE(root.LoadXml(u"missing.xml"));
     EXPECT_EQ(log.Count("[core][3]: CSettings::LoadXml failed on file missing.xml"), 2u);
     EXPECT_EQ(log.Count("[core][3]: CSettings::LoadXml failed on file bad.xml"), 1u);
-    // A document cut short is accepted with what came before the cut.
+    // A document cut short is accepted with what came before the cut, and named.
     EXPECT_TRUE(root.LoadXml("cut.xml"));
     EXPECT_EQ(root.GetChild("a")->GetValue("x"), "1");
+    EXPECT_EQ(log.Count("[core][3]: CSettings::LoadXml: cut.xml ends inside 1 open elements; the file is cut "
+                        "short or damaged, what it held so far is used"),
+              1u);
+    testing::WriteDiskFile(Here("nested.xml"), "<?xml version='1.0'?><a><b><c/>");
+    EXPECT_TRUE(root.LoadXml(u"nested.xml"));
+    EXPECT_EQ(log.Count("[core][3]: CSettings::LoadXml: nested.xml ends inside 2 open elements; the file is cut "
+                        "short or damaged, what it held so far is used"),
+              1u);
+    // A whole file says nothing more.
+    const size_t lines = log.Count("ends inside");
+    testing::WriteDiskFile(Here("whole.xml"), "<?xml version='1.0'?><a><b/></a>");
+    EXPECT_TRUE(root.LoadXml("whole.xml"));
+    EXPECT_EQ(log.Count("ends inside"), lines);
 }
 
 TEST_F(SettingsLoading, FileSetsCopyTheSectionsOfEveryMatchingFile)
