@@ -3,6 +3,7 @@
 // the demo's declared ones, on the null device (no driver time).
 #include "core/decl/ClipDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
+#include "core/time/TimeSystem.h"
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -106,8 +107,16 @@ SFixture& Fixture()
 void BM_SceneUpdate(benchmark::State& state)
 {
     SFixture& f = Fixture();
-    for (auto _ : state)
+    // A driven clock moves 16 ms a frame, so the clips evaluate their timelines and the
+    // pictures advance as in play.
+    static double now = 1000.0;
+    core::CTimeSystem::Instance().SetClockSource([] { return now; });
+    for (auto _ : state) {
+        now += 16.0;
+        core::CTimeSystem::Instance().Update();
         f.view.Update();
+    }
+    core::CTimeSystem::Instance().SetClockSource(nullptr);
     state.counters["objects"] = double(f.scene->GetObjects().size());
 }
 BENCHMARK(BM_SceneUpdate)->Unit(benchmark::kMicrosecond);
