@@ -13,8 +13,11 @@
 #include "graphics/TextureManager.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
+#include "core/strings/StringTable.h"
+#include "core/text/Utf.h"
 #include "game/DemoWindow.h"
-#include "gui/CursorManager.h"
+#include "game/GameWindow.h"
+#include "game/ProfileManager.h"
 #include "gui/WidgetTemplate.h"
 #include "qe/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
@@ -33,6 +36,7 @@ constexpr int kLogicalHeight = 768;
 constexpr int kFramesPerSecond = 60;
 constexpr int kScreenModeFull = 1;
 constexpr int kScreenModeWindow = 0;
+constexpr int kDefaultPlayerName = 11;
 
 } // namespace
 
@@ -51,12 +55,9 @@ bool CGameApplication::Init()
         pool->Start();
     GetSettings().LoadXml("properties/guitemplates.xml");
     GetSettings().LoadXml("properties/gui.xml");
-    // The screen mode is the player profiles' to keep; until they do, the game opens
-    // in a window.
-    ApplyScreenMode(kScreenModeWindow);
+    LoadProfiles();
     LoadDeclarations();
-    // The drawn cursor, as the player's custom-cursor option would ask for it.
-    gui::CCursorManager::Instance().SetSoftwareCursor(true);
+    ChooseProfile();
     // The quest, then its scripts: both read in place for the whole run.
     qe::CQuestStructure::Instance().Load();
     qe::scripts::CScriptStore::Instance().Load();
@@ -65,6 +66,24 @@ bool CGameApplication::Init()
     if (gui::LoadWindowDescription(*window, GetSettings(), "main_menu"))
         SetRootWindow(window);
     return true;
+}
+
+void CGameApplication::LoadProfiles()
+{
+    const std::string folder = core::WideToUtf8(GetDataFolder()) + "/saves";
+    CProfileManager::Create(folder)->Load();
+}
+
+void CGameApplication::ChooseProfile()
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (profiles->GetCount() == 0) {
+        CProfile player;
+        if (const char16_t* name = core::CStringTable::Instance().GetString(kDefaultPlayerName))
+            player.Name.Assign(name);
+        profiles->AddProfile(player);
+    }
+    profiles->SetCurrent(profiles->GetCurrent() ? profiles->GetCurrent() : profiles->GetProfile(0));
 }
 
 // Textures first: fonts find their pictures through the texture table. Clips last:
@@ -94,6 +113,11 @@ void CGameApplication::Shutdown()
 
 void CGameApplication::OnQuit()
 {
+    const gui::CBaseWindowPtr root = GetRootWindow();
+    if (auto* game = dynamic_cast<CGameWindow*>(root.get()))
+        game->WriteSaveFile();
+    if (CProfileManager* profiles = CProfileManager::Instance())
+        profiles->Save();
     CApplication::OnQuit();
 }
 
@@ -104,8 +128,15 @@ void CGameApplication::OnWindowMessage()
         return;
     const platform::WindowMessage& message = shell->GetCurrentMessage();
     if (message.message == platform::WM_SYSCOMMAND && message.wParam == platform::SC_KEYMENU &&
-        message.lParam == '\r' && !IsOptionsWindowOpen())
-        ApplyScreenMode(GetRenderer().IsFullscreen() ? kScreenModeWindow : kScreenModeFull);
+        message.lParam == '\r' && !IsOptionsWindowOpen()) {
+        const int mode = GetRenderer().IsFullscreen() ? kScreenModeWindow : kScreenModeFull;
+        if (CProfileManager* profiles = CProfileManager::Instance()) {
+            profiles->SetScreenMode(mode);
+            profiles->Save();
+        } else {
+            ApplyScreenMode(mode);
+        }
+    }
     CApplication::OnWindowMessage();
 }
 

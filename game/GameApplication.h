@@ -22,6 +22,12 @@ private:
     void ApplyScreenMode(int mode);
     // Texture and font declarations, then the texture table and the fonts.
     void LoadDeclarations();
+    // The players and the settings from the saves folder of the data folder; the saved
+    // screen mode is applied, which makes the main window.
+    void LoadProfiles();
+    // Without players, one named by string 11; then the current one (or the first) is
+    // made current again, so that its options apply.
+    void ChooseProfile();
     // The options window, or a dialog it opened, is on top.
     bool IsOptionsWindowOpen() const;
 };

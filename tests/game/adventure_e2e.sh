@@ -70,6 +70,10 @@ env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$tmp/bare/adventure" >"$tmp/bare.o
 grep -q "$tmp/bare/game.xml" "$tmp/bare.out" || fail "without game.xml it said: $(cat "$tmp/bare.out")"
 rm -rf "$XDG_DATA_HOME"
 
+# The players' settings ask for a window (a first start without them is full screen).
+mkdir -m 700 "$XDG_DATA_HOME" "$XDG_DATA_HOME/Demo Studio" "$data" "$data/saves"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$data/saves/settings.xml"
+
 # The first instance opens its window.
 "$program" &
 first=$!
@@ -117,6 +121,15 @@ wait "$first" || status=$?
 pids=()
 [ "$status" = 0 ] || fail "exit status $status after SIGTERM"
 [ -z "$(window_line)" ] || fail "window left behind"
+
+# Quitting kept the player made at the first start (named by string 11) as current.
+[ "$(stat -c %a "$data/saves")" = 700 ] || fail "saves folder open to others"
+profiles=("$data"/saves/*.prf)
+[ "${#profiles[@]}" = 1 ] && [ -f "${profiles[0]}" ] || fail "not one player profile: ${profiles[*]}"
+uid=$(basename "${profiles[0]}" .prf)
+grep -q "name=\"Player\" uid=\"$uid\"" "${profiles[0]}" || fail "profile: $(cat "${profiles[0]}")"
+grep -q "screen_mode=\"0\" preserve_aspect_ratio=\"false\" current_profile_uid=\"$uid\"" "$data/saves/settings.xml" ||
+  fail "settings: $(cat "$data/saves/settings.xml")"
 
 expected="app created
 app init...

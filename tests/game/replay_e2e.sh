@@ -34,6 +34,11 @@ run() {
   local name=$1 replay=$2
   export XDG_DATA_HOME="$tmp/$name.data"
   log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
+  # A window, as the players' settings ask (a first start without them is full screen).
+  mkdir -m 700 "$XDG_DATA_HOME" "$XDG_DATA_HOME/Demo Studio" "$XDG_DATA_HOME/Demo Studio/Adventure Demo" \
+    "$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' \
+    >"$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves/settings.xml"
   local status=0
   timeout 120 "$program" --replay "$replay" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
   [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }

@@ -1,0 +1,97 @@
+// fuzz-links: kt_game
+// The save reader against the demo's first level: the first byte picks raw bytes as the
+// whole file, or patches of a real save (then, optionally, with its checksum made right
+// again, so that the checks behind it are reached). Every file must be read or refused
+// without leaving its bytes, and a loaded one must hold the level it names.
+#include "core/io/Checksum.h"
+#include "game/GameWindow.h"
+#include "platform/fs/PrivateFile.h"
+#include "qe/QuestStructure.h"
+#include "qe/scripts/ScriptStore.h"
+#include "tests/support/TempFiles.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Removed at exit (a leaked copy: the statics holding it may be gone by then).
+const std::string* g_TempFolder = nullptr;
+
+using WindowPtr = boost::intrusive_ptr<game::CGameWindow>;
+
+struct SFixture {
+    std::string Folder;
+    std::string SavePath;
+    std::vector<uint8_t> Save;
+    size_t ChecksumAt = 0;
+};
+
+const SFixture& Fixture()
+{
+    static const SFixture fixture = [] {
+        SFixture f;
+        std::string error;
+        if (!kt::platform::MakePrivateTempFolder("kt_fuzz_save", f.Folder, error))
+            std::abort();
+        g_TempFolder = new std::string(f.Folder);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*g_TempFolder, ignored);
+        });
+        kt::test::WriteDiskFile(f.Folder + "/properties/quest.xml",
+                                kt::test::ReadDiskFile(std::string(KT_SOURCE_DIR) + "/demo/properties/quest.xml"));
+        std::filesystem::current_path(f.Folder);
+        qe::CQuestStructure::Instance().BuildFromXml();
+        qe::scripts::CScriptStore::Instance().BuildFromXml();
+        f.SavePath = f.Folder + "/fuzz.save";
+        WindowPtr window(new game::CGameWindow());
+        if (!window->InitLevel("level_01", nullptr) || !window->Snapshot())
+            std::abort();
+        f.Save.assign(window->GetSaveData(), window->GetSaveData() + window->GetSaveSize());
+        // The empty HUD block (414 bytes) and the host's count come before the checksum.
+        f.ChecksumAt = 204 + window->GetLevel()->GetStateSize() + 414 + 4;
+        return f;
+    }();
+    return fixture;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const SFixture& fixture = Fixture();
+    if (size == 0)
+        return 0;
+    std::string file;
+    if ((data[0] & 1) == 0) {
+        file.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+    } else {
+        std::vector<uint8_t> save = fixture.Save;
+        // Five bytes a patch: an offset into the file and the byte to put there.
+        for (size_t at = 1; at + 5 <= size; at += 5) {
+            uint32_t offset;
+            std::memcpy(&offset, data + at, 4);
+            save[offset % save.size()] = data[at + 4];
+        }
+        if (data[0] & 2) {
+            const uint32_t checksum = kt::core::Crc32(save.data(), fixture.ChecksumAt);
+            std::memcpy(&save[fixture.ChecksumAt], &checksum, 4);
+        }
+        if (data[0] & 4)
+            save.resize(save.size() - (data[0] >> 3));
+        file.assign(save.begin(), save.end());
+    }
+    kt::test::WriteDiskFile(fixture.SavePath, file);
+    WindowPtr window(new game::CGameWindow());
+    const int result = window->ReadSaveFile(fixture.SavePath);
+    if (result == game::CGameWindow::SaveLoaded && (!window->GetLevel() || !window->GetLocation()))
+        std::abort();
+    if (result != game::CGameWindow::SaveLoaded && window->GetLevel())
+        std::abort();
+    return 0;
+}
