@@ -384,6 +384,47 @@ void CScene::SetTooltipsEnabled(bool enabled)
         m_Scripts->SetTooltipsEnabled(enabled);
 }
 
+bool CScene::UpdateCursorTarget(const kt::core::CPoint& point, const char* heldItem)
+{
+    return m_Scripts && m_Scripts->UpdateCursorTarget(point, heldItem);
+}
+
+int CScene::GetCursorTarget(CSceneObject*& object) const
+{
+    object = nullptr;
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetCursorTarget(object) : 0;
+}
+
+CScene* CScene::GetCursorTargetScene() const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetCursorTargetScene() : nullptr;
+}
+
+CSceneObject* CScene::FindHintTarget(const char* item) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().FindHintTarget(item) : nullptr;
+}
+
+int CScene::GetExitScenes(CScene** out, int capacity) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetExitScenes(out, capacity) : 0;
+}
+
+int CScene::GetExitObjects(CSceneObject** out, int capacity) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetExitObjects(out, capacity) : 0;
+}
+
+int CScene::GetCloseupExitScenes(CScene** out, int capacity) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetCloseupExitScenes(out, capacity) : 0;
+}
+
+int CScene::GetCloseupExitObjects(CSceneObject** out, int capacity) const
+{
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetCloseupExitObjects(out, capacity) : 0;
+}
+
 namespace {
 
 // Videos of the list and of its groups, one level deep.

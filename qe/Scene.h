@@ -102,6 +102,18 @@ public:
     bool ClickTooltip(const kt::core::CPoint& point);
     void SetTooltipsEnabled(bool enabled);
 
+    // Script queries (the scene's available blocks); false, null or 0 without scripts.
+    // True when a debug tooltip is under the point, else the cursor query runs.
+    bool UpdateCursorTarget(const kt::core::CPoint& point, const char* heldItem);
+    // Cursor kind 0-5 of the last query and its object.
+    int GetCursorTarget(CSceneObject*& object) const;
+    CScene* GetCursorTargetScene() const;
+    CSceneObject* FindHintTarget(const char* item) const;
+    int GetExitScenes(CScene** out, int capacity) const;
+    int GetExitObjects(CSceneObject** out, int capacity) const;
+    int GetCloseupExitScenes(CScene** out, int capacity) const;
+    int GetCloseupExitObjects(CSceneObject** out, int capacity) const;
+
     // The scene became current (the count stops at 2) / stopped being current.
     void Activate();
     void Deactivate(bool stopVideos);

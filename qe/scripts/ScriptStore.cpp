@@ -67,12 +67,14 @@ const SScriptLevelRecord* CScriptStore::FindLevelRecord(const char* name) const
     return nullptr;
 }
 
-CLevelScripts* CScriptStore::CreateLevelScripts(const CLevel& level, void* gameWindow) const
+CLevelScripts* CScriptStore::CreateLevelScripts(CLevel& level, void* gameWindow) const
 {
-    (void)gameWindow;
-    if (!FindLevelRecord(level.GetName().GetText()))
+    const SScriptLevelRecord* record = FindLevelRecord(level.GetName().GetText());
+    if (!record)
         return nullptr;
-    return new CLevelScripts();
+    auto* scripts = new CLevelScripts();
+    scripts->Init(record, &level, gameWindow);
+    return scripts;
 }
 
 } // namespace qe::scripts

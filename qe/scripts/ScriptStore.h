@@ -40,7 +40,7 @@ public:
     const SScriptLevelRecord* FindLevelRecord(const char* name) const;
     // The scripts of the level (the caller owns them); null without an image or a record
     // for the level. gameWindow goes, opaque, to the blocks and commands.
-    CLevelScripts* CreateLevelScripts(const CLevel& level, void* gameWindow) const;
+    CLevelScripts* CreateLevelScripts(CLevel& level, void* gameWindow) const;
 
     const uint8_t* GetImage() const { return m_Dump.GetBytes(); }
     uint32_t GetSize() const { return m_Dump.GetSize(); }

@@ -4,9 +4,12 @@
 #include "qe/QuestXml.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace kt::tools {
 namespace {
@@ -15,6 +18,37 @@ using core::CSettingsGroup;
 using qe::CQuestXml;
 
 constexpr size_t kMaxName = 87;
+
+// The commands the engine runs itself, with the argument counts they accept.
+struct SBuiltin {
+    const char* Name;
+    size_t Fewest;
+    size_t Most;
+};
+constexpr SBuiltin kBuiltins[] = {{"hide", 1, 2},       {"show", 1, 2},           {"sleep", 1, 1},
+                                  {"play_sound", 1, 2}, {"play_animation", 1, 2}, {"stop_video", 1, 1}};
+
+// The commands the game registers with the engine's command factory.
+constexpr const char* kGameCommands[] = {
+    "take", "say_bubble", "say", "add_note", "hog_toggle", "cut_scene", "remove", "open_scene", "close_miniscene",
+    "complete_level", "take_to_cursor", "show_ui_object", "play_music", "stop_music", "show_text", "show_tutorial",
+    "hide_tutorial", "take_composite", "add_clip_on_top", "remove_clip_on_top", "show_clip_in_normal_difficulty",
+    "disable_backlight", "show_take_object_popup", "show_tutorial_confirm_window", "show_clip_if_tutorial_enabled",
+    "enable_bug", "play_controlled_sound", "stop_controlled_sound", "show_area", "play_without_blocking",
+    "disable_for_hint", "enable_for_hint", "show_survey", "show_incoming_clip", "disable_background",
+    "enable_background", "wait_menu_button_shown"};
+
+bool IsNumber(const std::string& text, bool integer)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    if (integer)
+        std::strtol(text.c_str(), &end, 10);
+    else
+        std::strtod(text.c_str(), &end);
+    return end && *end == '\0';
+}
 
 class CQuestLint {
 public:
@@ -65,6 +99,17 @@ private:
         std::set<std::string> blockTexts;
         std::vector<std::pair<std::string, std::string>> inputs; // where, guid text
         bool start = false;
+        m_Scenes.clear();
+        for (const CSettingsGroup* scene : CQuestXml::GetScenes(level)) {
+            SSceneObjects& names = m_Scenes[CQuestXml::Text(*scene, "id")];
+            if (const CSettingsGroup* objects = m_Xml.FindContentPart(*scene, "objects")) {
+                for (const auto& object : objects->GetChildren()) {
+                    std::set<std::string>& children = names[CQuestXml::Text(*object, "id")];
+                    for (const auto& child : object->GetChildren())
+                        children.insert(CQuestXml::Text(*child, "id"));
+                }
+            }
+        }
         for (const CSettingsGroup* scene : CQuestXml::GetScenes(level)) {
             const std::string where = levelName + ", scene \"" + CQuestXml::Text(*scene, "id") + "\"";
             Attribute(where, *scene, "id");
@@ -77,6 +122,7 @@ private:
                 for (const auto& object : objects->GetChildren())
                     Object(where, *object, objectGuids);
             }
+            m_Scene = CQuestXml::Text(*scene, "id");
             if (const CSettingsGroup* scripts = m_Xml.FindContentPart(*scene, "scripts"))
                 Scripts(where, *scripts, blocks, blockTexts, inputs);
         }
@@ -139,6 +185,7 @@ private:
             Guid(guids, where, text.c_str());
             for (const char* attribute : {"id", "object", "active_object", "scene", "minigame"})
                 Attribute(where, *block, attribute);
+            BlockTargets(where, *block);
             for (const auto& part : block->GetChildren()) {
                 const char* name = part->GetName().GetText();
                 if (IsInputList(name)) {
@@ -158,6 +205,50 @@ private:
         }
     }
 
+    // A top-level object of the scene (what a click reaches the scripts with).
+    bool HasObject(const std::string& scene, const std::string& name) const
+    {
+        const auto found = m_Scenes.find(scene);
+        return found != m_Scenes.end() && found->second.count(name) != 0;
+    }
+
+    // "[scene/]object[.child]" as the built-in commands resolve it.
+    bool ResolvesPath(const std::string& path) const
+    {
+        std::string scene = m_Scene;
+        std::string rest = path;
+        const size_t slash = path.find('/');
+        if (slash != std::string::npos) {
+            scene = path.substr(0, slash);
+            rest = path.substr(slash + 1);
+        }
+        const auto found = m_Scenes.find(scene);
+        if (found == m_Scenes.end())
+            return false;
+        const size_t dot = rest.find('.');
+        if (dot == std::string::npos)
+            return found->second.count(rest) != 0;
+        const auto parent = found->second.find(rest.substr(0, dot));
+        return parent != found->second.end() && parent->second.count(rest.substr(dot + 1)) != 0;
+    }
+
+    void BlockTargets(const std::string& where, const CSettingsGroup& block)
+    {
+        const bool clicked = CQuestXml::IsNamed(block, "action_block") ||
+                             CQuestXml::IsNamed(block, "environment_block") ||
+                             CQuestXml::IsNamed(block, "scene_block");
+        const std::string object = CQuestXml::Text(block, "object");
+        if (clicked && !HasObject(m_Scene, object))
+            Report(where + ": object \"" + object + "\" is no top-level object of the scene, so no click reaches "
+                   "the block");
+        if (CQuestXml::IsNamed(block, "scene_block") && !m_Scenes.count(CQuestXml::Text(block, "scene")))
+            Report(where + ": scene \"" + CQuestXml::Text(block, "scene") + "\" is no scene of the level");
+        const std::string active = CQuestXml::Text(block, "active_object");
+        if (CQuestXml::IsNamed(block, "action_block") && !active.empty() &&
+            (active.find('/') == std::string::npos || !ResolvesPath(active)))
+            Report(where + ": active_object \"" + active + "\" names no object of the level");
+    }
+
     void Command(const std::string& where, const CSettingsGroup& command)
     {
         Name(where.c_str(), "command", command.GetName().GetText());
@@ -166,6 +257,7 @@ private:
                 Command(where, *child);
             return;
         }
+        CommandArguments(where, command);
         const std::string at = where + ", " + command.GetName().GetText();
         for (const auto& attribute : command.GetAttributes()) {
             Name(at.c_str(), "argument", attribute.Name.GetText());
@@ -176,6 +268,66 @@ private:
                 Name(at.c_str(), "argument", child->GetAttributes().front().Name.GetText());
                 Name(at.c_str(), "argument", child->GetAttributes().front().Value.GetText());
             }
+        }
+    }
+
+    // Arguments in the order the dump gives them: attributes by name, then the first
+    // attribute of each child.
+    static std::vector<std::string> Arguments(const CSettingsGroup& command)
+    {
+        std::vector<std::string> values;
+        for (const auto& attribute : command.GetAttributes())
+            values.push_back(attribute.Value.GetText());
+        for (const auto& child : command.GetChildren()) {
+            if (!child->GetAttributes().empty())
+                values.push_back(child->GetAttributes().front().Value.GetText());
+        }
+        return values;
+    }
+
+    void CommandArguments(const std::string& where, const CSettingsGroup& command)
+    {
+        const std::string name = command.GetName().GetText();
+        const std::string at = where + ", <" + name + ">";
+        const std::vector<std::string> values = Arguments(command);
+        if (command.GetAttributes().size() >= 2)
+            Report(at + ": its arguments come from attributes taken in name order; give them as <p v=\"..\"/> "
+                        "children in order");
+        const SBuiltin* builtin = nullptr;
+        for (const SBuiltin& b : kBuiltins) {
+            if (name == b.Name)
+                builtin = &b;
+        }
+        if (!builtin) {
+            bool known = false;
+            for (const char* game : kGameCommands)
+                known = known || name == game;
+            if (!known)
+                Report(at + ": no command of that name is registered by the engine or the game");
+            return;
+        }
+        if (values.size() < builtin->Fewest || values.size() > builtin->Most) {
+            Report(at + ": takes " + std::to_string(builtin->Fewest) +
+                   (builtin->Most > builtin->Fewest ? " or " + std::to_string(builtin->Most) : std::string()) +
+                   " arguments, not " + std::to_string(values.size()) + "; it would do nothing");
+            return;
+        }
+        const auto number = [&](size_t index, bool integer) {
+            if (index < values.size() && !IsNumber(values[index], integer))
+                Report(at + ": argument " + std::to_string(index + 1) + " \"" + values[index] + "\" is not " +
+                       (integer ? "an integer" : "a number"));
+        };
+        if (name == "hide" || name == "show" || name == "play_animation") {
+            if (!ResolvesPath(values[0]))
+                Report(at + ": \"" + values[0] + "\" names no object");
+            number(1, false);
+        } else if (name == "stop_video") {
+            if (!HasObject(m_Scene, values[0]))
+                Report(at + ": \"" + values[0] + "\" is no object of the scene");
+        } else if (name == "sleep") {
+            number(0, false);
+        } else if (name == "play_sound" && values.size() == 2) {
+            number(0, true);
         }
     }
 
@@ -199,6 +351,10 @@ private:
 
     CQuestXml m_Xml;
     std::vector<std::string> m_Found;
+    // Per scene of the level being checked: top-level object names and their children.
+    using SSceneObjects = std::map<std::string, std::set<std::string>>;
+    std::map<std::string, SSceneObjects> m_Scenes;
+    std::string m_Scene; // the scene whose scripts are being checked
 };
 
 } // namespace

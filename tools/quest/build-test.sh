@@ -26,6 +26,9 @@ cat >"$work/traps/properties/quest.xml" <<XML
     <scripts>
       <action_block guid="bA" id="a" object="twin"><condition_inputs><in guid="bNone"/></condition_inputs></action_block>
       <auto_action_block guid="bA" id="again"/>
+      <scene_block guid="bD" id="door" object="nowhere" scene="attic"/>
+      <auto_action_block guid="bC" id="cmds"><commands><sequence><wiggle/><sleep time="soon"/><hide object="ghost"/>
+        <play_sound sound="creak" time="5"/><stop_video><p v="a"/><p v="b"/></stop_video></sequence></commands></auto_action_block>
     </scripts>
   </scene_content>
 </quest>
@@ -34,7 +37,11 @@ XML
 "$tool" build "$work/traps" >"$work/out" 2>"$work/err"
 for expected in 'is longer than 87 bytes' 'guid "o/1" packs like "o_1"' 'block guid "bA" is used twice' \
                 'input "bNone" names no block' '<sprite> is no object kind' 'scene "lost": no scene_content' \
-                'level "level_a": no scene has flag 1'; do
+                'level "level_a": no scene has flag 1' \
+                'object "nowhere" is no top-level object of the scene' 'scene "attic" is no scene of the level' \
+                '<wiggle>: no command of that name is registered' '<sleep>: argument 1 "soon" is not a number' \
+                '<hide>: "ghost" names no object' '<play_sound>: its arguments come from attributes' \
+                '<stop_video>: takes 1 arguments, not 2'; do
   if ! grep -qF "$expected" "$work/err"; then
     echo "missing warning: $expected" >&2
     cat "$work/err" >&2
@@ -69,7 +76,7 @@ cat >"$work/clean/properties/quest.xml" <<'XML'
       <image id="bg" guid="D" object_flags="1" image_id="pic" color="#1 2 3 4" offset="320 240" size="640 480"/>
     </objects>
     <scripts>
-      <scene_block guid="b1" id="go" object="door" scene="hall"><postopen_commands><sleep time="0"/></postopen_commands></scene_block>
+      <scene_block guid="b1" id="go" object="g" scene="hall"><postopen_commands><sleep time="0"/></postopen_commands></scene_block>
       <action_block guid="b2" id="use" object="bg"><unblock_inputs><in guid="b1"/></unblock_inputs>
         <correct_commands><play_sound><p v="2000"/><p v="creak"/></play_sound></correct_commands></action_block>
     </scripts>
@@ -94,7 +101,7 @@ level "one" scenes 1 blocks 2 bytes 1612
     action_block "use" guid 00000000000000e6 object "bg" active_object "" flags 1 unblock [00000000000000a6]
       correct:
         play_sound(v="2000", v="creak")
-    scene_block "go" guid 00000000000000a6 object "door" scene "hall"
+    scene_block "go" guid 00000000000000a6 object "g" scene "hall"
       postopen:
         sleep(time="0")
 LIST

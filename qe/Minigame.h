@@ -1,0 +1,82 @@
+#pragma once
+#include "qe/scripts/ScriptDumpFormat.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace qe {
+
+class CScene;
+class CSceneObject;
+namespace scripts {
+class CMinigameBlock;
+}
+
+// What the engine knows of a mini-game: the game implements it, a mini-game block opens
+// it through the factory, and it reports back through Complete.
+class CMinigameBase {
+public:
+    CMinigameBase() = default;
+    virtual ~CMinigameBase() = default;
+    CMinigameBase(const CMinigameBase&) = delete;
+    CMinigameBase& operator=(const CMinigameBase&) = delete;
+
+    // Once, right after creation; reads the parameters.
+    virtual void Init() = 0;
+    // Solved: the block becomes done at its next update.
+    virtual void Complete();
+    // Where a hint for the item points inside the mini-game; null for none.
+    virtual CSceneObject* GetHintTarget(const char* item) = 0;
+    // Solves the mini-game for the player.
+    virtual void Skip() = 0;
+    // Where the block's debug square goes; null for none.
+    virtual CSceneObject* GetTooltipObject() { return nullptr; }
+
+    void SetBlock(scripts::CMinigameBlock* block) { m_Block = block; }
+    scripts::CMinigameBlock* GetBlock() const { return m_Block; }
+
+    // The block's name/value parameters, in their element order.
+    const scripts::SNamePair* GetParameters() const;
+    int GetParameterCount() const;
+    CScene* GetScene() const;
+    uint64_t GetBlockGuid() const;
+    bool IsBlockDone() const;
+    // The block's scene is not a close-up.
+    bool IsSceneShown() const;
+    // Starts the block's own commands.
+    void RunBlockCommands();
+
+private:
+    scripts::CMinigameBlock* m_Block = nullptr;
+};
+
+// Mini-games by name: the game registers a creator per name and a receiver that takes
+// every new mini-game (and owns it). Main thread only.
+class CMinigameFactory {
+public:
+    using Creator = std::function<CMinigameBase*()>;
+    using CreatedCallback = void (*)(const char* name, CMinigameBase* minigame, void* userData);
+
+    static CMinigameFactory& Instance();
+
+    // Replaces an earlier creator of the name.
+    void Register(const char* name, Creator creator);
+    void Unregister(const char* name);
+    bool IsRegistered(const char* name) const;
+    void SetCreatedCallback(CreatedCallback callback, void* userData);
+    bool HasCreatedCallback() const { return m_Callback != nullptr; }
+    // A new mini-game bound to the block and handed to the receiver; null (after the
+    // "Error" box) for an unregistered name or when the creator makes none.
+    CMinigameBase* Create(scripts::CMinigameBlock* block, const char* name);
+
+private:
+    CMinigameFactory() = default;
+
+    std::map<std::string, Creator> m_Creators;
+    CreatedCallback m_Callback = nullptr;
+    void* m_UserData = nullptr;
+};
+
+} // namespace qe
