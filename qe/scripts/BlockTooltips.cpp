@@ -7,6 +7,7 @@
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextFlags.h"
 #include "graphics/text/TextRender.h"
+#include "qe/ClipObject.h"
 #include "qe/Minigame.h"
 #include "qe/SceneObject.h"
 #include "qe/scripts/Blocks.h"
@@ -73,9 +74,13 @@ std::unique_ptr<CBlockTooltip> CBlockTooltips::Make(CBlockBase* block, CSceneObj
         tooltip->Box.Y = int(position.Y - float(kHalf));
         break;
     }
+    case CSceneObject::TypeClip: {
+        const kt::core::CVector2& position = static_cast<CClipObject*>(object)->GetClipView().GetPosition();
+        tooltip->Box.X = int(position.X - float(kHalf));
+        tooltip->Box.Y = int(position.Y - float(kHalf));
+        break;
+    }
     default:
-        // Clips are placed by their animation view, which the scene objects do not have
-        // yet; other kinds stay at the corner.
         break;
     }
     switch (index) {

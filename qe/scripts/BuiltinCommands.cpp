@@ -1,6 +1,7 @@
 #include "qe/scripts/BuiltinCommands.h"
 
 #include "core/time/TimeSystem.h"
+#include "qe/ClipObject.h"
 #include "qe/ImageObject.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
@@ -174,6 +175,12 @@ CPlayAnimationCommand::CPlayAnimationCommand(const SNamedCommandRecord& record, 
         image->ResetTime();
         break;
     }
+    case CSceneObject::TypeClip: {
+        auto* clip = static_cast<CClipObject*>(object);
+        length = clip->GetMaxElementDuration();
+        clip->Play();
+        break;
+    }
     case CSceneObject::TypeVideo: {
         auto* video = static_cast<CVideoObject*>(object);
         video->Play();
@@ -185,8 +192,7 @@ CPlayAnimationCommand::CPlayAnimationCommand(const SNamedCommandRecord& record, 
         break;
     }
     default:
-        // Areas and groups have nothing to play; clips are not scene objects of this
-        // engine yet.
+        // Areas and groups have nothing to play.
         SetFinished();
         return;
     }

@@ -73,10 +73,12 @@ TEST_F(ScriptCommandTest, HowLongTreesRun)
         {"play_sound with -1", "<play_sound><p v=\"-1\"/><p v=\"no_such_sound\"/></play_sound>", 0},
         {"play_animation of an area", "<play_animation object=\"o\"/>", 0},
         {"play_animation of an image without picture", "<play_animation object=\"i\"/>", 1},
+        {"play_animation of a clip without elements", "<play_animation object=\"c\"/>", 1},
+        {"play_animation of a clip for 20 ms", "<play_animation object=\"c\"><p v=\"20\"/></play_animation>", 2},
         {"stop_video of no video", "<stop_video object=\"o\"/>", 0},
     };
     for (const auto& c : cases) {
-        CAutoActionBlock* block = Run(c.tree, "<image id=\"i\" guid=\"i\"/>");
+        CAutoActionBlock* block = Run(c.tree, "<image id=\"i\" guid=\"i\"/><clip id=\"c\" guid=\"c\" clip_id=\"none\"/>");
         EXPECT_EQ(FramesToDone(block), c.frames) << c.what;
         m_Level.reset();
     }
