@@ -11,6 +11,7 @@
 #include "qe/VideoObject.h"
 #include "qe/Level.h"
 #include "qe/NameField.h"
+#include "qe/scripts/Blocks.h"
 #include "qe/scripts/SceneScripts.h"
 
 #include <algorithm>
@@ -354,6 +355,15 @@ void CScene::Render(kt::graphics::CRenderer& renderer)
         m_Scripts->RenderTooltips(renderer);
 }
 
+namespace {
+CScene::DebugClickHook g_DebugClickHook = nullptr;
+}
+
+void CScene::SetDebugClickHook(DebugClickHook hook)
+{
+    g_DebugClickHook = hook;
+}
+
 bool CScene::OnClick(const kt::core::CPoint& point, const char* heldItem)
 {
     if (!m_Scripts)
@@ -369,6 +379,14 @@ bool CScene::OnClick(const kt::core::CPoint& point, const char* heldItem)
             return true;
         if (m_Scripts->OnClick(object, held))
             return true;
+        if (held[0] != '\0' && g_DebugClickHook) {
+            // A copy: the hook may do anything.
+            const std::vector<scripts::CActionBlock*> available = m_Scripts->GetAvailableBlocks().GetActions();
+            for (const scripts::CActionBlock* block : available) {
+                if (SameName(object->GetName(), block->GetObjectName()))
+                    g_DebugClickHook(block->GetActiveObject().GetText());
+            }
+        }
     }
     return false;
 }

@@ -99,6 +99,11 @@ public:
     // point in scene coordinates; heldItem the path of the item on the pointer (empty
     // for none). True when an object or a block took the click.
     bool OnClick(const kt::core::CPoint& point, const char* heldItem);
+    // A tester's hook: with an item held, a hit object that takes no click has the item
+    // names its available action blocks expect passed to it. Process-wide; none by
+    // default.
+    using DebugClickHook = void (*)(const char* expectedItem);
+    static void SetDebugClickHook(DebugClickHook hook);
     bool ClickTooltip(const kt::core::CPoint& point);
     void SetTooltipsEnabled(bool enabled);
 

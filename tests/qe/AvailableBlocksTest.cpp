@@ -172,6 +172,25 @@ TEST_F(AvailableBlocksTest, Exits)
     EXPECT_EQ(s->GetExitScenes(found, 3), 2); // the missing one is not looked at
 }
 
+std::vector<std::string> g_Hooked;
+
+TEST_F(AvailableBlocksTest, DebugClickHookHearsTheExpectedItems)
+{
+    MakeScene(Rect("o", 0, 0, 10, 10) + Rect("p", 20, 0, 10, 10),
+              Action("y", "o", "s/y") + Action("x", "o", "s/x") + Action("other", "p", "s/w") +
+                  Action("later", "o", "s/v", "><condition_inputs><i guid=\"other\"/></condition_inputs"));
+    Frame();
+    CScene::SetDebugClickHook([](const char* item) { g_Hooked.push_back(item); });
+    EXPECT_FALSE(Click("s", 5, 5, "s/z"));
+    EXPECT_EQ(g_Hooked, (std::vector<std::string>{"s/x", "s/y"})); // index order
+    g_Hooked.clear();
+    EXPECT_FALSE(Click("s", 5, 5, "")); // nothing held: not asked
+    EXPECT_TRUE(g_Hooked.empty());
+    CScene::SetDebugClickHook(nullptr);
+    EXPECT_FALSE(Click("s", 5, 5, "s/z"));
+    EXPECT_TRUE(g_Hooked.empty());
+}
+
 TEST_F(AvailableBlocksTest, ScenesWithoutScriptsAnswerNothing)
 {
     CScene scene;

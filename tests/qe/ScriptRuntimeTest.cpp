@@ -37,14 +37,14 @@ protected:
         EXPECT_EQ(writer.GetLength(), scripts.GetStateSize());
         return std::vector<uint8_t>(writer.GetData(), writer.GetData() + writer.GetLength());
     }
-    bool Available(const char* guid) { return BlockAs<CActionBlock>(guid)->IsAvailable(); }
 
     std::vector<std::unique_ptr<CQuestStructure>> m_Others;
 };
 
 // The demo's first level played through: the intro holds the player, the door opens
-// the close-up, the key taken there opens the way out, and the key used on the exit
-// door ends the level.
+// the close-up, the key taken there opens the way out (and lights the window and lets
+// the exit door answer a knock), and the key used on the exit door ends the level. The
+// bell rings as often as it is clicked.
 TEST_F(ScriptRuntimeTest, DemoQuestWalk)
 {
     CLevel& level = Make(kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"), "level_01");
@@ -77,29 +77,51 @@ TEST_F(ScriptRuntimeTest, DemoQuestWalk)
     EXPECT_EQ(Owner.Snapshots, 2); // the post-open sleep of 0 ms
     EXPECT_FALSE(level.IsScriptBusy());
 
+    // The close-up's open and close events run once each.
+    CScene* desk = level.FindScene("desk_closeup");
+    desk->Activate();
+    desk->Deactivate(false);
+    EXPECT_TRUE(BlockAs<scripts::CSceneEventBlock>("bDeskOpen")->IsDone());
+    EXPECT_TRUE(BlockAs<scripts::CSceneEventBlock>("bDeskShut")->IsDone() || level.IsScriptBusy());
+    Frame();
+    EXPECT_TRUE(BlockAs<scripts::CSceneEventBlock>("bDeskShut")->IsDone());
+
+    // The bell: a cycle resets it after each ring.
+    for (int ring = 0; ring < 2; ++ring) {
+        ASSERT_TRUE(Click("hall", 590, 130)) << ring;
+        Frame();
+        EXPECT_TRUE(Available("bRingBell")) << ring;
+    }
+    EXPECT_FALSE(Click("hall", 850, 300)); // no knock before the key
+
     // Saved before the key: the exit stays closed after a load.
     const std::vector<uint8_t> beforeKey = Save(Scripts());
     EXPECT_FALSE(Available("bOpenExit"));
+    EXPECT_TRUE(hall->FindObject("window_glow")->HasStateFlags(CSceneObject::StateHidden));
     ASSERT_TRUE(Click("desk_closeup", 300, 200));
     EXPECT_EQ(Calls.back().Name, "take");
     EXPECT_EQ(Calls.back().Arguments, (std::vector<std::string>{"desk_closeup/key"}));
     EXPECT_TRUE(Available("bOpenExit"));
+    EXPECT_FALSE(hall->FindObject("window_glow")->HasStateFlags(CSceneObject::StateHidden));
     EXPECT_FALSE(Click("desk_closeup", 300, 200)); // taken once
+    EXPECT_TRUE(Click("hall", 850, 300));          // now the door answers a knock
     EXPECT_FALSE(hall->UpdateCursorTarget({850, 300}, "desk_closeup/key"));
     EXPECT_EQ(hall->GetCursorTarget(target), 2);
     EXPECT_EQ(target, hall->FindObject("exit_door"));
     EXPECT_EQ(hall->FindHintTarget("desk_closeup/key"), hall->FindObject("exit_door"));
     const std::vector<uint8_t> withKey = Save(Scripts());
 
+    const size_t before = Calls.size();
     ASSERT_TRUE(Click("hall", 850, 300, "desk_closeup/key"));
-    const std::vector<std::string> expected = {"say", "open_scene", "take", "remove", "complete_level"};
-    EXPECT_EQ(CallNames(), expected);
-    EXPECT_EQ(Calls[3].Arguments, (std::vector<std::string>{"desk_closeup/key"}));
+    ASSERT_EQ(Calls.size(), before + 2);
+    EXPECT_EQ(Calls[before].Name, "remove");
+    EXPECT_EQ(Calls[before].Arguments, (std::vector<std::string>{"desk_closeup/key"}));
+    EXPECT_EQ(Calls[before + 1].Name, "complete_level");
     EXPECT_TRUE(BlockAs<CActionBlock>("bOpenExit")->IsDone());
 
-    // The scripts' state: 4 + (8 + 4 + 9 x 4) + (8 + 4 + 9 x 1) bytes, and it loads into
+    // The scripts' state: 4 + (8 + 4 + 9 x 10) + (8 + 4 + 9 x 3) bytes, and it loads into
     // a fresh level: the key taken re-delivers to the exit, which is then usable.
-    EXPECT_EQ(Scripts().GetStateSize(), 73u);
+    EXPECT_EQ(Scripts().GetStateSize(), 145u);
     for (const auto* state : {&beforeKey, &withKey}) {
         std::unique_ptr<CLevel> fresh = Another("level_01");
         CBinaryReader reader(state->data(), uint32_t(state->size()));
@@ -111,6 +133,31 @@ TEST_F(ScriptRuntimeTest, DemoQuestWalk)
         EXPECT_EQ(Save(*fresh->GetScripts()), *state);
         fresh.reset();
     }
+}
+
+// The second level: the gate ends it; the well opens the keys puzzle, whose solving
+// finishes its block.
+TEST_F(ScriptRuntimeTest, DemoQuestSecondLevel)
+{
+    struct SPuzzle : CMinigameBase {
+        void Init() override {}
+        CSceneObject* GetHintTarget(const char*) override { return nullptr; }
+        void Skip() override { Complete(); }
+    };
+    CMinigameFactory::Instance().Register("minigame_keys", [] { return new SPuzzle(); });
+    Make(kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"), "level_02");
+    Frame();
+    auto* keys = BlockAs<scripts::CMinigameBlock>("bKeys");
+    EXPECT_EQ(keys->GetMinigame(), nullptr);
+    ASSERT_TRUE(Click("garden", 150, 550));
+    ASSERT_NE(keys->GetMinigame(), nullptr);
+    keys->GetMinigame()->Complete();
+    Frame();
+    EXPECT_TRUE(keys->IsDone());
+    ASSERT_TRUE(Click("garden", 500, 400));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"complete_level"}));
+    m_Level.reset();
+    CMinigameFactory::Instance().Unregister("minigame_keys");
 }
 
 TEST_F(ScriptRuntimeTest, DependantsAcrossScenesAndOfThemselves)

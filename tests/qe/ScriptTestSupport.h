@@ -143,6 +143,7 @@ protected:
         return names;
     }
 
+    bool Available(const char* guid) { return BlockAs<scripts::CActionBlock>(guid)->IsAvailable(); }
     // "name(first argument) " per call.
     std::string Said() const
     {
