@@ -3,13 +3,19 @@
 #include "core/diag/Log.h"
 #include "gui/ButtonWidget.h"
 #include "gui/CheckboxWidget.h"
+#include "gui/ClipWidget.h"
 #include "gui/ComboBoxWidget.h"
 #include "gui/EditWidget.h"
+#include "gui/FlashWidget.h"
+#include "gui/ImageBoxWidget.h"
 #include "gui/ImageWidget.h"
 #include "gui/LabelWidget.h"
 #include "gui/ListWidget.h"
+#include "gui/ProgressBarWidget.h"
 #include "gui/ScrollWidget.h"
 #include "gui/SliderWidget.h"
+#include "gui/TabWidget.h"
+#include "gui/TableWidget.h"
 #include "gui/Widget.h"
 
 #include <loki/Factory.h>
@@ -92,11 +98,6 @@ void RegisterKind(const char* name)
 
 void RegisterStandardWidgets()
 {
-    // The standard kinds take their place here, in this order, as they are built:
-    // "label_widget", "image_widget", "button_widget", "checkbox_widget", "scroll_widget",
-    // "list_widget", "combobox_widget", "edit_widget", "slider_widget", "tab_widget",
-    // "table_widget", "image_box_widget", "progress_bar_widget", "clip_widget",
-    // "flash_widget"; each as RegisterKind<CKindClass>("kind_name").
     RegisterKind<CLabelWidget>("label_widget");
     RegisterKind<CImageWidget>("image_widget");
     RegisterKind<CButtonWidget>("button_widget");
@@ -106,6 +107,12 @@ void RegisterStandardWidgets()
     RegisterKind<CComboBoxWidget>("combobox_widget");
     RegisterKind<CEditWidget>("edit_widget");
     RegisterKind<CSliderWidget>("slider_widget");
+    RegisterKind<CTabWidget>("tab_widget");
+    RegisterKind<CTableWidget>("table_widget");
+    RegisterKind<CImageBoxWidget>("image_box_widget");
+    RegisterKind<CProgressBarWidget>("progress_bar_widget");
+    RegisterKind<CClipWidget>("clip_widget");
+    RegisterKind<CFlashWidget>("flash_widget");
 }
 
 } // namespace kt::gui

@@ -13,11 +13,6 @@ namespace {
 
 using testing::Text;
 
-std::string Text(const core::CRectF& r)
-{
-    return Text(core::CVector2(r.X, r.Y)) + " " + Text(core::CVector2(r.Width, r.Height));
-}
-
 // A declared 100 x 50 picture "wide".
 class ImageWidgetTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 // Windows that write what reaches them to the probes' journal, and a widget tree of
 // windows built from a small GUI description.
+#include "core/math/Rect.h"
 #include "gui/Window.h"
 #include "tests/gui/GuiTestSupport.h"
 
@@ -14,6 +15,14 @@ inline std::string Text(const core::CVector2& v)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%g,%g", v.X, v.Y);
+    return text;
+}
+
+// "x,y w,h", for comparing rectangles.
+inline std::string Text(const core::CRectF& r)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%g,%g %g,%g", r.X, r.Y, r.Width, r.Height);
     return text;
 }
 
