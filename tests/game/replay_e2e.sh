@@ -73,11 +73,26 @@ frame="$tmp/first.ppm"
 [ "$(pixel "$frame" 100 100)" = "0 0 0" ] || fail "outside the window: $(pixel "$frame" 100 100)"
 [ "$(pixel "$frame" 5 25)" != "0 255 0" ] || fail "the playback indicator is still drawn"
 finished=$(app_lines | grep "^replay run: finished")
-# The click on "Show" reached the demo window as the button's event.
+# The clicks reached the demo windows as the widgets' events: "Show"; the gallery's
+# table row, its scroll bar (which takes the table template's id), the tab buttons (which
+# take the tab template's), the pages and the image box; and its "Back".
 game_lines() { grep -a '\[game\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
-expected='demo window: "overed" from "show_button"
-demo window: "pressed" from "show_button"
-demo window: "lost_over" from "show_button"'
+tab='demo window: "overed" from "demo_tabs"
+demo window: "pressed" from "demo_tabs"
+demo window: "panel_selected" from "gallery_tabs"'
+expected="demo window: \"overed\" from \"show_button\"
+demo window: \"pressed\" from \"show_button\"
+demo window: \"overed\" from \"gallery_button\"
+demo window: \"lost_over\" from \"show_button\"
+demo window: \"pressed\" from \"gallery_button\"
+demo window: \"row_selected\" from \"levels_table\"
+demo window: \"value_changed\" from \"demo_table\"
+$tab
+demo window: \"on_mouse_down\" from \"emblem_box\"
+$tab
+$tab
+demo window: \"overed\" from \"close_gallery\"
+demo window: \"pressed\" from \"close_gallery\""
 [ "$(game_lines)" = "$expected" ] || fail "demo window events: $(game_lines)"
 # ... and showed the hidden label: its text crosses the row through the label.
 [ "$(row_colours "$frame" 300 462 424)" -gt 1 ] || fail "the label's text is not drawn"
