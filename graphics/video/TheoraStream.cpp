@@ -258,6 +258,16 @@ void CTheoraStream::Rewind()
     m_End = false;
 }
 
+bool CTheoraStream::DecodeUntil(int64_t timeMs)
+{
+    bool decoded = false;
+    while (!m_End && m_FrameTime < timeMs) {
+        DecodeNextFrame();
+        decoded = true;
+    }
+    return decoded;
+}
+
 void CTheoraStream::Restart()
 {
     if (!m_HasDecoder)

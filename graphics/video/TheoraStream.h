@@ -31,6 +31,9 @@ public:
     size_t FeedData();
     // The next video packet; at the end of the data sets the end flag.
     EStep DecodeNextFrame();
+    // Decodes while the frame time is below the time and the data lasts; true when it
+    // decoded anything.
+    bool DecodeUntil(int64_t timeMs);
     // The decoded picture into 32-bit pixels at the luma size, allocating them (opaque
     // white) on first use; false when the decoder has no picture.
     bool ConvertFrame(std::unique_ptr<uint8_t[]>& frame);

@@ -1,9 +1,12 @@
 #include "graphics/video/Video.h"
 
+#include "core/diag/Log.h"
 #include "core/math/Rect.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
+
+#include <cstdio>
 
 namespace kt::graphics {
 
@@ -56,6 +59,18 @@ void CVideo::DrawImage(CRenderer& renderer, float x, float y, float width, float
     rect.Width = width < 0.0f ? float(m_Texture->GetWidth()) : width;
     rect.Height = height < 0.0f ? float(m_Texture->GetHeight()) : height;
     renderer.DrawImageStretched(&m_Image, rect, -1, colour);
+}
+
+bool CVideo::HaveSameSize(int colourWidth, int colourHeight, int alphaWidth, int alphaHeight,
+                          const char* colourFileName, const char* alphaFileName)
+{
+    if (colourWidth == alphaWidth && colourHeight == alphaHeight)
+        return true;
+    std::printf("Video \"%s\" and alpha video \"%s\" has diffrent width or height\n", colourFileName, alphaFileName);
+    core::CLog::Instance().Print("video", core::LogError,
+                                 "Video \"%s\" and alpha video \"%s\" has diffrent width or height", colourFileName,
+                                 alphaFileName);
+    return false;
 }
 
 } // namespace kt::graphics

@@ -54,6 +54,10 @@ protected:
     // width x height 32-bit pixels into the texture.
     void UploadFrame(const uint8_t* pixels);
     void DrawImage(CRenderer& renderer, float x, float y, float width, float height, const core::CColor& colour);
+    // A translucent player's colour and alpha pictures are converted together, so they
+    // must be of one size; false, printed and logged with both names, when they are not.
+    static bool HaveSameSize(int colourWidth, int colourHeight, int alphaWidth, int alphaHeight,
+                             const char* colourFileName, const char* alphaFileName);
 
 private:
     CTexture* m_Texture = nullptr;

@@ -1,5 +1,3 @@
-#include "core/time/TimeSystem.h"
-#include "graphics/Texture.h"
 #include "graphics/video/WebMPool.h"
 #include "graphics/video/WebMVideo.h"
 #include "graphics/video/YuvConversion.h"
@@ -30,20 +28,7 @@ bool CDecodeTask::Run(mt::CThreadPool::WorkerContext* context)
     return false;
 }
 
-CWebMOpaqueVideo::CWebMOpaqueVideo() : m_State(std::make_unique<CWebMPlaybackState>())
-{
-    if (videopool::RunningPool()) {
-        m_State->Task = std::make_unique<CDecodeTask>(*m_State);
-        m_State->Pool = true;
-    }
-}
-
-CWebMOpaqueVideo::~CWebMOpaqueVideo()
-{
-    Close();
-    // Whatever happened before, no worker may still hold the state.
-    videopool::Finish(m_State->TaskId, true);
-}
+CWebMOpaqueVideo::~CWebMOpaqueVideo() { Close(); }
 
 bool CWebMOpaqueVideo::Open(const char* fileName)
 {
@@ -59,6 +44,7 @@ bool CWebMOpaqueVideo::Open(const char* fileName)
     }
     std::memset(s.Frame.get(), 0xFF, size_t(s.Stream.GetWidth()) * size_t(s.Stream.GetHeight()) * 4);
     s.Open = s.Stream.IsInitialised();
+    s.Duration = s.Stream.GetDuration();
     s.Position = 0;
     s.Ended = false;
     s.NextTime = s.CurrentTime = -1;
@@ -116,7 +102,7 @@ void CWebMOpaqueVideo::Advance()
         return;
     if (InFrame(s.Position, s.CurrentTime, s.CurrentDuration))
         return;
-    const int64_t duration = s.Stream.GetDuration();
+    const int64_t duration = s.Duration;
     if (int64_t(s.Position) >= duration) {
         if (!s.Loop || duration <= 0) {
             s.Ended = true;
@@ -151,19 +137,10 @@ void CWebMOpaqueVideo::Advance()
     }
 }
 
-void CWebMOpaqueVideo::Update()
-{
-    CWebMPlaybackState& s = *m_State;
-    if (s.PauseCount != 0 || !s.Open)
-        return;
-    s.Position += uint32_t(core::CTimeSystem::Instance().GetFrameDelta());
-    Advance();
-}
-
 void CWebMOpaqueVideo::Seek(uint32_t positionMs)
 {
     CWebMPlaybackState& s = *m_State;
-    if (!s.Open || int64_t(positionMs) >= s.Stream.GetDuration())
+    if (!IsSeekTarget(positionMs, false))
         return;
     s.Position = positionMs;
     s.NextTime = s.CurrentTime = -1;
@@ -171,21 +148,5 @@ void CWebMOpaqueVideo::Seek(uint32_t positionMs)
     s.Ended = false;
     Advance();
 }
-
-void CWebMOpaqueVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
-                            const core::CColor& colour)
-{
-    if (m_State->Open)
-        DrawImage(renderer, x, y, width, height, colour);
-}
-
-uint32_t CWebMOpaqueVideo::GetLength() const
-{
-    return m_State->Open ? uint32_t(m_State->Stream.GetDuration()) : 0;
-}
-
-int CWebMOpaqueVideo::GetWidth() const { return GetTexture() ? GetTexture()->GetWidth() : 0; }
-
-int CWebMOpaqueVideo::GetHeight() const { return GetTexture() ? GetTexture()->GetHeight() : 0; }
 
 } // namespace kt::graphics

@@ -1,11 +1,6 @@
-#include "core/diag/Log.h"
-#include "core/time/TimeSystem.h"
-#include "graphics/Texture.h"
 #include "graphics/video/WebMPool.h"
 #include "graphics/video/WebMVideo.h"
 #include "graphics/video/YuvConversion.h"
-
-#include <cstdio>
 
 namespace kt::graphics {
 namespace {
@@ -44,36 +39,16 @@ bool CDecodeTaskTranslucent::Run(mt::CThreadPool::WorkerContext* context)
     return false;
 }
 
-CWebMTranslucentVideo::CWebMTranslucentVideo() : m_State(std::make_unique<CWebMTranslucentPlaybackState>())
-{
-    if (videopool::RunningPool()) {
-        m_State->Task = std::make_unique<CDecodeTaskTranslucent>(*m_State);
-        m_State->Pool = true;
-    }
-}
-
-CWebMTranslucentVideo::~CWebMTranslucentVideo()
-{
-    Close();
-    videopool::Finish(m_State->TaskId, true);
-}
+CWebMTranslucentVideo::~CWebMTranslucentVideo() { Close(); }
 
 bool CWebMTranslucentVideo::Open(const char* colourFileName, const char* alphaFileName)
 {
     if (m_State->Open)
         Close();
     CWebMTranslucentPlaybackState& s = *m_State;
-    if (!s.Colour.Open(colourFileName) || !s.Alpha.Open(alphaFileName)) {
-        s.Colour.Close();
-        s.Alpha.Close();
-        return false;
-    }
-    if (s.Colour.GetWidth() != s.Alpha.GetWidth() || s.Colour.GetHeight() != s.Alpha.GetHeight()) {
-        std::printf("Video \"%s\" and alpha video \"%s\" has diffrent width or height\n", colourFileName,
-                    alphaFileName);
-        core::CLog::Instance().Print("video", core::LogError,
-                                     "Video \"%s\" and alpha video \"%s\" has diffrent width or height",
-                                     colourFileName, alphaFileName);
+    if (!s.Colour.Open(colourFileName) || !s.Alpha.Open(alphaFileName) ||
+        !HaveSameSize(int(s.Colour.GetWidth()), int(s.Colour.GetHeight()), int(s.Alpha.GetWidth()),
+                      int(s.Alpha.GetHeight()), colourFileName, alphaFileName)) {
         s.Colour.Close();
         s.Alpha.Close();
         return false;
@@ -85,6 +60,7 @@ bool CWebMTranslucentVideo::Open(const char* colourFileName, const char* alphaFi
         return false;
     }
     s.Open = s.Colour.IsInitialised() && s.Alpha.IsInitialised();
+    s.Duration = s.Colour.GetDuration();
     s.Position = 0;
     s.Ended = false;
     s.NextColourTime = s.NextAlphaTime = s.CurrentColourTime = s.CurrentAlphaTime = -1;
@@ -163,7 +139,7 @@ void CWebMTranslucentVideo::Advance()
     const bool alphaChange = !InFrame(s.Position, s.CurrentAlphaTime, s.CurrentAlphaDuration);
     if (!colourChange && !alphaChange)
         return;
-    const int64_t duration = s.Colour.GetDuration();
+    const int64_t duration = s.Duration;
     if (int64_t(s.Position) >= duration) {
         if (!s.Loop || duration <= 0) {
             s.Ended = true;
@@ -206,19 +182,10 @@ void CWebMTranslucentVideo::Advance()
     PeekAndQueue();
 }
 
-void CWebMTranslucentVideo::Update()
-{
-    CWebMTranslucentPlaybackState& s = *m_State;
-    if (s.PauseCount != 0 || !s.Open)
-        return;
-    s.Position += uint32_t(core::CTimeSystem::Instance().GetFrameDelta());
-    Advance();
-}
-
 void CWebMTranslucentVideo::Seek(uint32_t positionMs)
 {
     CWebMTranslucentPlaybackState& s = *m_State;
-    if (!s.Open || int64_t(positionMs) >= s.Colour.GetDuration())
+    if (!IsSeekTarget(positionMs, false))
         return;
     s.Position = positionMs;
     s.NextColourTime = s.NextAlphaTime = s.CurrentColourTime = s.CurrentAlphaTime = -1;
@@ -226,21 +193,5 @@ void CWebMTranslucentVideo::Seek(uint32_t positionMs)
     s.Ended = false;
     Advance();
 }
-
-void CWebMTranslucentVideo::Draw(CRenderer& renderer, float x, float y, float width, float height,
-                                 const core::CColor& colour)
-{
-    if (m_State->Open)
-        DrawImage(renderer, x, y, width, height, colour);
-}
-
-uint32_t CWebMTranslucentVideo::GetLength() const
-{
-    return m_State->Open ? uint32_t(m_State->Colour.GetDuration()) : 0;
-}
-
-int CWebMTranslucentVideo::GetWidth() const { return GetTexture() ? GetTexture()->GetWidth() : 0; }
-
-int CWebMTranslucentVideo::GetHeight() const { return GetTexture() ? GetTexture()->GetHeight() : 0; }
 
 } // namespace kt::graphics
