@@ -2,13 +2,11 @@
 
 #include "core/decl/ClipsLoader.h"
 #include "core/diag/Log.h"
-#include "core/diag/MessageBox.h"
 #include "core/fs/MappedFile.h"
 #include "core/fs/PathFunctions.h"
 #include "core/io/NamedRecordTable.h"
 #include "core/text/Format.h"
 #include "core/text/Utf.h"
-#include "platform/fs/AtomicFile.h"
 
 #include <cstring>
 #include <vector>
@@ -135,44 +133,12 @@ CClipDeclarations& CClipDeclarations::Instance()
     return *instance;
 }
 
-bool CClipDeclarations::Load()
+CClipDeclarations::CClipDeclarations()
+    : CDeclarationDump({"CLP", kVersion, kDumpFile, kXmlFile, kChannel, "Clips loaded", CheckClipDump})
 {
-    m_Dump.Release();
-    CBinDump dump;
-    if (dump.Load(kDumpFile))
-        TakeDump(std::move(dump), kDumpFile);
-    else
-        LoadFromXml();
-    CLog::Instance().Print(kChannel, LogInfo, "Clips loaded");
-    return true;
 }
 
-bool CClipDeclarations::TakeDump(CBinDump dump, const char* name)
-{
-    m_Dump.Release();
-    const int version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
-    const auto refuse = [&dump, version] {
-        ShowMessageBoxFormat("Error",
-                             "'properties/clips.bindump' has wrong format version or is corrupted.\nSupported "
-                             "format: %i, format in bindump: %i",
-                             int(kVersion), version);
-        dump.Release();
-        return false;
-    };
-    if (!dump.HasMagic("CLP", kVersion))
-        return refuse();
-    // Records are read in place as 4-byte aligned structures.
-    if (reinterpret_cast<uintptr_t>(dump.GetBytes()) % 4 != 0) {
-        std::vector<uint8_t> copy(dump.GetBytes(), dump.GetBytes() + dump.GetSize());
-        dump.Adopt(std::move(copy));
-    }
-    if (!dump.Verify(name, CheckClipDump))
-        return refuse();
-    m_Dump = std::move(dump);
-    return true;
-}
-
-bool CClipDeclarations::LoadFromXml()
+std::vector<uint8_t> CClipDeclarations::BuildFromXml()
 {
     ClipsLoader loader;
     const auto parseFile = [&loader](const std::string& path) {
@@ -206,21 +172,7 @@ bool CClipDeclarations::LoadFromXml()
         for (const std::string& file : files)
             parseFile(file);
     }
-    CBinDump built;
-    built.Adopt(loader.MakeDump());
-    return TakeDump(std::move(built), kXmlFile);
-}
-
-bool CClipDeclarations::SaveDump() const
-{
-    if (!m_Dump.IsOwned())
-        return false;
-    std::string error;
-    if (!platform::WriteFileAtomically(kDumpFile, m_Dump.GetBytes(), m_Dump.GetSize(), error)) {
-        CLog::Instance().Print(kChannel, LogError, "cannot write %s: %s", kDumpFile, error.c_str());
-        return false;
-    }
-    return true;
+    return loader.MakeDump();
 }
 
 const SClipHead* CClipDeclarations::Find(const char* id) const

@@ -2,14 +2,12 @@
 
 #include "core/decl/BinDumpWriter.h"
 #include "core/diag/Log.h"
-#include "core/diag/MessageBox.h"
 #include "core/fs/MappedFile.h"
 #include "core/fs/PathFunctions.h"
 #include "core/io/NamedRecordTable.h"
 #include "core/text/Format.h"
 #include "core/text/Utf.h"
 #include "core/xml/XmlParser.h"
-#include "platform/fs/AtomicFile.h"
 
 #include <algorithm>
 #include <climits>
@@ -207,18 +205,12 @@ CParticleDeclarations& CParticleDeclarations::Instance()
     return *instance;
 }
 
-bool CParticleDeclarations::Load()
+CParticleDeclarations::CParticleDeclarations()
+    : CDeclarationDump({"PAR", kVersion, kDumpFile, kXmlFile, kChannel, nullptr, CheckParticleDump})
 {
-    m_Dump.Release();
-    CBinDump dump;
-    if (dump.Load(kDumpFile))
-        TakeDump(std::move(dump), kDumpFile);
-    else
-        LoadFromXml();
-    return true;
 }
 
-bool CParticleDeclarations::LoadFromXml()
+std::vector<uint8_t> CParticleDeclarations::BuildFromXml()
 {
     std::vector<SParticleRecord> records;
     if (!ParseFile(kXmlFile, records)) {
@@ -227,42 +219,7 @@ bool CParticleDeclarations::LoadFromXml()
         for (const std::u16string& file : files)
             ParseFile(WideToUtf8(file), records);
     }
-    CBinDump built;
-    built.Adopt(MakeParticleDump(std::move(records)));
-    return TakeDump(std::move(built), kXmlFile);
-}
-
-bool CParticleDeclarations::TakeDump(CBinDump dump, const char* name)
-{
-    m_Dump.Release();
-    const int version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
-    if (dump.HasMagic("PAR", kVersion)) {
-        if (reinterpret_cast<uintptr_t>(dump.GetBytes()) % 4 != 0) {
-            std::vector<uint8_t> copy(dump.GetBytes(), dump.GetBytes() + dump.GetSize());
-            dump.Adopt(std::move(copy));
-        }
-        if (dump.Verify(name, CheckParticleDump)) {
-            m_Dump = std::move(dump);
-            return true;
-        }
-    }
-    ShowMessageBoxFormat("Error",
-                         "'properties/particles.bindump' has wrong format version or is corrupted.\nSupported "
-                         "format: %i, format in bindump: %i",
-                         int(kVersion), version);
-    return false;
-}
-
-bool CParticleDeclarations::SaveDump() const
-{
-    if (!m_Dump.IsOwned())
-        return false;
-    std::string error;
-    if (!platform::WriteFileAtomically(kDumpFile, m_Dump.GetBytes(), m_Dump.GetSize(), error)) {
-        CLog::Instance().Print(kChannel, LogError, "cannot write %s: %s", kDumpFile, error.c_str());
-        return false;
-    }
-    return true;
+    return MakeParticleDump(std::move(records));
 }
 
 uint32_t CParticleDeclarations::GetCount() const

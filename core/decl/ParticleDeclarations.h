@@ -1,5 +1,5 @@
 #pragma once
-#include "core/decl/BinDump.h"
+#include "core/decl/DeclarationDump.h"
 #include "core/decl/ParticleDumpFormat.h"
 
 #include <cstdint>
@@ -8,35 +8,21 @@
 
 namespace kt::core {
 
-// The particle declarations: one record per effect, which emitters copy.
-class CParticleDeclarations {
+// The particle declarations: one record per effect, which emitters copy. The dump is
+// "properties/particles.bindump" (PAR 1) when present, otherwise built from
+// "properties/particle.xml" or "properties/particles/*.xml".
+class CParticleDeclarations : public CDeclarationDump {
 public:
     static CParticleDeclarations& Instance();
-
-    // "properties/particles.bindump" when present (an unusable one is reported and
-    // nothing is held), otherwise built from "properties/particle.xml" or
-    // "properties/particles/*.xml" on disk.
-    bool Load();
-    // Builds the dump from the XML even when a dump file is present (the authors' tool).
-    bool LoadFromXml();
-    // Takes a dump; false, with the "Error" box, when it is not a usable PAR 1 dump.
-    bool TakeDump(CBinDump dump, const char* name);
-    // Writes a dump built from XML to "properties/particles.bindump".
-    bool SaveDump() const;
-    void Clear() { m_Dump.Release(); }
 
     // The record of the effect, or null.
     const SParticleRecord* Find(const char* id) const;
     uint32_t GetCount() const;
-    const CBinDump& GetDump() const { return m_Dump; }
-
-    CParticleDeclarations(const CParticleDeclarations&) = delete;
-    CParticleDeclarations& operator=(const CParticleDeclarations&) = delete;
 
 private:
-    CParticleDeclarations() = default;
+    CParticleDeclarations();
 
-    CBinDump m_Dump;
+    std::vector<uint8_t> BuildFromXml() override;
 };
 
 // A record with the defaults of a declaration that gives no attributes.

@@ -1,0 +1,64 @@
+#include "core/decl/DeclarationDump.h"
+
+#include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
+#include "platform/fs/AtomicFile.h"
+
+#include <string>
+
+namespace kt::core {
+
+bool CDeclarationDump::Load()
+{
+    m_Dump.Release();
+    CBinDump dump;
+    if (dump.Load(m_Kind.DumpFile))
+        TakeDump(std::move(dump), m_Kind.DumpFile);
+    else
+        LoadFromXml();
+    if (m_Kind.LoadedLine)
+        CLog::Instance().Print(m_Kind.Channel, LogInfo, "%s", m_Kind.LoadedLine);
+    return true;
+}
+
+bool CDeclarationDump::LoadFromXml()
+{
+    CBinDump built;
+    built.Adopt(BuildFromXml());
+    return TakeDump(std::move(built), m_Kind.XmlFile);
+}
+
+bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)
+{
+    m_Dump.Release();
+    const int version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
+    if (dump.HasMagic(m_Kind.Letters, m_Kind.Version)) {
+        // Records are read in place as 4-byte aligned structures.
+        if (reinterpret_cast<uintptr_t>(dump.GetBytes()) % 4 != 0) {
+            std::vector<uint8_t> copy(dump.GetBytes(), dump.GetBytes() + dump.GetSize());
+            dump.Adopt(std::move(copy));
+        }
+        if (dump.Verify(name, m_Kind.Check)) {
+            m_Dump = std::move(dump);
+            return true;
+        }
+    }
+    ShowMessageBoxFormat("Error",
+                         "'%s' has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i",
+                         m_Kind.DumpFile, int(m_Kind.Version), version);
+    return false;
+}
+
+bool CDeclarationDump::SaveDump() const
+{
+    if (!m_Dump.IsOwned())
+        return false;
+    std::string error;
+    if (!platform::WriteFileAtomically(m_Kind.DumpFile, m_Dump.GetBytes(), m_Dump.GetSize(), error)) {
+        CLog::Instance().Print(m_Kind.Channel, LogError, "cannot write %s: %s", m_Kind.DumpFile, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kt::core
