@@ -20,22 +20,8 @@ namespace {
 
 bool Contains(const CWidget* widget, const core::CPoint& point)
 {
-    if (!widget)
-        return false;
-    const core::CQuad bounds = widget->GetBounds();
-    float left = bounds.Corners[0].X;
-    float top = bounds.Corners[0].Y;
-    float right = left;
-    float bottom = top;
-    for (const core::CVector2& corner : bounds.Corners) {
-        left = std::min(left, corner.X);
-        top = std::min(top, corner.Y);
-        right = std::max(right, corner.X);
-        bottom = std::max(bottom, corner.Y);
-    }
-    const auto x = static_cast<float>(point.X);
-    const auto y = static_cast<float>(point.Y);
-    return x >= left && y >= top && x < right && y < bottom;
+    return widget &&
+           widget->GetBounds().BoundingRectContains(static_cast<float>(point.X), static_cast<float>(point.Y));
 }
 
 constexpr uint32_t kClosed = WidgetHidden | WidgetDisabled;

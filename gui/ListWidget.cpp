@@ -20,26 +20,6 @@
 #include <string>
 
 namespace kt::gui {
-namespace {
-
-bool BoundsContain(const core::CQuad& bounds, const core::CPoint& point)
-{
-    float left = bounds.Corners[0].X;
-    float top = bounds.Corners[0].Y;
-    float right = left;
-    float bottom = top;
-    for (const core::CVector2& corner : bounds.Corners) {
-        left = std::min(left, corner.X);
-        top = std::min(top, corner.Y);
-        right = std::max(right, corner.X);
-        bottom = std::max(bottom, corner.Y);
-    }
-    const auto x = static_cast<float>(point.X);
-    const auto y = static_cast<float>(point.Y);
-    return x >= left && y >= top && x < right && y < bottom;
-}
-
-} // namespace
 
 CListWidget::CListWidget() : CListWidget(nullptr, nullptr, nullptr, core::CNameString88(), 0, 0) {}
 
@@ -270,7 +250,8 @@ int CListWidget::LineAt(const core::CPoint& point) const
     const CInsets& insets = GetInsets();
     const core::CPoint at(point.X - static_cast<int>(insets.Left), point.Y - static_cast<int>(insets.Top));
     for (int i = 0; i < GetCount(); ++i) {
-        if (BoundsContain(m_Lines[static_cast<size_t>(i)]->GetBounds(), at))
+        const core::CQuad bounds = m_Lines[static_cast<size_t>(i)]->GetBounds();
+        if (bounds.BoundingRectContains(static_cast<float>(at.X), static_cast<float>(at.Y)))
             return i;
     }
     return -1;

@@ -55,22 +55,12 @@ void CWindow::HideToolTip()
 void CWindow::OnUpdate()
 {
     if (m_ToolTipBackground && m_ToolTipLabel) {
-        const core::CQuad bounds = m_ToolTipLabel->GetBounds();
-        float left = bounds.Corners[0].X;
-        float top = bounds.Corners[0].Y;
-        float right = left;
-        float bottom = top;
-        for (const core::CVector2& corner : bounds.Corners) {
-            left = std::min(left, corner.X);
-            top = std::min(top, corner.Y);
-            right = std::max(right, corner.X);
-            bottom = std::max(bottom, corner.Y);
-        }
+        const core::CRectF box = m_ToolTipLabel->GetBounds().GetBoundingRect();
         const CToolTipInsets& inset = m_ToolTipInsets;
-        m_ToolTipBackground->SetPosition(std::trunc(left + static_cast<float>(inset.Left)),
-                                         std::trunc(top + static_cast<float>(inset.Top)));
-        m_ToolTipBackground->SetSize(std::trunc(right - left - static_cast<float>(inset.Left + inset.Right)),
-                                     std::trunc(bottom - top - static_cast<float>(inset.Top + inset.Bottom)));
+        m_ToolTipBackground->SetPosition(std::trunc(box.X + static_cast<float>(inset.Left)),
+                                         std::trunc(box.Y + static_cast<float>(inset.Top)));
+        m_ToolTipBackground->SetSize(std::trunc(box.Width - static_cast<float>(inset.Left + inset.Right)),
+                                     std::trunc(box.Height - static_cast<float>(inset.Top + inset.Bottom)));
     }
     CBaseWindow::OnUpdate();
 }

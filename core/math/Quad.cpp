@@ -4,7 +4,28 @@
 #include "core/math/Matrix3.h"
 #include "core/math/Scalar.h"
 
+#include <algorithm>
+
 namespace kt::core {
+namespace {
+
+struct SExtent {
+    float Left, Top, Right, Bottom;
+};
+
+SExtent ExtentOf(const CVector2 (&corners)[4])
+{
+    SExtent e{corners[0].X, corners[0].Y, corners[0].X, corners[0].Y};
+    for (const CVector2& corner : corners) {
+        e.Left = std::min(e.Left, corner.X);
+        e.Top = std::min(e.Top, corner.Y);
+        e.Right = std::max(e.Right, corner.X);
+        e.Bottom = std::max(e.Bottom, corner.Y);
+    }
+    return e;
+}
+
+} // namespace
 
 CQuad::CQuad(float x, float y, float w, float h)
     : Corners{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}
@@ -51,6 +72,18 @@ bool CQuad::ContainsPoint(float x, float y) const
     const float k23 = side(c[2], c[3]);
     return k23 * side(c[3], c[0]) >= 0.001f && k23 * side(c[0], c[1]) >= 0.001f &&
            k23 * side(c[1], c[2]) >= 0.001f;
+}
+
+CRectF CQuad::GetBoundingRect() const
+{
+    const SExtent e = ExtentOf(Corners);
+    return CRectF(e.Left, e.Top, e.Right - e.Left, e.Bottom - e.Top);
+}
+
+bool CQuad::BoundingRectContains(float x, float y) const
+{
+    const SExtent e = ExtentOf(Corners);
+    return x >= e.Left && y >= e.Top && x < e.Right && y < e.Bottom;
 }
 
 CVector2 CQuad::PointToUnitCoords(const CVector2& point) const

@@ -25,6 +25,11 @@ struct CQuad {
 
     // For convex quads; points on an edge are outside.
     bool ContainsPoint(float x, float y) const;
+    // The axis-aligned box around the corners.
+    CRectF GetBoundingRect() const;
+    // Whether the point lies in that box; its left and top edges are inside, its right
+    // and bottom edges outside.
+    bool BoundingRectContains(float x, float y) const;
     // (u, v) each clamped to [0, 1].
     CVector2 PointToUnitCoords(const CVector2& point) const;
     CVector2 UnitCoordsToPoint(const CVector2& uv) const;

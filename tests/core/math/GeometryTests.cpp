@@ -85,6 +85,26 @@ TEST(Quad, CornersAndContainment)
     EXPECT_FALSE(CQuad().ContainsPoint(0, 0));
 }
 
+TEST(Quad, BoundingRectOfATurnedQuadIsHalfOpen)
+{
+    // A diamond: its box is wider than any of its edges.
+    CQuad q;
+    q.Corners[0] = CVector2(5, 0);
+    q.Corners[1] = CVector2(10, 5);
+    q.Corners[2] = CVector2(5, 10);
+    q.Corners[3] = CVector2(0, 5);
+    const CRectF box = q.GetBoundingRect();
+    EXPECT_EQ(box.X, 0.0f);
+    EXPECT_EQ(box.Y, 0.0f);
+    EXPECT_EQ(box.Width, 10.0f);
+    EXPECT_EQ(box.Height, 10.0f);
+    EXPECT_TRUE(q.BoundingRectContains(0, 0));
+    EXPECT_TRUE(q.BoundingRectContains(9.5f, 9.5f));
+    EXPECT_FALSE(q.BoundingRectContains(10, 5));
+    EXPECT_FALSE(q.BoundingRectContains(5, 10));
+    EXPECT_FALSE(q.BoundingRectContains(-0.5f, 5));
+}
+
 TEST(Quad, OffsetAndTranslate)
 {
     CQuad q(CRectF(1, 2, 3, 4));
