@@ -7,21 +7,10 @@
 set -euo pipefail
 program=$(realpath "$1")
 
-if [ -z "${DISPLAY:-}" ]; then
-  if command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-  fi
-  echo "no display and no xvfb-run: skipped"
-  exit 77
-fi
-
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
+e2e_display "$@"
+e2e_scratch
 export XDG_DATA_HOME="$tmp/data" XDG_RUNTIME_DIR="$tmp/run"
 # Sound plays into OpenAL Soft's null output: no sound card here, and no box to click.
 export ALSOFT_DRIVERS=null
@@ -29,20 +18,6 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 data="$XDG_DATA_HOME/Demo Studio/Adventure Demo"
 log="$data/log.ktlog"
 
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -f "$log" ]; then echo "--- log:" >&2; cat "$log" >&2; fi
-  exit 1
-}
-# Polls a condition (a command line) every 0.2 s for at most $2 seconds.
-wait_for() {
-  local tries=$(($2 * 5))
-  for ((i = 0; i < tries; i++)); do
-    if eval "$1"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 app_lines() { grep -a '\[app\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
 window_line() { xwininfo -root -tree | grep '"Adventure Demo":' || true; }
 

@@ -8,6 +8,8 @@ set -euo pipefail
 program=$(realpath "$1")
 demo=$(dirname "$program")
 
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
 # A virtual display of its own: the wrapper raises and pins its window, which must not
 # take the focus from programs that other tests run at the same time.
 if [ -z "${KT_WRAPPER_E2E_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
@@ -18,14 +20,7 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "no display and no xvfb-run: skipped"
   exit 77
 fi
-
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+e2e_scratch
 export HOME="$tmp/home"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
 mkdir -p "$HOME"
@@ -47,19 +42,6 @@ data="$HOME/.local/share/Pelbrook/Mirewood Demo"
 save="$data/SAVE"
 log="$data/log.ktlog"
 
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -f "$log" ]; then echo "--- log:" >&2; cat "$log" >&2; fi
-  exit 1
-}
-wait_for() {
-  local tries=$(($2 * 5))
-  for ((i = 0; i < tries; i++)); do
-    if eval "$1"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 calls() { grep -a '\[movie\]\[1\]: call: ' "$log" | sed 's/^.*\]: call: //' | tr -d '\r'; }
 request() { printf '<invoke name="command" returntype="xml"><arguments><string>%s</string></arguments></invoke>' "$1"; }
 invoke() { printf '<invoke name="%s"><arguments><string>%s</string></arguments></invoke>' "$1" "$2"; }

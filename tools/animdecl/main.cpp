@@ -8,23 +8,14 @@
 #include "core/decl/ClipDeclarations.h"
 #include "core/decl/ParticleDeclarations.h"
 #include "core/fs/FileSystem.h"
-#include "tools/common/LogToStderr.h"
+#include "tools/common/FolderCommand.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
 using namespace kt;
-
-int Usage()
-{
-    std::fprintf(stderr, "usage: ktanimdecl clips <folder>\n"
-                         "       ktanimdecl particles <folder>\n"
-                         "       ktanimdecl list <folder>\n");
-    return 2;
-}
 
 int BuildClips()
 {
@@ -109,20 +100,6 @@ int List()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-        return Usage();
-    std::error_code error;
-    std::filesystem::current_path(argv[2], error);
-    if (error) {
-        std::fprintf(stderr, "ktanimdecl: cannot enter %s\n", argv[2]);
-        return 1;
-    }
-    tools::CLogToStderr log("ktanimdecl");
-    if (std::strcmp(argv[1], "clips") == 0)
-        return BuildClips();
-    if (std::strcmp(argv[1], "particles") == 0)
-        return BuildParticles();
-    if (std::strcmp(argv[1], "list") == 0)
-        return List();
-    return Usage();
+    return kt::tools::RunFolderCommand("ktanimdecl", argc, argv,
+                                       {{"clips", BuildClips}, {"particles", BuildParticles}, {"list", List}});
 }

@@ -15,13 +15,12 @@
 #include "core/text/Utf.h"
 #include "graphics/image/ImageLib.h"
 #include "graphics/image/SurfaceInfo.h"
-#include "tools/common/LogToStderr.h"
+#include "tools/common/FolderCommand.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -30,14 +29,6 @@
 namespace {
 
 using namespace kt;
-
-int Usage()
-{
-    std::fprintf(stderr, "usage: kttexdecl build <folder>\n"
-                         "       kttexdecl alpha <folder>\n"
-                         "       kttexdecl list <folder>\n");
-    return 2;
-}
 
 bool LoadDeclarations()
 {
@@ -157,20 +148,6 @@ int List()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-        return Usage();
-    std::error_code error;
-    std::filesystem::current_path(argv[2], error);
-    if (error) {
-        std::fprintf(stderr, "kttexdecl: cannot enter %s\n", argv[2]);
-        return 1;
-    }
-    tools::CLogToStderr log("kttexdecl");
-    if (std::strcmp(argv[1], "build") == 0)
-        return Build();
-    if (std::strcmp(argv[1], "alpha") == 0)
-        return Alpha();
-    if (std::strcmp(argv[1], "list") == 0)
-        return List();
-    return Usage();
+    return kt::tools::RunFolderCommand("kttexdecl", argc, argv,
+                                       {{"build", Build}, {"alpha", Alpha}, {"list", List}});
 }

@@ -1,0 +1,43 @@
+# What the end-to-end scripts share; sourced after "set -euo pipefail".
+#   e2e_display "$@"   reruns the script under xvfb-run when there is no display; without
+#                      xvfb-run either, the test is skipped (exit 77)
+#   e2e_scratch        makes the scratch folder $tmp, removed at exit, when every process
+#                      in $pids is killed too
+#   fail TEXT...       the failure on standard error, with the log at $log when there is one
+#   wait_for CMD N     polls the condition CMD (a command line) every 0.2 s for at most N s
+
+e2e_display() {
+  if [ -z "${DISPLAY:-}" ]; then
+    if command -v xvfb-run >/dev/null; then
+      exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    fi
+    echo "no display and no xvfb-run: skipped"
+    exit 77
+  fi
+}
+
+e2e_cleanup() {
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+
+e2e_scratch() {
+  tmp=$(mktemp -d)
+  pids=()
+  trap e2e_cleanup EXIT
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -f "${log:-}" ]; then echo "--- log:" >&2; cat "$log" >&2; fi
+  exit 1
+}
+
+wait_for() {
+  local tries=$(($2 * 5))
+  for ((i = 0; i < tries; i++)); do
+    if eval "$1"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
