@@ -3,6 +3,8 @@
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/PathFunctions.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/DiskPath.h"
 
 #include <cstring>
 #include <utility>
@@ -102,15 +104,14 @@ bool CBinDump::WriteToFile(const char* path) const
 {
     if (IsEmpty())
         return false;
-    FILE* stream = OpenFileA(path, "wb");
-    if (!stream) {
-        CLog::Instance().Print("resdecl", LogError, "cannot create %s", path ? path : "");
+    if (!path || !*path) {
+        CLog::Instance().Print("resdecl", LogError, "cannot create a dump without a file name");
         return false;
     }
-    const bool written = std::fwrite(m_Bytes, 1, m_Size, stream) == m_Size;
-    const bool closed = std::fclose(stream) == 0;
-    if (!written || !closed) {
-        CLog::Instance().Print("resdecl", LogError, "cannot write %s", path);
+    // Whole or not at all: a dump cut by a crash would be refused at the next start.
+    std::string error;
+    if (!platform::WriteFileAtomically(platform::ToNativeSeparators(path), m_Bytes, m_Size, error)) {
+        CLog::Instance().Print("resdecl", LogError, "cannot write %s: %s", path, error.c_str());
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 namespace kt::core {
@@ -145,7 +146,16 @@ TEST_F(BinDumpTest, BuiltFromXmlAndRoundTripsByteExact)
     EXPECT_FALSE(dump.HasMagic("TST", 2));
     EXPECT_FALSE(dump.HasMagic("TSTX"));
     fs::create_directories(Here("properties"));
+    // A link planted where the dump goes is replaced, never written through.
+    const fs::path victim = Here("victim.txt");
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, Here("properties/test.bindump"));
     ASSERT_TRUE(dump.WriteToFile("properties/test.bindump"));
+    EXPECT_FALSE(fs::is_symlink(Here("properties/test.bindump")));
+    EXPECT_EQ(fs::file_size(victim), 4u);
+    EXPECT_EQ(fs::status(Here("properties/test.bindump")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(dump.WriteToFile("no_such_folder/test.bindump"));
 
     Start(nullptr);
     CBinDump loaded;
