@@ -131,10 +131,21 @@ void CBlockBase::EndBusy()
         m_Scripts->EndBusy();
 }
 
-void CBlockBase::Collect(const CInputSet& set, std::vector<uint64_t>& guids)
+bool CBlockBase::DependsOn(const CBlockBase* block) const
 {
-    for (uint32_t i = 0; i < set.GetCount(); ++i)
-        guids.push_back(set.GetInput(i));
+    for (const CInputSet* set : GetInputSets()) {
+        if (set && set->Contains(block))
+            return true;
+    }
+    return false;
+}
+
+void CBlockBase::CollectInputs(std::vector<uint64_t>& guids) const
+{
+    for (const CInputSet* set : GetInputSets()) {
+        for (uint32_t i = 0; set && i < set->GetCount(); ++i)
+            guids.push_back(set->GetInput(i));
+    }
 }
 
 // ---- action ----
@@ -275,17 +286,6 @@ void CActionBlock::OnCommandFinished(bool bracketed)
         EndBusy();
 }
 
-bool CActionBlock::DependsOn(const CBlockBase* block) const
-{
-    return m_Conditions.Contains(block) || m_Unblock.Contains(block);
-}
-
-void CActionBlock::CollectInputs(std::vector<uint64_t>& guids) const
-{
-    Collect(m_Conditions, guids);
-    Collect(m_Unblock, guids);
-}
-
 bool CActionBlock::LoadState(CBinaryReader& reader)
 {
     CBlockBase::LoadState(reader);
@@ -353,17 +353,6 @@ void CEnvironmentBlock::Reset()
     Clear(StateLocked);
     if (!m_Unblock.AllFired())
         Set(StateLocked);
-}
-
-bool CEnvironmentBlock::DependsOn(const CBlockBase* block) const
-{
-    return m_Unblock.Contains(block) || m_BlockSet.Contains(block);
-}
-
-void CEnvironmentBlock::CollectInputs(std::vector<uint64_t>& guids) const
-{
-    Collect(m_Unblock, guids);
-    Collect(m_BlockSet, guids);
 }
 
 // ---- auto action ----
@@ -596,17 +585,6 @@ void CSceneBlock::Unblock()
         GetSceneScripts()->UpdateScene(this, true);
 }
 
-bool CSceneBlock::DependsOn(const CBlockBase* block) const
-{
-    return m_Unblock.Contains(block) || m_BlockSet.Contains(block);
-}
-
-void CSceneBlock::CollectInputs(std::vector<uint64_t>& guids) const
-{
-    Collect(m_Unblock, guids);
-    Collect(m_BlockSet, guids);
-}
-
 // ---- mini-game ----
 
 CMinigameBlock::CMinigameBlock(const SMinigameBlockRecord* record, CSceneScripts* scripts, void* ownerContext)
@@ -726,17 +704,6 @@ void CMinigameBlock::OnCommandFinished(bool bracketed)
 {
     if (bracketed)
         EndBusy();
-}
-
-bool CMinigameBlock::DependsOn(const CBlockBase* block) const
-{
-    return m_Conditions.Contains(block) || m_Unblock.Contains(block);
-}
-
-void CMinigameBlock::CollectInputs(std::vector<uint64_t>& guids) const
-{
-    Collect(m_Conditions, guids);
-    Collect(m_Unblock, guids);
 }
 
 bool CMinigameBlock::LoadState(CBinaryReader& reader)
@@ -874,17 +841,6 @@ void CGroupBlock::OnInput(CBlockBase* source, bool loading)
     }
 }
 
-bool CGroupBlock::DependsOn(const CBlockBase* block) const
-{
-    return m_Unblock.Contains(block) || m_BlockSet.Contains(block);
-}
-
-void CGroupBlock::CollectInputs(std::vector<uint64_t>& guids) const
-{
-    Collect(m_Unblock, guids);
-    Collect(m_BlockSet, guids);
-}
-
 CCycleBlock::CCycleBlock(const SCycleBlockRecord* record, CSceneScripts* scripts, void* ownerContext)
     : CGroupBlock(&record->Header, Guids(After(record)), record->UnblockCount, record->BlockCount, record->LoopCount,
                   record->MemberCount, scripts, ownerContext)
@@ -946,17 +902,6 @@ void CCycleBlock::OnInput(CBlockBase* source, bool loading)
         m_Loop.Clear();
         Reset();
     }
-}
-
-bool CCycleBlock::DependsOn(const CBlockBase* block) const
-{
-    return CGroupBlock::DependsOn(block) || m_Loop.Contains(block);
-}
-
-void CCycleBlock::CollectInputs(std::vector<uint64_t>& guids) const
-{
-    CGroupBlock::CollectInputs(guids);
-    Collect(m_Loop, guids);
 }
 
 // ---- or ----

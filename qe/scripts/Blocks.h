@@ -2,6 +2,7 @@
 #include "qe/scripts/InputSet.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,7 +38,7 @@ public:
     // Performs the block's action now (also the debug tooltips' click).
     virtual void Start() {}
     // Whether the block is one of this block's inputs in any of its lists.
-    virtual bool DependsOn(const CBlockBase* block) const = 0;
+    virtual bool DependsOn(const CBlockBase* block) const;
     // An input fired; while a saved state loads (loading) it is only recorded.
     virtual void OnInput(CBlockBase* source, bool loading) = 0;
     virtual void Block() {}
@@ -47,7 +48,7 @@ public:
     virtual bool LoadState(CBinaryReader& reader);
     virtual EBlockKind GetKind() const = 0;
     // Every guid of the block's input lists (duplicates possible).
-    virtual void CollectInputs(std::vector<uint64_t>& guids) const = 0;
+    virtual void CollectInputs(std::vector<uint64_t>& guids) const;
 
     // OnInput (this, loading) on every dependant, in order.
     void NotifyDependants(bool loading);
@@ -77,7 +78,9 @@ protected:
     bool Has(uint8_t bits) const { return (m_State & bits) != 0; }
     void Set(uint8_t bits) { m_State |= bits; }
     void Clear(uint8_t bits) { m_State &= uint8_t(~bits); }
-    static void Collect(const CInputSet& set, std::vector<uint64_t>& guids);
+    // The input lists DependsOn and CollectInputs look through; unused places stay null.
+    using InputSets = std::array<const CInputSet*, 3>;
+    virtual InputSets GetInputSets() const { return {}; }
 
     uint8_t m_State = 0;
     std::unique_ptr<CCommandBase> m_Command;
@@ -100,13 +103,11 @@ public:
     void Activate() override;
     void Reset() override;
     void Start() override;
-    bool DependsOn(const CBlockBase* block) const override;
     void OnInput(CBlockBase* source, bool loading) override;
     void Block() override;
     void Unblock() override;
     bool LoadState(CBinaryReader& reader) override;
     EBlockKind GetKind() const override { return BlockKindAction; }
-    void CollectInputs(std::vector<uint64_t>& guids) const override;
 
     bool TryCorrectUse(const CSceneObject* object, const char* item);
     bool TryIncorrectUse(const CSceneObject* object, const char* item);
@@ -122,6 +123,7 @@ public:
     bool IsIgnoredByHint() const { return (m_Record->Flags & ActionFlagIgnoredByHint) != 0; }
 
 private:
+    InputSets GetInputSets() const override { return {&m_Conditions, &m_Unblock}; }
     void OnCommandFinished(bool bracketed) override;
     bool IsOnObject(const CSceneObject* object) const;
     void UpdateIndex();
@@ -142,16 +144,15 @@ public:
     CEnvironmentBlock(const SEnvironmentBlockRecord* record, CSceneScripts* scripts, void* ownerContext);
 
     void Reset() override;
-    bool DependsOn(const CBlockBase* block) const override;
     void OnInput(CBlockBase* source, bool loading) override;
     void Block() override { Set(StateBlocked); }
     void Unblock() override { Clear(StateBlocked); }
     EBlockKind GetKind() const override { return BlockKindEnvironment; }
-    void CollectInputs(std::vector<uint64_t>& guids) const override;
 
     bool TryUse(const CSceneObject* object, const char* item);
 
 private:
+    InputSets GetInputSets() const override { return {&m_Unblock, &m_BlockSet}; }
     void OnCommandFinished(bool bracketed) override;
 
     const SEnvironmentBlockRecord* m_Record;
@@ -169,17 +170,16 @@ public:
     void Activate() override { TryStart(); }
     void Reset() override;
     void Start() override;
-    bool DependsOn(const CBlockBase* block) const override { return m_Unblock.Contains(block); }
     void OnInput(CBlockBase* source, bool loading) override;
     void Block() override { Set(StateBlocked); }
     void Unblock() override;
     bool LoadState(CBinaryReader& reader) override;
     EBlockKind GetKind() const override { return BlockKindAutoAction; }
-    void CollectInputs(std::vector<uint64_t>& guids) const override { Collect(m_Unblock, guids); }
 
     bool IsDone() const { return Has(StateDone); }
 
 private:
+    InputSets GetInputSets() const override { return {&m_Unblock}; }
     void TryStart();
     void OnCommandFinished(bool bracketed) override;
 
@@ -206,12 +206,10 @@ public:
     void Activate() override;
     void Reset() override;
     void Start() override;
-    bool DependsOn(const CBlockBase* block) const override;
     void OnInput(CBlockBase* source, bool loading) override;
     void Block() override;
     void Unblock() override;
     EBlockKind GetKind() const override { return BlockKindScene; }
-    void CollectInputs(std::vector<uint64_t>& guids) const override;
 
     bool TryClick(const CSceneObject* object);
     bool IsOpen() const { return !Has(StateLocked | StateBlocked); }
@@ -220,6 +218,7 @@ public:
     const char* GetTargetSceneName() const { return m_Record->Scene.GetText(); }
 
 private:
+    InputSets GetInputSets() const override { return {&m_Unblock, &m_BlockSet}; }
     void OpenScene();
     void Complete(bool bracketed);
     void SetPhase(uint8_t phase) { m_State = uint8_t((m_State & ~PhaseMask) | phase); }
@@ -244,13 +243,11 @@ public:
     void Update() override;
     void Activate() override;
     void Start() override;
-    bool DependsOn(const CBlockBase* block) const override;
     void OnInput(CBlockBase* source, bool loading) override;
     void Block() override;
     void Unblock() override;
     bool LoadState(CBinaryReader& reader) override;
     EBlockKind GetKind() const override { return BlockKindMinigame; }
-    void CollectInputs(std::vector<uint64_t>& guids) const override;
 
     // The mini-game's Complete: solved, and busy until the next Update makes the block
     // done. Once per solve.
@@ -267,6 +264,7 @@ public:
     uint16_t GetParameterCount() const { return m_Record->ArgumentCount; }
 
 private:
+    InputSets GetInputSets() const override { return {&m_Conditions, &m_Unblock}; }
     void Open();
     void Forget();
     void OnCommandFinished(bool bracketed) override;
@@ -286,19 +284,18 @@ public:
 
     void Reset() override;
     void Start() override;
-    bool DependsOn(const CBlockBase* block) const override { return m_Unblock.Contains(block); }
     void OnInput(CBlockBase* source, bool loading) override;
     void Block() override { Set(StateBlocked); }
     void Unblock() override { Clear(StateBlocked); }
     bool LoadState(CBinaryReader& reader) override;
     EBlockKind GetKind() const override { return BlockKindSceneEvent; }
-    void CollectInputs(std::vector<uint64_t>& guids) const override { Collect(m_Unblock, guids); }
 
     void OnSceneEvent(bool opened);
     bool IsDone() const { return Has(StateDone); }
     bool IsOnOpen() const { return (m_Record->Flags & SceneEventFlagOpen) != 0; }
 
 private:
+    InputSets GetInputSets() const override { return {&m_Unblock}; }
     void OnCommandFinished(bool bracketed) override;
 
     const SSceneEventBlockRecord* m_Record;
@@ -312,10 +309,8 @@ public:
     enum : uint8_t { StateMembersBlocked = 1 };
     CGroupBlock(const SGroupBlockRecord* record, CSceneScripts* scripts, void* ownerContext);
 
-    bool DependsOn(const CBlockBase* block) const override;
     void OnInput(CBlockBase* source, bool loading) override;
     EBlockKind GetKind() const override { return BlockKindGroup; }
-    void CollectInputs(std::vector<uint64_t>& guids) const override;
 
     // The level's blocks whose guid the record lists as members, in level order; they
     // start blocked when the group has unblock inputs.
@@ -324,6 +319,7 @@ public:
     bool AreMembersBlocked() const { return Has(StateMembersBlocked); }
 
 protected:
+    InputSets GetInputSets() const override { return {&m_Unblock, &m_BlockSet}; }
     // The lists one after another from first: unblock, block, [loop,] members.
     CGroupBlock(const SBlockHeader* record, const SGuidField* first, uint32_t unblockCount, uint32_t blockCount,
                 uint32_t loopCount, uint32_t memberCount, CSceneScripts* scripts, void* ownerContext);
@@ -347,12 +343,11 @@ public:
     void Update() override;
     void Activate() override;
     void Reset() override;
-    bool DependsOn(const CBlockBase* block) const override;
     void OnInput(CBlockBase* source, bool loading) override;
     EBlockKind GetKind() const override { return BlockKindCycle; }
-    void CollectInputs(std::vector<uint64_t>& guids) const override;
 
 private:
+    InputSets GetInputSets() const override { return {&m_Unblock, &m_BlockSet, &m_Loop}; }
     bool m_Resetting = false;
     bool m_ResetPending = false;
 };
@@ -365,13 +360,13 @@ public:
 
     void Activate() override { TryFire(); }
     void Reset() override { Clear(StateFired | StateArrived); }
-    bool DependsOn(const CBlockBase* block) const override;
     void OnInput(CBlockBase* source, bool loading) override;
     void Block() override { Set(StateBlocked); }
     void Unblock() override;
     bool LoadState(CBinaryReader& reader) override;
-    EBlockKind GetKind() const override { return BlockKindOr; }
+    bool DependsOn(const CBlockBase* block) const override;
     void CollectInputs(std::vector<uint64_t>& guids) const override;
+    EBlockKind GetKind() const override { return BlockKindOr; }
 
 private:
     void TryFire();
