@@ -199,7 +199,12 @@ void CProfileManager::Load()
     }
 
     kt::core::CSettingsGroup document;
-    const kt::core::CSettingsGroupPtr settings = ParseFirstElement(document, PathOf(kSettingsFile));
+    const std::string settingsPath = PathOf(kSettingsFile);
+    // No settings file yet is the first start, not damage: nothing to report.
+    std::error_code missing;
+    const kt::core::CSettingsGroupPtr settings = std::filesystem::exists(settingsPath, missing)
+                                                     ? ParseFirstElement(document, settingsPath)
+                                                     : nullptr;
     if (!settings) {
         SetScreenMode(m_ScreenMode);
         return;

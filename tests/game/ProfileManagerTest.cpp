@@ -61,7 +61,10 @@ protected:
 
 TEST_F(ProfileManagerTest, AnEmptyFolderIsMadeForTheUserAlone)
 {
+    CLogCapture log;
     Manager().Load();
+    // The first start has no settings yet: nothing to report.
+    EXPECT_EQ(log.Count("settings.xml"), 0u);
     EXPECT_EQ(ModeOf(m_Saves), fs::perms::owner_all);
     EXPECT_EQ(ModeOf(m_Folder / "data"), fs::perms::owner_all);
     EXPECT_EQ(Manager().GetCount(), 0);
@@ -71,6 +74,13 @@ TEST_F(ProfileManagerTest, AnEmptyFolderIsMadeForTheUserAlone)
     EXPECT_FALSE(Manager().GetCustomCursors());
     // No "settings.xml": full screen.
     EXPECT_EQ(Manager().GetScreenMode(), 1);
+    // A damaged one is named.
+    WriteDiskFile(m_Saves / "settings.xml", "not xml");
+    m_Manager.reset();
+    Manager().Load();
+    EXPECT_EQ(log.Count("CSettings::LoadXml failed on file"), 1u);
+    EXPECT_EQ(Manager().GetScreenMode(), 1);
+    fs::remove(m_Saves / "settings.xml");
     // A folder an earlier build opened to others is narrowed.
     fs::permissions(m_Saves, fs::perms::all);
     m_Manager.reset();
