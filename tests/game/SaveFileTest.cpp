@@ -270,8 +270,9 @@ TEST_F(SaveFileTest, ContinuingFallsBackOnTheCopy)
         if (c.backup != none)
             WriteDiskFile(m_Backup, c.backup);
         EXPECT_EQ(NewWindow()->ContinueGame(), c.result) << i;
-        if (c.restored)
+        if (c.restored) {
             EXPECT_EQ(ReadDiskFile(m_Save), good) << i;
+        }
     }
     CProfileManager::Instance()->SetCurrent(nullptr);
     EXPECT_EQ(NewWindow()->ContinueGame(), CGameWindow::SaveMissing);
@@ -301,8 +302,9 @@ TEST_F(SaveFileTest, AKilledWriteLeavesTheOldOrTheNewSave)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (!wasKilled)
+        if (!wasKilled) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << operation;
+        }
         WindowPtr continued = NewWindow();
         ASSERT_EQ(continued->ContinueGame(), CGameWindow::SaveLoaded) << "killed at operation " << operation;
         const uint16_t state = Object(*continued, "hall/exit_door")->GetStateFlags();
