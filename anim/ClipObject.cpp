@@ -483,7 +483,13 @@ void CClipObject::Interpolate(int fromIndex, int toIndex, float x)
     current.Angle = lerp(from.Angle, to.Angle);
     current.PathParameter =
         m_Path ? InterpolatePathParameter(from.PathParameter, to.PathParameter, x) : from.PathParameter;
-    const auto channel = [x](int16_t a, int16_t b) { return static_cast<int16_t>(a + x * (b - a)); };
+    // Keypoint times of a damaged clip can put x far outside 0..1 (or make it NaN).
+    const auto channel = [x](int16_t a, int16_t b) {
+        const float value = static_cast<float>(a) + x * static_cast<float>(b - a);
+        if (value != value)
+            return a;
+        return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
+    };
     current.Color.R = channel(from.Color.R, to.Color.R);
     current.Color.G = channel(from.Color.G, to.Color.G);
     current.Color.B = channel(from.Color.B, to.Color.B);
