@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Keeps the platform seam honest: SDL and OpenGL headers are included only under
+# Keeps the platform seam and the layer order honest: SDL and OpenGL headers are included only under
 # platform/; OpenAL only under platform/ and sound/. Benchmarks may call the libraries
 # directly: a bare program using the library is the anchor they measure us against.
 set -euo pipefail
@@ -19,3 +19,67 @@ if [ $bad -ne 0 ]; then
   exit 1
 fi
 echo "platform seam ok"
+
+# Layers, bottom up. A library includes only itself and the libraries below it; inside
+# game/, a folder includes only itself and the folders below it. The play services (the
+# interface the game window implements, and the scene stack it hands out) sit below the
+# HUD, so that nothing under the game window needs its header; puzzles see only those
+# services and the mini-game base.
+read -r -d '' layer_rules <<'AWK' || true
+function library(path,  part) { split(path, part, "/"); return part[1] }
+function rank(name) {
+  if (name == "platform") return 0
+  if (name == "core") return 1
+  if (name == "sound") return 2
+  if (name == "graphics") return 3
+  if (name == "anim") return 4
+  if (name == "gui") return 5
+  if (name == "app") return 6
+  if (name == "qe") return 7
+  return 8 # game, wrapper
+}
+function folder(path,  part) { # a path inside game/: its layer
+  if (path ~ /^play\/(PlayServices|SceneStack|MinisceneView)\.h$/) return "services"
+  if (path !~ /\//) return "top"
+  split(path, part, "/")
+  if (part[1] == "minigames" && (part[2] == "hog" || part[2] == "puzzles")) return part[1] "/" part[2]
+  return part[1]
+}
+function grank(name) {
+  if (name == "profiles") return 1
+  if (name == "services") return 2
+  if (name == "hud") return 3
+  if (name == "minigames") return 4
+  if (name == "minigames/hog" || name == "minigames/puzzles") return 5
+  if (name == "commands") return 6
+  if (name == "play") return 7
+  if (name == "frontend") return 8
+  if (name == "shell") return 9
+  if (name == "program") return 10
+  return -1
+}
+{
+  file = $0; sub(/:.*/, "", file); sub(/^\.\//, "", file)
+  included = $0; sub(/^[^"]*"/, "", included); sub(/".*/, "", included)
+  from = library(file); to = library(included)
+  if (to !~ /^(platform|core|sound|graphics|anim|gui|app|qe|game|wrapper)$/) next
+  if (to != from && rank(to) >= rank(from)) { print $0 "  <- " from "/ may not include " to "/"; next }
+  if (from != "game") next
+  source = file; sub(/^game\//, "", source); source = folder(source)
+  if (grank(source) < 0) { print $0 "  <- game/ files belong in one of its sub-folders"; next }
+  if (to != "game") next
+  target = included; sub(/^game\//, "", target); target = folder(target)
+  if (target == source) next
+  if (grank(target) < 0 || grank(target) >= grank(source)) print $0 "  <- game/" source "/ may not include game/" target "/"
+  else if (source == "minigames/puzzles" && target != "services" && target != "minigames")
+    print $0 "  <- puzzles see only the play services and the mini-game base"
+}
+AWK
+layers=$(printf '%s\n' $sources | grep -E '^(\./)?(platform|core|sound|graphics|anim|gui|app|qe|game|wrapper)/' |
+  xargs -r grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' | awk "$layer_rules" || true)
+if [ -n "$layers" ]; then
+  echo "$layers"
+  echo "includes against the layer order (see above)" >&2
+  exit 1
+fi
+echo "layer order ok"

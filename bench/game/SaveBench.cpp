@@ -5,8 +5,8 @@
 // the ratio is the price of never losing the save. Wall and CPU time, median and worst of
 // the repetitions.
 #include "core/io/Checksum.h"
-#include "game/GameWindow.h"
-#include "game/ProfileManager.h"
+#include "game/play/GameWindow.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/PrivateFile.h"
 #include "qe/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"

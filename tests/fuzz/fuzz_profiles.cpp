@@ -2,7 +2,7 @@
 // The profile and settings loaders from arbitrary bytes; the first byte picks which file
 // they are. Nothing may throw or crash, every loaded profile must have a uid that names
 // files inside the saves folder, and its numbers must lie in their ranges.
-#include "game/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/PrivateFile.h"
 #include "tests/support/TempFiles.h"
 

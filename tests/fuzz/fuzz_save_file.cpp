@@ -4,7 +4,7 @@
 // again, so that the checks behind it are reached). Every file must be read or refused
 // without leaving its bytes, and a loaded one must hold the level it names.
 #include "core/io/Checksum.h"
-#include "game/GameWindow.h"
+#include "game/play/GameWindow.h"
 #include "platform/fs/PrivateFile.h"
 #include "qe/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"

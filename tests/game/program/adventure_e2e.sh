@@ -7,8 +7,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 
-# shellcheck source=../support/e2e.sh
-source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 e2e_scratch
 export XDG_DATA_HOME="$tmp/data" XDG_RUNTIME_DIR="$tmp/run"

@@ -1,8 +1,8 @@
 #include "tests/qe/QuestTestSupport.h"
 
 #include "core/io/Checksum.h"
-#include "game/GameWindow.h"
-#include "game/ProfileManager.h"
+#include "game/play/GameWindow.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/AtomicFile.h"
 #include "qe/QuestStructure.h"
 #include "qe/Scene.h"

@@ -1,4 +1,4 @@
-#include "game/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 
 #include "app/Application.h"
 #include "core/diag/Log.h"

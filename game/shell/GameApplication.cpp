@@ -1,4 +1,4 @@
-#include "game/GameApplication.h"
+#include "game/shell/GameApplication.h"
 
 #include "anim/ParticleEmitter.h"
 #include "app/StandaloneApplicationWindows.h"
@@ -15,9 +15,12 @@
 #include "graphics/text/FontManager.h"
 #include "core/strings/StringTable.h"
 #include "core/text/Utf.h"
-#include "game/DemoWindow.h"
-#include "game/GameWindow.h"
-#include "game/ProfileManager.h"
+#include "game/commands/RegisterCommands.h"
+#include "game/frontend/DemoWindow.h"
+#include "game/minigames/RegisterMinigames.h"
+#include "game/play/FrontEndLinks.h"
+#include "game/play/GameWindow.h"
+#include "game/profiles/ProfileManager.h"
 #include "gui/WidgetTemplate.h"
 #include "qe/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
@@ -58,6 +61,8 @@ bool CGameApplication::Init()
     LoadProfiles();
     LoadDeclarations();
     ChooseProfile();
+    RegisterCommands();
+    RegisterMinigames();
     // The quest, then its scripts: both read in place for the whole run.
     qe::CQuestStructure::Instance().Load();
     qe::scripts::CScriptStore::Instance().Load();

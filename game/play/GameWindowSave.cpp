@@ -1,9 +1,10 @@
-#include "game/GameWindow.h"
+#include "game/play/GameWindow.h"
 
 #include "core/diag/Log.h"
 #include "core/io/Checksum.h"
-#include "game/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/DiskPath.h"
 #include "platform/fs/FileMapping.h"
 #include "qe/BinaryReader.h"
 #include "qe/QuestStructure.h"
@@ -18,68 +19,30 @@ namespace {
 constexpr uint32_t kHeaderSize = 204; // two name records and three block sizes
 constexpr uint32_t kChecksumSize = 4;
 const char* const kBackupSuffix = ".bp";
-
-CGameWindow* g_Instance = nullptr;
+const char* const kCorruptSuffix = ".corrupt";
 
 void LogUnusable(const std::string& path, const char* reason)
 {
     kt::core::CLog::Instance().Print("game", kt::core::LogError, "save file %s is unusable: %s", path.c_str(), reason);
 }
 
+// A copy of the file at target, written whole or not at all; false when there is no
+// file to copy or the copy failed (logged).
+bool CopyFileWhole(const std::string& source, const std::string& target)
+{
+    kt::platform::FileView view;
+    if (!kt::platform::MapFileView(source, view))
+        return false;
+    std::string error;
+    const bool copied = kt::platform::WriteFileAtomically(target, view.bytes, view.size, error);
+    kt::platform::UnmapFileView(view);
+    if (!copied)
+        kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot copy %s to %s: %s", source.c_str(),
+                                         target.c_str(), error.c_str());
+    return copied;
+}
+
 } // namespace
-
-CGameWindow::CGameWindow()
-{
-    g_Instance = this;
-}
-
-CGameWindow::~CGameWindow()
-{
-    m_Level.reset();
-    m_RetiredLevels.clear();
-    if (g_Instance == this)
-        g_Instance = nullptr;
-}
-
-CGameWindow* CGameWindow::Instance()
-{
-    return g_Instance;
-}
-
-void CGameWindow::RetireLevel()
-{
-    if (m_Level)
-        m_RetiredLevels.push_back(std::move(m_Level));
-    m_Location = nullptr;
-}
-
-bool CGameWindow::InitLevel(const char* levelName, const char* sceneName)
-{
-    m_Host.Clear();
-    m_Hud.Reset();
-    RetireLevel();
-    // The new level's first save must be a real snapshot of it, which a completing
-    // level refuses.
-    m_LevelComplete = false;
-    m_Level.reset(qe::CQuestStructure::Instance().CreateLevel(levelName, this, this));
-    if (!m_Level)
-        return false;
-    qe::CScene* scene = sceneName ? m_Level->FindScene(sceneName) : m_Level->GetStartScene();
-    if (!scene)
-        return false;
-    m_GameStarted = true;
-    AllocateSaveBuffer();
-    ShowScene(scene);
-    WriteSaveFile();
-    return true;
-}
-
-void CGameWindow::ShowScene(qe::CScene* scene)
-{
-    if (scene && !scene->HasFlags(qe::SceneFlagCloseup))
-        m_Location = scene;
-    m_SaveCountdown = 0;
-}
 
 uint32_t CGameWindow::GetSaveSize() const
 {
@@ -102,13 +65,14 @@ bool CGameWindow::Snapshot()
 {
     if (m_SavingDisabled)
         return true;
-    if (!m_Level || !m_Location || m_Level->IsScriptBusy() || m_LevelComplete)
+    qe::CScene* location = GetLocation();
+    if (!m_Level || !location || m_Level->IsScriptBusy() || m_LevelComplete)
         return false;
     const uint32_t levelSize = m_Level->GetStateSize();
     qe::CBinaryWriter& writer = m_Buffers[1 - m_Current];
     writer.ClearLength();
     writer.WriteName(m_Level->GetName());
-    writer.WriteName(m_Location->GetName());
+    writer.WriteName(location->GetName());
     writer.WriteInt32(static_cast<int32_t>(levelSize));
     writer.WriteInt32(static_cast<int32_t>(m_Hud.GetStateSize()));
     writer.WriteInt32(static_cast<int32_t>(m_Host.GetStateSize()));
@@ -172,12 +136,10 @@ int CGameWindow::ReadSaveFile(const std::string& path)
     kt::platform::UnmapFileView(view);
     if (result != SaveLoaded)
         return result;
-    m_GameStarted = true;
-    RetireLevel();
+    // Only a save that passed every check starts its level's scripts.
+    level->InitScripts();
     m_LevelComplete = false;
-    m_Level = std::move(level);
-    AllocateSaveBuffer();
-    ShowScene(scene);
+    BeginLevel(std::move(level), scene);
     kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "loaded the save %s: level %s, scene %s", path.c_str(),
                                      m_Level->GetName().GetText(), scene->GetName().GetText());
     return SaveLoaded;
@@ -208,7 +170,7 @@ int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::st
         LogUnusable(path, "it was made for another HUD or mini-game host");
         return SaveUnusable;
     }
-    level.reset(qe::CQuestStructure::Instance().CreateLevel(levelName.GetText(), this, this));
+    level.reset(qe::CQuestStructure::Instance().CreateLevel(levelName.GetText(), AsOwnerContext(), this));
     if (!level) {
         LogUnusable(path, "its level is not in the quest");
         return SaveUnusable;
@@ -226,7 +188,6 @@ int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::st
         LogUnusable(path, "its level block does not match the level");
         return SaveUnusable;
     }
-    level->InitScripts();
     const uint32_t rest = static_cast<uint32_t>(size) - kHeaderSize - levelSize;
     qe::CBinaryReader reader(bytes + kHeaderSize + levelSize, rest);
     if (!m_Hud.LoadState(reader, *level)) {
@@ -261,15 +222,26 @@ int CGameWindow::ContinueGame()
     if (copy != SaveLoaded)
         return SaveUnusable;
     // The copy is good: it becomes the save again.
-    kt::platform::FileView view;
-    std::string error;
-    if (kt::platform::MapFileView(backup, view)) {
-        if (!kt::platform::WriteFileAtomically(path, view.bytes, view.size, error))
-            kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot restore %s from its copy: %s",
-                                             path.c_str(), error.c_str());
-        kt::platform::UnmapFileView(view);
-    }
+    CopyFileWhole(backup, path);
     return SaveLoaded;
+}
+
+// The unusable files are kept for whoever wants to look at them; the next save
+// starts afresh.
+void CGameWindow::SetCorruptSaveAside()
+{
+    std::string path;
+    if (GetSavePath(path)) {
+        const std::string backup = path + kBackupSuffix;
+        if (CopyFileWhole(path, path + kCorruptSuffix))
+            kt::platform::RemoveFile(path);
+        if (CopyFileWhole(backup, path + kCorruptSuffix + kBackupSuffix))
+            kt::platform::RemoveFile(backup);
+        kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
+                                         "the save %s and its copy are unusable; kept as %s%s, a new game starts",
+                                         path.c_str(), path.c_str(), kCorruptSuffix);
+    }
+    StartNewGame();
 }
 
 } // namespace game

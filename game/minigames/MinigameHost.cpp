@@ -1,4 +1,4 @@
-#include "game/MinigameHost.h"
+#include "game/minigames/MinigameHost.h"
 
 #include "qe/BinaryReader.h"
 #include "qe/BinaryWriter.h"

@@ -1,7 +1,7 @@
 #include "tests/core/fs/FsFixtures.h"
 
 #include "core/text/Utf.h"
-#include "game/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 #include "sound/AudioManager.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/DemoWindow.h"
+#include "game/frontend/DemoWindow.h"
 
 #include "app/Application.h"
 #include "core/diag/Log.h"

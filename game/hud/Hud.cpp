@@ -1,4 +1,4 @@
-#include "game/Hud.h"
+#include "game/hud/Hud.h"
 
 #include "core/strings/NameString.h"
 #include "qe/BinaryReader.h"

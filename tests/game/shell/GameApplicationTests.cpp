@@ -1,8 +1,8 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "core/text/Utf.h"
-#include "game/GameApplication.h"
-#include "game/VersionText.h"
+#include "game/shell/GameApplication.h"
+#include "game/shell/VersionText.h"
 #include "gui/Desktop.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/VersionText.h"
+#include "game/shell/VersionText.h"
 
 #include "core/diag/FrameworkVersion.h"
 #include "qe/EngineVersion.h"

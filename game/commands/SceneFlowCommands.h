@@ -1,0 +1,30 @@
+#pragma once
+#include "qe/scripts/Commands.h"
+
+namespace game {
+
+class IPlayServices;
+
+// Shows a scene of the level: a location through the fades (unless its name ends in
+// "_noalpha"), a close-up at once.
+class COpenSceneCommand : public qe::scripts::CCommandBase {
+public:
+    COpenSceneCommand(const qe::scripts::SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext);
+    void Update() override {}
+};
+
+// Closes the close-up showing the named scene.
+class CCloseMinisceneCommand : public qe::scripts::CCommandBase {
+public:
+    CCloseMinisceneCommand(const qe::scripts::SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext);
+    void Update() override {}
+};
+
+// The level is done; the next frame moves on.
+class CCompleteLevelCommand : public qe::scripts::CCommandBase {
+public:
+    CCompleteLevelCommand(const qe::scripts::SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext);
+    void Update() override {}
+};
+
+} // namespace game

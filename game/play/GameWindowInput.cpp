@@ -1,0 +1,112 @@
+// The game window's parts as the pointer routing sees them.
+#include "game/play/GameWindow.h"
+
+#include "game/play/InputRouting.h"
+#include "gui/CursorManager.h"
+#include "qe/AreaObject.h"
+#include "qe/Scene.h"
+
+namespace game {
+
+using kt::core::CPoint;
+
+class CGameWindow::CRoutes final : public IRouteTargets {
+public:
+    explicit CRoutes(CGameWindow& window) : m_Window(window) {}
+
+    bool IsTransitionRunning() const override { return m_Window.IsTransitionRunning(); }
+    bool IsCutsceneMode() const override { return m_Window.m_CutsceneMode; }
+    bool IsLevelComplete() const override { return m_Window.m_LevelComplete; }
+    bool IsScriptBusy() const override { return m_Window.IsScriptBusy(); }
+    bool IsCutscenePlaying() const override { return m_Window.m_Cutscenes.IsPlaying(); }
+    const char* GetTutorialArea() const override { return m_Window.m_Hud.GetTutorialArea(); }
+
+    bool ChildrenMouseDown(const CPoint& point, int button, int modifiers, bool pass) override
+    {
+        return m_Window.kt::gui::CBaseWindow::OnMouseDown(point, button, modifiers, pass);
+    }
+    bool ChildrenMouseUp(const CPoint& point, int button, int modifiers, bool pass) override
+    {
+        return m_Window.kt::gui::CBaseWindow::OnMouseUp(point, button, modifiers, pass);
+    }
+    bool ChildrenDoubleClick(const CPoint& point, int modifiers, bool pass) override
+    {
+        return m_Window.kt::gui::CBaseWindow::OnDoubleClick(point, modifiers, pass);
+    }
+    bool ChildrenMouseMove(const CPoint& point, int modifiers, bool pass) override
+    {
+        return m_Window.kt::gui::CBaseWindow::OnMouseMove(point, modifiers, pass);
+    }
+    bool CutsceneMouseDown(const CPoint& point) override { return m_Window.m_Cutscenes.OnMouseDown(point); }
+    bool CutsceneMouseMove(const CPoint& point) override { return m_Window.m_Cutscenes.OnMouseMove(point); }
+    bool HudMouseDown(const CPoint& point) override { return m_Window.m_Hud.OnMouseDown(point); }
+    bool HudMouseMove(const CPoint& point) override { return m_Window.m_Hud.OnMouseMove(point); }
+    bool HostMouseDown(const CPoint& point) override { return m_Window.m_Host.OnMouseDown(point); }
+    bool HostMouseUp(const CPoint& point) override { return m_Window.m_Host.OnMouseUp(point); }
+    bool HostMouseMove(const CPoint& point) override { return m_Window.m_Host.OnMouseMove(point); }
+
+    // Area points are scene points: the click goes through the view that shows the area.
+    bool FocusAreaTakes(const char* areaName, const CPoint& point) override
+    {
+        qe::CScene* scene = m_Window.m_SceneStack.GetTopScene();
+        qe::CAreaObject* area = nullptr;
+        return scene && scene->TryGetArea(areaName, area) && m_Window.m_SceneStack.HitsArea(*area, point);
+    }
+    bool SceneClick(const CPoint& point) override
+    {
+        return m_Window.m_SceneStack.OnClick(point, m_Window.HeldItemName());
+    }
+    bool SceneHover(const CPoint& point) override
+    {
+        return m_Window.m_SceneStack.OnHover(point, m_Window.HeldItemName());
+    }
+    void UpdateCursorAndHighlights(const CPoint& point) override
+    {
+        m_Window.m_Cursors.UpdateCursor(m_Window.m_SceneStack.GetTopView());
+        m_Window.m_SceneStack.UpdateHighlight(point);
+    }
+    void ReleaseHeldItem() override { m_Window.m_Hud.GetCursorItem().Release(); }
+    void RefreshHover() override { m_Window.RefreshHover(); }
+
+private:
+    CGameWindow& m_Window;
+};
+
+const char* CGameWindow::HeldItemName()
+{
+    const char* name = m_Hud.GetCursorItem().GetItemName();
+    return name ? name : "";
+}
+
+bool CGameWindow::OnMouseDown(const CPoint& point, int button, int modifiers, bool pass)
+{
+    CRoutes routes(*this);
+    return RouteMouseDown(routes, point, button, modifiers, pass);
+}
+
+bool CGameWindow::OnDoubleClick(const CPoint& point, int modifiers, bool pass)
+{
+    CRoutes routes(*this);
+    return RouteDoubleClick(routes, point, modifiers, pass);
+}
+
+bool CGameWindow::OnMouseUp(const CPoint& point, int button, int modifiers, bool pass)
+{
+    CRoutes routes(*this);
+    return RouteMouseUp(routes, point, button, modifiers, pass);
+}
+
+bool CGameWindow::OnMouseMove(const CPoint& point, int modifiers, bool pass)
+{
+    CRoutes routes(*this);
+    return RouteMouseMove(routes, point, modifiers, pass);
+}
+
+void CGameWindow::RefreshHover()
+{
+    const CPoint mouse = kt::gui::CCursorManager::Instance().GetMousePosition();
+    m_SceneStack.OnHover(mouse, HeldItemName());
+    m_Cursors.UpdateCursor(m_SceneStack.GetTopView());
+}
+
+} // namespace game

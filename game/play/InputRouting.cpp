@@ -1,0 +1,105 @@
+#include "game/play/InputRouting.h"
+
+namespace game {
+
+using kt::core::CPoint;
+
+namespace {
+
+constexpr int kLeftButton = 0;
+
+bool RouteClick(IRouteTargets& targets, const CPoint& point)
+{
+    if (targets.IsCutsceneMode() || targets.IsLevelComplete())
+        return true;
+    if (!targets.IsScriptBusy()) {
+        if (targets.HudMouseDown(point))
+            return true;
+        if (const char* area = targets.GetTutorialArea()) {
+            // While a tutorial names an area, clicks elsewhere reach only the HUD.
+            if (targets.FocusAreaTakes(area, point) && targets.SceneClick(point)) {
+                targets.HostMouseDown(point);
+                if (!targets.IsScriptBusy())
+                    targets.RefreshHover();
+                return true;
+            }
+        } else {
+            if (targets.HostMouseDown(point))
+                return true;
+            if (targets.SceneClick(point)) {
+                if (!targets.IsScriptBusy())
+                    targets.RefreshHover();
+                return true;
+            }
+            targets.ReleaseHeldItem();
+        }
+    }
+    // The HUD's second look: its only one while the scripts are busy.
+    if (targets.HudMouseDown(point))
+        return true;
+    if (!targets.IsTransitionRunning())
+        targets.ReleaseHeldItem();
+    return false;
+}
+
+} // namespace
+
+bool RouteMouseDown(IRouteTargets& targets, const CPoint& point, int button, int modifiers, bool pass)
+{
+    if (targets.ChildrenMouseDown(point, button, modifiers, pass))
+        return true;
+    if (targets.IsTransitionRunning() || pass || button != kLeftButton)
+        return false;
+    if (targets.IsCutscenePlaying() && targets.CutsceneMouseDown(point))
+        return true;
+    return RouteClick(targets, point);
+}
+
+bool RouteDoubleClick(IRouteTargets& targets, const CPoint& point, int modifiers, bool pass)
+{
+    if (targets.IsTransitionRunning())
+        return false;
+    if (targets.ChildrenDoubleClick(point, modifiers, pass))
+        return true;
+    if (pass)
+        return false;
+    return RouteClick(targets, point);
+}
+
+bool RouteMouseUp(IRouteTargets& targets, const CPoint& point, int button, int modifiers, bool pass)
+{
+    if (targets.IsTransitionRunning())
+        return false;
+    if (targets.ChildrenMouseUp(point, button, modifiers, pass))
+        return true;
+    if (targets.IsCutsceneMode() || targets.IsLevelComplete())
+        return true;
+    if (targets.IsScriptBusy())
+        return false;
+    return targets.HostMouseUp(point);
+}
+
+bool RouteMouseMove(IRouteTargets& targets, const CPoint& point, int modifiers, bool pass)
+{
+    if (targets.IsTransitionRunning())
+        return false;
+    if (targets.ChildrenMouseMove(point, modifiers, pass))
+        return true;
+    if (pass || targets.IsLevelComplete())
+        return false;
+    if (targets.IsCutscenePlaying() && targets.CutsceneMouseMove(point))
+        return true;
+    if (targets.IsCutsceneMode())
+        return true;
+    if (!targets.IsScriptBusy()) {
+        if (targets.HostMouseMove(point) || targets.HudMouseMove(point))
+            return true;
+        const bool hovered = targets.SceneHover(point);
+        targets.UpdateCursorAndHighlights(point);
+        if (hovered)
+            return true;
+    }
+    return targets.HudMouseMove(point);
+}
+
+} // namespace game

@@ -1,0 +1,177 @@
+#pragma once
+// A quest of the tests' own as the game's quest, message boxes recorded, and a play
+// screen that is only its services: what the scene stack, the commands and the HUD
+// parts see of the game window.
+#include "core/decl/SoundDeclarations.h"
+#include "core/diag/MessageBox.h"
+#include "core/fs/FileSystem.h"
+#include "game/hud/Hud.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/play/PlayServices.h"
+#include "game/play/SceneStack.h"
+#include "platform/dialog/MessageBox.h"
+#include "qe/Level.h"
+#include "qe/QuestStructure.h"
+#include "qe/scripts/ScriptStore.h"
+#include "sound/AudioManager.h"
+#include "tests/support/TempFiles.h"
+#include "tools/soundgen/VorbisWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game::test {
+
+// One level "L": the location "hall" (start) and "street", five close-ups "c1".."c5"
+// of 200 x 100 and a sixth "c6", the close-up "glass" drawn without frame (flag 4), and
+// what the given scene elements add.
+inline std::string StackQuestXml(const std::string& hallObjects = "", const std::string& c1Objects = "",
+                                 const std::string& hallScripts = "")
+{
+    std::string scenes = "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+                         "<scene id=\"street\" guid=\"sStreet\" flags=\"0\" size=\"1024 768\" "
+                         "work_area=\"0 0 1024 768\"/>"
+                         "<scene id=\"glass\" guid=\"sGlass\" flags=\"6\" size=\"300 200\" work_area=\"0 0 300 200\"/>"
+                         "<scene id=\"street_noalpha\" guid=\"sNoAlpha\" flags=\"0\" size=\"1024 768\" "
+                         "work_area=\"0 0 1024 768\"/>";
+    for (int i = 1; i <= 6; ++i) {
+        const std::string n = std::to_string(i);
+        scenes += "<scene id=\"c" + n + "\" guid=\"sC" + n +
+                  "\" flags=\"2\" size=\"200 100\" work_area=\"0 0 200 100\"/>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">" + scenes +
+           "</level></Structure>"
+           "<scene_content guid=\"sHall\"><objects>" +
+           hallObjects + "</objects><scripts>" + hallScripts +
+           "</scripts></scene_content>"
+           "<scene_content guid=\"sC1\"><objects>" +
+           c1Objects + "</objects><scripts/></scene_content></quest>";
+}
+
+// A square area of the given corner and side.
+inline std::string AreaXml(const char* id, const char* guid, int x, int y, int side)
+{
+    auto point = [](int px, int py) { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    return std::string("<area id=\"") + id + "\" guid=\"" + guid + "\" offset=\"0 0\" size=\"0 0\" angle=\"0\">" +
+           point(x, y) + point(x + side, y) + point(x + side, y + side) + point(x, y + side) + "</area>";
+}
+
+// The quest XML written to properties/quest.xml of a folder of the test's own, which
+// becomes the current folder; boxes are recorded rather than shown.
+class QuestFolderFixture : public ::testing::Test {
+protected:
+    void LoadQuest(const std::string& xml)
+    {
+        kt::test::WriteDiskFile(m_Folder / "properties/quest.xml", xml);
+        qe::CQuestStructure::Instance().BuildFromXml();
+        qe::scripts::CScriptStore::Instance().BuildFromXml();
+        ASSERT_GT(qe::CQuestStructure::Instance().GetLevelCount(), 0u);
+    }
+    // Sounds of a second of tone each, declared with the audio manager (on OpenAL's
+    // null output).
+    void DeclareSounds(const std::vector<std::string>& ids)
+    {
+        std::string declarations;
+        std::string ogg;
+        std::string error;
+        ASSERT_TRUE(kt::tools::EncodeVorbis(kt::tools::MakeTone(440.0, 0.5, 1.0, 1, 22050), 1, 22050, 0.3f, ogg, error))
+            << error;
+        for (const std::string& id : ids) {
+            kt::test::WriteDiskFile(m_Folder / ("sounds/" + id + ".ogg"), ogg);
+            declarations += "<sound id='" + id + "' file='sounds/" + id + ".ogg'/>";
+        }
+        kt::test::WriteDiskFile(m_Folder / "properties/sounds.xml",
+                                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sounds>" + declarations + "</sounds>");
+        kt::core::CSoundDeclarations loaded;
+        ASSERT_TRUE(loaded.Load());
+        kt::sound::CAudioManager::Instance().CreateSoundTypes(loaded);
+    }
+    void SetUp() override
+    {
+        m_Old = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder.Path());
+        kt::core::CFileSystem::Destroy();
+        kt::core::SetMessageBoxesSuppressed(false);
+        kt::platform::SetMessageBoxHandler(
+            [this](const std::string& caption, const std::string& text) { m_Boxes.push_back(caption + ": " + text); });
+    }
+    void TearDown() override
+    {
+        kt::platform::SetMessageBoxHandler(nullptr);
+        kt::core::SetMessageBoxesSuppressed(true);
+        kt::sound::CAudioManager::DestroyInstance();
+        qe::CQuestStructure::Instance().Clear();
+        qe::scripts::CScriptStore::Instance().Clear();
+        kt::core::CFileSystem::Destroy();
+        std::filesystem::current_path(m_Old);
+    }
+
+    kt::test::CTempFolder m_Folder{"kt_play"};
+    std::filesystem::path m_Old;
+    std::vector<std::string> m_Boxes;
+};
+
+// The services of a play screen with a real scene stack, HUD and host, counting the
+// changes of the top view and recording what the commands ask for.
+class CFakePlay : public IPlayServices {
+public:
+    CFakePlay() { Hud.SetSceneStack(Stack); }
+
+    // Makes the level, shows its start scene and forgets the change that made.
+    void Start(const char* levelName)
+    {
+        Level.reset(qe::CQuestStructure::Instance().CreateLevel(levelName, AsOwnerContext(), nullptr));
+        ASSERT_TRUE(Level);
+        Stack.SetLevel(Level.get(), this);
+        Stack.ShowScene(Level->GetStartScene());
+        Changes = 0;
+    }
+
+    CSceneStack& GetSceneStack() override { return Stack; }
+    qe::CLevel* GetLevel() const override { return Level.get(); }
+    qe::CScene* GetTopScene() const override { return const_cast<CSceneStack&>(Stack).GetTopScene(); }
+    bool GoToScene(const char* sceneName) override
+    {
+        FadedTo.push_back(sceneName);
+        return true;
+    }
+    bool IsTransitionRunning() const override { return false; }
+    void OnSceneStackChanged() override
+    {
+        ++Changes;
+        Stack.FollowTopScene();
+    }
+    bool IsScriptBusy() const override { return Level && Level->IsScriptBusy(); }
+    void CompleteLevel() override { Complete = true; }
+    bool IsLevelComplete() const override { return Complete; }
+    bool TakeSnapshot() override { return false; }
+    CHud& GetHud() override { return Hud; }
+    CInventory& GetInventory() override { return Hud.GetInventory(); }
+    CCursorItem& GetCursorItem() override { return Hud.GetCursorItem(); }
+    CMinigameHost& GetMinigameHost() override { return Host; }
+    void SetCutsceneMode(bool on) override { CutsceneMode = on; }
+    bool IsCutsceneMode() const override { return CutsceneMode; }
+    void PlayCutscene(const char*) override {}
+    bool IsCutscenePlaying() const override { return false; }
+    int GetDifficulty() const override { return DifficultyNormal; }
+    bool AreTutorialsEnabled() const override { return false; }
+    void SetTutorialsEnabled(bool) override {}
+    bool PlaySound(const char*) override { return false; }
+    void StopRandomBackgroundSounds(float) override {}
+    void ResumeRandomBackgroundSounds() override {}
+
+    std::unique_ptr<qe::CLevel> Level;
+    CSceneStack Stack;
+    CHud Hud;
+    CMinigameHost Host;
+    int Changes = 0;
+    bool Complete = false;
+    bool CutsceneMode = false;
+    std::vector<std::string> FadedTo;
+};
+
+} // namespace game::test
