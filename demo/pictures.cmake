@@ -55,3 +55,10 @@ demo_picture(gui_imagebox.txt textures/gui/imagebox.png)
 demo_picture(gui_progress_frame.txt textures/gui/progress_frame.png)
 demo_picture(gui_progress_bar.txt textures/gui/progress_bar.png)
 demo_picture(demo_emblem.txt textures/demo/emblem.png)
+# The front end: the splash's logos (JPEG, as the game looks for them), the game's title,
+# the menu's backdrop and the more-games picture.
+demo_picture(frontend_logo1.txt branch/logo1.jpg)
+demo_picture(frontend_logo2.txt branch/logo2.jpg)
+demo_picture(frontend_game_logo.txt textures/frontend/logo_en.png)
+demo_picture(frontend_backdrop.txt textures/frontend/menu_backdrop.png)
+demo_picture(frontend_more_games.txt omg/more_games.png)

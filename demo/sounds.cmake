@@ -12,5 +12,8 @@ endfunction()
 # A slow arpeggio that loops while the demo window is open.
 demo_sound(sounds/music/demo_theme.ogg --seconds 8 --amplitude 0.25 --decay 400
   --notes "262 330 392 523 392 330 294 349 440 587 440 349 262 330 392 523")
+# The main menu's music: a calm phrase that loops while the menu is up.
+demo_sound(sounds/music/main_menu.ogg --seconds 8 --amplitude 0.2 --decay 600
+  --notes "220 277 330 440 330 277 247 311 370 494 370 311")
 # A short noise burst for buttons.
 demo_sound(sounds/gui/click.ogg --seconds 0.06 --kind noise --amplitude 0.4 --decay 12 --channels 1)
