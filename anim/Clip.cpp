@@ -23,11 +23,18 @@ const core::CNameString88& EmptyName()
     return empty;
 }
 
-// The names of the clips being loaded, outermost first.
-std::vector<std::string>& LoadChain()
+// The instance being loaded: the names of its clips being loaded, outermost first, and
+// how many clips it has built so far.
+struct SInstanceLoad {
+    std::vector<std::string> Chain;
+    int Built = 0;
+    bool Refused = false;
+};
+
+SInstanceLoad& InstanceLoad()
 {
-    static thread_local std::vector<std::string> chain;
-    return chain;
+    static thread_local SInstanceLoad load;
+    return load;
 }
 
 class CLoadPathHelper : public CClipObject::LoadPathHelper {
@@ -105,13 +112,28 @@ bool CClip::Load(const char* name, bool resetPlacement)
     const core::SClipHead* declaration = core::CClipDeclarations::Instance().Find(name);
     if (!declaration)
         return false;
-    std::vector<std::string>& chain = LoadChain();
+    SInstanceLoad& load = InstanceLoad();
+    std::vector<std::string>& chain = load.Chain;
+    if (chain.empty()) {
+        load.Built = 0;
+        load.Refused = false;
+    }
     if (chain.size() >= size_t(kMaxNesting) || std::find(chain.begin(), chain.end(), name) != chain.end()) {
         core::CLog::Instance().Print("anim", core::LogError,
                                      "clip '%s' nests clips too deep or contains itself; the nested copy stays empty",
                                      name);
         return false;
     }
+    // Depth alone does not bound a chain whose clips each hold many views of the next.
+    if (load.Built >= kMaxClipsPerInstance) {
+        if (!load.Refused)
+            core::CLog::Instance().Print("anim", core::LogError,
+                                         "clip '%s' builds more than %d nested clips; the rest stay empty",
+                                         chain.front().c_str(), kMaxClipsPerInstance);
+        load.Refused = true;
+        return false;
+    }
+    ++load.Built;
     chain.push_back(name);
     m_Name = &declaration->Id;
     m_Absolute = (declaration->Flags & core::ClipAbsoluteTransform) != 0;

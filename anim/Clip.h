@@ -22,6 +22,9 @@ public:
     // Clips nest through clip-view elements; deeper nesting (or a clip that contains
     // itself) is refused with a log line.
     static constexpr int kMaxNesting = 16;
+    // The clips one instance builds in total, itself and every nested copy; past it the
+    // nested copies stay empty, with a log line.
+    static constexpr int kMaxClipsPerInstance = 1024;
 
     // Walks the element list; AtEnd once past the last element (or without a list).
     class CChildIterator {

@@ -445,6 +445,12 @@ void CClipObject::Evaluate(const CPlacementTransform& transform)
         }
     }
     const int p = r - step;
+    if (p < 0 || p >= n) {
+        // A clock before the walk's start (a negative seek) has no keypoint behind it: hold the first.
+        ApplyKeypoint(k[r], -1, -1, transform);
+        m_LastTime = t;
+        return;
+    }
     const int64_t d = std::llabs(int64_t(k[r].Time) - k[p].Time);
     const int64_t q0 = q - d;
     if (t != q0 && k[p].Interpolate) {

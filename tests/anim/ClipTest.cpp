@@ -158,6 +158,56 @@ TEST_F(ClipTest, NestedClipsFollowTheirElementAndCyclesStop)
     }
 }
 
+// Clips fan_0 .. fan_<depth>, each holding `views` views of the next; the last holds an image.
+std::string FanOutXml(int depth, int views)
+{
+    std::string xml;
+    for (int level = 0; level < depth; ++level) {
+        xml += "<Clip id='fan_" + std::to_string(level) + "'>";
+        for (int v = 0; v < views; ++v)
+            xml += "<clip id='v" + std::to_string(v) + "' clip_id='fan_" + std::to_string(level + 1) + "' vis='true'/>";
+        xml += "</Clip>";
+    }
+    return xml + "<Clip id='fan_" + std::to_string(depth) + "'><image id='leaf' vis='true'/></Clip>";
+}
+
+// The clips built under a clip, itself included (a refused nested copy is empty).
+int BuiltClips(const CClip& clip)
+{
+    if (clip.GetElementCount() == 0)
+        return 0;
+    int count = 1;
+    for (CClip::CChildIterator it = clip.ChildrenBegin(); !it.AtEnd(); it.Next()) {
+        if (auto* view = dynamic_cast<const CClipViewObject*>(it.Current()))
+            count += BuiltClips(view->GetClip());
+    }
+    return count;
+}
+
+TEST_F(ClipTest, OneInstanceBuildsABoundedNumberOfNestedClips)
+{
+    struct SCase {
+        int Depth;
+        int Views;
+        int Built;
+        bool Refused;
+    };
+    const SCase cases[] = {
+        {3, 4, 1 + 4 + 16 + 64, false},
+        {10, 8, CClip::kMaxClipsPerInstance, true}, // 8^10 copies if nothing stopped it
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Depth << " levels of " << c.Views);
+        ASSERT_TRUE(DeclareClips(FanOutXml(c.Depth, c.Views)));
+        for (int instance = 0; instance < 2; ++instance) { // the count starts again for each instance
+            CClip clip;
+            ASSERT_TRUE(clip.Load("fan_0", true));
+            EXPECT_EQ(BuiltClips(clip), c.Built);
+        }
+        EXPECT_EQ(m_Log.Contains("more than 1024 nested clips"), c.Refused);
+    }
+}
+
 TEST_F(ClipTest, ImageElementsIgnoreTinyMoves)
 {
     CImageObject image;

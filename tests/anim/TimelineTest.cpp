@@ -189,6 +189,30 @@ TEST_F(TimelineTest, TimelinesWithoutLengthPlayOnceInsteadOfHanging)
     EXPECT_FALSE(std::isnan(probe->Position.X));
 }
 
+TEST_F(TimelineTest, NegativeClocksHoldTheFirstKeypoint)
+{
+    struct SCase {
+        int LoopMode;
+        int Direction;
+        float X; // the first keypoint in walking order
+    };
+    const SCase cases[] = {{0, 0, 0.0f}, {1, 0, 0.0f}, {2, 0, 0.0f}, {0, 1, 100.0f}, {1, 1, 100.0f}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.LoopMode << ", direction " << c.Direction);
+        m_Now = 0;
+        auto probe = Start(TimelineXml({0, 1000}, c.LoopMode, c.Direction));
+        ASSERT_TRUE(probe);
+        At(*probe, 0);
+        m_Events.Take();
+        // Owned keypoints sit alone on the heap, so a read beside them is caught.
+        ASSERT_NE(probe->FindKeypointAtForChange(0), nullptr);
+        probe->Position = core::CVector2(-1.0f, -1.0f);
+        probe->Seek(-300, true, kIdentity);
+        EXPECT_FLOAT_EQ(probe->Position.X, c.X);
+        EXPECT_TRUE(m_Events.Take().empty());
+    }
+}
+
 TEST_F(TimelineTest, CopiesKeepTheirOwnKeypoints)
 {
     auto probe = Start(TimelineXml({0, 1000}, 0, 0));
