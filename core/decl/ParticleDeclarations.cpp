@@ -162,20 +162,12 @@ bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRec
 
 std::vector<uint8_t> MakeParticleDump(std::vector<SParticleRecord> records)
 {
+    // Every record is kept, a repeated id too (Find answers the first in file order).
     SortByName(records, [](const SParticleRecord& r) -> const CNameString88& { return r.Id; });
-    std::vector<SParticleRecord> kept;
-    for (const SParticleRecord& record : records) {
-        if (!kept.empty() && std::strcmp(kept.back().Id.GetText(), record.Id.GetText()) == 0) {
-            CLog::Instance().Print(kChannel, LogWarning, "particle '%s' is declared again; the first one is kept",
-                                   record.Id.GetText());
-            continue;
-        }
-        kept.push_back(record);
-    }
     CBinDumpWriter writer("PAR", kVersion);
-    const uint32_t count = static_cast<uint32_t>(kept.size());
+    const uint32_t count = static_cast<uint32_t>(records.size());
     writer.Append(&count, sizeof(count));
-    for (const SParticleRecord& record : kept)
+    for (const SParticleRecord& record : records)
         writer.AppendRecord(record);
     return writer.Take();
 }
@@ -233,9 +225,13 @@ const SParticleRecord* CParticleDeclarations::Find(const char* id) const
         return nullptr;
     const NamedRecordTable records{sizeof(SParticleDumpHeader), GetCount(), sizeof(SParticleRecord), 0,
                                    CNameString88::kCapacity};
-    const uint32_t found = records.Find(m_Dump.GetReader(), id);
+    const CByteReader reader = m_Dump.GetReader();
+    uint32_t found = records.Find(reader, id);
     if (found == NamedRecordTable::kNotFound)
         return nullptr;
+    // The search lands anywhere in a run of one id; the first declared is the one used.
+    while (found > 0 && std::strcmp(records.GetName(reader, found - 1), id) == 0)
+        --found;
     return reinterpret_cast<const SParticleRecord*>(m_Dump.GetBytes() + records.GetRecordOffset(found));
 }
 

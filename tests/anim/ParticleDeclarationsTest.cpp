@@ -53,22 +53,25 @@ TEST(ParticleDeclarations, RecordsTakeTheirAttributesAndDefaults)
     EXPECT_TRUE(white.IsOpaqueWhite());
 }
 
-TEST(ParticleDeclarations, DumpIsSortedKeepsTheFirstOfAnIdAndRefusesLongValues)
+TEST(ParticleDeclarations, DumpIsSortedKeepsEveryRecordAndRefusesLongValues)
 {
     CLogCapture log;
     auto records = Parse("<p><particle id='b' emission='1'/><particle id='a'/><particle id='b' emission='2'/>"
-                         "<particle id='c' tex_id='" + std::string(300, 't') + "'/></p>");
-    ASSERT_EQ(records.size(), 4u);
-    EXPECT_STREQ(records[3].TextureId.GetText(), "");
+                         "<particle id='b' emission='3'/><particle id='c' tex_id='" + std::string(300, 't') + "'/></p>");
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_STREQ(records[4].TextureId.GetText(), "");
     EXPECT_TRUE(log.Contains("longer than 255 bytes"));
     CBinDump dump;
     dump.Adopt(MakeParticleDump(records));
     CParticleDeclarations& declarations = CParticleDeclarations::Instance();
     ASSERT_TRUE(declarations.TakeDump(std::move(dump), "test"));
-    EXPECT_EQ(declarations.GetCount(), 3u);
+    // A repeated id keeps its records, in file order; a search lands in their middle
+    // and still answers the first.
+    EXPECT_EQ(declarations.GetCount(), 5u);
     ASSERT_NE(declarations.Find("b"), nullptr);
     EXPECT_EQ(declarations.Find("b")->Emission, 1.0f);
     EXPECT_NE(declarations.Find("a"), nullptr);
+    EXPECT_NE(declarations.Find("c"), nullptr);
     EXPECT_EQ(declarations.Find("nope"), nullptr);
     declarations.Clear();
     EXPECT_EQ(declarations.Find("a"), nullptr);
