@@ -220,11 +220,9 @@ void CScene::RemoveObject(CSceneObject* object)
     if (!Contains(object)) {
         const auto queued = std::find_if(m_Insertions.begin(), m_Insertions.end(),
                                          [object](const SInsertion& i) { return i.Object == object; });
-        if (queued != m_Insertions.end()) {
-            // The scene took it with AddObject: cancelling the insertion must not leak it.
+        // Cancelling a queued insertion hands the object back: its owner deletes it.
+        if (queued != m_Insertions.end())
             m_Insertions.erase(queued);
-            delete object;
-        }
         return;
     }
     if (std::find(m_Removals.begin(), m_Removals.end(), object) == m_Removals.end())

@@ -73,7 +73,8 @@ public:
     CSceneObject* FindObject(const char* name) const;
     // A new copy of the prototype of that name (the caller owns it); null when none.
     CSceneObject* CreateObjectCopy(const char* name) const;
-    // List changes, carried out at the next Update. AddObject takes ownership.
+    // List changes, carried out at the next Update. AddObject takes ownership, unless
+    // RemoveObject cancels the queued insertion: the object then stays its caller's.
     void AddObject(CSceneObject* object);
     void RemoveObject(CSceneObject* object);
     void InsertBefore(CSceneObject* object, CSceneObject* reference);

@@ -339,9 +339,10 @@ TEST_F(LevelTest, QueuedInsertionsAndRemovals)
     scene.InsertAfter(after, a);
     CSceneObject* cancelled = scene.CreateObjectCopy("a");
     scene.AddObject(cancelled);
-    scene.RemoveObject(cancelled); // cancels the insertion (and frees the object)
+    scene.RemoveObject(cancelled); // cancels the insertion; the object stays ours
     scene.RemoveObject(b);
     scene.Update();
+    delete cancelled; // freed twice if the scene had deleted it
     ASSERT_EQ(scene.GetObjects().size(), 3u);
     EXPECT_EQ(scene.GetObjects()[0], copy);
     EXPECT_EQ(scene.GetObjects()[1], a);
