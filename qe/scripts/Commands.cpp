@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 namespace qe::scripts {
@@ -47,38 +48,56 @@ const char* GetArgument(const SNamedCommandRecord& record, uint32_t index)
     return index < record.ArgumentCount ? record.GetArguments()[index].Value.GetText() : "";
 }
 
-double GetNumberArgument(const SNamedCommandRecord& record, uint32_t index, double fallback)
+namespace {
+
+// Reads the leading number of an argument as the C conversions do (strtod, strtol):
+// text after it is dropped with a warning naming the command; only an argument with no
+// leading number (or one out of range) takes the fallback.
+template <typename T, typename Convert>
+T ReadLeadingNumber(const SNamedCommandRecord& record, uint32_t index, T fallback, const char* kind, Convert convert)
 {
     const char* text = GetArgument(record, index);
     char* end = nullptr;
     errno = 0;
-    const double value = std::strtod(text, &end);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (end == text || !end || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+    T value{};
+    const bool inRange = convert(text, &end, value) && errno != ERANGE;
+    const bool taken = end && end != text && inRange;
+    std::ostringstream shownText;
+    shownText << (taken ? value : fallback);
+    const std::string shown = shownText.str();
+    if (!taken) {
         kt::core::CLog::Instance().Print("script", kt::core::LogError,
-                                         "command \"%s\": argument %u \"%s\" is not a number; %g is taken",
-                                         record.Name.GetText(), index + 1, text, fallback);
+                                         "command \"%s\": argument %u \"%s\" is not %s; %s is taken",
+                                         record.Name.GetText(), index + 1, text, kind, shown.c_str());
         return fallback;
     }
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
+        kt::core::CLog::Instance().Print("script", kt::core::LogWarning,
+                                         "command \"%s\": argument %u \"%s\" has text after its number; %s is taken",
+                                         record.Name.GetText(), index + 1, text, shown.c_str());
     return value;
+}
+
+} // namespace
+
+double GetNumberArgument(const SNamedCommandRecord& record, uint32_t index, double fallback)
+{
+    return ReadLeadingNumber<double>(record, index, fallback, "a number", [](const char* text, char** end, double& out) {
+        out = std::strtod(text, end);
+        return std::isfinite(out);
+    });
 }
 
 int32_t GetIntegerArgument(const SNamedCommandRecord& record, uint32_t index, int32_t fallback)
 {
-    const char* text = GetArgument(record, index);
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (end == text || !end || *end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
-        kt::core::CLog::Instance().Print("script", kt::core::LogError,
-                                         "command \"%s\": argument %u \"%s\" is not an integer; %d is taken",
-                                         record.Name.GetText(), index + 1, text, fallback);
-        return fallback;
-    }
-    return int32_t(value);
+    return ReadLeadingNumber<int32_t>(record, index, fallback, "an integer",
+                                      [](const char* text, char** end, int32_t& out) {
+                                          const long value = std::strtol(text, end, 10);
+                                          out = int32_t(value);
+                                          return value >= INT32_MIN && value <= INT32_MAX;
+                                      });
 }
 
 const char* const CCommandFactory::kBuiltinNames[6] = {"hide",       "show",           "sleep",

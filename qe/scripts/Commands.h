@@ -47,10 +47,11 @@ private:
 uint32_t GetArgumentCount(const SNamedCommandRecord& record);
 // "" past the end.
 const char* GetArgument(const SNamedCommandRecord& record, uint32_t index);
-// The argument as a decimal number; a text that is not one gives fallback and a log line
-// naming the command.
+// The argument's leading decimal number, as the C conversion reads it ("1500ms" is 1500,
+// with a warning naming the command); a text with no leading number gives fallback and a
+// log line naming the command.
 double GetNumberArgument(const SNamedCommandRecord& record, uint32_t index, double fallback);
-// The same with an integer (a number with a fraction is not one).
+// The same with an integer ("2.5" is 2, with the warning).
 int32_t GetIntegerArgument(const SNamedCommandRecord& record, uint32_t index, int32_t fallback);
 
 // Makes commands from command records: "sequence" and "parallel" nodes itself, named

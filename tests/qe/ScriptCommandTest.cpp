@@ -179,17 +179,42 @@ TEST_F(ScriptCommandTest, FactoryCases)
     EXPECT_EQ(Scripts().GetBusyCount(), 0);
 }
 
-TEST_F(ScriptCommandTest, NonNumericArgumentsTakeTheDefault)
+// Numbers are read as the C conversion reads them: the leading number counts, with a
+// warning naming the command; only text without one takes the default.
+TEST_F(ScriptCommandTest, ArgumentsTakeTheirLeadingNumber)
 {
-    kt::graphics::test::CLogCapture log;
-    CAutoActionBlock* block = Run("<hide object=\"o\"><p v=\"slowly\"/></hide>");
-    EXPECT_TRUE(block->IsDone()); // the default -1: at once
-    EXPECT_TRUE(Object("o")->HasStateFlags(CSceneObject::StateHidden));
-    EXPECT_TRUE(log.Contains("command \"hide\": argument 2 \"slowly\" is not a number"));
-    m_Level.reset();
-    block = Run("<play_sound><p v=\"12abc\"/><p v=\"no_such_sound\"/></play_sound>");
-    EXPECT_TRUE(block->IsDone());
-    EXPECT_TRUE(log.Contains("argument 1 \"12abc\" is not an integer"));
+    const struct {
+        const char* what;
+        std::string tree;
+        int frames;
+        const char* logged; // null: nothing about the argument
+    } cases[] = {
+        {"sleep \"40ms\" sleeps 40 ms", "<sleep time=\"40ms\"/>", 3,
+         "command \"sleep\": argument 1 \"40ms\" has text after its number; 40 is taken"},
+        {"a sound for \"32.9\" plays 32 ms", "<play_sound><p v=\"32.9\"/><p v=\"no_such_sound\"/></play_sound>", 2,
+         "command \"play_sound\": argument 1 \"32.9\" has text after its number; 32 is taken"},
+        {"a sound for \"48ms\" plays 48 ms", "<play_sound><p v=\"48ms\"/><p v=\"no_such_sound\"/></play_sound>", 3,
+         "argument 1 \"48ms\" has text after its number; 48 is taken"},
+        {"spaces around a number are no text", "<sleep time=\" 40 \"/>", 3, nullptr},
+        {"hide \"slowly\" takes -1: at once", "<hide object=\"o\"><p v=\"slowly\"/></hide>", 0,
+         "command \"hide\": argument 2 \"slowly\" is not a number; -1 is taken"},
+        {"a sound for \"ms\" takes -1", "<play_sound><p v=\"ms\"/><p v=\"no_such_sound\"/></play_sound>", 0,
+         "command \"play_sound\": argument 1 \"ms\" is not an integer; -1 is taken"},
+        {"a sound for longer than an int takes -1",
+         "<play_sound><p v=\"99999999999\"/><p v=\"no_such_sound\"/></play_sound>", 0,
+         "argument 1 \"99999999999\" is not an integer; -1 is taken"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kt::graphics::test::CLogCapture log;
+        CAutoActionBlock* block = Run(c.tree);
+        EXPECT_EQ(FramesToDone(block), c.frames);
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(c.logged)) << log.Text();
+        else
+            EXPECT_FALSE(log.Contains("argument 1")) << log.Text();
+        m_Level.reset();
+    }
 }
 
 } // namespace
