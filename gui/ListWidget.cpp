@@ -245,13 +245,19 @@ void CListWidget::OnEvent(const char* name, CWidget* sender)
     }
 }
 
+core::CQuad CListWidget::RowQuad(const CLabelWidget& line) const
+{
+    core::CQuad bounds = line.GetBounds();
+    bounds.Offset(core::CVector2(GetInsets().Left, 0.0f));
+    return bounds;
+}
+
 int CListWidget::LineAt(const core::CPoint& point) const
 {
-    const CInsets& insets = GetInsets();
-    const core::CPoint at(point.X - static_cast<int>(insets.Left), point.Y - static_cast<int>(insets.Top));
+    // The rows already sit below the top inset: hit-testing takes them as they are drawn.
     for (int i = 0; i < GetCount(); ++i) {
-        const core::CQuad bounds = m_Lines[static_cast<size_t>(i)]->GetBounds();
-        if (bounds.BoundingRectContains(static_cast<float>(at.X), static_cast<float>(at.Y)))
+        if (RowQuad(*m_Lines[static_cast<size_t>(i)])
+                .BoundingRectContains(static_cast<float>(point.X), static_cast<float>(point.Y)))
             return i;
     }
     return -1;
@@ -321,11 +327,8 @@ void CListWidget::Render(graphics::CRenderer& renderer)
     renderer.SetClipRect(core::CRectF(insets.Left, insets.Top, size.X - insets.Right - bar - insets.Left,
                                       size.Y - insets.Bottom - insets.Top));
     // A selection kept after Clear names no line: nothing to fill.
-    if (const CLabelWidget* selected = GetLine(m_Selected)) {
-        core::CQuad bounds = selected->GetBounds();
-        bounds.Offset(core::CVector2(insets.Left, 0.0f));
-        renderer.FillQuad(bounds, GetStateColor(ColorSelection));
-    }
+    if (const CLabelWidget* selected = GetLine(m_Selected))
+        renderer.FillQuad(RowQuad(*selected), GetStateColor(ColorSelection));
     for (const auto& line : m_Lines)
         line->RenderWidget(renderer);
 }

@@ -85,6 +85,9 @@ private:
     void UpdateScrollBar();
     // The line whose row holds the point (list coordinates); -1 for none.
     int LineAt(const core::CPoint& point) const;
+    // Where a line's row is drawn (its selection bar) and clicked: its bounds moved right
+    // by the left inset.
+    core::CQuad RowQuad(const CLabelWidget& line) const;
 
     boost::intrusive_ptr<CScrollWidget> m_ScrollBar;
     boost::intrusive_ptr<CImageWidget> m_Background;

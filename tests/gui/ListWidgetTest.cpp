@@ -155,6 +155,36 @@ TEST_F(ListFixture, PointerHighlightsAndSelects)
     EXPECT_EQ(Heard(*m_Root), Lines{});
 }
 
+// A row is drawn at top inset + i x line height; a click inside it picks that line,
+// whatever the insets.
+TEST_F(ListFixture, ClicksPickTheRowDrawnUnderThem)
+{
+    const struct {
+        float Left;
+        float Top;
+    } insets[] = {{0, 0}, {0, 6}, {8, 20}};
+    for (const auto& inset : insets) {
+        SCOPED_TRACE(::testing::Message() << "left " << inset.Left << ", top " << inset.Top);
+        const auto list = MakeList();
+        list->SetInsets(inset.Left, 0, inset.Top, 0);
+        list->SetSize(100, inset.Top + LineHeight() * 5);
+        for (const char16_t* text : {u"a", u"b", u"c"})
+            list->AddString(text);
+        const int h = static_cast<int>(LineHeight());
+        const int x = static_cast<int>(inset.Left) + 10;
+        for (int line = 0; line < 3; ++line) {
+            const int top = static_cast<int>(inset.Top) + line * h;
+            for (int y : {top + 1, top + h - 1}) {
+                list->OnMouseMove({x, y}, 0, false);
+                EXPECT_EQ(list->GetOver(), line) << "y " << y;
+                list->OnMouseDown({x, y}, 0, 0, false);
+                EXPECT_EQ(list->GetSelected(), line) << "y " << y;
+            }
+        }
+        m_Root->RemoveAllChildren();
+    }
+}
+
 TEST_F(ListFixture, LoadedListTakesItsTemplate)
 {
     const core::CSettingsGroupPtr settings = testing::ParseSettings(
