@@ -8,6 +8,7 @@
 #include "core/xml/XmlWriter.h"
 #include "graphics/Renderer.h"
 #include "gui/CursorManager.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/UserFolders.h"
 #include "sound/AudioManager.h"
 
@@ -81,8 +82,7 @@ bool CProfile::LoadFromFile(const std::string& path)
     const std::string uid = element->GetValue(CNameString88("uid")).GetText();
     if (!IsValidUid(uid.c_str()))
         return false;
-    // Labels read "$<id>" as a string of the table: a name must not turn into one.
-    std::replace(name.begin(), name.end(), u'$', u'S');
+    // A stored name is the player's: only typing a name turns '$' into 'S'.
     Name.Assign(name.c_str());
     std::memcpy(Uid, uid.c_str(), sizeof Uid);
     // Unreadable numbers are logged by the reader and keep the value held; readable
@@ -163,6 +163,10 @@ void CProfileManager::Load()
         slot = CProfile();
     m_Count = 0;
     m_Current = nullptr;
+    // A write killed midway leaves its temporary file (a hard link to an old save among
+    // them); nothing writes here before the profiles are loaded.
+    if (const int stale = kt::platform::RemoveStaleTemporaries(m_Folder))
+        log.Print("game", kt::core::LogInfo, "removed %d unfinished temporary files from %s", stale, m_Folder.c_str());
 
     // One pass in name order: a file that cannot be loaded is moved out of the pattern,
     // never deleted, and never looked at again.

@@ -3,11 +3,13 @@
 #include "platform/fs/PrivateFile.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -141,6 +143,41 @@ bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backup
     }
     SyncFolderOf(path);
     return true;
+}
+
+namespace {
+
+// "<name>.tmp-" and six of mkostemp's letters and digits, with ".bp" after them or not.
+bool IsTemporaryName(const std::string& name)
+{
+    std::string rest = name;
+    if (rest.size() > 3 && rest.compare(rest.size() - 3, 3, ".bp") == 0)
+        rest.resize(rest.size() - 3);
+    constexpr size_t kSuffix = 5 + 6; // ".tmp-XXXXXX"
+    if (rest.size() <= kSuffix || rest.compare(rest.size() - kSuffix, 5, ".tmp-") != 0)
+        return false;
+    for (size_t i = rest.size() - 6; i < rest.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(rest[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int RemoveStaleTemporaries(const std::string& folder)
+{
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_symlink(error) || !it->is_regular_file(error) || !IsTemporaryName(it->path().filename().string()))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
 }
 
 void SetFileFaultPoint(int operation)

@@ -24,6 +24,12 @@ bool WriteNewFileAtomically(const std::string& path, const void* data, size_t si
 bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backupPath, const void* data, size_t size,
                               std::string& error);
 
+// Removes what writers above left in the folder and the folders under it when they were
+// killed midway: regular files named "<name>.tmp-XXXXXX" (and the backup's second name
+// "<name>.tmp-XXXXXX.bp"). Call it before anything writes there. Links are neither
+// followed nor removed. The number of files removed.
+int RemoveStaleTemporaries(const std::string& folder);
+
 // Crash tests: the process ends by SIGKILL just before the operation-th file operation
 // (creating, writing, flushing, closing, linking, renaming, removing) of the writers
 // above, counted from this call; 0 disarms. The count goes on either way.

@@ -40,6 +40,19 @@ TEST_F(SaveFolderTest, FolderIsTheUsersAlone)
     EXPECT_TRUE(fs::is_directory(m_Temp / "other" / "Pelbrook" / "SAVE"));
 }
 
+TEST_F(SaveFolderTest, TemporariesOfKilledSavesAreRemovedAtStart)
+{
+    kt::test::WriteDiskFile(Save() / "players", "kept");
+    kt::test::WriteDiskFile(Save() / "players.tmp-a1B2c3", "half");
+    fs::create_directory(Save() / "slot");
+    kt::test::WriteDiskFile(Save() / "slot" / "game.tmp-zzzzzz", "half");
+    CSaveFolder again;
+    ASSERT_TRUE(again.Prepare((m_Temp / "home").string(), "Game"));
+    EXPECT_EQ(ReadDiskFile(Save() / "players"), "kept");
+    EXPECT_FALSE(fs::exists(Save() / "players.tmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists(Save() / "slot" / "game.tmp-zzzzzz"));
+}
+
 TEST_F(SaveFolderTest, DefaultsOnFirstStart)
 {
     ASSERT_TRUE(m_Folder.WriteDefaultPlayers());

@@ -56,9 +56,14 @@ bool CSaveFolder::Prepare(const std::string& base, const std::string& saveDirNam
     path += "SAVE/";
     made = made && MakeLevel(path);
     m_Path = path;
-    if (!made)
+    if (!made) {
         CLog::Instance().Print(kChannel, LogWarning, "cannot make the save folder %s", path.c_str());
-    return made;
+        return false;
+    }
+    // A save killed midway leaves its temporary file; nothing writes here yet.
+    if (const int stale = kt::platform::RemoveStaleTemporaries(path))
+        CLog::Instance().Print(kChannel, kt::core::LogInfo, "removed %d unfinished temporary files from %s", stale, path.c_str());
+    return true;
 }
 
 bool CSaveFolder::WriteDefaultPlayers()

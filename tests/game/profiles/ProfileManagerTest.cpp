@@ -203,12 +203,30 @@ TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
     EXPECT_EQ(Manager().GetCurrent(), nullptr);
 }
 
-TEST_F(ProfileManagerTest, NamesCannotBecomeStringReferences)
+TEST_F(ProfileManagerTest, StoredNamesKeepTheirDollarSigns)
 {
-    WriteDiskFile(m_Saves / "a.prf", "<?xml version=\"1.0\"?>\n<Profile name=\"$19 and a very long name\" uid=\"aaaaaaaa\"/>\n");
+    WriteDiskFile(m_Saves / "aaaaaaaa.prf", "<?xml version=\"1.0\"?>\n<Profile name=\"A$B $19\" uid=\"aaaaaaaa\"/>\n");
     Manager().Load();
     ASSERT_EQ(Manager().GetCount(), 1);
-    EXPECT_EQ(std::u16string(Manager().GetProfile(0)->Name.GetText()), u"S19 and a ");
+    EXPECT_EQ(std::u16string(Manager().GetProfile(0)->Name.GetText()), u"A$B $19");
+    Manager().Save(); // written back as it was read: the player is not renamed
+    EXPECT_NE(ReadDiskFile(m_Saves / "aaaaaaaa.prf").find("name=\"A$B $19\""), std::string::npos);
+}
+
+TEST_F(ProfileManagerTest, LoadingRemovesTheTemporariesOfKilledWrites)
+{
+    WriteDiskFile(m_Saves / "aaaaaaaa.prf", ProfileXml("aaaaaaaa"));
+    for (const char* stale : {"aaaaaaaa.prf.tmp-Ab12Cd", "settings.xml.tmp-x1y2z3", "aaaaaaaa.save.tmp-QQ99qq",
+                              "aaaaaaaa.save.tmp-QQ99qq.bp"})
+        WriteDiskFile(m_Saves / stale, "half");
+    CLogCapture log;
+    Manager().Load();
+    EXPECT_EQ(Manager().GetCount(), 1);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(m_Saves))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"aaaaaaaa.prf"});
+    EXPECT_EQ(log.Count("removed 4 unfinished temporary files from " + m_Saves.string()), 1u) << log.Contents();
 }
 
 TEST_F(ProfileManagerTest, VolumesAreSharedAndClamped)

@@ -3,6 +3,7 @@
 #include "tests/platform/PlatformTestUtil.h"
 #include "tests/support/TempFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kt::platform {
@@ -60,6 +62,53 @@ TEST(AtomicFileTest, PlantedLinksAreNotFollowed)
     ASSERT_TRUE(WriteFileAtomically(folder / "other", "new", 3, error)) << error;
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "other"));
     EXPECT_EQ(Read(victim), "safe");
+}
+
+// Writers killed at each of their steps leave temporaries (the backup's second name among
+// them); the clean-up removes those and only those, in the folder and below it.
+TEST(AtomicFileTest, StaleTemporariesOfKilledWritersAreRemoved)
+{
+    TempFolder folder;
+    const std::string save = folder / "p.save";
+    fs::create_directory(folder / "slot");
+    int killed = 0;
+    // Past the last step (20) both writers end normally.
+    for (int operation = 1; operation <= 20; ++operation) {
+        WriteDiskFile(save, "old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetFileFaultPoint(operation);
+            std::string error;
+            ReplaceFileKeepingBackup(save, save + ".bak", "new", 3, error);
+            WriteFileAtomically(folder / "slot/options", "o", 1, error);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        killed += WIFSIGNALED(status) ? 1 : 0;
+    }
+    ASSERT_GT(killed, 5);
+    size_t temporaries = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+        temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos ? 1 : 0;
+    ASSERT_GT(temporaries, 2u);
+    // Names of the user's own that only look alike, and a link, stay.
+    const std::vector<std::string> kept = {"notes.tmp-", "notes.tmp-abc", "notes.tmp-abcde!", "tmp-abcdef"};
+    for (const std::string& name : kept)
+        WriteDiskFile(folder / name, "mine");
+    fs::create_symlink(save, folder / "link.tmp-abcdef");
+
+    EXPECT_EQ(RemoveStaleTemporaries(folder.Path()), int(temporaries));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+        if (!entry.is_directory() || entry.is_symlink())
+            left.push_back(entry.path().lexically_relative(folder.Path()).string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {"link.tmp-abcdef", "notes.tmp-", "notes.tmp-abc", "notes.tmp-abcde!",
+                                         "p.save", "p.save.bak", "slot/options", "tmp-abcdef"};
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(RemoveStaleTemporaries((folder / "missing").c_str()), 0);
 }
 
 size_t CountEntries(const fs::path& folder)
