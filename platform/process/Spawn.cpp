@@ -4,10 +4,25 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace kt::platform {
+namespace {
+
+bool WaitFor(pid_t pid, int& status, const std::string& name, std::string& error)
+{
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            error = name + ": cannot wait for it: " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool SpawnProgram(const std::vector<std::string>& arguments, bool wait, int* exitStatus, std::string& error)
 {
@@ -21,21 +36,40 @@ bool SpawnProgram(const std::vector<std::string>& arguments, bool wait, int* exi
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    if (!wait) {
+        // A program left to run by itself is started from a short-lived middle process,
+        // which this one reaps at once: the program then belongs to the system's reaper
+        // and never stays behind as a zombie of ours. The middle process ends with the
+        // start's error number, so a program that cannot start is still reported.
+        const pid_t middle = ::fork();
+        if (middle < 0) {
+            error = arguments[0] + ": cannot start it: " + std::strerror(errno);
+            return false;
+        }
+        if (middle == 0) {
+            pid_t pid = 0;
+            const int result = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+            ::_exit(result & 0xFF);
+        }
+        int status = 0;
+        if (!WaitFor(middle, status, arguments[0], error))
+            return false;
+        const int result = WIFEXITED(status) ? WEXITSTATUS(status) : ECHILD;
+        if (result != 0) {
+            error = arguments[0] + ": " + std::strerror(result);
+            return false;
+        }
+        return true;
+    }
     pid_t pid = 0;
     const int result = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (result != 0) {
         error = arguments[0] + ": " + std::strerror(result);
         return false;
     }
-    if (!wait)
-        return true;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            error = arguments[0] + ": cannot wait for it: " + std::strerror(errno);
-            return false;
-        }
-    }
+    if (!WaitFor(pid, status, arguments[0], error))
+        return false;
     if (exitStatus)
         *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return true;

@@ -106,5 +106,40 @@ TEST(StartUpTest, PlayerCheckAndWarning)
     EXPECT_TRUE(rig.Shell.Journal.empty());
 }
 
+// A link without a scheme opens in the browser when it starts like a host name; every
+// other link goes to the opener as written, which refuses all but http and https.
+TEST(StartUpTest, LinksWithoutASchemeOpenAsWebAddresses)
+{
+    const struct {
+        const char* link;
+        const char* opened;
+    } cases[] = {
+        {"www.example.org/page", "http://www.example.org/page"},
+        {"example.org", "http://example.org"},
+        {"get.example.org:8080/player?v=10#top", "http://get.example.org:8080/player?v=10#top"},
+        {"https://example.org/page", "https://example.org/page"},
+        {"HTTP://example.org", "HTTP://example.org"},
+        {"file:///etc/passwd", "file:///etc/passwd"},
+        {"mailto:me@example.org", "mailto:me@example.org"},
+        {"example.org:evil", "example.org:evil"},
+        {"/usr/bin/player", "/usr/bin/player"},
+        {"localhost/page", "localhost/page"},
+        {".hidden.org", ".hidden.org"},
+        {"-x.org", "-x.org"},
+        {"a b.org/page", "a b.org/page"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebAddressOfLink(c.link), c.opened) << c.link;
+
+    testing::CFormRig rig;
+    kt::test::WriteDiskFile(rig.Folder / "program" / "CONFIG" / "application.ini",
+                            "FlashWarning=Get a player\nFlashLink=www.example.test\\player\n");
+    SStartUp startUp;
+    ReadConfiguration(rig.ProgramFolder, startUp);
+    rig.Shell.AnswerOk = true;
+    ShowFlashWarning(startUp, rig.Shell);
+    EXPECT_EQ(rig.Shell.Links, std::vector<std::string>{"http://www.example.test/player"});
+}
+
 } // namespace
 } // namespace wrapper

@@ -5,6 +5,7 @@
 #include "wrapper/src/MovieControl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +35,28 @@ void ReadConfiguration(const std::string& programFolder, SStartUp& startUp)
         startUp.gameTitle = title;
 }
 
+std::string WebAddressOfLink(const std::string& link)
+{
+    // The host name: letters, digits, '-' and '.', with at least one dot, starting with a
+    // letter or digit; then the end, a path, a query, a fragment or a port.
+    const size_t hostEnd = link.find_first_of("/?#:");
+    const std::string host = link.substr(0, hostEnd);
+    const auto isHostCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+    };
+    if (host.empty() || !std::isalnum(static_cast<unsigned char>(host[0])) ||
+        host.find('.') == std::string::npos || !std::all_of(host.begin(), host.end(), isHostCharacter))
+        return link;
+    if (hostEnd != std::string::npos && link[hostEnd] == ':') {
+        const size_t portEnd = link.find_first_of("/?#", hostEnd);
+        const std::string port = link.substr(hostEnd + 1, portEnd == std::string::npos ? portEnd : portEnd - hostEnd - 1);
+        const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+        if (port.empty() || !std::all_of(port.begin(), port.end(), isDigit))
+            return link; // "name.tld:..." with no port is a scheme of its own
+    }
+    return "http://" + link;
+}
+
 bool NeedsFlashWarning(const TShockwaveFlashEx& control)
 {
     return !control.IsPlayerAvailable() || (control.GetPlayerVersion() >> 24) < 10;
@@ -50,7 +73,7 @@ void ShowFlashWarning(SStartUp& startUp, IShell& shell)
     const bool ok = shell.AskOkCancel(startUp.flashWarningText);
     // An empty link opens nothing (the browser would start on an empty page).
     if (ok && !startUp.flashLink.empty())
-        shell.OpenLink(startUp.flashLink);
+        shell.OpenLink(WebAddressOfLink(startUp.flashLink));
 }
 
 } // namespace wrapper

@@ -31,6 +31,9 @@ void ReadSwitches(const std::vector<std::string>& parameters, SStartUp& startUp)
 // "CONFIG/application.ini" beside the program; a missing file leaves every key empty.
 void ReadConfiguration(const std::string& programFolder, SStartUp& startUp);
 
+// A link written without a scheme that starts like a host name ("www.example.org/page")
+// as the web address "http://" + link; any other link as it is.
+std::string WebAddressOfLink(const std::string& link);
 // The player must exist and be of major version 10 or later.
 bool NeedsFlashWarning(const TShockwaveFlashEx& control);
 // The warning: its text and link ('\' read as '/') from the configuration file; "Ok"

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 namespace kt::platform {
 namespace {
@@ -47,6 +50,20 @@ TEST(SpawnTest, ArgumentsArriveWholeWithoutAShell)
     EXPECT_FALSE(SpawnProgram({"no-such-program-here"}, true, &status, error));
     EXPECT_NE(error.find("no-such-program-here"), std::string::npos);
     EXPECT_FALSE(SpawnProgram({}, true, &status, error));
+}
+
+// A program left to run by itself is never a child of ours, so nothing stays behind to
+// reap (a zombie until exit); one that cannot start is still reported.
+TEST(SpawnTest, ProgramsLeftRunningLeaveNoChildBehind)
+{
+    std::string error;
+    ASSERT_TRUE(SpawnProgram({"true"}, false, nullptr, error)) << error;
+    ASSERT_TRUE(SpawnProgram({"sleep", "1"}, false, nullptr, error)) << error;
+    int status = 0;
+    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_FALSE(SpawnProgram({"no-such-program-here"}, false, nullptr, error));
+    EXPECT_NE(error.find("no-such-program-here: No such file or directory"), std::string::npos) << error;
 }
 
 TEST(SpawnTest, OnlyWebLinksAreOpened)
