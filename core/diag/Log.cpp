@@ -52,12 +52,15 @@ bool CLog::Open(const std::u16string& path)
 {
     std::vector<HeldLine> held;
     size_t dropped = 0;
+    bool replacedLink = false;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         platform::CloseFile(m_Fd.exchange(-1));
         m_StartTick = GetTickCount();
         std::string error;
-        const int fd = platform::OpenPrivateFile(WideToUtf8(path), error);
+        // A link planted at the log's path is never written through, and the game does
+        // not run without a log because of it: a fresh private file takes its place.
+        const int fd = platform::OpenPrivateFileReplacingLink(WideToUtf8(path), replacedLink, error);
         if (fd < 0) {
             std::fprintf(stderr, "log: %s\n", error.c_str());
             return false;
@@ -68,6 +71,9 @@ bool CLog::Open(const std::u16string& path)
         m_DroppedLines = 0;
     }
     Print("log", LogInfo, "log created");
+    if (replacedLink)
+        Print("log", LogWarning, "%s was a symbolic link; the link was removed and this file made in its place",
+              WideToUtf8(path).c_str());
     for (const HeldLine& line : held)
         WriteLine(line.Channel.c_str(), line.Level, line.Text);
     if (dropped > 0)

@@ -38,6 +38,21 @@ int OpenPrivateFile(const std::string& path, std::string& error)
     return fd;
 }
 
+int OpenPrivateFileReplacingLink(const std::string& path, bool& replacedLink, std::string& error)
+{
+    replacedLink = false;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (::unlink(path.c_str()) != 0) {
+            error = "cannot remove the symbolic link at " + path + ": " + std::strerror(errno);
+            return -1;
+        }
+        replacedLink = true;
+    }
+    // A link planted again meanwhile is refused by the open itself.
+    return OpenPrivateFile(path, error);
+}
+
 bool WriteToFile(int fd, const void* data, size_t size)
 {
     const char* bytes = static_cast<const char*>(data);

@@ -11,6 +11,10 @@ namespace kt::platform {
 // descriptor, or -1 with the reason in error.
 int OpenPrivateFile(const std::string& path, std::string& error);
 
+// The same, except that a symbolic link at the path is removed (its target untouched)
+// and a fresh file created in its place; replacedLink tells whether that happened.
+int OpenPrivateFileReplacingLink(const std::string& path, bool& replacedLink, std::string& error);
+
 // Writes every byte, retrying short writes; false on an error. Async-signal-safe.
 bool WriteToFile(int fd, const void* data, size_t size);
 

@@ -118,22 +118,33 @@ TEST_F(LogFile, ErrorLinesAlsoGoToStandardError)
     EXPECT_EQ(errors, "[app][3]: cannot open \"game.pack\"\n");
 }
 
-TEST(LogOpen, RefusesAPlantedLinkAndKeepsTheFilePrivate)
+TEST(LogOpen, ReplacesAPlantedLinkWithAFreshPrivateFile)
 {
     test::CTempFolder folder;
     const fs::path victim = folder / "victim";
     test::WriteDiskFile(victim, "precious");
     const fs::path link = folder / "log.ktlog";
-    fs::create_symlink(victim, link);
+    for (const fs::path& target : {victim, folder / "dangling"}) {
+        SCOPED_TRACE(target.string());
+        fs::create_symlink(target, link);
+        ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(link.string())));
+        CLog::Instance().Print("app", LogInfo, "a line");
+        CLog::Instance().Flush();
+        EXPECT_FALSE(fs::is_symlink(link));
+        EXPECT_EQ(fs::status(link).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+        const std::string text = ReadDiskFile(link);
+        EXPECT_NE(text.find(link.string() + " was a symbolic link; the link was removed"), std::string::npos) << text;
+        EXPECT_NE(text.find("a line"), std::string::npos);
+        EXPECT_EQ(ReadDiskFile(victim), "precious");
+        EXPECT_FALSE(fs::exists(folder / "dangling"));
+        CLog::Instance().Close();
+        fs::remove(link);
+    }
+    // What is not a link and not a file of ours is still refused.
+    fs::create_directory(link);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(CLog::Instance().Open(Utf8ToWide(link.string())));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find(link.string()), std::string::npos);
-    EXPECT_EQ(ReadDiskFile(victim), "precious");
-
-    fs::remove(link);
-    ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(link.string())));
-    EXPECT_EQ(fs::status(link).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
-    CLog::Instance().Close();
 }
 
 TEST_F(LogFile, SuppressedMessageBoxIsOnlyLogged)
