@@ -3,6 +3,7 @@
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/time/TickCount.h"
+#include "platform/diag/StandardErrorCapture.h"
 #include "platform/thread/ThreadCpuTime.h"
 #include "sound/DeviceChangeNotifier.h"
 
@@ -42,7 +43,15 @@ void ShowStartWarning()
 // Opens the default device and makes a context current on it.
 bool StartDevice(bool showWarning)
 {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    // Without a sound card the library and its back-ends print a screenful of probe
+    // errors: they go to the log, and the player sees only our own message.
+    ALCdevice* device = nullptr;
+    std::string said = platform::CaptureStandardError([&device] { device = alcOpenDevice(nullptr); });
+    while (!said.empty() && said.back() == '\n')
+        said.pop_back();
+    if (!said.empty())
+        core::CLog::Instance().Print("sound", core::LogInfo, "the sound library said while opening the device:\n%s",
+                                     said.c_str());
     if (!device) {
         core::CLog::Instance().Print("sound", core::LogWarning, "no audio output device could be opened");
         if (showWarning)

@@ -159,8 +159,11 @@ TEST_F(DeviceChangeTest, WithoutADeviceTheGameRunsSilent)
 {
     SetWaveOutputAvailable(false);
     WriteSound("sounds/music.ogg", MakeToneFile(330, 0.5, 0.5, 2));
+    // The library's own probe errors stay off the terminal: they go to the log.
+    ::testing::internal::CaptureStderr();
     Declare("<sound id='music' file='sounds/music.ogg'/>");
     EXPECT_FALSE(Manager().IsAvailable());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0], "Warning: Cannot initialize audio subsystem.");
     EXPECT_TRUE(core::AreMessageBoxesSuppressed()); // lifted for that box only
