@@ -2,7 +2,27 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 namespace kt::platform {
+namespace {
+
+// The OpenGL libraries and the driver a context loads are unloaded with the window, while
+// blocks they hand out live on: the leak checker then reports them with no library to
+// name. Every library loaded by now stays mapped until the process ends.
+void KeepLoadedLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
 
 CWindow::~CWindow()
 {
@@ -41,6 +61,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         Destroy();
         return false;
     }
+    KeepLoadedLibraries();
     return MakeCurrent();
 }
 
