@@ -7,6 +7,7 @@
 #include "graphics/text/TextRender.h"
 #include "tests/graphics/text/TextTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kt::misc::anim {
@@ -69,6 +70,60 @@ TEST_F(ClipElementsTest, ParticleElementPlacesItsEmitterAndWaitsForItsStartKeypo
     auto* copied = static_cast<CParticleObject*>(copy.FindElement("fixed"));
     EXPECT_EQ(copied->GetEmitter().GetParticleCount(), fixed->GetEmitter().GetParticleCount());
     EXPECT_NE(copied->GetEmitter().GetTimer(), fixed->GetEmitter().GetTimer());
+}
+
+// The control flags of a keypoint at 500 ms, for an emitter running 100 particles a second
+// from the clip's start: 1 starts an emitter that waits for it (and only then), 2 starts it
+// again, 4 stops it (cleared and paused).
+TEST_F(ClipElementsTest, ParticleControlBitsStartRestartAndStopTheEmitter)
+{
+    struct SCase {
+        int Flags;
+        bool WaitsAtFirst;
+        bool PausedAfter;
+        int MinParticles; // at 700 ms
+        int MaxParticles;
+        unsigned OldestAtMost; // ms
+    };
+    const SCase cases[] = {
+        {0, false, false, 60, 80, 700},
+        {1, true, false, 15, 25, 200},
+        {2, false, false, 15, 25, 200},
+        {3, true, false, 15, 25, 200}, // bit 1 wins: a start, not a restart
+        {4, false, true, 0, 0, 0},
+    };
+    ASSERT_TRUE(DeclareParticles("<particle id='fizz' flags='2048' emission='100' max_life_particles='1000' "
+                                 "life_time_min='5000' life_time_max='5000'/>"));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "control flags " << c.Flags);
+        ASSERT_TRUE(DeclareClips("<Clip id='glass' w='100' h='100'><particle id='p' p_id='fizz' vis='true' "
+                                 "fix_emit='true' p='50 50' py='-25 -25 25 -25 25 25 -25 25'>"
+                                 "<kp t='0' p='50 50' py='-25 -25 25 -25 25 25 -25 25'/>"
+                                 "<kp t='500' cf='" + std::to_string(c.Flags) +
+                                 "' p='50 50' py='-25 -25 25 -25 25 25 -25 25'/></particle></Clip>"));
+        CClip clip;
+        ASSERT_TRUE(clip.Load("glass", true));
+        auto* element = static_cast<CParticleObject*>(clip.FindElement("p"));
+        ASSERT_NE(element, nullptr);
+        const CParticleEmitter& emitter = element->GetEmitter();
+        for (int t = 0; t < 400; t += 100) {
+            m_Time.Advance(100);
+            clip.Update();
+        }
+        EXPECT_EQ(emitter.IsPaused(), c.WaitsAtFirst);
+        EXPECT_EQ(emitter.GetParticleCount() == 0, c.WaitsAtFirst);
+        for (int t = 400; t < 700; t += 100) {
+            m_Time.Advance(100);
+            clip.Update();
+        }
+        EXPECT_EQ(emitter.IsPaused(), c.PausedAfter);
+        EXPECT_GE(emitter.GetParticleCount(), c.MinParticles);
+        EXPECT_LE(emitter.GetParticleCount(), c.MaxParticles);
+        unsigned oldest = 0;
+        for (int i = 0; i < emitter.GetParticleCount(); ++i)
+            oldest = std::max(oldest, emitter.GetParticles()[i].Age);
+        EXPECT_LE(oldest, c.OldestAtMost);
+    }
 }
 
 TEST_F(ClipElementsTest, TextFlagsMapOntoTheLayoutFlags)

@@ -3,6 +3,8 @@
 #include "tests/qe/QuestTestSupport.h"
 
 #include "anim/ClipViewObject.h"
+#include "core/decl/TextureAlphaDeclarations.h"
+#include "core/decl/TextureAlphaDumpWriter.h"
 #include "qe/BinaryReader.h"
 #include "qe/BinaryWriter.h"
 #include "qe/ClipObject.h"
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -221,6 +225,52 @@ TEST_F(ClipObjectTest, HitTests)
     // A hidden element is not hit.
     Clip("card")->GetClipView().FindElement("i")->SetVisible(false);
     EXPECT_FALSE(Clip("card")->HitTest({490, 300}));
+}
+
+// An image object is hit where its picture is opaque: read back from the texture, or,
+// when the game ships alpha masks, from the image's mask (here the top half, where the
+// texture is opaque on the left), scaled and turned with the object.
+TEST_F(ClipObjectTest, ImageObjectsAreHitThroughTheirAlpha)
+{
+    CImageObject* picture = nullptr;
+    ASSERT_TRUE(m_Scene->TryGetImage("picture", picture));
+    struct SCase {
+        CPoint Point;
+        bool TextureHit;
+        bool MaskHit;
+    };
+    // Centred on (100, 100), 20 x 20.
+    const SCase plain[] = {
+        {{95, 95}, true, true},  {{105, 95}, false, true},  {{95, 105}, true, false},
+        {{105, 105}, false, false}, {{111, 95}, false, false}, {{89, 95}, false, false},
+    };
+    // Shown at 40 x 40, turned half a turn: pixel (x, y) appears at (120 - 2x, 120 - 2y).
+    const SCase turned[] = {
+        {{110, 110}, true, true}, {{90, 110}, false, true}, {{110, 90}, true, false}, {{90, 90}, false, false},
+    };
+    std::vector<uint8_t> top(20 * 20, 0);
+    std::fill(top.begin(), top.begin() + 200, uint8_t(1));
+    std::vector<uint8_t> dump;
+    std::string error;
+    ASSERT_TRUE(kt::core::BuildTextureAlphaDump({{"pic", 20, 20, top}}, dump, error)) << error;
+    kt::core::CTextureAlphaDeclarations& masks = kt::core::CTextureAlphaDeclarations::Instance();
+    for (const bool withMasks : {false, true}) {
+        SCOPED_TRACE(withMasks ? "alpha masks" : "texture");
+        if (withMasks) {
+            m_Files->Write("properties/texturesalpha.bindump", dump);
+            ASSERT_TRUE(masks.Load());
+        }
+        picture->SetSize(20, 20);
+        picture->SetAngle(0.0f);
+        for (const SCase& c : plain)
+            EXPECT_EQ(picture->HitTest(c.Point), withMasks ? c.MaskHit : c.TextureHit) << c.Point.X << "," << c.Point.Y;
+        picture->SetSize(40, 40);
+        picture->SetAngle(3.14159265f);
+        for (const SCase& c : turned)
+            EXPECT_EQ(picture->HitTest(c.Point), withMasks ? c.MaskHit : c.TextureHit) << c.Point.X << "," << c.Point.Y;
+    }
+    std::filesystem::remove("properties/texturesalpha.bindump");
+    EXPECT_FALSE(masks.Load()); // let go of the file before the file system goes
 }
 
 TEST_F(ClipObjectTest, TypedLookups)
