@@ -28,3 +28,7 @@ ff -f lavfi -i "$ramp" -c:v libtheora -q:v 10 -g 4 "$out/mask.ogv"
 ff -f lavfi -i "color=c=gray:s=32x32:r=10:d=1,format=yuv420p" -c:v libtheora -q:v 10 "$out/small.ogv"
 # Long enough (about 100 KiB) that the duration is searched for near its end.
 ff -f lavfi -i "testsrc=s=160x120:r=10:d=6,format=yuv420p" -c:v libtheora -q:v 10 "$out/long.ogv"
+# Busy pictures, then still ones of a few bytes on a page each: the last 4 KiB hold many
+# video pages, and the duration is the last one's.
+ff -f lavfi -i "testsrc=s=160x120:r=10:d=3,format=yuv420p" -f lavfi -i "color=c=gray:s=160x120:r=10:d=2,format=yuv420p" \
+  -filter_complex "[0][1]concat=n=2:v=1" -c:v libtheora -q:v 10 -page_duration 100000 "$out/tail.ogv"
