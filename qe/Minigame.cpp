@@ -6,6 +6,12 @@
 
 namespace qe {
 
+CMinigameBase::~CMinigameBase()
+{
+    if (m_Block)
+        m_Block->OnMinigameDeleted(this);
+}
+
 void CMinigameBase::Complete()
 {
     if (m_Block)

@@ -19,7 +19,8 @@ class CMinigameBlock;
 class CMinigameBase {
 public:
     CMinigameBase() = default;
-    virtual ~CMinigameBase() = default;
+    // Unbinds from the block, which then no longer reaches it.
+    virtual ~CMinigameBase();
     CMinigameBase(const CMinigameBase&) = delete;
     CMinigameBase& operator=(const CMinigameBase&) = delete;
 
@@ -67,6 +68,7 @@ public:
     bool IsRegistered(const char* name) const;
     void SetCreatedCallback(CreatedCallback callback, void* userData);
     bool HasCreatedCallback() const { return m_Callback != nullptr; }
+    void* GetCreatedCallbackUserData() const { return m_UserData; }
     // A new mini-game bound to the block and handed to the receiver; null (after the
     // "Error" box) for an unregistered name or when the creator makes none.
     CMinigameBase* Create(scripts::CMinigameBlock* block, const char* name);

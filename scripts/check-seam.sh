@@ -40,6 +40,7 @@ function rank(name) {
 }
 function folder(path,  part) { # a path inside game/: its layer
   if (path ~ /^play\/(PlayServices|SceneStack|MinisceneView)\.h$/) return "services"
+  if (path ~ /^minigames\/RegisterMinigames\.(h|cpp)$/) return "registration"
   if (path !~ /\//) return "top"
   split(path, part, "/")
   if (part[1] == "minigames" && (part[2] == "hog" || part[2] == "puzzles")) return part[1] "/" part[2]
@@ -51,6 +52,7 @@ function grank(name) {
   if (name == "hud") return 3
   if (name == "minigames") return 4
   if (name == "minigames/hog" || name == "minigames/puzzles") return 5
+  if (name == "registration") return 5.5 # the one place that names the puzzle classes
   if (name == "commands") return 6
   if (name == "play") return 7
   if (name == "frontend") return 8

@@ -8,6 +8,7 @@ public:
     // The held item's name; empty when nothing is held.
     const char* GetItemName() const { return ""; }
     bool IsHolding() const { return false; }
+    bool IsEmpty() const { return !IsHolding(); }
     // Lets the held item go back to where it came from.
     void Release() {}
 };

@@ -2,8 +2,10 @@
 #include "core/math/Vector2.h"
 #include "game/hud/CursorItem.h"
 #include "game/hud/Inventory.h"
+#include "game/hud/TakeItemPopup.h"
 
 #include <cstdint>
+#include <deque>
 
 namespace kt::graphics {
 class CRenderer;
@@ -54,6 +56,23 @@ public:
     // The area a tutorial restricts scene clicks to; null when none.
     const char* GetTutorialArea() const { return nullptr; }
 
+    // The input modes: 1 scene, 2 mini-game, 3 hidden-object search, 4 notepad. Pushing
+    // the mode on top changes nothing; every pop follows its owner's push.
+    void PushMode(int mode)
+    {
+        if (GetMode() != mode)
+            m_Modes.push_back(mode);
+    }
+    void PopMode()
+    {
+        if (m_Modes.size() > 1)
+            m_Modes.pop_back();
+    }
+    int GetMode() const { return m_Modes.back(); }
+    // While blocked (the search's punishment) the HUD's members take no input.
+    void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }
+    bool IsInputBlocked() const { return m_InputBlocked; }
+    CTakeItemPopup& GetTakeItemPopup() { return m_TakeItemPopup; }
     CInventory& GetInventory() { return m_Inventory; }
     CCursorItem& GetCursorItem() { return m_CursorItem; }
 
@@ -67,6 +86,9 @@ private:
     IPlayServices* m_Play = nullptr;
     CInventory m_Inventory;
     CCursorItem m_CursorItem;
+    CTakeItemPopup m_TakeItemPopup;
+    std::deque<int> m_Modes{1};
+    bool m_InputBlocked = false;
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace game {
 
@@ -6,6 +7,12 @@ namespace game {
 class CInventory {
 public:
     void Reset() {}
+    // The text shown in place of the items while a mini-game is played; null for none.
+    void SetCaption(const std::u16string* caption) { m_Caption = caption; }
+    const std::u16string* GetCaption() const { return m_Caption; }
+
+private:
+    const std::u16string* m_Caption = nullptr;
 };
 
 } // namespace game

@@ -2,6 +2,8 @@
 #include "core/math/Vector2.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace kt::graphics {
 class CRenderer;
@@ -10,35 +12,81 @@ class CRenderer;
 namespace qe {
 class CBinaryReader;
 class CBinaryWriter;
+class CMinigameBase;
+class CScene;
 class CSceneView;
 }
 
 namespace game {
 
-// Owner of the level's mini-games. For now it holds none: it takes no input, and its
-// part of the save file is a count of 0, within the fixed room the file reserves for it.
+class CMinigame;
+
+// Owns every mini-game the level's scripts open, keeps those of the top view's scene
+// active (five at most), hands them the frame, the drawing and the pointer, runs their
+// skip and close buttons, deletes them once their blocks are done, and writes and reads
+// their state in the save file.
 class CMinigameHost {
 public:
     // The room the save file reserves for the host's block, whatever it holds.
     static constexpr uint32_t kStateSize = 15844;
+    static constexpr size_t kMaxActive = 5;
 
-    // Deletes every mini-game (level start and before a save is read).
-    void Clear() {}
-    // Deletes the mini-games whose blocks are done.
-    void DeleteFinished() {}
-    void Update() {}
-    void Render(kt::graphics::CRenderer&) {}
-    bool OnMouseDown(const kt::core::CPoint&) { return false; }
-    bool OnMouseUp(const kt::core::CPoint&) { return false; }
-    bool OnMouseMove(const kt::core::CPoint&) { return false; }
-    // The top view of the scene stack changed to view.
-    void OnSceneChanged(qe::CSceneView&) {}
-    // A close-up is open and a mini-game of its scene is active.
-    bool IsActiveOnTopScene() const { return false; }
+    // Becomes the receiver of the mini-game factory's new mini-games.
+    CMinigameHost();
+    // Deactivates and deletes every mini-game; stops receiving.
+    ~CMinigameHost();
+    CMinigameHost(const CMinigameHost&) = delete;
+    CMinigameHost& operator=(const CMinigameHost&) = delete;
+
+    // Deactivates and deletes every mini-game (level start and before a save is read).
+    void Clear();
+    void OnMinigameCreated(qe::CMinigameBase* minigame);
+
+    void Update();
+    void Render(kt::graphics::CRenderer& renderer);
+    // point in logical screen coordinates; true when a mini-game or its buttons took it.
+    bool OnMouseDown(const kt::core::CPoint& point);
+    bool OnMouseMove(const kt::core::CPoint& point);
+    bool OnMouseUp(const kt::core::CPoint& point);
+    // The top view changed: the mini-games of its scene become the active ones.
+    void OnSceneChanged(qe::CSceneView& view);
+    // Deactivates and deletes the mini-games whose blocks are done.
+    void DeleteFinished();
+
+    bool IsActiveScene(const qe::CScene* scene) const;
+    // A close-up is open and an active mini-game belongs to its scene.
+    bool IsActiveOnTopScene() const;
+    // An active mini-game on a location (not a close-up) has a skip time.
+    bool HasSkippableMinigameShown() const;
+
     uint32_t GetStateSize() const { return kStateSize; }
+    // The count, then each mini-game's block guid and state; a block that would pass
+    // its reserved room fails the writer, so the snapshot is refused.
     void SaveState(qe::CBinaryWriter& writer) const;
-    // False unless the block names exactly the mini-games created.
+    // False unless the block names exactly the mini-games created and each takes its
+    // state.
     bool LoadState(qe::CBinaryReader& reader);
+
+    size_t GetCreatedCount() const { return m_Created.size(); }
+    size_t GetActiveCount() const { return m_Active.size(); }
+    CMinigame* GetCreated(size_t index) const { return m_Created[index].get(); }
+    CMinigame* GetActive(size_t index) const { return m_Active[index]; }
+
+private:
+    static void OnCreated(const char* name, qe::CMinigameBase* minigame, void* host);
+    void Activate(CMinigame* minigame, qe::CSceneView* view);
+    // Leaves the active list first when it is on it, so nothing it published outlives it.
+    void Retire(CMinigame* minigame);
+    bool IsActive(const CMinigame* minigame) const;
+    // The point in the top close-up's scene when one is open.
+    kt::core::CPoint ToScene(const CMinigame* minigame, const kt::core::CPoint& point) const;
+
+    std::vector<std::unique_ptr<CMinigame>> m_Created;
+    std::vector<CMinigame*> m_Active;
+    // Whatever the factory made that is not one of the game's mini-games: owned, not run.
+    std::vector<std::unique_ptr<qe::CMinigameBase>> m_Foreign;
+    // Bumped by every change of the active list from outside a walk over it.
+    uint32_t m_Generation = 0;
 };
 
 } // namespace game

@@ -2,7 +2,11 @@
 
 namespace game {
 
-// The game's mini-games, added to the engine's mini-game factory once at start-up.
+// The thirty mini-game names the quest data may open, each with its creator, in the
+// factory (at start-up, before the quest is loaded).
 void RegisterMinigames();
+// The registered names in registration order.
+int GetRegisteredMinigameCount();
+const char* GetRegisteredMinigameName(int index);
 
 } // namespace game

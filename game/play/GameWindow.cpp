@@ -56,6 +56,8 @@ CGameWindow::CGameWindow()
 CGameWindow::~CGameWindow()
 {
     m_LocationView.SetScene(nullptr);
+    // The mini-games leave the HUD, the pointer and the popup while their level lives.
+    m_Host.Clear();
     m_Level.reset();
     m_RetiredLevels.clear();
     if (g_Instance == this)

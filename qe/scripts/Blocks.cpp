@@ -599,9 +599,23 @@ CMinigameBlock::CMinigameBlock(const SMinigameBlockRecord* record, CSceneScripts
 CMinigameBlock::~CMinigameBlock()
 {
     // The receiver of new mini-games (the game's host) owns them; without one the block
-    // does.
+    // does. A mini-game that outlives its block must not reach back into it.
     if (m_OwnsMinigame)
         delete m_Minigame;
+    else if (m_Minigame)
+        m_Minigame->SetBlock(nullptr);
+    if (m_Released)
+        m_Released->SetBlock(nullptr);
+}
+
+void CMinigameBlock::OnMinigameDeleted(CMinigameBase* minigame)
+{
+    if (m_Minigame == minigame) {
+        m_Minigame = nullptr;
+        m_OwnsMinigame = false;
+    }
+    if (m_Released == minigame)
+        m_Released = nullptr;
 }
 
 bool CMinigameBlock::CanOpen() const
@@ -629,6 +643,8 @@ void CMinigameBlock::Forget()
         return;
     if (m_OwnsMinigame)
         delete m_Minigame; // else the host deletes it, seeing the block done
+    else
+        m_Released = m_Minigame;
     m_Minigame = nullptr;
     m_OwnsMinigame = false;
 }

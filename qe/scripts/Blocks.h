@@ -259,6 +259,8 @@ public:
     bool CanOpen() const;
     bool IsIgnoredByHint() const { return (m_Record->Flags & MinigameFlagIgnoredByHint) != 0; }
     CMinigameBase* GetMinigame() const { return m_Minigame; }
+    // The receiver deleted the mini-game: the block must not reach it any more.
+    void OnMinigameDeleted(CMinigameBase* minigame);
     const char* GetMinigameName() const { return m_Record->Minigame.GetText(); }
     const SNamePair* GetParameters() const { return m_Record->GetArguments(); }
     uint16_t GetParameterCount() const { return m_Record->ArgumentCount; }
@@ -274,6 +276,8 @@ private:
     CInputSet m_Unblock;
     CMinigameBase* m_Minigame = nullptr;
     bool m_OwnsMinigame = false; // no receiver took it
+    // Solved and forgotten, but its receiver still holds it (and reads this block).
+    CMinigameBase* m_Released = nullptr;
 };
 
 // Runs once when its scene opens (or closes).

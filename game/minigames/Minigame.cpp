@@ -1,0 +1,154 @@
+#include "game/minigames/Minigame.h"
+
+#include "core/math/Color.h"
+#include "core/strings/StringTable.h"
+#include "core/time/TimeSystem.h"
+#include "game/hud/Hud.h"
+#include "game/hud/Inventory.h"
+#include "game/minigames/MinigameToolkit.h"
+#include "game/play/PlayServices.h"
+#include "game/play/SceneStack.h"
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
+#include "graphics/TextureManager.h"
+#include "gui/ScreenRenderer.h"
+#include "qe/Level.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
+#include "qe/scripts/Blocks.h"
+
+namespace game {
+
+namespace {
+
+const char* const kCloseButton = "windows_close_minigame_button";
+constexpr int kCloseFrames = 4;
+
+} // namespace
+
+CMinigame::CMinigame() : m_PrevSceneName("prev_scene") {}
+
+CMinigame::~CMinigame() = default;
+
+void CMinigame::Complete()
+{
+    // A second report would leave the level's scripts busy for good.
+    if (m_Completed)
+        return;
+    m_Completed = true;
+    qe::CMinigameBase::Complete();
+}
+
+IPlayServices* CMinigame::GetPlay() const
+{
+    const qe::scripts::CMinigameBlock* block = GetBlock();
+    return block ? IPlayServices::FromOwnerContext(block->GetOwnerContext()) : nullptr;
+}
+
+const char* CMinigame::GetMinigameName() const
+{
+    const qe::scripts::CMinigameBlock* block = GetBlock();
+    return block ? block->GetMinigameName() : "";
+}
+
+void CMinigame::SetTaskText(int stringId)
+{
+    const char16_t* text = kt::core::CStringTable::Instance().GetString(stringId);
+    m_TaskText = text ? text : u"";
+    m_HasTaskText = true;
+}
+
+bool CMinigame::ReadSkipParameter(const char* name, const char* value)
+{
+    const IPlayServices* play = GetPlay();
+    const int difficulty = play ? play->GetDifficulty() : DifficultyNotChosen;
+    return m_SkipPanel.ReadParameter(name, value, difficulty, GetMinigameName());
+}
+
+bool CMinigame::ReadPrevSceneParameter(const char* name, const char* value)
+{
+    if (!(m_PrevSceneName == name))
+        return false;
+    const qe::CScene* scene = GetScene();
+    m_PrevScene = scene && scene->GetLevel() ? scene->GetLevel()->FindScene(value) : nullptr;
+    m_CloseEnabled = true;
+    return true;
+}
+
+std::vector<std::string>& CMinigame::SplitParameter(std::vector<std::string>& out, const char* text,
+                                                    const char* separators)
+{
+    out = SplitText(text, separators);
+    return out;
+}
+
+void CMinigame::EngageHud()
+{
+    IPlayServices* play = GetPlay();
+    if (!play || !m_HasTaskText)
+        return;
+    play->GetHud().PushMode(kHudMode);
+    play->GetInventory().SetCaption(&m_TaskText);
+}
+
+void CMinigame::ReleaseHud()
+{
+    IPlayServices* play = GetPlay();
+    if (!play || play->GetHud().GetMode() != kHudMode)
+        return;
+    play->GetHud().PopMode();
+    play->GetInventory().SetCaption(nullptr);
+}
+
+void CMinigame::LayoutSkipPanel()
+{
+    IPlayServices* play = GetPlay();
+    bool framed = false;
+    int sceneHeight = 0;
+    if (play && play->GetSceneStack().HasMiniscene()) {
+        framed = true;
+        const qe::CScene* top = play->GetSceneStack().GetTopView().GetScene();
+        int width = 0;
+        if (top)
+            top->GetSize(width, sceneHeight);
+    }
+    m_SkipPanel.Layout(framed, kt::gui::GetScreenSize(), sceneHeight);
+}
+
+void CMinigame::LoadCloseButton()
+{
+    IPlayServices* play = GetPlay();
+    if (!m_CloseEnabled || (play && play->GetSceneStack().HasMiniscene()))
+        return;
+    m_CloseImage = kt::graphics::CTextureManager::Instance().FindImage(kCloseButton);
+    const float width = m_CloseImage ? static_cast<float>(m_CloseImage->GetWidth() / kCloseFrames) : 0.0f;
+    const float height = m_CloseImage ? static_cast<float>(m_CloseImage->GetHeight()) : 0.0f;
+    m_CloseRect = kt::core::CRectF(static_cast<float>(kt::gui::GetScreenSize().X) - width, 0.0f, width, height);
+}
+
+void CMinigame::DrawCloseButton(kt::graphics::CRenderer& renderer)
+{
+    if (!m_CloseImage)
+        LoadCloseButton();
+    if (!m_CloseImage)
+        return;
+    const int width = static_cast<int>(m_CloseRect.Width);
+    const kt::core::CRect source(m_CloseFrame * width, 0, width, static_cast<int>(m_CloseRect.Height));
+    renderer.DrawImageRegion(m_CloseImage, m_CloseRect, kt::core::CShortRect(source), kt::core::CColor());
+}
+
+void CMinigame::DrawSkipPanel(kt::graphics::CRenderer& renderer)
+{
+    if (!m_SkipPanel.IsLaidOut())
+        LayoutSkipPanel();
+    m_SkipPanel.Draw(renderer, kt::core::CTimeSystem::Instance().GetFrameDelta());
+}
+
+void CMinigame::GoToPreviousScene()
+{
+    IPlayServices* play = GetPlay();
+    if (play && m_PrevScene)
+        play->GetSceneStack().ShowScene(m_PrevScene);
+}
+
+} // namespace game

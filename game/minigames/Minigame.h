@@ -1,0 +1,118 @@
+#pragma once
+#include "core/math/Rect.h"
+#include "core/math/Vector2.h"
+#include "core/strings/NameString.h"
+#include "game/minigames/SkipPanel.h"
+#include "qe/Minigame.h"
+
+#include <string>
+#include <vector>
+
+namespace kt::graphics {
+class CImage;
+class CRenderer;
+}
+
+namespace qe {
+class CBinaryReader;
+class CBinaryWriter;
+class CScene;
+class CSceneView;
+}
+
+namespace game {
+
+class IPlayServices;
+
+// The game's side of every mini-game: what the host drives each frame while the
+// mini-game's scene is on top, the skip panel, the close button back to a previous
+// scene and the task text the HUD shows. Mouse points are in the mini-game's scene
+// coordinates.
+class CMinigame : public qe::CMinigameBase {
+public:
+    // The HUD's mini-game mode.
+    static constexpr int kHudMode = 2;
+
+    CMinigame();
+    ~CMinigame() override;
+
+    // Solved: tells the block once, however often it is called.
+    void Complete() override;
+
+    // The mini-game's scene became the top view (shown by view) / stopped being it.
+    virtual void Activate(qe::CSceneView* view) { m_View = view; }
+    virtual void Deactivate() { m_View = nullptr; }
+    virtual void Update() {}
+    virtual void Render(kt::graphics::CRenderer& renderer) { (void)renderer; }
+    virtual bool OnMouseDown(const kt::core::CPoint& point) { return (void)point, false; }
+    virtual bool OnMouseMove(const kt::core::CPoint& point) { return (void)point, false; }
+    virtual bool OnMouseUp(const kt::core::CPoint& point) { return (void)point, false; }
+    // Right after Activate.
+    virtual void OnActivated() {}
+    // The mini-game's own part of the host's save block; none by default.
+    virtual void SaveState(qe::CBinaryWriter& writer) { (void)writer; }
+    virtual bool LoadState(qe::CBinaryReader& reader) { return (void)reader, true; }
+
+    // ---- for the mini-games' Init ----
+    // The string-table text of the id becomes the HUD's caption while the game is shown.
+    void SetTaskText(int stringId);
+    // "skip_casual_time" / "skip_expert_time": true, and the skip time when the name
+    // fits the current difficulty.
+    bool ReadSkipParameter(const char* name, const char* value);
+    // "prev_scene": true; the named scene of the level becomes the previous scene and
+    // the close button is enabled.
+    bool ReadPrevSceneParameter(const char* name, const char* value);
+    // The non-empty pieces of text between any of the separator characters.
+    static std::vector<std::string>& SplitParameter(std::vector<std::string>& out, const char* text,
+                                                    const char* separators);
+    void SetSkipEnabled(bool enabled) { m_SkipPanel.SetEnabled(enabled); }
+    // A skip time whatever the parameters say.
+    void SetSkipTime(int ms) { m_SkipPanel.SetSkipTime(ms); }
+    void SetCloseButtonFrame(int frame) { m_CloseFrame = frame; }
+    // Pops the HUD's mini-game mode when it is on top, and drops the caption.
+    void ReleaseHud();
+
+    // ---- for the host ----
+    // Mode 2 with the caption, when a task text is set.
+    void EngageHud();
+    void LayoutSkipPanel();
+    void LoadCloseButton();
+    void DrawCloseButton(kt::graphics::CRenderer& renderer);
+    void DrawSkipPanel(kt::graphics::CRenderer& renderer);
+    bool HasSkipTime() const { return m_SkipPanel.HasSkipTime(); }
+    bool IsSkipReady() const { return m_SkipPanel.IsReady(); }
+    bool HitSkipButton(const kt::core::CVector2& point) const { return m_SkipPanel.HitButton(point); }
+    void SetSkipPressed() { m_SkipPanel.SetPressed(); }
+    bool IsCloseEnabled() const { return m_PrevScene && m_CloseFrame != 0; }
+    const kt::core::CRectF& GetCloseRect() const { return m_CloseRect; }
+    void GoToPreviousScene();
+
+    const CSkipPanel& GetSkipPanel() const { return m_SkipPanel; }
+    qe::CScene* GetPreviousScene() const { return m_PrevScene; }
+    int GetCloseButtonFrame() const { return m_CloseFrame; }
+    // Null while no task text is set.
+    const std::u16string* GetTaskText() const { return m_HasTaskText ? &m_TaskText : nullptr; }
+    bool IsCompleted() const { return m_Completed; }
+    qe::CSceneView* GetView() const { return m_View; }
+
+    // The play screen the mini-game's level runs in; null without one (a level made
+    // without a play screen, as in tools).
+    IPlayServices* GetPlay() const;
+    // The registered name of the mini-game (for log lines).
+    const char* GetMinigameName() const;
+
+private:
+    CSkipPanel m_SkipPanel;
+    kt::graphics::CImage* m_CloseImage = nullptr;
+    int m_CloseFrame = 1;
+    kt::core::CRectF m_CloseRect;
+    bool m_CloseEnabled = false;
+    qe::CScene* m_PrevScene = nullptr;
+    kt::core::CNameString88 m_PrevSceneName;
+    std::u16string m_TaskText;
+    bool m_HasTaskText = false;
+    qe::CSceneView* m_View = nullptr;
+    bool m_Completed = false;
+};
+
+} // namespace game

@@ -1,0 +1,125 @@
+#pragma once
+// The puzzles not built yet. Each stands in under its own class until its file pair
+// replaces the line here; the eight that start their block's commands first do so.
+#include "game/minigames/PlaceholderMinigame.h"
+
+namespace game {
+
+class CFrontDoorMinigame final : public CPlaceholderMinigame {
+public:
+    CFrontDoorMinigame() : CPlaceholderMinigame(false) {}
+};
+class CSwitchboardMinigame final : public CPlaceholderMinigame {
+public:
+    CSwitchboardMinigame() : CPlaceholderMinigame(true) {}
+};
+class CNotesMinigame final : public CPlaceholderMinigame {
+public:
+    CNotesMinigame() : CPlaceholderMinigame(false) {}
+};
+class CMakeupMinigame final : public CPlaceholderMinigame {
+public:
+    CMakeupMinigame() : CPlaceholderMinigame(false) {}
+};
+class CPostboxMinigame final : public CPlaceholderMinigame {
+public:
+    CPostboxMinigame() : CPlaceholderMinigame(false) {}
+};
+class CMosaicMinigame final : public CPlaceholderMinigame {
+public:
+    CMosaicMinigame() : CPlaceholderMinigame(false) {}
+};
+class CCircusOfficeMinigame final : public CPlaceholderMinigame {
+public:
+    CCircusOfficeMinigame() : CPlaceholderMinigame(false) {}
+};
+class CCorridorMinigame final : public CPlaceholderMinigame {
+public:
+    CCorridorMinigame() : CPlaceholderMinigame(false) {}
+};
+class CShootingRangeMinigame final : public CPlaceholderMinigame {
+public:
+    CShootingRangeMinigame() : CPlaceholderMinigame(false) {}
+};
+class CMinigameVideo final : public CPlaceholderMinigame {
+public:
+    CMinigameVideo() : CPlaceholderMinigame(false) {}
+};
+class CGypsyWagonMinigame final : public CPlaceholderMinigame {
+public:
+    CGypsyWagonMinigame() : CPlaceholderMinigame(false) {}
+};
+class CSabersMinigame final : public CPlaceholderMinigame {
+public:
+    CSabersMinigame() : CPlaceholderMinigame(false) {}
+};
+class CStreetOrganMinigame final : public CPlaceholderMinigame {
+public:
+    CStreetOrganMinigame() : CPlaceholderMinigame(true) {}
+};
+class CBooksMinigame final : public CPlaceholderMinigame {
+public:
+    CBooksMinigame() : CPlaceholderMinigame(true) {}
+};
+class CChessboardMinigame final : public CPlaceholderMinigame {
+public:
+    CChessboardMinigame() : CPlaceholderMinigame(true) {}
+};
+class CGearsMinigame final : public CPlaceholderMinigame {
+public:
+    CGearsMinigame() : CPlaceholderMinigame(true) {}
+};
+class CHookahsMinigame final : public CPlaceholderMinigame {
+public:
+    CHookahsMinigame() : CPlaceholderMinigame(false) {}
+};
+class CGraveyardDoorMinigame final : public CPlaceholderMinigame {
+public:
+    CGraveyardDoorMinigame() : CPlaceholderMinigame(true) {}
+};
+class CBeltsMinigame final : public CPlaceholderMinigame {
+public:
+    CBeltsMinigame() : CPlaceholderMinigame(true) {}
+};
+class CSkeletonMinigame final : public CPlaceholderMinigame {
+public:
+    CSkeletonMinigame() : CPlaceholderMinigame(false) {}
+};
+class CKeysMinigame final : public CPlaceholderMinigame {
+public:
+    CKeysMinigame() : CPlaceholderMinigame(false) {}
+};
+class CCashMinigame final : public CPlaceholderMinigame {
+public:
+    CCashMinigame() : CPlaceholderMinigame(false) {}
+};
+class CFountainMinigame final : public CPlaceholderMinigame {
+public:
+    CFountainMinigame() : CPlaceholderMinigame(false) {}
+};
+class CTownHallClockMinigame final : public CPlaceholderMinigame {
+public:
+    CTownHallClockMinigame() : CPlaceholderMinigame(false) {}
+};
+class CTavernBoxMinigame final : public CPlaceholderMinigame {
+public:
+    CTavernBoxMinigame() : CPlaceholderMinigame(false) {}
+};
+class CEvidenceMinigame final : public CPlaceholderMinigame {
+public:
+    CEvidenceMinigame() : CPlaceholderMinigame(false) {}
+};
+class CForcersMinigame final : public CPlaceholderMinigame {
+public:
+    CForcersMinigame() : CPlaceholderMinigame(false) {}
+};
+class CPrismMinigame final : public CPlaceholderMinigame {
+public:
+    CPrismMinigame() : CPlaceholderMinigame(false) {}
+};
+class CControlPanelMinigame final : public CPlaceholderMinigame {
+public:
+    CControlPanelMinigame() : CPlaceholderMinigame(true) {}
+};
+
+} // namespace game

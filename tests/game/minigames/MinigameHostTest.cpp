@@ -1,0 +1,302 @@
+#include "tests/game/minigames/MinigameTestSupport.h"
+
+#include "game/minigames/RegisterMinigames.h"
+#include "game/minigames/hog/Hog.h"
+#include "game/minigames/puzzles/PuzzlePlaceholders.h"
+#include "graphics/Direct3DDevice.h"
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
+#include "qe/BinaryReader.h"
+#include "qe/BinaryWriter.h"
+#include "qe/Guid.h"
+#include "qe/scripts/SceneScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+
+namespace game::test {
+namespace {
+
+// Level "L": the location "hall" (start), the location "street" and the close-up "box"
+// (200 x 100), with the given scripts.
+std::string HostQuest(const std::string& hallScripts, const std::string& boxScripts = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
+           "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+           "<scene id=\"street\" guid=\"sStreet\" flags=\"0\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+           "<scene id=\"box\" guid=\"sBox\" flags=\"2\" size=\"200 100\" work_area=\"0 0 200 100\"/>"
+           "</level></Structure>"
+           "<scene_content guid=\"sHall\"><objects/><scripts>" +
+           hallScripts +
+           "</scripts></scene_content>"
+           "<scene_content guid=\"sBox\"><objects/><scripts>" +
+           boxScripts + "</scripts></scene_content></quest>";
+}
+
+std::string Blocks(const char* prefix, int count, const std::string& arguments = "")
+{
+    std::string blocks;
+    for (int i = 0; i < count; ++i)
+        blocks += ProbeBlock(prefix + std::to_string(i), arguments);
+    return blocks;
+}
+
+class MinigameHostTest : public MinigameFixture {
+protected:
+    void TearDown() override
+    {
+        if (m_Renderer) {
+            m_Renderer.reset();
+            kt::graphics::CDirect3DDevice::Instance().ReleaseObjects(false);
+        }
+        MinigameFixture::TearDown();
+    }
+    // Frames drawn as well: the skip panel charges only while drawn.
+    void DrawnFrames(int frames)
+    {
+        if (!m_Renderer) {
+            kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
+            m_Renderer = std::make_unique<kt::graphics::CRenderer>();
+            m_Renderer->SetHost(&m_RendererHost);
+            m_Renderer->SetSourceSize(1024, 768);
+            m_Renderer->SetMode(false, true, 1024, 768);
+        }
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            m_Play->Host.Render(*m_Renderer);
+        }
+    }
+    CMinigameHost& Host() { return m_Play->Host; }
+
+    kt::graphics::test::CTestHost m_RendererHost;
+    std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
+};
+
+TEST_F(MinigameHostTest, FiveOfOneSceneActiveAndNoLimitOnCreated)
+{
+    Play(HostQuest(Blocks("m", 6)));
+    EXPECT_EQ(Host().GetCreatedCount(), 6u);
+    EXPECT_EQ(Host().GetActiveCount(), 5u);
+    EXPECT_EQ(Probe(5)->Calls, std::vector<std::string>{}); // taken in, not active
+
+    // One solved: deleted with its block done; the sixth comes in when the scene shows again.
+    Probe(0)->Complete();
+    Frame();
+    EXPECT_EQ(CProbeMinigame::Live().size(), 5u);
+    EXPECT_EQ(Host().GetActiveCount(), 4u);
+    m_Play->Stack.ShowScene(Scene("hall"));
+    EXPECT_EQ(Host().GetActiveCount(), 5u);
+    EXPECT_EQ(Probe(4)->Calls.back(), "activate");
+
+    // A sixty-first is taken in like the others (nothing would ever delete it otherwise).
+    Play(HostQuest(Blocks("m", 61)));
+    EXPECT_EQ(Host().GetCreatedCount(), 61u);
+    EXPECT_EQ(Host().GetActiveCount(), 5u);
+}
+
+TEST_F(MinigameHostTest, ButtonsComeFirstInScreenCoordinates)
+{
+    // Skip strip 400 x 50 (buttons of 100 x 50 at (50, 20)); close button 40 x 40 at the
+    // top right.
+    DeclareImages({{"windows_miniframe_full", 400, 50}, {"windows_close_minigame_button", 160, 40}});
+    Play(HostQuest(ProbeBlock("m", Argument("skip_casual_time", "100") + Argument("prev_scene", "street") +
+                                       Argument("take_clicks", "1"))));
+    CProbeMinigame* probe = Probe(0);
+    ASSERT_EQ(Host().GetActiveCount(), 1u);
+    // Opened on the scene shown, it was activated before it read its parameters: its
+    // buttons come with its first drawing.
+    DrawnFrames(1);
+    EXPECT_FLOAT_EQ(probe->GetCloseRect().X, 984.0f);
+
+    // A charging skip button is part of the mini-game.
+    EXPECT_TRUE(Host().OnMouseDown({60, 30}));
+    EXPECT_EQ(probe->Calls.back(), "down 60,30");
+    // Moving over the close button is the host's alone; elsewhere the game sees it.
+    EXPECT_TRUE(Host().OnMouseMove({1000, 10}));
+    EXPECT_EQ(probe->GetCloseButtonFrame(), 2);
+    EXPECT_EQ(probe->Calls.back(), "down 60,30");
+    EXPECT_FALSE(Host().OnMouseMove({500, 300}));
+    EXPECT_EQ(probe->GetCloseButtonFrame(), 1);
+    EXPECT_EQ(probe->Calls.back(), "move 500,300");
+
+    // Charged (100 ms at 16 ms a drawn frame): the press skips and the game never sees it.
+    DrawnFrames(7);
+    ASSERT_TRUE(probe->IsSkipReady());
+    EXPECT_TRUE(Host().OnMouseDown({60, 30}));
+    EXPECT_EQ(probe->Calls.back(), "skip");
+    EXPECT_EQ(probe->GetSkipPanel().GetState(), CSkipPanel::StatePressed);
+    DrawnFrames(1);
+    EXPECT_TRUE(CProbeMinigame::Live().empty()); // solved, deleted once its block was done
+
+    // The close button leads to the previous scene before the game sees the press.
+    Play(HostQuest(ProbeBlock("m", Argument("prev_scene", "street") + Argument("take_clicks", "1"))));
+    probe = Probe(0);
+    DrawnFrames(1);
+    EXPECT_TRUE(Host().OnMouseDown({1000, 10}));
+    EXPECT_EQ(m_Play->GetTopScene(), Scene("street"));
+    EXPECT_EQ(probe->Calls, (std::vector<std::string>{"activate", "deactivate"}));
+    EXPECT_EQ(Host().GetActiveCount(), 0u);
+}
+
+TEST_F(MinigameHostTest, CloseUpPointsReachTheGameInItsScene)
+{
+    Play(HostQuest("", ProbeBlock("m", Argument("take_clicks", "1"))));
+    CProbeMinigame* probe = Probe(0);
+    EXPECT_EQ(Host().GetActiveCount(), 0u);
+    EXPECT_FALSE(Host().IsActiveOnTopScene());
+    m_Play->Stack.ShowScene(Scene("box"));
+    ASSERT_EQ(Host().GetActiveCount(), 1u);
+    EXPECT_TRUE(Host().IsActiveScene(Scene("box")));
+    EXPECT_TRUE(Host().IsActiveOnTopScene());
+    // The close-up of 200 x 100 sits at (412, 309).
+    EXPECT_TRUE(Host().OnMouseDown({420, 320}));
+    EXPECT_EQ(probe->Calls.back(), "down 8,11");
+}
+
+TEST_F(MinigameHostTest, CompleteDuringAPressIsDeletedNextFrame)
+{
+    Play(HostQuest(ProbeBlock("m", Argument("complete_on_press", "1"))));
+    EXPECT_FALSE(Host().OnMouseDown({10, 10}));
+    EXPECT_TRUE(Probe(0)->IsCompleted());
+    Probe(0)->Complete(); // a second report changes nothing
+    EXPECT_EQ(m_Play->Level->GetScripts()->GetBusyCount(), 1);
+    EXPECT_EQ(Host().GetCreatedCount(), 1u); // the block is done only at its next update
+    Frame();
+    EXPECT_EQ(Host().GetCreatedCount(), 0u);
+    EXPECT_TRUE(CProbeMinigame::Live().empty());
+    EXPECT_FALSE(m_Play->Level->IsScriptBusy());
+}
+
+TEST_F(MinigameHostTest, ClearAndDeletionDeactivateFirst)
+{
+    // Whatever an active game published (the HUD's mode, the popup's pointer, a blocked
+    // pointer) must go before the game does.
+    Play(HostQuest(Blocks("m", 3)));
+    m_Play->Stack.ShowScene(Scene("street"));
+    m_Play->Stack.ShowScene(Scene("hall"));
+    CProbeMinigame::Journal().clear();
+    Host().Clear();
+    EXPECT_TRUE(CProbeMinigame::Live().empty());
+    EXPECT_EQ(CProbeMinigame::Journal(),
+              (std::vector<std::string>{"deactivate", "deactivate", "deactivate", "deleted", "deleted", "deleted"}));
+
+    // Done while active: deactivated, then deleted.
+    Play(HostQuest(Blocks("m", 1)));
+    CProbeMinigame::Journal().clear();
+    Probe(0)->Complete();
+    Frame();
+    EXPECT_EQ(CProbeMinigame::Journal(), (std::vector<std::string>{"deactivate", "deleted"}));
+
+    // The host going with the play screen does the same.
+    Play(HostQuest(Blocks("m", 1)));
+    CProbeMinigame::Journal().clear();
+    m_Play.reset();
+    EXPECT_EQ(CProbeMinigame::Journal(), (std::vector<std::string>{"deactivate", "deleted"}));
+}
+
+TEST_F(MinigameHostTest, HostBlock)
+{
+    qe::CBinaryWriter writer;
+    writer.Allocate(40000);
+    Play(HostQuest(""));
+    Host().SaveState(writer);
+    ASSERT_EQ(writer.GetLength(), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.GetData()), 4), std::string(4, '\0'));
+
+    Play(HostQuest(Blocks("m", 2)));
+    Probe(0)->StateWords = 2;
+    Probe(1)->StateWords = 1;
+    writer.ClearLength();
+    Host().SaveState(writer);
+    ASSERT_EQ(writer.GetLength(), 4u + (8 + 8) + (8 + 4));
+    EXPECT_EQ(qe::CBinaryReader(writer.GetData() + 4, 8).ReadInt64(), static_cast<int64_t>(qe::PackGuid("m0")));
+    const auto load = [&](uint32_t length) {
+        qe::CBinaryReader reader(writer.GetData(), length);
+        return Host().LoadState(reader);
+    };
+    EXPECT_TRUE(load(writer.GetLength()));
+    EXPECT_FALSE(load(writer.GetLength() - 1)); // cut short
+    // Another count, an unknown guid, or a game refusing its state: refused.
+    std::vector<uint8_t> saved(writer.GetData(), writer.GetData() + writer.GetLength());
+    const auto loadBytes = [&](std::vector<uint8_t> bytes) {
+        qe::CBinaryReader reader(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return Host().LoadState(reader);
+    };
+    std::vector<uint8_t> bytes = saved;
+    bytes[0] = 3;
+    EXPECT_FALSE(loadBytes(bytes));
+    bytes = saved;
+    bytes[4] ^= 1;
+    EXPECT_FALSE(loadBytes(bytes));
+    bytes = saved;
+    bytes[12] = 9;
+    EXPECT_FALSE(loadBytes(bytes));
+
+    // More than the 15844 bytes the file keeps for the block: the writer refuses.
+    Probe(1)->StateWords = 4000;
+    writer.ClearLength();
+    Host().SaveState(writer);
+    EXPECT_TRUE(writer.HasFailed());
+}
+
+template <typename T>
+bool Is(qe::CMinigameBase* minigame)
+{
+    return dynamic_cast<T*>(minigame) != nullptr;
+}
+
+TEST(MinigameRegistrationTest, ThirtyNamesEachCreateTheirClass)
+{
+    struct SCase {
+        const char* Name;
+        bool (*Check)(qe::CMinigameBase*);
+    };
+    const SCase cases[] = {
+        {"hog", &Is<CHog>},
+        {"minigame_front_door", &Is<CFrontDoorMinigame>},
+        {"minigame_switchboard", &Is<CSwitchboardMinigame>},
+        {"minigame_notes", &Is<CNotesMinigame>},
+        {"minigame_makeup", &Is<CMakeupMinigame>},
+        {"minigame_postbox", &Is<CPostboxMinigame>},
+        {"minigame_mosaic", &Is<CMosaicMinigame>},
+        {"minigame_circus_office", &Is<CCircusOfficeMinigame>},
+        {"minigame_corridor", &Is<CCorridorMinigame>},
+        {"minigame_shooting_range", &Is<CShootingRangeMinigame>},
+        {"minigame_talking", &Is<CMinigameVideo>},
+        {"minigame_gypsy_wagon", &Is<CGypsyWagonMinigame>},
+        {"minigame_sabers", &Is<CSabersMinigame>},
+        {"minigame_street_organ", &Is<CStreetOrganMinigame>},
+        {"minigame_books", &Is<CBooksMinigame>},
+        {"minigame_chessboard", &Is<CChessboardMinigame>},
+        {"minigame_gears", &Is<CGearsMinigame>},
+        {"minigame_hookahs", &Is<CHookahsMinigame>},
+        {"minigame_graveyard_door", &Is<CGraveyardDoorMinigame>},
+        {"minigame_belts", &Is<CBeltsMinigame>},
+        {"minigame_skeleton", &Is<CSkeletonMinigame>},
+        {"minigame_keys", &Is<CKeysMinigame>},
+        {"minigame_cash", &Is<CCashMinigame>},
+        {"minigame_fountain", &Is<CFountainMinigame>},
+        {"minigame_town_hall", &Is<CTownHallClockMinigame>},
+        {"minigame_tavern_box", &Is<CTavernBoxMinigame>},
+        {"minigame_evidence", &Is<CEvidenceMinigame>},
+        {"minigame_forces", &Is<CForcersMinigame>},
+        {"minigame_prism", &Is<CPrismMinigame>},
+        {"minigame_control_panel", &Is<CControlPanelMinigame>},
+    };
+    RegisterMinigames();
+    ASSERT_EQ(GetRegisteredMinigameCount(), 30);
+    qe::CMinigameFactory& factory = qe::CMinigameFactory::Instance();
+    for (int i = 0; i < 30; ++i) {
+        const SCase& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        EXPECT_STREQ(GetRegisteredMinigameName(i), c.Name); // in the registration order
+        std::unique_ptr<qe::CMinigameBase> made(factory.Create(nullptr, c.Name));
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(c.Check(made.get()));
+    }
+}
+
+} // namespace
+} // namespace game::test

@@ -1,0 +1,212 @@
+#pragma once
+// Mini-games on a play screen of services only: a quest of the test's own, the real
+// scene stack, HUD and host, a driven clock, declared pictures where sizes matter, and a
+// probe mini-game that records what the host asks of it.
+#include "core/decl/TextureDeclarations.h"
+#include "core/time/TimeSystem.h"
+#include "game/minigames/Minigame.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/minigames/MinigameToolkit.h"
+#include "qe/BinaryReader.h"
+#include "qe/BinaryWriter.h"
+#include "graphics/TextureManager.h"
+#include "graphics/image/SurfaceInfo.h"
+#include "qe/Scene.h"
+#include "qe/scripts/ScriptDumpFormat.h"
+#include "tests/game/play/PlayTestSupport.h"
+#include "tests/graphics/TextureTestSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace game::test {
+
+// Records the host's calls; "take_clicks" makes it take presses, "complete_on_press"
+// makes a press solve it, "task" gives it a task text.
+class CProbeMinigame : public CMinigame {
+public:
+    CProbeMinigame() { Live().push_back(this); }
+    ~CProbeMinigame() override
+    {
+        Live().erase(std::find(Live().begin(), Live().end(), this));
+        Journal().push_back("deleted");
+    }
+    static std::vector<CProbeMinigame*>& Live()
+    {
+        static std::vector<CProbeMinigame*> live;
+        return live;
+    }
+    // Activations, deactivations and deletions of every probe, in order.
+    static std::vector<std::string>& Journal()
+    {
+        static std::vector<std::string> journal;
+        return journal;
+    }
+
+    void Init() override
+    {
+        const qe::scripts::SNamePair* parameters = GetParameters();
+        for (int i = 0; i < GetParameterCount(); ++i) {
+            const std::string name = parameters[i].Name.GetText();
+            const char* value = parameters[i].Value.GetText();
+            if (ReadSkipParameter(name.c_str(), value) || ReadPrevSceneParameter(name.c_str(), value))
+                continue;
+            if (name == "take_clicks")
+                TakeClicks = true;
+            else if (name == "complete_on_press")
+                CompleteOnPress = true;
+            else if (name == "task")
+                SetTaskText(std::atoi(value));
+        }
+    }
+    qe::CSceneObject* GetHintTarget(const char*) override { return nullptr; }
+    void Skip() override
+    {
+        Calls.push_back("skip");
+        Complete();
+    }
+    void Activate(qe::CSceneView* view) override
+    {
+        CMinigame::Activate(view);
+        Calls.push_back("activate");
+        Journal().push_back("activate");
+    }
+    void Deactivate() override
+    {
+        CMinigame::Deactivate();
+        Calls.push_back("deactivate");
+        Journal().push_back("deactivate");
+    }
+    void Update() override { ++Updates; }
+    bool OnMouseDown(const kt::core::CPoint& point) override
+    {
+        Calls.push_back("down " + std::to_string(point.X) + "," + std::to_string(point.Y));
+        if (CompleteOnPress)
+            Complete();
+        return TakeClicks;
+    }
+    bool OnMouseMove(const kt::core::CPoint& point) override
+    {
+        Calls.push_back("move " + std::to_string(point.X) + "," + std::to_string(point.Y));
+        return false;
+    }
+    void SaveState(qe::CBinaryWriter& writer) override
+    {
+        for (int i = 0; i < StateWords; ++i)
+            writer.WriteInt32(i);
+    }
+    bool LoadState(qe::CBinaryReader& reader) override
+    {
+        for (int i = 0; i < StateWords; ++i) {
+            if (reader.ReadInt32() != i)
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> Calls;
+    int Updates = 0;
+    bool TakeClicks = false;
+    bool CompleteOnPress = false;
+    int StateWords = 0;
+};
+
+// The fake play screen whose top-view changes reach the host, as the game window's do.
+class CMinigamePlay : public CFakePlay {
+public:
+    void OnSceneStackChanged() override
+    {
+        CFakePlay::OnSceneStackChanged();
+        Host.OnSceneChanged(Stack.GetTopView());
+    }
+};
+
+class MinigameFixture : public QuestFolderFixture {
+protected:
+    void SetUp() override
+    {
+        QuestFolderFixture::SetUp();
+        kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
+        kt::core::CTimeSystem::Instance().Update();
+        qe::CMinigameFactory::Instance().Register("probe", [] { return new CProbeMinigame(); });
+    }
+    void TearDown() override
+    {
+        m_Play.reset();
+        qe::CMinigameFactory::Instance().Unregister("probe");
+        if (m_ImagesDeclared) {
+            kt::graphics::CTextureManager::Instance().ReleaseTextureTable();
+            kt::core::CTextureDeclarations& declarations = kt::core::CTextureDeclarations::Instance();
+            std::filesystem::remove(m_Folder / "properties/resources.xml");
+            declarations.Load();
+            declarations.SetSurfaceInfoReader(nullptr);
+        }
+        kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
+        QuestFolderFixture::TearDown();
+    }
+
+    // Pictures of the given ids and sizes, declared as the game declares them.
+    void DeclareImages(const std::vector<std::tuple<std::string, int, int>>& images)
+    {
+        std::string surfaces;
+        std::string group;
+        for (const auto& [id, width, height] : images) {
+            const std::string path = "textures/" + id + ".png";
+            const kt::graphics::test::Bytes png = kt::graphics::test::SolidPng(width, height, 0xFF808080u);
+            kt::test::WriteDiskFile(m_Folder / path, std::string(png.begin(), png.end()));
+            surfaces += kt::graphics::test::SurfaceXml(path, width, height);
+            group += kt::graphics::test::ImageXml(id, path, width, height);
+        }
+        const std::string body = "<surfaces>" + surfaces + "</surfaces><group id=\"g\">" + group + "</group>";
+        kt::test::WriteDiskFile(m_Folder / "properties/resources.xml",
+                                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>" + body + "</resources>");
+        kt::core::CTextureDeclarations& declarations = kt::core::CTextureDeclarations::Instance();
+        declarations.SetSurfaceInfoReader(kt::graphics::ReadSurfaceInfo);
+        ASSERT_TRUE(declarations.Load());
+        kt::graphics::CTextureManager::Instance().BuildTextureTable(declarations);
+        m_ImagesDeclared = true;
+    }
+
+    // The quest, its level "L" on its start scene, the scripts run once.
+    CMinigamePlay& Play(const std::string& xml)
+    {
+        LoadQuest(xml);
+        m_Play = std::make_unique<CMinigamePlay>();
+        m_Play->Start("L");
+        Frame();
+        return *m_Play;
+    }
+    // frames frames of ms each: the clock, the scripts, the host.
+    void Frame(int frames = 1, int ms = 16)
+    {
+        for (int i = 0; i < frames; ++i) {
+            m_Now += ms;
+            kt::core::CTimeSystem::Instance().Update();
+            m_Play->Level->UpdateScripts();
+            m_Play->Host.Update();
+        }
+    }
+    qe::CScene* Scene(const char* name) const { return m_Play->Level->FindScene(name); }
+    static CProbeMinigame* Probe(size_t index) { return CProbeMinigame::Live().at(index); }
+
+    std::unique_ptr<CMinigamePlay> m_Play;
+    double m_Now = 1000.0;
+    bool m_ImagesDeclared = false;
+};
+
+// A mini-game block of the probe on the scene, with the given parameters.
+inline std::string ProbeBlock(const std::string& guid, const std::string& arguments = "",
+                              const std::string& name = "probe")
+{
+    return "<minigame_block guid=\"" + guid + "\" id=\"" + guid + "\" minigame=\"" + name + "\"><arguments>" +
+           arguments + "</arguments></minigame_block>";
+}
+
+inline std::string Argument(const std::string& key, const std::string& value)
+{
+    return "<a key=\"" + key + "\" value=\"" + value + "\"/>";
+}
+
+} // namespace game::test
