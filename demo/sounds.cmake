@@ -17,3 +17,6 @@ demo_sound(sounds/music/main_menu.ogg --seconds 8 --amplitude 0.2 --decay 600
   --notes "220 277 330 440 330 277 247 311 370 494 370 311")
 # A short noise burst for buttons.
 demo_sound(sounds/gui/click.ogg --seconds 0.06 --kind noise --amplitude 0.4 --decay 12 --channels 1)
+# A rising chirp when a hidden object is taken.
+demo_sound(sounds/minigames/hog_take.ogg --seconds 0.25 --amplitude 0.3 --decay 60 --channels 1
+  --notes "660 880 1320")
