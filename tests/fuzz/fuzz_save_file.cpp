@@ -1,10 +1,14 @@
 // fuzz-links: kt_game
-// The save reader against the demo's first level: the first byte picks raw bytes as the
-// whole file, or patches of a real save (then, optionally, with its checksum made right
-// again, so that the checks behind it are reached). Every file must be read or refused
-// without leaving its bytes, and a loaded one must hold the level it names.
+// The save reader against the demo's levels (the second holds a hidden-object search, so
+// that the mini-game host's block and the search's own are reached; an odd input length
+// picks it): the first byte picks raw bytes as the whole file, or patches of a real save
+// (then, optionally, with its checksum made right again, so that the checks behind it are
+// reached). Every file must be read or refused without leaving its bytes, and a loaded
+// one must hold the level it names.
 #include "core/io/Checksum.h"
+#include "game/minigames/RegisterMinigames.h"
 #include "game/play/GameWindow.h"
+#include "qe/BinaryWriter.h"
 #include "platform/fs/PrivateFile.h"
 #include "qe/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
@@ -31,42 +35,61 @@ struct SFixture {
     size_t ChecksumAt = 0;
 };
 
-const SFixture& Fixture()
+// The length of what a block's writer puts down.
+template <typename TBlock>
+uint32_t WrittenLength(const TBlock& block)
 {
-    static const SFixture fixture = [] {
-        SFixture f;
+    qe::CBinaryWriter writer;
+    writer.Allocate(block.GetStateSize() * 2);
+    block.SaveState(writer);
+    return writer.GetLength();
+}
+
+SFixture MakeFixture(const std::string& folder, const char* level)
+{
+    SFixture f;
+    f.Folder = folder;
+    f.SavePath = f.Folder + "/fuzz.save";
+    WindowPtr window(new game::CGameWindow());
+    if (!window->InitLevel(level, nullptr) || !window->Snapshot())
+        std::abort();
+    f.Save.assign(window->GetSaveData(), window->GetSaveData() + window->GetSaveSize());
+    // The HUD's and the host's blocks as written come before the checksum.
+    f.ChecksumAt = 204 + window->GetLevel()->GetStateSize() + WrittenLength(window->GetHud()) +
+                   WrittenLength(window->GetMinigameHost());
+    return f;
+}
+
+const SFixture& Fixture(bool search)
+{
+    static const std::vector<SFixture> fixtures = [] {
+        std::string folder;
         std::string error;
-        if (!kt::platform::MakePrivateTempFolder("kt_fuzz_save", f.Folder, error))
+        if (!kt::platform::MakePrivateTempFolder("kt_fuzz_save", folder, error))
             std::abort();
-        g_TempFolder = new std::string(f.Folder);
+        g_TempFolder = new std::string(folder);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(*g_TempFolder, ignored);
         });
-        kt::test::WriteDiskFile(f.Folder + "/properties/quest.xml",
+        kt::test::WriteDiskFile(folder + "/properties/quest.xml",
                                 kt::test::ReadDiskFile(std::string(KT_SOURCE_DIR) + "/demo/properties/quest.xml"));
-        std::filesystem::current_path(f.Folder);
+        std::filesystem::current_path(folder);
         qe::CQuestStructure::Instance().BuildFromXml();
         qe::scripts::CScriptStore::Instance().BuildFromXml();
-        f.SavePath = f.Folder + "/fuzz.save";
-        WindowPtr window(new game::CGameWindow());
-        if (!window->InitLevel("level_01", nullptr) || !window->Snapshot())
-            std::abort();
-        f.Save.assign(window->GetSaveData(), window->GetSaveData() + window->GetSaveSize());
-        // The empty HUD block (414 bytes) and the host's count come before the checksum.
-        f.ChecksumAt = 204 + window->GetLevel()->GetStateSize() + 414 + 4;
-        return f;
+        game::RegisterMinigames();
+        return std::vector<SFixture>{MakeFixture(folder, "level_01"), MakeFixture(folder, "level_02")};
     }();
-    return fixture;
+    return fixtures[search ? 1 : 0];
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const SFixture& fixture = Fixture();
     if (size == 0)
         return 0;
+    const SFixture& fixture = Fixture((size & 1) != 0);
     std::string file;
     if ((data[0] & 1) == 0) {
         file.assign(reinterpret_cast<const char*>(data + 1), size - 1);
