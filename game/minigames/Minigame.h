@@ -81,7 +81,7 @@ public:
     void DrawSkipPanel(kt::graphics::CRenderer& renderer);
     bool HasSkipTime() const { return m_SkipPanel.HasSkipTime(); }
     bool IsSkipReady() const { return m_SkipPanel.IsReady(); }
-    bool HitSkipButton(const kt::core::CVector2& point) const { return m_SkipPanel.HitButton(point); }
+    bool HitSkipButton(const kt::core::CPoint& point) const { return m_SkipPanel.HitButton(point); }
     void SetSkipPressed() { m_SkipPanel.SetPressed(); }
     bool IsCloseEnabled() const { return m_PrevScene && m_CloseFrame != 0; }
     const kt::core::CRectF& GetCloseRect() const { return m_CloseRect; }

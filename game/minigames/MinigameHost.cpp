@@ -13,17 +13,6 @@
 
 namespace game {
 
-namespace {
-
-bool Contains(const kt::core::CRectF& rect, const kt::core::CPoint& point)
-{
-    const float x = static_cast<float>(point.X);
-    const float y = static_cast<float>(point.Y);
-    return x >= rect.X && y >= rect.Y && x < rect.X + rect.Width && y < rect.Y + rect.Height;
-}
-
-} // namespace
-
 CMinigameHost::CMinigameHost()
 {
     qe::CMinigameFactory::Instance().SetCreatedCallback(&CMinigameHost::OnCreated, this);
@@ -126,16 +115,15 @@ kt::core::CPoint CMinigameHost::ToScene(const CMinigame* minigame, const kt::cor
 
 bool CMinigameHost::OnMouseDown(const kt::core::CPoint& point)
 {
-    const kt::core::CVector2 at(point);
     for (size_t i = 0; i < m_Active.size(); ++i) {
         CMinigame* minigame = m_Active[i];
-        if (minigame->IsSkipReady() && minigame->HitSkipButton(at)) {
+        if (minigame->IsSkipReady() && minigame->HitSkipButton(point)) {
             minigame->ReleaseHud();
             minigame->SetSkipPressed();
             minigame->Skip();
             return true;
         }
-        if (minigame->IsCloseEnabled() && Contains(minigame->GetCloseRect(), point)) {
+        if (minigame->IsCloseEnabled() && minigame->GetCloseRect().Contains(point.X, point.Y)) {
             minigame->SetCloseButtonFrame(1);
             minigame->ReleaseHud();
             minigame->GoToPreviousScene();
@@ -160,7 +148,7 @@ bool CMinigameHost::OnMouseMove(const kt::core::CPoint& point)
     for (size_t i = 0; i < m_Active.size() && generation == m_Generation && !handled; ++i) {
         CMinigame* minigame = m_Active[i];
         if (minigame->IsCloseEnabled()) {
-            if (Contains(minigame->GetCloseRect(), point)) {
+            if (minigame->GetCloseRect().Contains(point.X, point.Y)) {
                 minigame->SetCloseButtonFrame(2);
                 return true;
             }

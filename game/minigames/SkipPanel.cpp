@@ -135,10 +135,4 @@ void CSkipPanel::Draw(kt::graphics::CRenderer& renderer, int frameDelta)
     }
 }
 
-bool CSkipPanel::HitButton(const kt::core::CVector2& point) const
-{
-    return point.X >= m_Button.X && point.Y >= m_Button.Y && point.X < m_Button.X + m_Button.Width &&
-           point.Y < m_Button.Y + m_Button.Height;
-}
-
 } // namespace game

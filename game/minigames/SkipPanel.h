@@ -45,7 +45,7 @@ public:
     void Draw(kt::graphics::CRenderer& renderer, int frameDelta);
 
     bool IsReady() const { return m_State == StateReady && !m_Charging; }
-    bool HitButton(const kt::core::CVector2& point) const;
+    bool HitButton(const kt::core::CPoint& point) const { return m_Button.Contains(point.X, point.Y); }
     void SetPressed() { m_State = StatePressed; }
 
     int GetState() const { return m_State; }
