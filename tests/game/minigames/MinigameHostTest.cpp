@@ -3,9 +3,7 @@
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/hog/Hog.h"
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
-#include "graphics/Direct3DDevice.h"
 #include "graphics/Image.h"
-#include "graphics/Renderer.h"
 #include "qe/BinaryReader.h"
 #include "qe/BinaryWriter.h"
 #include "qe/Guid.h"
@@ -45,33 +43,7 @@ std::string Blocks(const char* prefix, int count, const std::string& arguments =
 
 class MinigameHostTest : public MinigameFixture {
 protected:
-    void TearDown() override
-    {
-        if (m_Renderer) {
-            m_Renderer.reset();
-            kt::graphics::CDirect3DDevice::Instance().ReleaseObjects(false);
-        }
-        MinigameFixture::TearDown();
-    }
-    // Frames drawn as well: the skip panel charges only while drawn.
-    void DrawnFrames(int frames)
-    {
-        if (!m_Renderer) {
-            kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
-            m_Renderer = std::make_unique<kt::graphics::CRenderer>();
-            m_Renderer->SetHost(&m_RendererHost);
-            m_Renderer->SetSourceSize(1024, 768);
-            m_Renderer->SetMode(false, true, 1024, 768);
-        }
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-            m_Play->Host.Render(*m_Renderer);
-        }
-    }
     CMinigameHost& Host() { return m_Play->Host; }
-
-    kt::graphics::test::CTestHost m_RendererHost;
-    std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
 };
 
 TEST_F(MinigameHostTest, FiveOfOneSceneActiveAndNoLimitOnCreated)

@@ -9,6 +9,8 @@
 #include "game/minigames/MinigameToolkit.h"
 #include "qe/BinaryReader.h"
 #include "qe/BinaryWriter.h"
+#include "graphics/Direct3DDevice.h"
+#include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "qe/Scene.h"
@@ -135,6 +137,10 @@ protected:
     void TearDown() override
     {
         m_Play.reset();
+        if (m_Renderer) {
+            m_Renderer.reset();
+            kt::graphics::CDirect3DDevice::Instance().ReleaseObjects(false);
+        }
         qe::CMinigameFactory::Instance().Unregister("probe");
         if (m_ImagesDeclared) {
             kt::graphics::CTextureManager::Instance().ReleaseTextureTable();
@@ -188,10 +194,27 @@ protected:
             m_Play->Host.Update();
         }
     }
+    // Frames drawn as well, on the null device: the skip panel charges only while drawn.
+    void DrawnFrames(int frames)
+    {
+        if (!m_Renderer) {
+            kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
+            m_Renderer = std::make_unique<kt::graphics::CRenderer>();
+            m_Renderer->SetHost(&m_RendererHost);
+            m_Renderer->SetSourceSize(1024, 768);
+            m_Renderer->SetMode(false, true, 1024, 768);
+        }
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            m_Play->Host.Render(*m_Renderer);
+        }
+    }
     qe::CScene* Scene(const char* name) const { return m_Play->Level->FindScene(name); }
     static CProbeMinigame* Probe(size_t index) { return CProbeMinigame::Live().at(index); }
 
     std::unique_ptr<CMinigamePlay> m_Play;
+    kt::graphics::test::CTestHost m_RendererHost;
+    std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
     double m_Now = 1000.0;
     bool m_ImagesDeclared = false;
 };

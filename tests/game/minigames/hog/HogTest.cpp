@@ -92,8 +92,8 @@ protected:
     }
     CSceneObject* Object(const char* path) { return m_Play->Level->FindObjectByPath(path); }
     bool Click(int x, int y) { return m_Play->Host.OnMouseDown({x, y}); }
-    // Past the flights of the item clicked last.
-    void Land() { Frame(64, 16); }
+    // Past the flights of the item clicked last, drawn all the way.
+    void Land() { DrawnFrames(64); }
 };
 
 TEST_F(HogTest, ItemsByTheNamingRules)
@@ -254,6 +254,24 @@ TEST_F(HogTest, SolvedSearchPresentsTheRewardThenCompletes)
     EXPECT_EQ(m_Play->GetTopScene(), Scene("hall"));
     Frame();
     EXPECT_EQ(m_Play->Host.GetCreatedCount(), 0u);
+}
+
+TEST_F(HogTest, FlightsRunOneSecondIntoTheirLine)
+{
+    CHog& hog = Search();
+    const int key = Item(hog, "hog1_key");
+    Click(510, 310);
+    ASSERT_EQ(hog.GetFlightCount(), 1u);
+    EXPECT_EQ(hog.GetFlight(0).Target, CHog::GetSlotPoint(key));
+    DrawnFrames(31); // 496 ms
+    EXPECT_FLOAT_EQ(hog.GetFlight(0).Progress, 0.496f);
+    DrawnFrames(31); // 992 ms
+    ASSERT_EQ(hog.GetFlightCount(), 1u);
+    EXPECT_FALSE(hog.GetItem(key).Found);
+    DrawnFrames(1); // 1008 ms: landed
+    EXPECT_EQ(hog.GetFlightCount(), 0u);
+    EXPECT_TRUE(hog.GetItem(key).Found);
+    EXPECT_EQ(Object("search/hog1_key")->GetStateFlags(), 6); // an area changes when it lands
 }
 
 TEST_F(HogTest, StateBlockRoundTrip)
