@@ -100,6 +100,20 @@ void CMinigame::ReleaseHud()
     play->GetInventory().SetCaption(nullptr);
 }
 
+void CMinigame::PlaySound(const char* name) const
+{
+    IPlayServices* play = GetPlay();
+    if (play && name && *name)
+        play->PlaySound(name);
+}
+
+void CMinigame::DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image,
+                            const kt::core::CVector2& scenePoint, int alpha) const
+{
+    IPlayServices* play = GetPlay();
+    DrawPictureAtScenePoint(renderer, play ? &play->GetSceneStack().GetTopView() : nullptr, image, scenePoint, alpha);
+}
+
 void CMinigame::LayoutSkipPanel()
 {
     IPlayServices* play = GetPlay();

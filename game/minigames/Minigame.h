@@ -71,6 +71,12 @@ public:
     void SetCloseButtonFrame(int frame) { m_CloseFrame = frame; }
     // Pops the HUD's mini-game mode when it is on top, and drops the caption.
     void ReleaseHud();
+    // A declared sound with its declared settings; an empty name plays nothing.
+    void PlaySound(const char* name) const;
+    // A picture centred on a point of the mini-game's scene, white at the alpha (0-255),
+    // drawn through the top view of the scene stack (a close-up's when one is open).
+    void DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image,
+                     const kt::core::CVector2& scenePoint, int alpha) const;
 
     // ---- for the host ----
     // Mode 2 with the caption, when a task text is set.

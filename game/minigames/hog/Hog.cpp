@@ -421,8 +421,7 @@ void CHog::TakeItem(int index, const kt::core::CPoint& point)
     default: // clips and areas change when their flight ends
         break;
     }
-    if (IPlayServices* play = Play())
-        play->PlaySound(kTakeSound);
+    PlaySound(kTakeSound);
     if (whole) {
         ++m_FoundCount;
         kt::misc::anim::CClip& strike = *m_StrikeClips[static_cast<size_t>(index)];
