@@ -4,6 +4,7 @@
 #include "app/InstanceFolder.h"
 #include "core/diag/CrashHandler.h"
 #include "core/text/Utf.h"
+#include "game/frontend/PreviewArguments.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/VersionText.h"
 #include "platform/dialog/MessageBox.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    game::SetPreviewArguments(argc, argv);
     kt::diag::InstallCrashHandler();
     if (!IsFirstInstance())
         return 0;

@@ -16,7 +16,10 @@
 #include "core/strings/StringTable.h"
 #include "core/text/Utf.h"
 #include "game/commands/RegisterCommands.h"
-#include "game/frontend/DemoWindow.h"
+#include "game/frontend/CorruptProfileDlg.h"
+#include "game/frontend/MainMenuWindow.h"
+#include "game/frontend/PreviewArguments.h"
+#include "game/frontend/WindowPreviewer.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/play/FrontEndLinks.h"
 #include "game/play/GameWindow.h"
@@ -66,10 +69,13 @@ bool CGameApplication::Init()
     // The quest, then its scripts: both read in place for the whole run.
     qe::CQuestStructure::Instance().Load();
     qe::scripts::CScriptStore::Instance().Load();
-    // The first screen, until the front end's own windows come.
-    const gui::CWindowPtr window(new CDemoWindow());
-    if (gui::LoadWindowDescription(*window, GetSettings(), "main_menu"))
-        SetRootWindow(window);
+    SetFrontEndLinks({[] { return gui::CBaseWindowPtr(new CMainMenuWindow()); },
+                      [] { return gui::CBaseWindowPtr(CCCorruptProfileDlg::Create()); }});
+    // The main menu; a developer's command line asks for one window alone instead.
+    if (IsPreviewMode())
+        SetRootWindow(new CWindowPreviewer());
+    else
+        SetRootWindow(new CMainMenuWindow());
     return true;
 }
 

@@ -50,11 +50,6 @@ pixel() {
   od -An -tu1 -j $((16 + 3 * (y * 1024 + x))) -N3 "$file" | xargs
 }
 
-# How many different colours a row of a PPM holds from x for n pixels.
-row_colours() {
-  local file=$1 x=$2 y=$3 n=$4
-  od -An -tu1 -v -w3 -j $((16 + 3 * (y * 1024 + x))) -N $((3 * n)) "$file" | sort -u | wc -l
-}
 
 "$tool" write "$script" "$tmp/replay" || fail "ktreplay could not write $script"
 records=$(( ($(stat -c %s "$tmp/replay") - 8) / 16 ))
@@ -67,35 +62,24 @@ app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "no frame
 frame="$tmp/first.ppm"
 [ "$(head -c 16 "$frame" | tr '\n' ' ')" = "P6 1024 768 255 " ] || fail "the frame is not a 1024 x 768 PPM"
 [ "$(stat -c %a "$frame")" = 600 ] || fail "the frame is open to others"
-# The demo window's body, its gold frame, the black around it; the player's green
-# indicator is gone once the last record has played.
-[ "$(pixel "$frame" 512 420)" = "36 54 96" ] || fail "window body: $(pixel "$frame" 512 420)"
-[ "$(pixel "$frame" 100 100)" = "0 0 0" ] || fail "outside the window: $(pixel "$frame" 100 100)"
+# The playback indicator is gone once the last record has played.
 [ "$(pixel "$frame" 5 25)" != "0 255 0" ] || fail "the playback indicator is still drawn"
 finished=$(app_lines | grep "^replay run: finished")
-# The clicks reached the demo windows as the widgets' events: "Show"; the gallery's
-# table row, its scroll bar (which takes the table template's id), the tab buttons (which
-# take the tab template's), the pages and the image box; and its "Back".
-game_lines() { grep -a '\[game\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
-tab='demo window: "overed" from "demo_tabs"
-demo window: "pressed" from "demo_tabs"
-demo window: "panel_selected" from "gallery_tabs"'
-expected="demo window: \"overed\" from \"show_button\"
-demo window: \"pressed\" from \"show_button\"
-demo window: \"overed\" from \"gallery_button\"
-demo window: \"lost_over\" from \"show_button\"
-demo window: \"pressed\" from \"gallery_button\"
-demo window: \"row_selected\" from \"levels_table\"
-demo window: \"value_changed\" from \"demo_table\"
-$tab
-demo window: \"on_mouse_down\" from \"emblem_box\"
-$tab
-$tab
-demo window: \"overed\" from \"close_gallery\"
-demo window: \"pressed\" from \"close_gallery\""
-[ "$(game_lines)" = "$expected" ] || fail "demo window events: $(game_lines)"
-# ... and showed the hidden label: its text crosses the row through the label.
-[ "$(row_colours "$frame" 300 462 424)" -gt 1 ] || fail "the label's text is not drawn"
+# The front end, played: the splash skipped, a new player "Robin" typed and made
+# current, the music at 50 saved from the options, the normal difficulty (with the
+# tutorial) chosen and a new game started, which wrote Robin's save.
+saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
+robin=$(grep -l 'name="Robin"' "$saves"/*.prf 2>/dev/null || true)
+[ -n "$robin" ] || fail "no profile named Robin: $(cat "$saves"/*.prf 2>/dev/null)"
+uid=$(basename "$robin" .prf)
+grep -q 'music_vol="50"' "$robin" || fail "the music volume was not saved: $(cat "$robin")"
+grep -q 'difficulty="1" tutorial_enabled="true"' "$robin" || fail "no difficulty chosen: $(cat "$robin")"
+grep -q "current_profile_uid=\"$uid\"" "$saves/settings.xml" || fail "Robin is not current: $(cat "$saves/settings.xml")"
+[ -s "$saves/$uid.save" ] || fail "no game was started for Robin"
+# The default player made at the first start is still there, untouched by the new one.
+[ "$(grep -l 'name="Player"' "$saves"/*.prf | wc -l)" = 1 ] || fail "the first player is gone"
+# The splash read its two logos and nothing else was reported about them.
+[ "$(grep -ac 'logo "branch/logo[12].jpg" skipped' "$log")" = 0 ] || fail "a demo logo was skipped"
 
 # The same replay gives the same frame at the same game time.
 run second "$tmp/replay"

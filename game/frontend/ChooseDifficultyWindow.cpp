@@ -1,0 +1,77 @@
+#include "game/frontend/ChooseDifficultyWindow.h"
+
+#include "game/frontend/FrontendWindow.h"
+#include "game/profiles/ProfileManager.h"
+#include "gui/CheckboxWidget.h"
+#include "gui/WidgetEvent.h"
+
+namespace game {
+
+using namespace kt;
+
+namespace {
+
+constexpr int kNormal = 1;
+constexpr int kHard = 2;
+
+} // namespace
+
+boost::intrusive_ptr<CChooseDifficultyWindow> CChooseDifficultyWindow::Create()
+{
+    return boost::intrusive_ptr<CChooseDifficultyWindow>(new CChooseDifficultyWindow());
+}
+
+CChooseDifficultyWindow::CChooseDifficultyWindow()
+{
+    BuildFromDescription(*this, "choose_difficulty");
+    m_Normal = FindWidget<gui::CCheckboxWidget>(*this, "normal");
+    m_Hard = FindWidget<gui::CCheckboxWidget>(*this, "hard");
+    m_Built = true;
+}
+
+void CChooseDifficultyWindow::OnShow()
+{
+    CentreOnScreen(*this);
+    if (m_Normal)
+        m_Normal->SetChecked(true, false);
+    if (m_Hard)
+        m_Hard->SetChecked(false, false);
+    CWindow::OnShow();
+}
+
+void CChooseDifficultyWindow::KeepOneChecked(gui::CCheckboxWidget* changed, gui::CCheckboxWidget* other)
+{
+    if (!changed->IsChecked())
+        changed->SetChecked(true, false);
+    else if (other)
+        other->SetChecked(false, false);
+}
+
+void CChooseDifficultyWindow::OnEvent(const char* name, gui::CWidget* sender)
+{
+    if (!m_Built || !sender)
+        return;
+    if (gui::IsEvent(name, "check_changed")) {
+        if (sender == m_Normal)
+            KeepOneChecked(m_Normal, m_Hard);
+        else if (sender == m_Hard)
+            KeepOneChecked(m_Hard, m_Normal);
+        return;
+    }
+    if (!gui::IsEvent(name, "pressed"))
+        return;
+    if (IsSender(sender, "ok")) {
+        if (CProfileManager* profiles = CProfileManager::Instance()) {
+            const bool normal = m_Normal && m_Normal->IsChecked();
+            profiles->SetDifficulty(normal ? kNormal : kHard);
+            profiles->SetTutorialEnabled(normal);
+        }
+        const boost::intrusive_ptr<CChooseDifficultyWindow> self(this);
+        RaiseOnParent(*this, "difficulty_chosen");
+        CloseWindow(*this);
+    } else if (IsSender(sender, "cancel")) {
+        CloseWindow(*this);
+    }
+}
+
+} // namespace game

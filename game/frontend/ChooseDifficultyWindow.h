@@ -1,0 +1,34 @@
+#pragma once
+#include "gui/Window.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+namespace kt::gui {
+class CCheckboxWidget;
+}
+
+namespace game {
+
+// Asks for the difficulty before a new game: "normal" (with the tutorial) or "hard"
+// (without), two boxes of which exactly one stays checked. OK stores the choice in the
+// current profile and raises "difficulty_chosen" on the window below; Cancel changes
+// nothing.
+class CChooseDifficultyWindow : public kt::gui::CWindow {
+public:
+    static boost::intrusive_ptr<CChooseDifficultyWindow> Create();
+
+    void OnEvent(const char* name, kt::gui::CWidget* sender) override;
+    // Centred, with "normal" checked.
+    void OnShow() override;
+
+private:
+    CChooseDifficultyWindow();
+    // One of the two boxes changed: the pair is put back to exactly one checked.
+    void KeepOneChecked(kt::gui::CCheckboxWidget* changed, kt::gui::CCheckboxWidget* other);
+
+    kt::gui::CCheckboxWidget* m_Normal = nullptr;
+    kt::gui::CCheckboxWidget* m_Hard = nullptr;
+    bool m_Built = false;
+};
+
+} // namespace game

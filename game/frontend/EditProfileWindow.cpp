@@ -1,0 +1,147 @@
+#include "game/frontend/EditProfileWindow.h"
+
+#include "game/frontend/FrontendWindow.h"
+#include "game/frontend/GenericDialog.h"
+#include "game/profiles/ProfileManager.h"
+#include "gui/ButtonWidget.h"
+#include "gui/EditWidget.h"
+#include "gui/WidgetEvent.h"
+
+#include <algorithm>
+
+namespace game {
+
+using namespace kt;
+
+namespace {
+
+constexpr int kDefaultName = 11;
+constexpr int kNameTaken = 15;
+
+} // namespace
+
+boost::intrusive_ptr<CEditProfileWindow> CEditProfileWindow::CreateNew()
+{
+    CProfile* profile = nullptr;
+    if (CProfileManager* profiles = CProfileManager::Instance()) {
+        CProfile named;
+        named.Name.Assign(StringText(kDefaultName).c_str());
+        profile = profiles->AddProfile(named);
+    }
+    return boost::intrusive_ptr<CEditProfileWindow>(new CEditProfileWindow(ModeNew, profile));
+}
+
+boost::intrusive_ptr<CEditProfileWindow> CEditProfileWindow::CreateForProfile(CProfile* profile)
+{
+    return boost::intrusive_ptr<CEditProfileWindow>(new CEditProfileWindow(ModeEdit, profile));
+}
+
+CEditProfileWindow::CEditProfileWindow(int mode, CProfile* profile) : m_Mode(mode), m_Profile(profile)
+{
+    BuildFromDescription(*this, "edit_profile");
+    m_Edit = FindWidget<gui::CEditWidget>(*this, "edit");
+    m_Ok = FindWidget<gui::CButtonWidget>(*this, "ok");
+    m_Cancel = FindWidget<gui::CButtonWidget>(*this, "cancel");
+    if (m_Edit) {
+        m_Edit->SetMaxChars(kMaxNameLength);
+        m_Edit->SetText(m_Profile ? std::u16string(m_Profile->Name.GetText()) : std::u16string());
+        SetFocusedWidget(m_Edit);
+        m_Edit->SetSelection(0, static_cast<int>(m_Edit->GetText().size()));
+    }
+    UpdateLayout();
+    m_Built = true;
+}
+
+CEditProfileWindow::~CEditProfileWindow()
+{
+    // A new player left other than through OK does not stay.
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (m_Mode == ModeNew && m_Profile && profiles && !m_Profile->Free && profiles->GetCurrent() != m_Profile)
+        profiles->RemoveProfile(m_Profile);
+}
+
+std::u16string CEditProfileWindow::StoredName(const std::u16string& text)
+{
+    std::u16string name = text;
+    std::replace(name.begin(), name.end(), u'$', u'S');
+    return name;
+}
+
+std::u16string CEditProfileWindow::EnteredText() const
+{
+    return m_Edit ? m_Edit->GetText() : std::u16string();
+}
+
+bool CEditProfileWindow::IsNameTaken(const std::u16string& text) const
+{
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (!profiles)
+        return false;
+    const std::u16string name = StoredName(text);
+    for (int i = 0; i < profiles->GetCount(); ++i) {
+        const CProfile* other = profiles->GetProfile(i);
+        if (other != m_Profile && name == other->Name.GetText())
+            return true;
+    }
+    return false;
+}
+
+bool CEditProfileWindow::OnChar(char16_t character, int modifiers, int keyData, bool pass)
+{
+    if (character == u' ')
+        return true;
+    return CWindow::OnChar(character, modifiers, keyData, pass);
+}
+
+void CEditProfileWindow::OnShow()
+{
+    CentreOnScreen(*this);
+    CWindow::OnShow();
+}
+
+void CEditProfileWindow::Accept()
+{
+    const std::u16string text = EnteredText();
+    if (text.empty())
+        return;
+    if (IsNameTaken(text)) {
+        CGenericDialogPtr taken = CGenericDialog::Create(CGenericDialog::TypeOk);
+        taken->SetMessage(kNameTaken);
+        ShowModal(taken);
+        return;
+    }
+    const boost::intrusive_ptr<CEditProfileWindow> self(this);
+    if (m_Profile) {
+        m_Profile->Name.Assign(StoredName(text).c_str());
+        if (m_Mode == ModeNew)
+            if (CProfileManager* profiles = CProfileManager::Instance())
+                profiles->SetCurrent(m_Profile);
+    }
+    RaiseOnParent(*this, "profiles_modified");
+    CloseWindow(*this);
+}
+
+void CEditProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
+{
+    if (!m_Built)
+        return;
+    if (gui::IsEvent(name, "text_changed")) {
+        const std::u16string text = EnteredText();
+        if (m_Ok)
+            m_Ok->SetDisabled(text.empty() || IsNameTaken(text));
+        return;
+    }
+    if (!gui::IsEvent(name, "pressed"))
+        return;
+    if (IsSender(sender, "ok")) {
+        Accept();
+    } else if (IsSender(sender, "cancel")) {
+        if (m_Mode == ModeNew && m_Profile)
+            if (CProfileManager* profiles = CProfileManager::Instance())
+                profiles->RemoveProfile(m_Profile);
+        m_Profile = nullptr;
+        CloseWindow(*this);
+    }
+}
+
+} // namespace game

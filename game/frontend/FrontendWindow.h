@@ -1,0 +1,39 @@
+#pragma once
+#include "gui/BaseWidget.h"
+#include "gui/Widget.h"
+
+#include <string>
+
+namespace game {
+
+// What every front-end window does alike: it is built from its window description in
+// the settings group "GUI" with the templates of "GUITemplates", finds its widgets by id
+// among its direct children, centres itself on the logical screen, reports to the
+// window below it by raising events there, and closes by its closed flag.
+
+// False (logged) when the description has no such window; the window then stays empty.
+bool BuildFromDescription(kt::gui::CBaseWidget& window, const char* id);
+
+// A direct child of that id and kind; null when there is none or it is another kind.
+template <class TWidget>
+TWidget* FindWidget(kt::gui::CBaseWidget& window, const char* id)
+{
+    return dynamic_cast<TWidget*>(window.FindChild(id, false).get());
+}
+
+bool IsSender(const kt::gui::CWidget* sender, const char* id);
+
+// x := (screen width - width) / 2 - origin x, y likewise.
+void CentreOnScreen(kt::gui::CBaseWidget& window, const kt::core::CVector2& origin);
+// Centred with the owner's position on the screen as the origin.
+void CentreOnScreen(kt::gui::CBaseWidget& window);
+
+// The event on the window below (the owner of a modal window), without a sender.
+void RaiseOnParent(kt::gui::CBaseWidget& window, const char* event);
+// The owner drops it at its next update.
+void CloseWindow(kt::gui::CBaseWidget& window);
+
+// Text of the string table; empty for an id it lacks.
+std::u16string StringText(int id);
+
+} // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+#include "gui/Window.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+namespace kt::gui {
+class CButtonWidget;
+class CListWidget;
+} // namespace kt::gui
+
+namespace game {
+
+struct CProfile;
+
+// The list of players: choose one, create, rename or delete. OK makes the chosen line
+// current, saves, and raises "current_profile_changed" on the window below. The editor
+// and the removal question it opens raise "profiles_modified" on it.
+class CProfilesWindow : public kt::gui::CWindow {
+public:
+    static boost::intrusive_ptr<CProfilesWindow> Create();
+
+    void OnEvent(const char* name, kt::gui::CWidget* sender) override;
+    void OnShow() override;
+
+    kt::gui::CListWidget* GetList() const { return m_List; }
+
+private:
+    CProfilesWindow();
+    // The names in slot order, the current one selected.
+    void Rebuild();
+    // "new" off at ten players, "delete" off below two, "rename" off without a line.
+    void UpdateButtons();
+    // The profile of the selected line; null without one.
+    CProfile* SelectedProfile() const;
+
+    kt::gui::CListWidget* m_List = nullptr;
+    kt::gui::CButtonWidget* m_New = nullptr;
+    kt::gui::CButtonWidget* m_Rename = nullptr;
+    kt::gui::CButtonWidget* m_Delete = nullptr;
+    kt::gui::CButtonWidget* m_Ok = nullptr;
+    bool m_Built = false;
+};
+
+} // namespace game

@@ -1,0 +1,50 @@
+#include "game/frontend/RemoveProfileWindow.h"
+
+#include "game/frontend/FrontendWindow.h"
+#include "game/profiles/ProfileManager.h"
+#include "gui/WidgetEvent.h"
+
+namespace game {
+
+using namespace kt;
+
+boost::intrusive_ptr<CRemoveProfileWindow> CRemoveProfileWindow::Create(CProfile* profile)
+{
+    return boost::intrusive_ptr<CRemoveProfileWindow>(new CRemoveProfileWindow(profile));
+}
+
+CRemoveProfileWindow::CRemoveProfileWindow(CProfile* profile) : m_Profile(profile)
+{
+    BuildFromDescription(*this, "remove_profile");
+}
+
+bool CRemoveProfileWindow::OnChar(char16_t character, int modifiers, int keyData, bool pass)
+{
+    if (character == u' ')
+        return true;
+    return CWindow::OnChar(character, modifiers, keyData, pass);
+}
+
+void CRemoveProfileWindow::OnShow()
+{
+    CentreOnScreen(*this);
+    CWindow::OnShow();
+}
+
+void CRemoveProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
+{
+    if (!gui::IsEvent(name, "pressed"))
+        return;
+    if (IsSender(sender, "yes")) {
+        if (CProfileManager* profiles = CProfileManager::Instance())
+            profiles->RemoveProfile(m_Profile);
+        m_Profile = nullptr;
+        const boost::intrusive_ptr<CRemoveProfileWindow> self(this);
+        RaiseOnParent(*this, "profiles_modified");
+        CloseWindow(*this);
+    } else if (IsSender(sender, "no")) {
+        CloseWindow(*this);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+#include "gui/Window.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+namespace game {
+
+struct CProfile;
+
+// "Delete this player?": Yes deletes the player with its files and raises
+// "profiles_modified" on the window below; No closes.
+class CRemoveProfileWindow : public kt::gui::CWindow {
+public:
+    static boost::intrusive_ptr<CRemoveProfileWindow> Create(CProfile* profile);
+
+    void OnEvent(const char* name, kt::gui::CWidget* sender) override;
+    // Spaces are swallowed.
+    bool OnChar(char16_t character, int modifiers, int keyData, bool pass) override;
+    void OnShow() override;
+
+private:
+    explicit CRemoveProfileWindow(CProfile* profile);
+
+    CProfile* m_Profile;
+};
+
+} // namespace game

@@ -1,0 +1,170 @@
+// The logo splash and the main menu: the splash's fades on the game clock, the menu's
+// buttons and the events its dialogs raise on it.
+#include "core/text/Utf.h"
+#include "game/frontend/Branch.h"
+#include "game/frontend/ChooseDifficultyWindow.h"
+#include "game/frontend/GenericDialog.h"
+#include "game/frontend/MainMenuWindow.h"
+#include "game/frontend/OptionsWindow.h"
+#include "game/frontend/ProfilesWindow.h"
+#include "graphics/image/JpegWriter.h"
+#include "gui/ImageWidget.h"
+#include "gui/LabelWidget.h"
+#include "tests/game/frontend/FrontendTestSupport.h"
+
+#include <vector>
+
+namespace game {
+namespace {
+
+using namespace kt;
+
+// A picture of w x h pixels as a JPEG file.
+void WriteLogo(const std::string& path, int width, int height)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFF3060C0u);
+    ASSERT_TRUE(misc::imagelib::SaveJpeg(core::Utf8ToWide(path), pixels.data(), width, height, 90));
+}
+
+class MainMenuTest : public testing::FrontendTest {
+protected:
+    boost::intrusive_ptr<CMainMenuWindow> OpenMenu()
+    {
+        boost::intrusive_ptr<CMainMenuWindow> menu(new CMainMenuWindow());
+        SetRoot(menu);
+        return menu;
+    }
+};
+
+TEST_F(MainMenuTest, TheSplashFadesEachLogoInAndOutOnTheGameClock)
+{
+    // Two usable logos; a 2-pixel-wide one and a damaged one are passed over.
+    WriteLogo(Folder->Path() + "/branch/logo1.jpg", 64, 32);
+    WriteLogo(Folder->Path() + "/branch/logo2.jpg", 2, 32);
+    test::WriteDiskFile(Folder->Path() + "/branch/logo3.jpg", "not a picture");
+    WriteLogo(Folder->Path() + "/branch/logo5.jpg", 48, 48);
+    SetSplashPending(true);
+    const auto menu = OpenMenu();
+    CBranch* splash = menu->GetSplash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetLogoCount(), 2u);
+    // It covers the menu; the logo sits in the middle of the screen.
+    EXPECT_EQ(splash->GetSize().X, 1024.0f);
+    EXPECT_EQ(splash->GetSize().Y, 768.0f);
+    EXPECT_EQ(splash->GetLogoWidget().GetPosition().X, 512.0f - 32.0f);
+    EXPECT_EQ(splash->GetLogoWidget().GetPosition().Y, 384.0f - 16.0f);
+
+    struct Moment {
+        int Ms; // since the previous row
+        int Alpha;
+    };
+    // 1000 ms in, 2000 ms full, 1000 ms out; at 4000 ms the second logo starts at 0.
+    const Moment moments[] = {{500, 127}, {500, 255}, {1000, 255}, {1500, 127}, {499, 0}, {1, 0}, {1000, 255}};
+    int elapsed = 0;
+    for (const Moment& m : moments) {
+        Step(m.Ms);
+        elapsed += m.Ms;
+        EXPECT_EQ(splash->GetLogoWidget().GetColor().A, m.Alpha) << "at " << elapsed << " ms";
+    }
+    EXPECT_EQ(splash->GetLogoCount(), 1u);
+    EXPECT_EQ(splash->GetLogoWidget().GetPosition().X, 512.0f - 24.0f);
+
+    // A click anywhere is the splash's: the menu's buttons under it hear nothing, and the
+    // last logo ends it.
+    Click(Widget(*menu, "options_button"));
+    EXPECT_FALSE(menu->GetModalWindow());
+    EXPECT_TRUE(splash->IsFinished());
+    Step();
+    EXPECT_EQ(menu->GetSplash(), nullptr);
+    Click(Widget(*menu, "options_button"));
+    EXPECT_TRUE(dynamic_cast<COptionsWindow*>(menu->GetModalWindow().get()));
+
+    // A second menu of the run has no splash.
+    EXPECT_EQ(OpenMenu()->GetSplash(), nullptr);
+}
+
+TEST_F(MainMenuTest, AClickShowsTheNextLogoAtOnce)
+{
+    for (int i = 1; i <= 3; ++i)
+        WriteLogo(Folder->Path() + "/branch/logo" + std::to_string(i) + ".jpg", 40, 20);
+    SetSplashPending(true);
+    const auto menu = OpenMenu();
+    CBranch* splash = menu->GetSplash();
+    Step(300);
+    EXPECT_EQ(splash->GetLogoWidget().GetColor().A, 76);
+    ClickAt(core::CPoint(5, 5));
+    EXPECT_EQ(splash->GetLogoCount(), 2u);
+    EXPECT_EQ(splash->GetLogoWidget().GetColor().A, 0);
+    Step(500);
+    EXPECT_EQ(splash->GetLogoWidget().GetColor().A, 127);
+}
+
+TEST_F(MainMenuTest, WithoutLogosTheSplashEndsAtItsFirstUpdate)
+{
+    SetSplashPending(true);
+    const boost::intrusive_ptr<CMainMenuWindow> menu(new CMainMenuWindow());
+    ASSERT_NE(menu->GetSplash(), nullptr);
+    SetRoot(menu);
+    EXPECT_EQ(menu->GetSplash(), nullptr);
+    EXPECT_FALSE(IsSplashPending());
+}
+
+TEST_F(MainMenuTest, PlayTwiceInOneFrameOpensOneDifficultyWindow)
+{
+    AddPlayer(u"Ann");
+    const auto menu = OpenMenu();
+    Click(Widget(*menu, "play_button"));
+    const gui::CBaseWindowPtr first = menu->GetModalWindow();
+    ASSERT_TRUE(dynamic_cast<CChooseDifficultyWindow*>(first.get()));
+    Click(Widget(*menu, "play_button"));
+    EXPECT_EQ(menu->GetModalWindow(), first);
+    // Cancel: back at the menu, nothing chosen.
+    Click(Widget(*first, "cancel"));
+    Step();
+    EXPECT_FALSE(menu->GetModalWindow());
+    EXPECT_EQ(Profiles().GetCurrent()->Settings.Difficulty, 0);
+    // The menu plays again.
+    Click(Widget(*menu, "play_button"));
+    EXPECT_TRUE(dynamic_cast<CChooseDifficultyWindow*>(menu->GetModalWindow().get()));
+}
+
+TEST_F(MainMenuTest, QuitAsksFirst)
+{
+    AddPlayer(u"Ann");
+    const auto menu = OpenMenu();
+    Click(Widget(*menu, "quit_button"));
+    auto* question = dynamic_cast<CGenericDialog*>(menu->GetModalWindow().get());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->GetType(), CGenericDialog::TypeYesNo);
+    EXPECT_EQ(core::WideToUtf8(dynamic_cast<gui::CLabelWidget&>(Widget(*question, "message_label")).GetText()),
+              "Quit the game?");
+    // No keeps the game running.
+    Click(*question->GetButton(CGenericDialog::ButtonNo));
+    Step();
+    EXPECT_FALSE(Shell->QuitRequested);
+    EXPECT_FALSE(menu->GetModalWindow());
+    Click(Widget(*menu, "quit_button"));
+    question = dynamic_cast<CGenericDialog*>(menu->GetModalWindow().get());
+    Click(*question->GetButton(CGenericDialog::ButtonYes));
+    EXPECT_TRUE(Shell->QuitRequested);
+    EXPECT_EQ(App->QuitCount, 1);
+}
+
+TEST_F(MainMenuTest, TheWelcomeFollowsTheCurrentPlayer)
+{
+    AddPlayer(u"Ann");
+    CProfile* bob = AddPlayer(u"Bob");
+    const auto menu = OpenMenu();
+    auto& welcome = dynamic_cast<gui::CLabelWidget&>(Widget(*menu, "welcome_label"));
+    EXPECT_EQ(core::WideToUtf8(welcome.GetText()), "Ann");
+    Profiles().SetCurrent(bob);
+    menu->OnEvent("current_profile_changed", nullptr);
+    EXPECT_EQ(core::WideToUtf8(welcome.GetText()), "Bob");
+    // The change-player button opens the list.
+    Click(Widget(*menu, "change_player_button"));
+    EXPECT_TRUE(dynamic_cast<CProfilesWindow*>(menu->GetModalWindow().get()));
+}
+
+} // namespace
+} // namespace game
