@@ -7,6 +7,7 @@
 #include "game/frontend/MainMenuWindow.h"
 #include "game/frontend/OptionsWindow.h"
 #include "game/frontend/ProfilesWindow.h"
+#include "game/play/GameWindow.h"
 #include "graphics/image/JpegWriter.h"
 #include "gui/ImageWidget.h"
 #include "gui/LabelWidget.h"
@@ -127,6 +128,24 @@ TEST_F(MainMenuTest, PlayTwiceInOneFrameOpensOneDifficultyWindow)
     // The menu plays again.
     Click(Widget(*menu, "play_button"));
     EXPECT_TRUE(dynamic_cast<CChooseDifficultyWindow*>(menu->GetModalWindow().get()));
+}
+
+TEST_F(MainMenuTest, WithADifficultyPlayLeavesForOneGameWindow)
+{
+    AddPlayer(u"Ann");
+    Profiles().SetDifficulty(1);
+    const auto menu = OpenMenu();
+    ASSERT_EQ(CGameWindow::Instance(), nullptr);
+    Click(Widget(*menu, "play_button"));
+    CGameWindow* game = CGameWindow::Instance();
+    ASSERT_NE(game, nullptr);
+    // The game window waits for the next frame to take over; a second press meanwhile
+    // makes no second one.
+    Click(Widget(*menu, "play_button"));
+    EXPECT_EQ(CGameWindow::Instance(), game);
+    EXPECT_FALSE(menu->GetModalWindow());
+    Step();
+    EXPECT_EQ(App->GetRootWindow().get(), game);
 }
 
 TEST_F(MainMenuTest, QuitAsksFirst)
