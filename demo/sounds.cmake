@@ -20,3 +20,7 @@ demo_sound(sounds/gui/click.ogg --seconds 0.06 --kind noise --amplitude 0.4 --de
 # A rising chirp when a hidden object is taken.
 demo_sound(sounds/minigames/hog_take.ogg --seconds 0.25 --amplitude 0.3 --decay 60 --channels 1
   --notes "660 880 1320")
+# A rising two-note chime when a found item flies into the inventory.
+demo_sound(sounds/gui/take_item.ogg --seconds 0.5 --amplitude 0.3 --decay 200 --notes "523 784" --channels 1)
+# A low knock for the menu button.
+demo_sound(sounds/gui/button_pressed.ogg --seconds 0.12 --kind noise --amplitude 0.3 --decay 30 --channels 1)

@@ -1,5 +1,7 @@
 #include "graphics/ScreenFit.h"
 
+#include <algorithm>
+
 namespace kt::graphics {
 
 void CalculateAspect(core::CVector2& scale, core::CVector2& offset, int sourceWidth, int sourceHeight, int screenWidth,
@@ -28,6 +30,22 @@ void CalculateAspect(core::CVector2& scale, core::CVector2& offset, int sourceWi
     }
     scale.X = static_cast<float>(width) / static_cast<float>(sourceWidth);
     scale.Y = static_cast<float>(height) / static_cast<float>(sourceHeight);
+}
+
+core::CVector2 WindowToLogicalClamped(const core::CPoint& window, const core::CRect& viewport,
+                                      const core::CVector2& scale)
+{
+    const float left = static_cast<float>(viewport.X);
+    const float top = static_cast<float>(viewport.Y);
+    const float right = left + static_cast<float>(std::max(viewport.Width, 0));
+    const float bottom = top + static_cast<float>(std::max(viewport.Height, 0));
+    core::CVector2 point(std::clamp(static_cast<float>(window.X), left, right) - left,
+                         std::clamp(static_cast<float>(window.Y), top, bottom) - top);
+    if (scale.X != 0.0f)
+        point.X /= scale.X;
+    if (scale.Y != 0.0f)
+        point.Y /= scale.Y;
+    return point;
 }
 
 } // namespace kt::graphics

@@ -1,80 +1,216 @@
 #include "game/hud/Hud.h"
 
-#include "core/strings/NameString.h"
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
+#include "core/strings/StringTable.h"
+#include "game/hud/HudDrawing.h"
+#include "game/play/PlayServices.h"
+#include "game/play/SceneStack.h"
+#include "graphics/Image.h"
+#include "graphics/TextureManager.h"
+#include "graphics/text/FontManager.h"
+#include "graphics/text/TextFlags.h"
+#include "qe/Scene.h"
+#include "qe/SceneView.h"
+
+#include <cstdlib>
 
 namespace game {
 
 namespace {
 
-const char* const kNotesTab = "notes";
-constexpr int32_t kHintStates = 4;     // ready, applying, recharging, hidden
-constexpr int32_t kButtonStates = 5;   // notepad button looks 1 to 5
+constexpr uint32_t kTutorialFlags = kt::graphics::TextAlignCentre | kt::graphics::TextWordWrap |
+                                    kt::graphics::TextAlignMiddle; // 0x248
+// The cursor query's kind for an object that wants an item other than the one held.
+constexpr int kWantsAnotherItem = 1;
+constexpr int32_t kRemarks[] = {303, 899, 900, 901};
 
 } // namespace
 
+CHud::CHud() : m_MenuButton("windows_button", kt::core::CPoint(5, 0))
+{
+    m_TutorialImage = kt::graphics::CTextureManager::Instance().FindImage("gui_tutorial_window");
+    m_TutorialFont = kt::core::CFontManager::Instance().FindFont("tahoma14item");
+    Bind(nullptr);
+}
+
+void CHud::Bind(IPlayServices* services)
+{
+    m_Services = services;
+    m_Inventory.SetLinks(&m_CursorItem, &m_TakeItemPopup, services);
+    m_TakeItemPopup.SetLinks(&m_Inventory, services);
+    m_ReplicaWindow.SetServices(services);
+    m_MenuButton.SetServices(services);
+    m_NavigationArrows.LoadClip();
+}
+
+void CHud::Reset()
+{
+    m_HintButton.Reset();
+    m_Inventory.Reset();
+}
+
+void CHud::OnShow()
+{
+    m_ReplicaWindow.Layout();
+    m_Inventory.Layout();
+    m_HintButton.Layout();
+}
+
+void CHud::OnSceneChanged()
+{
+    m_NavigationArrows.OnSceneChanged();
+    m_HintButton.DropGlows();
+    m_CursorItem.Release();
+}
+
+void CHud::PushMode(int32_t mode)
+{
+    if (GetMode() == mode)
+        return;
+    m_Modes.push_back(mode);
+    if (mode == ModeMinigame)
+        m_Inventory.Show(true);
+}
+
+void CHud::PopMode()
+{
+    // The scene mode at the bottom stays: a pop without its push must not empty the stack.
+    if (m_Modes.size() <= 1)
+        return;
+    if (GetMode() == ModeMinigame)
+        m_Inventory.Hide(false);
+    m_Modes.pop_back();
+}
+
+void CHud::Update()
+{
+    m_CursorItem.Update();
+    m_MenuButton.Update();
+    if (GetMode() == ModeHiddenObject)
+        return;
+    m_Inventory.Update();
+}
+
+void CHud::Render(kt::graphics::CRenderer& renderer)
+{
+    const int32_t mode = GetMode();
+    if (mode == ModeNotepad) {
+        m_ReplicaWindow.Render(renderer);
+        m_MenuButton.Render(renderer);
+        return;
+    }
+    if (mode != ModeHiddenObject)
+        m_Inventory.Render(renderer, mode == ModeMinigame);
+    m_ReplicaWindow.Render(renderer);
+    m_CursorItem.Render(renderer);
+    m_MenuButton.Render(renderer);
+    m_TakeItemPopup.Render(renderer);
+    RenderTutorial(renderer);
+}
+
+void CHud::RenderTutorial(kt::graphics::CRenderer& renderer)
+{
+    if (!m_TutorialText || !m_TutorialImage)
+        return;
+    const int width = m_TutorialImage->GetWidth();
+    const int height = m_TutorialImage->GetHeight();
+    DrawImageAt(renderer, m_TutorialImage, static_cast<float>(m_TutorialPosition.X),
+                static_cast<float>(m_TutorialPosition.Y));
+    DrawHudText(renderer, m_TutorialFont, kt::core::CStringTable::Instance().GetString(*m_TutorialText),
+                kt::core::CRect(m_TutorialPosition.X + 50, m_TutorialPosition.Y, width - 100, height), kTutorialFlags);
+}
+
+bool CHud::OnMouseDown(const kt::core::CPoint& point)
+{
+    if (m_TakeItemPopup.OnMouseDown(point))
+        return true;
+    if (m_MenuButton.OnMouseDown(point.X, point.Y))
+        return true;
+    switch (GetMode()) {
+    case ModeScene:
+        if (m_KeepRemark)
+            m_KeepRemark = false;
+        else
+            m_ReplicaWindow.OnMouseDown(point.X, point.Y);
+        return m_Inventory.OnMouseDown(point);
+    case ModeMinigame:
+        m_ReplicaWindow.OnMouseDown(point.X, point.Y);
+        return false;
+    case ModeHiddenObject:
+        m_ReplicaWindow.OnMouseDown(point.X, point.Y);
+        return false;
+    case ModeNotepad:
+        m_ReplicaWindow.OnMouseDown(point.X, point.Y);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CHud::OnMouseMove(const kt::core::CPoint& point)
+{
+    if (m_TakeItemPopup.OnMouseMove(point))
+        return true;
+    if (!m_InputBlocked && m_MenuButton.OnMouseMove(point.X, point.Y))
+        return true;
+    switch (GetMode()) {
+    case ModeScene:
+        m_ReplicaWindow.OnMouseMove(point.X, point.Y);
+        return m_Inventory.OnMouseMove(point);
+    case ModeMinigame:
+    case ModeHiddenObject:
+        m_ReplicaWindow.OnMouseMove(point.X, point.Y);
+        return false;
+    case ModeNotepad:
+        m_ReplicaWindow.OnMouseMove(point.X, point.Y);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CHud::ShowTutorial(int32_t stringId, const kt::core::CPoint& position)
+{
+    m_TutorialText = stringId;
+    m_TutorialPosition = position;
+}
+
+void CHud::HideTutorial()
+{
+    m_TutorialText.reset();
+    m_TutorialArea.reset();
+}
+
+void CHud::SetTutorialArea(const char* areaName)
+{
+    m_TutorialArea = kt::core::CNameString88(areaName ? areaName : "");
+}
+
+void CHud::RemarkOnClick()
+{
+    qe::CSceneView* view = m_Services ? &m_Services->GetSceneStack().GetTopView() : nullptr;
+    qe::CScene* scene = view ? view->GetScene() : nullptr;
+    if (!scene)
+        return;
+    qe::CSceneObject* object = nullptr;
+    if (scene->GetCursorTarget(object) != kWantsAnotherItem)
+        return;
+    m_ReplicaWindow.SayText(kRemarks[std::rand() % 4]);
+    m_KeepRemark = true;
+}
+
 void CHud::SaveState(qe::CBinaryWriter& writer) const
 {
-    const kt::core::CNameString88 notes(kNotesTab);
-    writer.WriteInt32(0); // inventory items
-    writer.WriteInt32(0); // hint button: ready
-    writer.WriteInt32(0); // its elapsed time
-    writer.WriteByte(1);  // notepad tabs
-    writer.WriteByte(1);  // bookmarks
-    writer.WriteName(notes);
-    writer.WriteName(notes); // the notes tab: id, no notes, none shown
-    writer.WriteInt32(0);
-    writer.WriteInt32(-1);
-    writer.WriteInt32(0); // notepad button: read
-    writer.WriteInt32(1); // its first look
-    writer.WriteName(kt::core::CNameString88()); // held object
-    writer.WriteName(kt::core::CNameString88()); // held picture
+    m_Inventory.SaveState(writer);
+    m_HintButton.SaveState(writer);
+    m_Notepad.SaveState(writer);
+    m_NotepadButton.SaveState(writer);
+    m_CursorItem.SaveState(writer);
 }
 
 bool CHud::LoadState(qe::CBinaryReader& reader, qe::CLevel& level)
 {
-    (void)level;
-    kt::core::CNameString88 name;
-    const uint32_t items = static_cast<uint32_t>(reader.ReadInt32());
-    if (reader.HasFailed() || items > kMaxItems)
-        return false;
-    for (uint32_t i = 0; i < items; ++i) {
-        if (!reader.ReadName(name))
-            return false;
-        const int32_t composite = reader.ReadInt32();
-        if (composite < -1)
-            return false;
-    }
-    const int32_t hintState = reader.ReadInt32();
-    reader.ReadInt32();
-    if (hintState < 0 || hintState >= kHintStates)
-        return false;
-    const uint8_t tabs = reader.ReadByte();
-    const uint8_t bookmarks = reader.ReadByte();
-    if (reader.HasFailed() || tabs != 1 || bookmarks > kMaxBookmarks)
-        return false;
-    for (uint8_t i = 0; i < bookmarks; ++i) {
-        if (!reader.ReadName(name))
-            return false;
-    }
-    if (!reader.ReadName(name))
-        return false;
-    const int32_t notes = reader.ReadInt32();
-    if (reader.HasFailed() || notes < 0 || notes > kMaxNotes)
-        return false;
-    for (int32_t i = 0; i < notes; ++i) {
-        if (!reader.ReadName(name))
-            return false;
-    }
-    const int32_t shown = reader.ReadInt32();
-    if (shown >= notes || shown < -1)
-        return false;
-    const uint32_t unread = static_cast<uint32_t>(reader.ReadInt32());
-    const int32_t buttonState = reader.ReadInt32();
-    if (unread > 1 || buttonState < 1 || buttonState > kButtonStates)
-        return false;
-    return reader.ReadName(name) && reader.ReadName(name) && !reader.HasFailed();
+    return m_Inventory.LoadState(reader, level) && m_HintButton.LoadState(reader) && m_Notepad.LoadState(reader) &&
+           m_NotepadButton.LoadState(reader) && m_CursorItem.LoadState(reader, level);
 }
 
 } // namespace game

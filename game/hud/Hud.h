@@ -1,16 +1,25 @@
 #pragma once
 #include "core/math/Vector2.h"
+#include "core/strings/NameString.h"
 #include "game/hud/CursorItem.h"
+#include "game/hud/HintButton.h"
 #include "game/hud/Inventory.h"
+#include "game/hud/NavigationArrows.h"
+#include "game/hud/Notepad.h"
+#include "game/hud/NotepadButton.h"
+#include "game/hud/ReplicaWindow.h"
+#include "game/hud/SlideOutButton.h"
 #include "game/hud/TakeItemPopup.h"
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace kt::graphics {
+class CImage;
+class CFont;
 class CRenderer;
 }
-
 namespace qe {
 class CBinaryReader;
 class CBinaryWriter;
@@ -22,73 +31,102 @@ namespace game {
 class CSceneStack;
 class IPlayServices;
 
-// The play screen's overlay. For now the calls the play screen makes on it (taking no
-// input and drawing nothing) and its part of the save file: the block of an empty
-// inventory, a ready hint button, the notepad with its one notes tab (empty,
-// bookmarked) and its button, and nothing held, so that saves made now keep loading.
+// The play screen's overlay: dialogue, inventory, notepad and its button, the held item,
+// navigation arrows, the menu button, the take-item popup, the hint button and a tutorial
+// window. It draws with the renderer directly, and a stack of input modes decides which
+// members are updated, drawn and offered pointer events.
 class CHud {
 public:
+    enum EMode : int32_t { ModeScene = 1, ModeMinigame = 2, ModeHiddenObject = 3, ModeNotepad = 4 };
     // The size the save file's header records: inventory, hint button, notepad with its
-    // notes tab, notepad button.
-    static constexpr uint32_t kStateSize = 1924 + 8 + 290 + 8744 + 4;
-    // Inventory items and notes a block may hold; bookmarks of the notepad.
-    static constexpr uint32_t kMaxItems = 20;
-    static constexpr int32_t kMaxNotes = 90;
-    static constexpr uint32_t kMaxBookmarks = 3;
+    // notes tab, notepad button (the held item's 192 bytes are not counted).
+    static constexpr uint32_t kStateSize = CInventory::kStateSize + CHintButton::kStateSize + CNotepad::kStateSize +
+                                           CNotepadButton::kStateSize;
+    static_assert(kStateSize == 10970, "the save file's header records this");
 
+    CHud();
+    CHud(const CHud&) = delete;
+    CHud& operator=(const CHud&) = delete;
+
+    // The play screen's scene stack, kept for the members that map scene points.
     void SetSceneStack(CSceneStack& stack) { m_SceneStack = &stack; }
-    // The play screen the HUD sits on.
-    void SetPlayServices(IPlayServices& play) { m_Play = &play; }
-    // Level start and before a save is read.
-    void Reset() {}
-    // The play screen is shown: the members lay themselves out.
-    void OnShow() {}
-    // The top view of the scene stack changed.
-    void OnSceneChanged() {}
-    void Update() {}
-    void Render(kt::graphics::CRenderer&) {}
-    bool OnMouseDown(const kt::core::CPoint&) { return false; }
-    bool OnMouseMove(const kt::core::CPoint&) { return false; }
-    // A scene click was offered: a remark when the pointer was over something that
-    // wants another item.
-    void RemarkOnClick() {}
-    bool IsTutorialShown() const { return false; }
-    // The area a tutorial restricts scene clicks to; null when none.
-    const char* GetTutorialArea() const { return nullptr; }
+    // Binds the members to the play screen (its scene stack's top view, the scripts, the
+    // mini-game host, sounds and the way back to the menu).
+    void SetPlayServices(IPlayServices& play) { Bind(&play); }
+    // Unbinds (a HUD outliving its play screen in tests).
+    void Unbind() { Bind(nullptr); }
+    // Level start and before a save is read: the hint button is ready, the inventory empty.
+    void Reset();
+    // Layout when the game window is shown.
+    void OnShow();
+    // The top view changed: glows go, the held item is let go.
+    void OnSceneChanged();
 
-    // The input modes: 1 scene, 2 mini-game, 3 hidden-object search, 4 notepad. Pushing
-    // the mode on top changes nothing; every pop follows its owner's push.
-    void PushMode(int mode)
-    {
-        if (GetMode() != mode)
-            m_Modes.push_back(mode);
-    }
-    void PopMode()
-    {
-        if (m_Modes.size() > 1)
-            m_Modes.pop_back();
-    }
-    int GetMode() const { return m_Modes.back(); }
-    // While blocked (the search's punishment) the HUD's members take no input.
-    void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }
-    bool IsInputBlocked() const { return m_InputBlocked; }
-    CTakeItemPopup& GetTakeItemPopup() { return m_TakeItemPopup; }
-    CInventory& GetInventory() { return m_Inventory; }
-    CCursorItem& GetCursorItem() { return m_CursorItem; }
+    void Update();
+    void Render(kt::graphics::CRenderer& renderer);
+    // True when the HUD took the event.
+    bool OnMouseDown(const kt::core::CPoint& point);
+    bool OnMouseMove(const kt::core::CPoint& point);
 
     uint32_t GetStateSize() const { return kStateSize; }
     void SaveState(qe::CBinaryWriter& writer) const;
-    // False at the first field that is out of range or lies past the block.
+    // False at the first member whose part does not match the level or lies past the block.
     bool LoadState(qe::CBinaryReader& reader, qe::CLevel& level);
 
+    // Modes are pushed and popped in pairs by their owners; pushing the mode on top does
+    // nothing. Mode 2 shows the inventory pinned; leaving it hides the inventory.
+    void PushMode(int32_t mode);
+    void PopMode();
+    int32_t GetMode() const { return m_Modes.back(); }
+    void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }
+    bool IsInputBlocked() const { return m_InputBlocked; }
+
+    void ShowTutorial(int32_t stringId, const kt::core::CPoint& position);
+    // Clears the text and the focus area.
+    void HideTutorial();
+    void SetTutorialArea(const char* areaName);
+    // The only area scene clicks may hit while the tutorial shows; null when none.
+    const char* GetTutorialArea() const { return m_TutorialArea ? m_TutorialArea->GetText() : nullptr; }
+    bool IsTutorialShown() const { return m_TutorialText.has_value(); }
+
+    // After a click offered to the scene: when the object under the pointer wants another
+    // item (or one while none is held), the hero says one of four remarks, and the HUD's
+    // second look at the same click leaves it on screen.
+    void RemarkOnClick();
+
+    CReplicaWindow& GetReplicaWindow() { return m_ReplicaWindow; }
+    CInventory& GetInventory() { return m_Inventory; }
+    CNotepad& GetNotepad() { return m_Notepad; }
+    CCursorItem& GetCursorItem() { return m_CursorItem; }
+    CNavigationArrows& GetNavigationArrows() { return m_NavigationArrows; }
+    CSlideOutButton& GetMenuButton() { return m_MenuButton; }
+    CTakeItemPopup& GetTakeItemPopup() { return m_TakeItemPopup; }
+    CNotepadButton& GetNotepadButton() { return m_NotepadButton; }
+    CHintButton& GetHintButton() { return m_HintButton; }
+
 private:
-    CSceneStack* m_SceneStack = nullptr;
-    IPlayServices* m_Play = nullptr;
+    void Bind(IPlayServices* play);
+    void RenderTutorial(kt::graphics::CRenderer& renderer);
+
+    CReplicaWindow m_ReplicaWindow;
     CInventory m_Inventory;
+    CNotepad m_Notepad;
     CCursorItem m_CursorItem;
+    CNavigationArrows m_NavigationArrows;
+    CSlideOutButton m_MenuButton;
     CTakeItemPopup m_TakeItemPopup;
-    std::deque<int> m_Modes{1};
+    CNotepadButton m_NotepadButton;
+    CHintButton m_HintButton;
     bool m_InputBlocked = false;
+    std::deque<int32_t> m_Modes{ModeScene};
+    IPlayServices* m_Services = nullptr;
+    CSceneStack* m_SceneStack = nullptr;
+    std::optional<int32_t> m_TutorialText;
+    kt::core::CPoint m_TutorialPosition;
+    std::optional<kt::core::CNameString88> m_TutorialArea;
+    bool m_KeepRemark = false;
+    kt::graphics::CImage* m_TutorialImage = nullptr;
+    kt::graphics::CFont* m_TutorialFont = nullptr;
 };
 
 } // namespace game

@@ -57,7 +57,7 @@ public:
     bool IsLevelComplete() const override { return m_LevelComplete; }
     // After the last level: the profile's save and its copy go, then the main menu.
     void FinishGame();
-    void ReturnToMainMenu();
+    void ReturnToMainMenu() override;
     bool GoToScene(const char* sceneName) override;
     void GoToSceneObject(qe::CScene* scene);
     void OnSceneStackChanged() override;

@@ -53,6 +53,9 @@ public:
     // A fresh snapshot of the game's state for the next save (false while the scripts
     // are busy or the level is completing; the previous snapshot stays).
     virtual bool TakeSnapshot() = 0;
+    // Saves (unless the level is completing), stops every sound and makes the main menu
+    // the next root window.
+    virtual void ReturnToMainMenu() = 0;
 
     // The HUD and the parts of it that others act on.
     virtual CHud& GetHud() = 0;

@@ -1,0 +1,179 @@
+#pragma once
+// A level of takeable objects, a driven game clock and a stand-in game window for the
+// HUD's tests.
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/qe/QuestTestSupport.h"
+
+#include "core/decl/ClipDeclarations.h"
+#include "core/decl/ParticleDeclarations.h"
+#include "core/decl/ResourceDeclarations.h"
+#include "core/decl/TextureDeclarations.h"
+#include "core/fs/FileSystem.h"
+#include "core/strings/StringTable.h"
+#include "core/time/TimeSystem.h"
+#include "graphics/TextureManager.h"
+#include "graphics/image/SurfaceInfo.h"
+#include "graphics/text/FontManager.h"
+#include "game/hud/Hud.h"
+#include "game/play/PlayServices.h"
+#include "qe/Level.h"
+#include "qe/QuestStructure.h"
+#include "qe/Scene.h"
+#include "qe/SceneObject.h"
+#include "qe/SceneView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game::test {
+
+// The game window as the HUD sees it: a top view, flags the test sets, and a record of
+// the sounds played and the returns to the menu asked for.
+class CFakePlayServices : public IPlayServices {
+public:
+    explicit CFakePlayServices(CHud& hud) : m_Hud(hud) {}
+    CHud& GetHud() override { return m_Hud; }
+    qe::CSceneView* GetTopView() override { return TopView; }
+    bool IsScriptBusy() const override { return ScriptBusy; }
+    bool HasSkippableMinigameShown() const override { return Skippable; }
+    void ReturnToMainMenu() override { ++MenuReturns; }
+    void PlaySound(const char* name) override { Sounds.emplace_back(name); }
+
+    qe::CSceneView* TopView = nullptr;
+    bool ScriptBusy = false;
+    bool Skippable = false;
+    int MenuReturns = 0;
+    std::vector<std::string> Sounds;
+
+private:
+    CHud& m_Hud;
+};
+
+// The demo's declarations (pictures, fonts, clips, particles, strings) as the build made
+// them beside the program, loaded once for the process; the current folder becomes the
+// data folder, where pictures load from when first drawn.
+inline void EnterDemoData()
+{
+    std::filesystem::current_path(KT_DATA_DIR);
+    static const bool loaded = [] {
+        kt::core::CFileSystem::Instance();
+        kt::core::CTextureDeclarations& textures = kt::core::CTextureDeclarations::Instance();
+        textures.SetSurfaceInfoReader(kt::graphics::ReadSurfaceInfo);
+        textures.Load();
+        kt::graphics::CTextureManager::Instance().BuildTextureTable(textures);
+        static kt::core::CResourceDeclarations fonts;
+        fonts.LoadFile("properties/fonts.xml", nullptr);
+        kt::core::CFontManager::Instance().LoadGroup(fonts.Get());
+        kt::core::CParticleDeclarations::Instance().Load();
+        kt::core::CClipDeclarations::Instance().Load();
+        kt::core::CStringTable::Instance().Load();
+        return true;
+    }();
+    (void)loaded;
+}
+
+// Game time that moves only when the test says so; each step is one frame.
+class CDrivenGameTime {
+public:
+    CDrivenGameTime()
+    {
+        kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
+        Step(0);
+    }
+    ~CDrivenGameTime() { kt::core::CTimeSystem::Instance().SetClockSource(nullptr); }
+    // One frame of ms milliseconds.
+    void Step(int ms)
+    {
+        m_Now += ms;
+        kt::core::CTimeSystem::Instance().Update();
+    }
+
+private:
+    double m_Now = 1000.0;
+};
+
+// Scene "s" of level "L": groups g0..g20 with an "__inv" image, a composite group "part"
+// with pictures part_1..part_3, a group "reward" with "__inv" and "__dialog" images and
+// label 7, a group "bare" without "__inv", plain images "img" and "img2", a clip "clip"
+// and an area "spot".
+inline std::string TakeablesXml()
+{
+    std::string objects;
+    for (int i = 0; i <= 20; ++i) {
+        const std::string n = std::to_string(i);
+        objects += "<group id='g" + n + "' guid='G" + n + "' hint='" + std::to_string(100 + i) +
+                   "'><image id='__inv' guid='H" + n + "' offset='" + std::to_string(10 * i) + " 100' size='40 40'/></group>";
+    }
+    objects += "<group id='part' guid='P'><image id='__inv' guid='P0'/><image id='part_1' guid='P1'/>"
+               "<image id='part_2' guid='P2'/><image id='part_3' guid='P3'/></group>"
+               "<group id='reward' guid='R' hint='7'><image id='__inv' guid='R1' offset='500 500' size='20 20'/>"
+               "<image id='__dialog' guid='R2'/></group>"
+               "<group id='bare' guid='B'><image id='other' guid='B1'/></group>"
+               "<image id='img' guid='I1' offset='300 200' size='64 32'/><image id='img2' guid='I2'/>"
+               "<clip id='clip' guid='C1'/>"
+               "<area id='spot' guid='A1' offset='0 0' size='0 0' angle='0'><point offset='0 0'/><point "
+               "offset='10 0'/><point offset='10 10'/></area>";
+    return qe::test::OneSceneXml(objects);
+}
+
+// A level of TakeablesXml and a HUD bound to a stand-in game window, on driven time.
+class HudFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Old = std::filesystem::current_path();
+        kt::test::WriteDiskFile(m_Folder / "properties/quest.xml", TakeablesXml());
+        std::filesystem::current_path(m_Folder.Path());
+        m_Quest.BuildFromXml();
+        m_Level.reset(m_Quest.CreateLevel("L", nullptr, nullptr));
+        ASSERT_NE(m_Level, nullptr);
+        EnterDemoData();
+        m_Hud = std::make_unique<CHud>();
+        Services = std::make_unique<CFakePlayServices>(*m_Hud);
+        m_View.SetViewSize(1024, 768);
+        m_View.SetScene(m_Level->GetScene(0));
+        Services->TopView = &m_View;
+        m_Hud->SetServices(Services.get());
+        m_Hud->OnShow();
+    }
+    void TearDown() override
+    {
+        m_Hud.reset();
+        m_View.SetScene(nullptr);
+        m_Level.reset();
+        m_Quest.Clear();
+        std::filesystem::current_path(m_Old);
+    }
+    qe::CSceneObject* Object(const char* name) const { return m_Level->GetScene(0)->FindObject(name); }
+    qe::CSceneObject* Group(int i) const { return Object(("g" + std::to_string(i)).c_str()); }
+    qe::CLevel& Level() { return *m_Level; }
+    // Frames of 16 ms (the last one shorter) until ms have passed, the HUD updated in each.
+    void Run(int ms)
+    {
+        while (ms > 0) {
+            const int step = ms < 16 ? ms : 16;
+            Time.Step(step);
+            m_Hud->Update();
+            ms -= step;
+        }
+    }
+
+    kt::graphics::test::CLogCapture Log;
+    CDrivenGameTime Time;
+    // Made after the declarations are loaded: its members look their pictures up.
+    std::unique_ptr<CHud> m_Hud;
+    std::unique_ptr<CFakePlayServices> Services;
+
+private:
+    kt::test::CTempFolder m_Folder{"kt_hud"};
+    std::filesystem::path m_Old;
+    qe::CQuestStructure m_Quest;
+    std::unique_ptr<qe::CLevel> m_Level;
+    qe::CSceneView m_View;
+};
+
+} // namespace game::test
