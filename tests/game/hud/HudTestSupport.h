@@ -132,6 +132,11 @@ protected:
         m_Level.reset(m_Quest.CreateLevel("L", nullptr, nullptr));
         ASSERT_NE(m_Level, nullptr);
         EnterDemoData();
+        kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
+        Renderer = std::make_unique<kt::graphics::CRenderer>();
+        Renderer->SetHost(&m_Host);
+        Renderer->SetSourceSize(1024, 768);
+        Renderer->SetMode(false, true, 1024, 768);
         m_Hud = std::make_unique<CHud>();
         Services = std::make_unique<CFakePlayServices>(*m_Hud);
         m_View.SetViewSize(1024, 768);
@@ -143,6 +148,8 @@ protected:
     void TearDown() override
     {
         m_Hud.reset();
+        Renderer.reset();
+        kt::graphics::test::ReleaseGraphics();
         m_View.SetScene(nullptr);
         m_Level.reset();
         m_Quest.Clear();
@@ -164,11 +171,14 @@ protected:
 
     kt::graphics::test::CLogCapture Log;
     CDrivenGameTime Time;
+    // On the null device: draws are recorded, nothing is shown.
+    std::unique_ptr<kt::graphics::CRenderer> Renderer;
     // Made after the declarations are loaded: its members look their pictures up.
     std::unique_ptr<CHud> m_Hud;
     std::unique_ptr<CFakePlayServices> Services;
 
 private:
+    kt::graphics::test::CTestHost m_Host;
     kt::test::CTempFolder m_Folder{"kt_hud"};
     std::filesystem::path m_Old;
     qe::CQuestStructure m_Quest;
