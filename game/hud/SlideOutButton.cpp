@@ -3,7 +3,6 @@
 #include "core/strings/StringTable.h"
 #include "core/time/TimeSystem.h"
 #include "game/hud/HudDrawing.h"
-#include "game/minigames/MinigameHost.h"
 #include "game/play/PlayServices.h"
 #include "graphics/Image.h"
 #include "graphics/TextureManager.h"
@@ -32,7 +31,7 @@ CSlideOutButton::CSlideOutButton(const char* imageName, const kt::core::CPoint& 
 
 bool CSlideOutButton::IsBlocked() const
 {
-    return m_Services && m_Services->GetMinigameHost().HasSkippableMinigameShown();
+    return m_Services && m_Services->HasSkippableMinigameShown();
 }
 
 void CSlideOutButton::Update()

@@ -101,6 +101,7 @@ public:
     CInventory& GetInventory() override { return m_Hud.GetInventory(); }
     CCursorItem& GetCursorItem() override { return m_Hud.GetCursorItem(); }
     CMinigameHost& GetMinigameHost() override { return m_Host; }
+    bool HasSkippableMinigameShown() const override { return m_Host.HasSkippableMinigameShown(); }
     void SetCutsceneMode(bool on) override { m_CutsceneMode = on; }
     bool IsCutsceneMode() const override { return m_CutsceneMode; }
     void PlayCutscene(const char* cutsceneId) override { m_Cutscenes.Start(cutsceneId); }

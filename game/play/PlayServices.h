@@ -63,6 +63,8 @@ public:
     // The item held on the pointer.
     virtual CCursorItem& GetCursorItem() = 0;
     virtual CMinigameHost& GetMinigameHost() = 0;
+    // An active mini-game outside a close-up can be skipped (the menu button keeps still).
+    virtual bool HasSkippableMinigameShown() const = 0;
 
     // Cutscenes: while the mode is on, the cutscene holds the screen.
     virtual void SetCutsceneMode(bool on) = 0;

@@ -10,7 +10,9 @@
 #include "game/play/GameWindow.h"
 #include "qe/BinaryWriter.h"
 #include "platform/fs/PrivateFile.h"
+#include "qe/Level.h"
 #include "qe/QuestStructure.h"
+#include "qe/SceneObject.h"
 #include "qe/scripts/ScriptStore.h"
 #include "tests/support/TempFiles.h"
 
@@ -51,7 +53,17 @@ SFixture MakeFixture(const std::string& folder, const char* level)
     f.Folder = folder;
     f.SavePath = f.Folder + "/fuzz.save";
     WindowPtr window(new game::CGameWindow());
-    if (!window->InitLevel(level, nullptr) || !window->Snapshot())
+    if (!window->InitLevel(level, nullptr))
+        std::abort();
+    // On the first level the key is in the inventory and the candle held hidden: the HUD
+    // block names objects that the reader looks up by path.
+    qe::CSceneObject* key = window->GetLevel()->FindObjectByPath("desk_closeup/key");
+    qe::CSceneObject* candle = window->GetLevel()->FindObjectByPath("hall/candle");
+    if (key && candle) {
+        window->GetInventory().AddItem(key, false);
+        window->GetCursorItem().TakeObject(candle, true);
+    }
+    if (!window->Snapshot())
         std::abort();
     f.Save.assign(window->GetSaveData(), window->GetSaveData() + window->GetSaveSize());
     // The HUD's and the host's blocks as written come before the checksum.

@@ -30,11 +30,11 @@ TEST_F(HeldItemTest, TakeReleaseAndForget)
 {
     Held().TakeObject(Object("img"), true);
     EXPECT_TRUE(IsHidden("img"));
-    EXPECT_STREQ(Held().GetItemName().GetText(), "s/img");
+    EXPECT_STREQ(Held().GetItemName(), "s/img");
     Held().Release();
     EXPECT_FALSE(IsHidden("img"));
     EXPECT_TRUE(Held().IsEmpty());
-    EXPECT_STREQ(Held().GetItemName().GetText(), "");
+    EXPECT_STREQ(Held().GetItemName(), "");
 
     Held().TakeObject(Object("img"), true);
     EXPECT_FALSE(Held().Forget(Object("img2")));

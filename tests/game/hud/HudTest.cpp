@@ -165,7 +165,7 @@ TEST_F(HudTest, TutorialTextAndArea)
     m_Hud->SetTutorialArea("spot");
     EXPECT_TRUE(m_Hud->IsTutorialShown());
     ASSERT_TRUE(m_Hud->GetTutorialArea());
-    EXPECT_STREQ(m_Hud->GetTutorialArea()->GetText(), "spot");
+    EXPECT_STREQ(m_Hud->GetTutorialArea(), "spot");
     m_Hud->HideTutorial();
     EXPECT_FALSE(m_Hud->IsTutorialShown());
     EXPECT_FALSE(m_Hud->GetTutorialArea());
@@ -219,11 +219,11 @@ TEST_F(HudTest, MenuButtonSlidesInStaysAndLeadsToTheMenuOnce)
     EXPECT_TRUE(button.OnMouseMove(rect.X + 1, rect.Y + 1));
     EXPECT_EQ(button.GetFrame(), CSlideOutButton::FrameHover);
     EXPECT_TRUE(m_Hud->OnMouseDown({rect.X + 1, rect.Y + 1}));
-    EXPECT_EQ(Services->Sounds, std::vector<std::string>{"button_pressed"});
-    EXPECT_EQ(Services->MenuReturns, 0);
+    EXPECT_EQ(Play->Sounds, std::vector<std::string>{"button_pressed"});
+    EXPECT_EQ(Play->MenuReturns, 0);
     Run(16);
     Run(16);
-    EXPECT_EQ(Services->MenuReturns, 1);
+    EXPECT_EQ(Play->MenuReturns, 1);
 
     // Unpressed, it leaves after 3.5 s and 20 more frames.
     Run(3500 - 32);
@@ -233,7 +233,7 @@ TEST_F(HudTest, MenuButtonSlidesInStaysAndLeadsToTheMenuOnce)
     EXPECT_EQ(button.GetButtonRect().Y, CSlideOutButton::kHiddenY);
 
     // While a skippable mini-game is shown it neither moves nor answers.
-    Services->Skippable = true;
+    Play->Skippable = true;
     EXPECT_FALSE(button.OnMouseMove(100, 30));
     EXPECT_EQ(button.GetState(), CSlideOutButton::Hidden);
 }

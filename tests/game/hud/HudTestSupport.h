@@ -2,6 +2,7 @@
 // A level of takeable objects, a driven game clock and a stand-in game window for the
 // HUD's tests.
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/game/play/PlayTestSupport.h"
 #include "tests/qe/QuestTestSupport.h"
 
 #include "core/decl/ClipDeclarations.h"
@@ -15,7 +16,6 @@
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
 #include "game/hud/Hud.h"
-#include "game/play/PlayServices.h"
 #include "qe/Level.h"
 #include "qe/QuestStructure.h"
 #include "qe/Scene.h"
@@ -30,28 +30,6 @@
 #include <vector>
 
 namespace game::test {
-
-// The game window as the HUD sees it: a top view, flags the test sets, and a record of
-// the sounds played and the returns to the menu asked for.
-class CFakePlayServices : public IPlayServices {
-public:
-    explicit CFakePlayServices(CHud& hud) : m_Hud(hud) {}
-    CHud& GetHud() override { return m_Hud; }
-    qe::CSceneView* GetTopView() override { return TopView; }
-    bool IsScriptBusy() const override { return ScriptBusy; }
-    bool HasSkippableMinigameShown() const override { return Skippable; }
-    void ReturnToMainMenu() override { ++MenuReturns; }
-    void PlaySound(const char* name) override { Sounds.emplace_back(name); }
-
-    qe::CSceneView* TopView = nullptr;
-    bool ScriptBusy = false;
-    bool Skippable = false;
-    int MenuReturns = 0;
-    std::vector<std::string> Sounds;
-
-private:
-    CHud& m_Hud;
-};
 
 // The demo's declarations (pictures, fonts, clips, particles, strings) as the build made
 // them beside the program, loaded once for the process; the current folder becomes the
@@ -120,7 +98,7 @@ inline std::string TakeablesXml()
     return qe::test::OneSceneXml(objects);
 }
 
-// A level of TakeablesXml and a HUD bound to a stand-in game window, on driven time.
+// A level of TakeablesXml on the stand-in play screen, its HUD, and driven time.
 class HudFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -128,36 +106,31 @@ protected:
         m_Old = std::filesystem::current_path();
         kt::test::WriteDiskFile(m_Folder / "properties/quest.xml", TakeablesXml());
         std::filesystem::current_path(m_Folder.Path());
-        m_Quest.BuildFromXml();
-        m_Level.reset(m_Quest.CreateLevel("L", nullptr, nullptr));
-        ASSERT_NE(m_Level, nullptr);
+        qe::CQuestStructure::Instance().BuildFromXml();
         EnterDemoData();
         kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
         Renderer = std::make_unique<kt::graphics::CRenderer>();
         Renderer->SetHost(&m_Host);
         Renderer->SetSourceSize(1024, 768);
         Renderer->SetMode(false, true, 1024, 768);
-        m_Hud = std::make_unique<CHud>();
-        Services = std::make_unique<CFakePlayServices>(*m_Hud);
-        m_View.SetViewSize(1024, 768);
-        m_View.SetScene(m_Level->GetScene(0));
-        Services->TopView = &m_View;
-        m_Hud->SetServices(Services.get());
+        Play = std::make_unique<CFakePlay>();
+        Play->Start("L");
+        Play->GetSceneStack().FitToScreen();
+        m_Hud = &Play->Hud;
+        m_Hud->SetPlayServices(*Play);
         m_Hud->OnShow();
     }
     void TearDown() override
     {
-        m_Hud.reset();
+        Play.reset();
         Renderer.reset();
         kt::graphics::test::ReleaseGraphics();
-        m_View.SetScene(nullptr);
-        m_Level.reset();
-        m_Quest.Clear();
+        qe::CQuestStructure::Instance().Clear();
         std::filesystem::current_path(m_Old);
     }
-    qe::CSceneObject* Object(const char* name) const { return m_Level->GetScene(0)->FindObject(name); }
+    qe::CSceneObject* Object(const char* name) const { return Play->Level->GetScene(0)->FindObject(name); }
     qe::CSceneObject* Group(int i) const { return Object(("g" + std::to_string(i)).c_str()); }
-    qe::CLevel& Level() { return *m_Level; }
+    qe::CLevel& Level() { return *Play->Level; }
     // Frames of 16 ms (the last one shorter) until ms have passed, the HUD updated in each.
     void Run(int ms)
     {
@@ -173,17 +146,14 @@ protected:
     CDrivenGameTime Time;
     // On the null device: draws are recorded, nothing is shown.
     std::unique_ptr<kt::graphics::CRenderer> Renderer;
-    // Made after the declarations are loaded: its members look their pictures up.
-    std::unique_ptr<CHud> m_Hud;
-    std::unique_ptr<CFakePlayServices> Services;
+    // Made after the declarations are loaded: the HUD's members look their pictures up.
+    std::unique_ptr<CFakePlay> Play;
+    CHud* m_Hud = nullptr;
 
 private:
     kt::graphics::test::CTestHost m_Host;
     kt::test::CTempFolder m_Folder{"kt_hud"};
     std::filesystem::path m_Old;
-    qe::CQuestStructure m_Quest;
-    std::unique_ptr<qe::CLevel> m_Level;
-    qe::CSceneView m_View;
 };
 
 } // namespace game::test

@@ -248,17 +248,17 @@ TEST_F(InventoryTest, ClickingACellTakesItsItemAndAgainLetsGo)
     EXPECT_TRUE(Inv().OnMouseDown(CellPoint(1)));
     EXPECT_EQ(held.GetObject(), Group(1));
     EXPECT_EQ(held.GetPicture(), static_cast<qe::CGroupObject*>(Group(1))->FindChild("__inv"));
-    EXPECT_STREQ(held.GetItemName().GetText(), "s/g1");
+    EXPECT_STREQ(held.GetItemName(), "s/g1");
     // Another cell swaps the item; the same one lets go.
     EXPECT_TRUE(Inv().OnMouseDown(CellPoint(0)));
     EXPECT_EQ(held.GetObject(), Group(0));
     EXPECT_TRUE(Inv().OnMouseDown(CellPoint(0)));
     EXPECT_TRUE(held.IsEmpty());
     // While the scripts are busy nothing is taken.
-    Services->ScriptBusy = true;
+    Play->ScriptBusy = true;
     EXPECT_FALSE(Inv().OnMouseDown(CellPoint(0)));
     EXPECT_TRUE(held.IsEmpty());
-    Services->ScriptBusy = false;
+    Play->ScriptBusy = false;
     // Removing the held item lets go of it.
     Inv().OnMouseDown(CellPoint(1));
     Inv().RemoveItem(Group(1));

@@ -48,7 +48,7 @@ TEST_F(TakeItemPopupTest, FlightTimeline)
     Frame(16);
     EXPECT_EQ(Popup().GetAlpha(), 255);
     EXPECT_TRUE(Popup().OnMouseDown({5, 5}));
-    EXPECT_EQ(Services->Sounds, std::vector<std::string>{"take_item"});
+    EXPECT_EQ(Play->Sounds, std::vector<std::string>{"take_item"});
     EXPECT_EQ(inventory.GetShowState(), CInventory::Showing);
     // A click during the flight goes on to the rest of the HUD.
     EXPECT_FALSE(Popup().OnMouseDown({5, 5}));

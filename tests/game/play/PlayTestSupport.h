@@ -145,7 +145,7 @@ public:
         ++Changes;
         Stack.FollowTopScene();
     }
-    bool IsScriptBusy() const override { return Level && Level->IsScriptBusy(); }
+    bool IsScriptBusy() const override { return ScriptBusy || (Level && Level->IsScriptBusy()); }
     void CompleteLevel() override { Complete = true; }
     bool IsLevelComplete() const override { return Complete; }
     bool TakeSnapshot() override { return false; }
@@ -153,6 +153,8 @@ public:
     CInventory& GetInventory() override { return Hud.GetInventory(); }
     CCursorItem& GetCursorItem() override { return Hud.GetCursorItem(); }
     CMinigameHost& GetMinigameHost() override { return Host; }
+    bool HasSkippableMinigameShown() const override { return Skippable; }
+    void ReturnToMainMenu() override { ++MenuReturns; }
     void SetCutsceneMode(bool on) override { CutsceneMode = on; }
     bool IsCutsceneMode() const override { return CutsceneMode; }
     void PlayCutscene(const char*) override {}
@@ -160,7 +162,11 @@ public:
     int GetDifficulty() const override { return DifficultyNormal; }
     bool AreTutorialsEnabled() const override { return false; }
     void SetTutorialsEnabled(bool) override {}
-    bool PlaySound(const char*) override { return false; }
+    bool PlaySound(const char* soundId) override
+    {
+        Sounds.emplace_back(soundId);
+        return false;
+    }
     void StopRandomBackgroundSounds(float) override {}
     void ResumeRandomBackgroundSounds() override {}
 
@@ -172,6 +178,10 @@ public:
     bool Complete = false;
     bool CutsceneMode = false;
     std::vector<std::string> FadedTo;
+    bool ScriptBusy = false; // held busy whatever the level's scripts say
+    bool Skippable = false;
+    int MenuReturns = 0;
+    std::vector<std::string> Sounds;
 };
 
 } // namespace game::test
