@@ -274,6 +274,31 @@ TEST_F(HogTest, FlightsRunOneSecondIntoTheirLine)
     EXPECT_EQ(Object("search/hog1_key")->GetStateFlags(), 6); // an area changes when it lands
 }
 
+TEST_F(HogTest, RewardReachesTheInventoryThroughThePopup)
+{
+    CHog& hog = Search();
+    for (const kt::core::CPoint& p : {kt::core::CPoint(110, 110), kt::core::CPoint(210, 110), kt::core::CPoint(310, 110),
+                                      kt::core::CPoint(510, 310), kt::core::CPoint(110, 410)}) {
+        Click(p.X, p.Y);
+        Land();
+    }
+    ASSERT_TRUE(hog.IsCompletionPending());
+    CSceneObject* medal = Object("search/reward");
+    EXPECT_TRUE(m_Play->Hud.GetInventory().Contains(medal));
+    // The player's click sends the reward flying; once it has landed the popup finishes
+    // the search, which goes back to the previous scene.
+    EXPECT_TRUE(m_Play->Hud.OnMouseDown({512, 384}));
+    for (int i = 0; i < 70 && m_Play->GetTopScene() == Scene("search"); ++i) {
+        DrawnFrames(1);
+        m_Play->Hud.Render(*m_Renderer);
+    }
+    EXPECT_EQ(m_Play->GetTopScene(), Scene("hall"));
+    EXPECT_TRUE(m_Play->Hud.GetInventory().Contains(medal));
+    Frame();
+    EXPECT_EQ(m_Play->Host.GetCreatedCount(), 0u);
+    EXPECT_EQ(m_Play->Hud.GetMode(), 1);
+}
+
 TEST_F(HogTest, StateBlockRoundTrip)
 {
     CHog& hog = Search();
