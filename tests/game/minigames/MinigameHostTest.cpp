@@ -70,9 +70,8 @@ TEST_F(MinigameHostTest, FiveOfOneSceneActiveAndNoLimitOnCreated)
 
 TEST_F(MinigameHostTest, ButtonsComeFirstInScreenCoordinates)
 {
-    // Skip strip 400 x 50 (buttons of 100 x 50 at (50, 20)); close button 40 x 40 at the
-    // top right.
-    DeclareImages({{"windows_miniframe_full", 400, 50}, {"windows_close_minigame_button", 160, 40}});
+    // The skip button 120 x 40 at (50, 20); the close button 40 x 40 at the top right.
+    UseDemoData();
     Play(HostQuest(ProbeBlock("m", Argument("skip_casual_time", "100") + Argument("prev_scene", "street") +
                                        Argument("take_clicks", "1"))));
     CProbeMinigame* probe = Probe(0);

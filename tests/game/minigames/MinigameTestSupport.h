@@ -15,6 +15,7 @@
 #include "graphics/image/SurfaceInfo.h"
 #include "qe/Scene.h"
 #include "qe/scripts/ScriptDumpFormat.h"
+#include "tests/game/hud/HudTestSupport.h"
 #include "tests/game/play/PlayTestSupport.h"
 #include "tests/graphics/TextureTestSupport.h"
 
@@ -142,37 +143,17 @@ protected:
             kt::graphics::CDirect3DDevice::Instance().ReleaseObjects(false);
         }
         qe::CMinigameFactory::Instance().Unregister("probe");
-        if (m_ImagesDeclared) {
-            kt::graphics::CTextureManager::Instance().ReleaseTextureTable();
-            kt::core::CTextureDeclarations& declarations = kt::core::CTextureDeclarations::Instance();
-            std::filesystem::remove(m_Folder / "properties/resources.xml");
-            declarations.Load();
-            declarations.SetSurfaceInfoReader(nullptr);
-        }
         kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
         QuestFolderFixture::TearDown();
     }
 
-    // Pictures of the given ids and sizes, declared as the game declares them.
-    void DeclareImages(const std::vector<std::tuple<std::string, int, int>>& images)
+    // The demo's declarations (its skip strip of 120 x 40 buttons, its close button of
+    // 40 x 40, its search panel 150 high, fonts, clips, particles, strings), loaded once
+    // for the process; the quest stays in the test's folder.
+    void UseDemoData()
     {
-        std::string surfaces;
-        std::string group;
-        for (const auto& [id, width, height] : images) {
-            const std::string path = "textures/" + id + ".png";
-            const kt::graphics::test::Bytes png = kt::graphics::test::SolidPng(width, height, 0xFF808080u);
-            kt::test::WriteDiskFile(m_Folder / path, std::string(png.begin(), png.end()));
-            surfaces += kt::graphics::test::SurfaceXml(path, width, height);
-            group += kt::graphics::test::ImageXml(id, path, width, height);
-        }
-        const std::string body = "<surfaces>" + surfaces + "</surfaces><group id=\"g\">" + group + "</group>";
-        kt::test::WriteDiskFile(m_Folder / "properties/resources.xml",
-                                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources>" + body + "</resources>");
-        kt::core::CTextureDeclarations& declarations = kt::core::CTextureDeclarations::Instance();
-        declarations.SetSurfaceInfoReader(kt::graphics::ReadSurfaceInfo);
-        ASSERT_TRUE(declarations.Load());
-        kt::graphics::CTextureManager::Instance().BuildTextureTable(declarations);
-        m_ImagesDeclared = true;
+        EnterDemoData();
+        std::filesystem::current_path(m_Folder.Path());
     }
 
     // The quest, its level "L" on its start scene, the scripts run once.
@@ -216,7 +197,6 @@ protected:
     kt::graphics::test::CTestHost m_RendererHost;
     std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
     double m_Now = 1000.0;
-    bool m_ImagesDeclared = false;
 };
 
 // A mini-game block of the probe on the scene, with the given parameters.

@@ -65,7 +65,7 @@ protected:
         MinigameFixture::SetUp();
         RegisterMinigames();
         // The list panel is 150 high: the leave rectangle is (0, 668, 910, 100).
-        DeclareImages({{"screens_hog_menu_hog", 1024, 150}});
+        UseDemoData();
     }
     void TearDown() override
     {
