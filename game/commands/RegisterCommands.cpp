@@ -1,5 +1,7 @@
 #include "game/commands/RegisterCommands.h"
 
+#include "game/commands/DialogueCommands.h"
+#include "game/commands/ItemCommands.h"
 #include "game/commands/SceneFlowCommands.h"
 
 namespace game {
@@ -19,9 +21,16 @@ void Add(const char* name)
 
 void RegisterCommands()
 {
+    Add<CTakeCommand>("take");
+    Add<CSayBubbleCommand>("say_bubble");
+    Add<CSayCommand>("say");
+    Add<CRemoveCommand>("remove");
     Add<COpenSceneCommand>("open_scene");
     Add<CCloseMinisceneCommand>("close_miniscene");
     Add<CCompleteLevelCommand>("complete_level");
+    Add<CTakeToCursorCommand>("take_to_cursor");
+    Add<CTakeCompositeCommand>("take_composite");
+    Add<CShowPopupAndGetObjectCommand>("show_take_object_popup");
 }
 
 } // namespace game

@@ -78,7 +78,7 @@ private:
 // with pictures part_1..part_3, a group "reward" with "__inv" and "__dialog" images and
 // label 7, a group "bare" without "__inv", plain images "img" and "img2", a clip "clip"
 // and an area "spot".
-inline std::string TakeablesXml()
+inline std::string TakeablesXml(const std::string& scripts = "")
 {
     std::string objects;
     for (int i = 0; i <= 20; ++i) {
@@ -95,7 +95,7 @@ inline std::string TakeablesXml()
                "<clip id='clip' guid='C1'/>"
                "<area id='spot' guid='A1' offset='0 0' size='0 0' angle='0'><point offset='0 0'/><point "
                "offset='10 0'/><point offset='10 10'/></area>";
-    return qe::test::OneSceneXml(objects);
+    return qe::test::OneSceneXml(objects, scripts);
 }
 
 // A level of TakeablesXml on the stand-in play screen, its HUD, and driven time.
@@ -104,9 +104,10 @@ protected:
     void SetUp() override
     {
         m_Old = std::filesystem::current_path();
-        kt::test::WriteDiskFile(m_Folder / "properties/quest.xml", TakeablesXml());
+        kt::test::WriteDiskFile(m_Folder / "properties/quest.xml", TakeablesXml(Scripts()));
         std::filesystem::current_path(m_Folder.Path());
         qe::CQuestStructure::Instance().BuildFromXml();
+        qe::scripts::CScriptStore::Instance().BuildFromXml();
         EnterDemoData();
         kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
         Renderer = std::make_unique<kt::graphics::CRenderer>();
@@ -126,8 +127,11 @@ protected:
         Renderer.reset();
         kt::graphics::test::ReleaseGraphics();
         qe::CQuestStructure::Instance().Clear();
+        qe::scripts::CScriptStore::Instance().Clear();
         std::filesystem::current_path(m_Old);
     }
+    // The level's scripts (scene_content "scripts" elements); none by default.
+    virtual std::string Scripts() const { return ""; }
     qe::CSceneObject* Object(const char* name) const { return Play->Level->GetScene(0)->FindObject(name); }
     qe::CSceneObject* Group(int i) const { return Object(("g" + std::to_string(i)).c_str()); }
     qe::CLevel& Level() { return *Play->Level; }

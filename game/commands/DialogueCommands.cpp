@@ -1,0 +1,42 @@
+#include "game/commands/DialogueCommands.h"
+
+#include "game/hud/Hud.h"
+#include "game/play/PlayServices.h"
+
+#include <cstdlib>
+
+namespace game {
+
+using qe::scripts::GetArgument;
+using qe::scripts::GetArgumentCount;
+using qe::scripts::SNamedCommandRecord;
+
+namespace {
+
+// Leniently: a text that is not a number counts as 0.
+int Lenient(const SNamedCommandRecord& record, uint32_t index)
+{
+    return std::atoi(GetArgument(record, index));
+}
+
+} // namespace
+
+CSayCommand::CSayCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    SetFinished();
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    if (play && GetArgumentCount(record) == 1)
+        play->GetHud().GetReplicaWindow().SayText(Lenient(record, 0));
+}
+
+CSayBubbleCommand::CSayBubbleCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    SetFinished();
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    if (play && GetArgumentCount(record) == 3)
+        play->GetHud().GetReplicaWindow().SayBubble(Lenient(record, 0), Lenient(record, 1), Lenient(record, 2));
+}
+
+} // namespace game
