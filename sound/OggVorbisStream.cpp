@@ -22,6 +22,54 @@ int16_t ToSample(float value)
     return static_cast<int16_t>(scaled);
 }
 
+// Where one logical stream ends: just after its end-of-stream page, or after its last
+// page when the file ends without one, and the last granule position it gave.
+struct SStreamEnd {
+    bool Found = false;
+    uint32_t Offset = 0;
+    int64_t Granule = -1;
+};
+
+// Searched from the end of the data back, a chunk at a time, each chunk's pages read once:
+// in a chained file the stream's pages may lie far from the end.
+SStreamEnd FindStreamEnd(const uint8_t* data, uint32_t size, int serial, int chunkSize)
+{
+    SStreamEnd end;
+    COggPageReader reader(chunkSize);
+    reader.Init(data, size, serial);
+    const uint32_t chunk = static_cast<uint32_t>(chunkSize);
+    uint32_t windowEnd = size;
+    uint32_t offset = size > chunk ? size - chunk : 0;
+    for (;;) {
+        // The stream's pages that start in this chunk, up to its end-of-stream page.
+        bool any = false;
+        uint32_t lastEnd = 0;
+        int64_t granule = -1;
+        if (reader.SeekTo(offset)) {
+            while (reader.NextPageOf(serial, windowEnd)) {
+                const ogg_page& page = reader.GetPage();
+                any = true;
+                lastEnd = reader.PageEnd();
+                if (ogg_page_granulepos(&page) >= 0)
+                    granule = ogg_page_granulepos(&page);
+                if (ogg_page_eos(&page))
+                    break;
+            }
+        }
+        if (any && !end.Found) {
+            end.Found = true;
+            end.Offset = lastEnd;
+        }
+        // A last page that ends no packet carries no position: the one before it tells.
+        if (end.Found && end.Granule < 0)
+            end.Granule = granule;
+        if ((end.Found && end.Granule >= 0) || offset == 0)
+            return end;
+        windowEnd = offset;
+        offset = offset > chunk ? offset - chunk : 0;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -98,6 +146,32 @@ bool COggPageReader::NextPage()
         ogg_sync_wrote(&m_SyncState, feed);
         m_Position += feed;
     }
+}
+
+bool COggPageReader::NextPageOf(int serial, uint32_t limit)
+{
+    while (NextPage()) {
+        if (PageStart() >= limit)
+            return false;
+        if (ogg_page_serialno(&m_Page) == serial)
+            return true;
+    }
+    return false;
+}
+
+uint32_t COggPageReader::PageEnd() const
+{
+    if (!m_HasState)
+        return 0;
+    // The bytes fed to the sync layer that it has not handed out yet follow the page.
+    return m_Position - static_cast<uint32_t>(m_SyncState.fill - m_SyncState.returned);
+}
+
+uint32_t COggPageReader::PageStart() const
+{
+    const uint32_t end = PageEnd();
+    const uint32_t length = static_cast<uint32_t>(m_Page.header_len + m_Page.body_len);
+    return end > length ? end - length : 0;
 }
 
 bool COggPageReader::NextPacket(ogg_packet& packet)
@@ -272,56 +346,124 @@ int COggVorbisStream::Read(void* buffer, int bytes)
         ogg_packet packet;
         if (!NextPacket(packet))
             break;
-        const int result = vorbis_synthesis(&m_Block, &packet);
-        if (result == OV_ENOTAUDIO)
-            continue;
-        if (result != 0) {
-            core::CLog::Instance().Print(kChannel, core::LogWarning, "vorbis_synthesis failed");
-            continue;
-        }
-        if (vorbis_synthesis_blockin(&m_Dsp, &m_Block) != 0)
-            core::CLog::Instance().Print(kChannel, core::LogWarning, "vorbis_synthesis_blockin failed");
+        Synthesise(packet);
     }
     if (m_EndOfData && vorbis_synthesis_pcmout(&m_Dsp, nullptr) <= 0)
         m_End = true;
     return written * 2;
 }
 
+bool COggVorbisStream::Synthesise(ogg_packet& packet)
+{
+    const int result = vorbis_synthesis(&m_Block, &packet);
+    if (result == OV_ENOTAUDIO)
+        return false;
+    if (result != 0) {
+        core::CLog::Instance().Print(kChannel, core::LogWarning, "vorbis_synthesis failed");
+        return false;
+    }
+    if (vorbis_synthesis_blockin(&m_Dsp, &m_Block) != 0) {
+        core::CLog::Instance().Print(kChannel, core::LogWarning, "vorbis_synthesis_blockin failed");
+        return false;
+    }
+    return true;
+}
+
+// The sample lands exactly, whatever the page: after a restart the decoder's first packet
+// only primes it, so the found page's own packets are decoded and their sound dropped;
+// the last of them gives the place of what follows. Only the stream's own pages count,
+// up to its end-of-stream page (a chained or multiplexed file holds other streams).
 bool COggVorbisStream::Seek(double seconds)
 {
     if (!m_DecoderReady || !(seconds >= 0.001))
         return false;
     const int64_t target = static_cast<int64_t>(seconds * m_SampleRate);
+    const SStreamEnd end = FindStreamEnd(m_Data, m_Size, GetSerial(), m_ChunkSize);
+    const uint32_t limit = end.Found ? end.Offset : m_Size;
+    int64_t before = target;
+    for (;;) {
+        uint32_t offset = 0;
+        int64_t granule = 0;
+        if (!FindPageBefore(before, limit, offset, granule)) {
+            if (before == target) {
+                core::ShowMessageBox("Error", "Audio seek to time failed.");
+                return false;
+            }
+            break;
+        }
+        if (granule == 0)
+            break; // the headers' page: nothing to gain over decoding from the start
+        const ESeekLanding landing = DecodeFromPage(offset, limit, target);
+        if (landing != ESeekLanding::Unplaced)
+            return landing == ESeekLanding::Exact;
+        before = granule - 1; // a page whose only packet began on the page before: go further back
+    }
+    // From the first sample, as a plain decode would.
+    return Rewind() && DropFrames(target);
+}
+
+bool COggVorbisStream::FindPageBefore(int64_t sample, uint32_t limit, uint32_t& offset, int64_t& granule)
+{
     uint32_t low = 0;
-    uint32_t high = m_Size;
+    uint32_t high = limit;
     bool found = false;
-    uint32_t bestOffset = 0;
-    int64_t bestGranule = 0;
+    const int serial = GetSerial();
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
-        const bool page = SeekTo(middle) && NextPage();
-        const int64_t granule = page ? ogg_page_granulepos(&m_Page) : 0;
-        if (page && granule <= target) {
+        const bool page = SeekTo(middle) && NextPageOf(serial, limit);
+        const int64_t position = page ? ogg_page_granulepos(&m_Page) : 0;
+        if (page && position <= sample) {
             // A page that ends no packet carries -1; it says nothing about its time.
-            if (granule >= 0 && (!found || granule > bestGranule)) {
+            if (position >= 0 && (!found || position > granule)) {
                 found = true;
-                bestOffset = middle;
-                bestGranule = granule;
+                offset = middle;
+                granule = position;
             }
             low = middle + 1;
         } else {
             high = middle;
         }
     }
-    if (!found) {
-        core::ShowMessageBox("Error", "Audio seek to time failed.");
-        return false;
-    }
+    return found;
+}
+
+COggVorbisStream::ESeekLanding COggVorbisStream::DecodeFromPage(uint32_t offset, uint32_t limit, int64_t sample)
+{
     m_End = false;
-    SeekTo(bestOffset);
-    NextPage(); // decoding starts after the page found
+    if (!SeekTo(offset) || !NextPageOf(GetSerial(), limit))
+        return ESeekLanding::Unplaced;
     vorbis_synthesis_restart(&m_Dsp);
-    int64_t drop = (target - bestGranule) * 2 * m_Info.channels;
+    if (ogg_stream_pagein(&m_StreamState, &m_Page) != 0)
+        return ESeekLanding::Unplaced;
+    bool placed = false;
+    int64_t position = 0; // of the first pending frame, once placed
+    for (;;) {
+        const int pending = vorbis_synthesis_pcmout(&m_Dsp, nullptr);
+        if (placed) {
+            if (position > sample)
+                return ESeekLanding::Unplaced;
+            const int take = static_cast<int>(std::min<int64_t>(pending, sample - position));
+            vorbis_synthesis_read(&m_Dsp, take);
+            position += take;
+            if (position == sample)
+                return ESeekLanding::Exact;
+        } else if (pending > 0) {
+            vorbis_synthesis_read(&m_Dsp, pending);
+        }
+        ogg_packet packet;
+        if (!NextPacket(packet))
+            return placed ? ESeekLanding::PastTheEnd : ESeekLanding::Unplaced;
+        // The last packet of the stream may be trimmed, so its position places nothing.
+        if (Synthesise(packet) && packet.granulepos >= 0 && !packet.e_o_s) {
+            placed = true;
+            position = packet.granulepos - vorbis_synthesis_pcmout(&m_Dsp, nullptr);
+        }
+    }
+}
+
+bool COggVorbisStream::DropFrames(int64_t frames)
+{
+    int64_t drop = frames * 2 * m_Info.channels;
     while (drop > 0) {
         const int chunk = static_cast<int>(std::min<int64_t>(drop, 1 << 20));
         const int read = Read(nullptr, chunk);
@@ -336,26 +478,10 @@ double COggVorbisStream::GetLength() const
 {
     if (!m_Data || m_SampleRate <= 0)
         return 0.0;
-    COggPageReader reader(m_ChunkSize);
-    reader.Init(m_Data, m_Size, GetSerial());
-    const uint32_t chunk = static_cast<uint32_t>(m_ChunkSize);
-    uint32_t offset = m_Size > chunk ? m_Size - chunk : 0;
-    for (;;) {
-        if (reader.SeekTo(offset) && reader.NextPage())
-            break;
-        if (offset == 0)
-            return 0.0;
-        offset = offset > chunk ? offset - chunk : 0;
-    }
-    int64_t granule = ogg_page_granulepos(&reader.GetPage());
-    while (!ogg_page_eos(&reader.GetPage()) && reader.NextPage()) {
-        const int64_t next = ogg_page_granulepos(&reader.GetPage());
-        if (next >= 0)
-            granule = next;
-    }
-    if (granule < 0)
+    const SStreamEnd end = FindStreamEnd(m_Data, m_Size, GetSerial(), m_ChunkSize);
+    if (end.Granule < 0)
         return 0.0;
-    return static_cast<double>(granule) / m_SampleRate;
+    return static_cast<double>(end.Granule) / m_SampleRate;
 }
 
 } // namespace kt::sound

@@ -23,6 +23,13 @@ public:
     // The next packet of the stream; false when no page is left.
     bool NextPacket(ogg_packet& packet);
 
+    // The next page of the serial that starts before the byte offset limit; pages of
+    // other logical streams (chained or multiplexed files) are passed over.
+    bool NextPageOf(int serial, uint32_t limit);
+    // Byte offsets of the current page's start and of the byte after it.
+    uint32_t PageStart() const;
+    uint32_t PageEnd() const;
+
     const ogg_page& GetPage() const { return m_Page; }
     bool IsEndOfData() const { return m_EndOfData; }
     int GetSerial() const { return m_StreamState.serialno; }
@@ -68,11 +75,23 @@ public:
 
     int GetSampleRate() const { return m_SampleRate; }
     bool IsStereo() const { return m_Stereo; }
-    // Seconds, from the granule position of the last page.
+    // Seconds, from the granule position of the stream's last page.
     double GetLength() const;
 
 private:
+    enum class ESeekLanding { Exact, PastTheEnd, Unplaced };
+
     bool Begin(const uint8_t* data, uint32_t size);
+    // One packet into the decoder; false when it gave no block (not audio, or damaged).
+    bool Synthesise(ogg_packet& packet);
+    // The page of the stream, before the byte limit, with the greatest granule position
+    // not above the sample; false when none qualifies.
+    bool FindPageBefore(int64_t sample, uint32_t limit, uint32_t& offset, int64_t& granule);
+    // Restarts the decoder on the page at the offset and decodes on to the sample: Unplaced
+    // when no packet of that page reached the decoder, so the samples' places are unknown.
+    ESeekLanding DecodeFromPage(uint32_t offset, uint32_t limit, int64_t sample);
+    // Decodes and drops samples (per channel); false when the stream ends first.
+    bool DropFrames(int64_t frames);
     bool SetUpDecoder();
     void ClearDecoder();
 

@@ -3,8 +3,10 @@
 
 #include <ogg/ogg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace kt::sound {
 namespace {
@@ -137,42 +139,142 @@ TEST(OggVorbisStream, LengthComesFromTheLastPage)
     EXPECT_NEAR(small.GetLength(), 2.0, 0.001);
 }
 
-TEST(OggVorbisStream, SeekContinuesAtTheTimeAndBelowAMillisecondFails)
+// The samples from `from` (in frames) to the end.
+std::vector<int16_t> Tail(const std::vector<int16_t>& all, int64_t from, int channels)
 {
-    const int rate = 44100;
-    const std::string file = MakeVorbisFile(Sweep(3.0, rate), 1, rate);
+    return std::vector<int16_t>(all.begin() + std::min<int64_t>(from * channels, int64_t(all.size())), all.end());
+}
+
+struct SSeekFile {
+    const char* What;
+    int Channels;
+    int Rate;
+    float Quality; // the block sizes differ with rate and quality
+};
+
+// After a seek the stream goes on exactly as a plain decode from the start would, from
+// the sample the time names through the end of the stream.
+TEST(OggVorbisStream, SeekLandsOnTheExactSampleAndEndsWhereAPlainDecodeEnds)
+{
+    const SSeekFile files[] = {
+        {"mono 44100 Hz", 1, 44100, 0.4f},
+        {"stereo 44100 Hz, high quality", 2, 44100, 0.9f},
+        {"mono 22050 Hz, low quality", 1, 22050, -0.1f},
+        {"stereo 8000 Hz", 2, 8000, 0.2f},
+    };
+    for (const SSeekFile& f : files) {
+        SCOPED_TRACE(f.What);
+        std::vector<float> samples;
+        for (const float sample : Sweep(2.0, f.Rate))
+            samples.insert(samples.end(), size_t(f.Channels), sample);
+        std::string file, error;
+        ASSERT_TRUE(tools::EncodeVorbis(samples, f.Channels, f.Rate, f.Quality, file, error)) << error;
+        COggVorbisStream reference;
+        ASSERT_TRUE(reference.OpenMemory(Data(file), Size(file)));
+        const std::vector<int16_t> all = DecodeAll(reference);
+        ASSERT_EQ(all.size(), samples.size());
+        const double length = 2.0;
+        for (const double seconds : {0.001, 0.0123, 0.3, 0.77777, 1.0, 1.5, length - 0.01, length - 0.0004}) {
+            for (const int chunk : {8192, 512}) {
+                COggVorbisStream stream(chunk);
+                ASSERT_TRUE(stream.OpenMemory(Data(file), Size(file)));
+                ASSERT_TRUE(stream.Seek(seconds)) << seconds << " s";
+                const std::vector<int16_t> after = DecodeAll(stream);
+                const int64_t sample = int64_t(seconds * f.Rate);
+                EXPECT_TRUE(after == Tail(all, sample, f.Channels))
+                    << "seek to " << seconds << " s (chunk " << chunk << "): " << after.size() / f.Channels
+                    << " frames follow, " << all.size() / f.Channels - sample << " expected";
+                EXPECT_TRUE(stream.IsEnd());
+            }
+        }
+    }
+}
+
+TEST(OggVorbisStream, SeekBelowAMillisecondFailsAndTheRewindPlaysFromTheFirstSample)
+{
+    const std::string file = MakeVorbisFile(Sweep(1.0, 44100), 1, 44100);
     COggVorbisStream reference;
     ASSERT_TRUE(reference.OpenMemory(Data(file), Size(file)));
     const std::vector<int16_t> all = DecodeAll(reference);
-    ASSERT_EQ(all.size(), size_t(3 * rate));
-
     COggVorbisStream stream;
     ASSERT_TRUE(stream.OpenMemory(Data(file), Size(file)));
-    ASSERT_TRUE(stream.Seek(1.0));
-    std::vector<int16_t> after(2048);
-    ASSERT_EQ(stream.Read(after.data(), 4096), 4096);
-    // Where in the reference the seeked samples lie.
-    size_t best = 0;
-    double bestError = 1e300;
-    for (size_t at = rate - 4096; at < size_t(rate + 4096); ++at) {
-        double error = 0;
-        for (size_t i = 0; i < after.size(); ++i)
-            error += std::fabs(double(after[i]) - all[at + i]);
-        if (error < bestError) {
-            bestError = error;
-            best = at;
-        }
-    }
-    EXPECT_NEAR(double(best), double(rate), 2048.0);
-    EXPECT_LT(bestError / after.size(), 200.0); // the same samples, not merely similar
-
+    ASSERT_TRUE(stream.Seek(0.5));
     EXPECT_FALSE(stream.Seek(0.0));
     EXPECT_FALSE(stream.Seek(0.0005));
     // The caller then rewinds, which plays from the very first sample.
     ASSERT_TRUE(stream.Rewind());
-    std::vector<int16_t> first(512);
-    ASSERT_EQ(stream.Read(first.data(), 1024), 1024);
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), all.begin()));
+    EXPECT_TRUE(DecodeAll(stream) == all);
+}
+
+// The pages of an Ogg file, whole.
+std::vector<std::string> Pages(const std::string& file)
+{
+    std::vector<std::string> pages;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, long(file.size()));
+    std::memcpy(buffer, file.data(), file.size());
+    ogg_sync_wrote(&sync, long(file.size()));
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1)
+        pages.emplace_back(std::string(reinterpret_cast<const char*>(page.header), size_t(page.header_len)) +
+                           std::string(reinterpret_cast<const char*>(page.body), size_t(page.body_len)));
+    ogg_sync_clear(&sync);
+    return pages;
+}
+
+// The page moved to another logical stream, its checksum made again.
+std::string WithSerial(std::string page, uint32_t serial)
+{
+    std::memcpy(&page[14], &serial, 4);
+    ogg_page header;
+    header.header = reinterpret_cast<unsigned char*>(&page[0]);
+    header.header_len = 27 + static_cast<uint8_t>(page[26]);
+    header.body = header.header + header.header_len;
+    header.body_len = static_cast<long>(page.size()) - header.header_len;
+    ogg_page_checksum_set(&header);
+    return page;
+}
+
+// A 1.5 s stream played from files that hold another, longer stream as well: chained after
+// it, or multiplexed page by page with it (its pages ending the file).
+TEST(OggVorbisStream, OnlyTheStreamsOwnPagesCountForLengthAndSeek)
+{
+    const int rate = 44100;
+    const std::string first = MakeVorbisFile(Sweep(1.5, rate), 1, rate);
+    std::vector<float> other(size_t(3.0 * rate));
+    for (size_t i = 0; i < other.size(); ++i)
+        other[i] = float(0.3 * std::sin(double(i) * 0.05));
+    std::vector<std::string> otherPages = Pages(MakeVorbisFile(other, 1, rate));
+    for (std::string& page : otherPages)
+        page = WithSerial(page, 0x51);
+    const std::vector<std::string> firstPages = Pages(first);
+    ASSERT_LT(firstPages.size(), otherPages.size());
+
+    std::string chained = first;
+    std::string multiplexed;
+    for (size_t i = 0; i < otherPages.size(); ++i) {
+        chained += otherPages[i];
+        if (i < firstPages.size())
+            multiplexed += firstPages[i];
+        multiplexed += otherPages[i];
+    }
+    COggVorbisStream reference;
+    ASSERT_TRUE(reference.OpenMemory(Data(first), Size(first)));
+    const std::vector<int16_t> all = DecodeAll(reference);
+
+    for (const auto& [what, bytes] : {std::pair<const char*, std::string>{"chained", chained},
+                                      std::pair<const char*, std::string>{"multiplexed", multiplexed}}) {
+        SCOPED_TRACE(what);
+        COggVorbisStream stream;
+        ASSERT_TRUE(stream.OpenMemory(Data(bytes), Size(bytes)));
+        EXPECT_NEAR(stream.GetLength(), 1.5, 0.0001);
+        EXPECT_TRUE(DecodeAll(stream) == all);
+        for (const double seconds : {0.3, 1.0, 1.49}) {
+            ASSERT_TRUE(stream.Seek(seconds)) << seconds << " s";
+            EXPECT_TRUE(DecodeAll(stream) == Tail(all, int64_t(seconds * rate), 1)) << "seek to " << seconds << " s";
+        }
+    }
 }
 
 TEST(OggVorbisStream, ReadingWithoutABufferDropsTheSamples)
