@@ -145,7 +145,7 @@ void CTheoraStream::Close()
     m_State = theora_state{};
     m_Data = nullptr;
     m_Cursor = m_Size = m_Chunk = 0;
-    m_FrameTime = 0;
+    m_FrameTime = m_NextFrameTime = 0;
     m_End = m_Open = m_HasStream = m_HasDecoder = m_HasSync = m_HasPicture = false;
     m_PacketCount = 0;
 }
@@ -189,8 +189,20 @@ CTheoraStream::EStep CTheoraStream::DecodeNextFrame()
     // the decoder would hand out a stale pointer.
     if (m_Packet.bytes > 0)
         m_HasPicture = true;
-    m_FrameTime = int64_t(theora_granule_time(&m_State, m_State.granulepos) * 1000.0);
+    // The granule time is when the picture ends; it shows from its start.
+    const ogg_int64_t frame = theora_granule_frame(&m_State, m_State.granulepos);
+    if (frame >= 0) {
+        m_FrameTime = FrameStart(frame);
+        m_NextFrameTime = FrameStart(frame + 1);
+    }
     return StepFrame;
+}
+
+int64_t CTheoraStream::FrameStart(int64_t frame) const
+{
+    if (m_Info.fps_numerator == 0)
+        return 0;
+    return int64_t(double(frame) * 1000.0 * m_Info.fps_denominator / m_Info.fps_numerator);
 }
 
 bool CTheoraStream::GetPicture(yuv_buffer& picture)
@@ -255,13 +267,14 @@ void CTheoraStream::Rewind()
         ogg_stream_reset(&m_Stream);
     m_Cursor = 0;
     m_FrameTime = 0;
+    m_NextFrameTime = 0;
     m_End = false;
 }
 
 bool CTheoraStream::DecodeUntil(int64_t timeMs)
 {
     bool decoded = false;
-    while (!m_End && m_FrameTime < timeMs) {
+    while (!m_End && m_NextFrameTime <= timeMs) {
         DecodeNextFrame();
         decoded = true;
     }

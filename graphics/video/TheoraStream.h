@@ -31,8 +31,8 @@ public:
     size_t FeedData();
     // The next video packet; at the end of the data sets the end flag.
     EStep DecodeNextFrame();
-    // Decodes while the frame time is below the time and the data lasts; true when it
-    // decoded anything.
+    // Decodes while the next picture starts at or before the time and the data lasts, so
+    // each picture shows from its start; true when it decoded anything.
     bool DecodeUntil(int64_t timeMs);
     // The decoded picture into 32-bit pixels at the luma size, allocating them (opaque
     // white) on first use; false when the decoder has no picture.
@@ -46,6 +46,7 @@ public:
     // packets decoded up to the first picture.
     void Restart();
 
+    // When the last decoded picture starts showing, in milliseconds.
     int64_t GetFrameTime() const { return m_FrameTime; }
     bool IsAtEnd() const { return m_End; }
     void ClearEnd() { m_End = false; }
@@ -58,6 +59,8 @@ public:
 private:
     bool ReadHeaders();
     void Rewind();
+    // Milliseconds from the start to the picture of that index.
+    int64_t FrameStart(int64_t frame) const;
 
     std::string m_Name;
     ogg_stream_state m_Stream{};
@@ -72,6 +75,7 @@ private:
     size_t m_Size = 0;
     size_t m_Chunk = 0;
     int64_t m_FrameTime = 0;
+    int64_t m_NextFrameTime = 0; // when the picture after it starts
     bool m_End = false;
     bool m_Open = false;
     bool m_HasStream = false;

@@ -30,8 +30,6 @@ int TextureFrame(const CVideo& video)
     return frame;
 }
 
-// A picture's time is when it ends (the granule time), so a position on a frame boundary
-// still shows the earlier picture; the steps here stay off the boundaries.
 TEST_F(TheoraVideoTest, DrawingDecodesUpToThePosition)
 {
     CTheoraOpaqueVideo video;
@@ -53,6 +51,37 @@ TEST_F(TheoraVideoTest, DrawingDecodesUpToThePosition)
         video.Draw(*Renderer, 0, 0);
         EXPECT_EQ(TextureFrame(video), s.Frame) << "at " << video.GetPosition();
         EXPECT_EQ(ShownFrame(video.GetFrameBuffer()), s.Frame);
+    }
+}
+
+// A picture shows from its start to the start of the next, never from its end.
+TEST_F(TheoraVideoTest, EachPictureShowsFromItsStartTime)
+{
+    CTheoraOpaqueVideo opaque;
+    ASSERT_TRUE(opaque.Open(VideoFixture("frames.ogv").c_str()));
+    CTheoraTranslucentVideo translucent;
+    ASSERT_TRUE(translucent.Open(VideoFixture("frames.ogv").c_str(), VideoFixture("mask.ogv").c_str()));
+    // Drawn on: the first and the last millisecond of every picture.
+    int position = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        for (const int at : {frame * 100, frame * 100 + 99}) {
+            Step(at - position);
+            position = at;
+            opaque.Update();
+            translucent.Update();
+            opaque.Draw(*Renderer, 0, 0);
+            translucent.Draw(*Renderer, 0, 0);
+            EXPECT_EQ(ShownFrame(opaque.GetFrameBuffer()), frame) << "opaque at " << at;
+            EXPECT_EQ(ShownFrame(translucent.GetFrameBuffer()), frame) << "translucent at " << at;
+            EXPECT_EQ(opaque.GetStream().GetFrameTime(), frame * 100);
+        }
+    }
+    // Seeks to a start, forwards and backwards.
+    for (const int frame : {3, 8, 2, 5}) {
+        opaque.Seek(uint32_t(frame * 100));
+        translucent.Seek(uint32_t(frame * 100));
+        EXPECT_EQ(ShownFrame(opaque.GetFrameBuffer()), frame) << "opaque seek to " << frame * 100;
+        EXPECT_EQ(ShownFrame(translucent.GetFrameBuffer()), frame) << "translucent seek to " << frame * 100;
     }
 }
 
