@@ -152,7 +152,9 @@ bool CWebMStream::Index()
     CBlockIndexer indexer;
     webm::WebmParser parser;
     const webm::Status status = parser.Feed(&indexer, &m_Reader);
-    if (!status.completed_ok()) {
+    // A file cut short (a download stopped half way) plays the whole blocks it holds.
+    const bool cutShort = status.code == webm::Status::kEndOfFile && indexer.HasTrack;
+    if (!status.completed_ok() && !cutShort) {
         core::CLog::Instance().Print(kChannel, core::LogError, "Cannot read the WebM file \"%s\" (status %d)",
                                      m_Name.c_str(), int(status.code));
         return false;
@@ -188,6 +190,10 @@ bool CWebMStream::Index()
         core::CLog::Instance().Print(kChannel, core::LogError, "No video frames in \"%s\"", m_Name.c_str());
         return false;
     }
+    if (cutShort)
+        core::CLog::Instance().Print(kChannel, core::LogWarning,
+                                     "The WebM file \"%s\" is cut short: %zu whole frames are played", m_Name.c_str(),
+                                     m_Blocks.size());
     m_Duration = ToMilliseconds(indexer.Duration, indexer.Scale);
     if (m_Duration <= 0) {
         // The duration is optional: the last frame lasts as long as the one before it.

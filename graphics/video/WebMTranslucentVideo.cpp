@@ -123,11 +123,46 @@ void CWebMTranslucentVideo::PeekAndQueue()
     s.Alpha.PeekNextNonEmpty(s.NextAlphaTime, s.NextAlphaDuration);
     CollectTask(true);
     s.Task->Converted = false;
-    // The stream that is behind decodes; both when they are level.
-    s.Task->Mode = s.NextColourTime == s.NextAlphaTime  ? CDecodeTaskTranslucent::Both
-                   : s.NextColourTime > s.NextAlphaTime ? CDecodeTaskTranslucent::AlphaOnly
-                                                        : CDecodeTaskTranslucent::ColourOnly;
+    // The stream that is behind decodes, both when they are level; a stream with no next
+    // picture (a mask shorter than the video) has nothing to decode and no say.
+    const bool colourGoesOn = s.NextColourDuration > 0;
+    const bool alphaGoesOn = s.NextAlphaDuration > 0;
+    if (!colourGoesOn && !alphaGoesOn)
+        return;
+    if (colourGoesOn != alphaGoesOn)
+        s.Task->Mode = colourGoesOn ? CDecodeTaskTranslucent::ColourOnly : CDecodeTaskTranslucent::AlphaOnly;
+    else
+        s.Task->Mode = s.NextColourTime == s.NextAlphaTime  ? CDecodeTaskTranslucent::Both
+                       : s.NextColourTime > s.NextAlphaTime ? CDecodeTaskTranslucent::AlphaOnly
+                                                            : CDecodeTaskTranslucent::ColourOnly;
     s.TaskId = videopool::Queue(*s.Task);
+}
+
+// The stream shows the picture that holds the position, or its last one once the
+// position is past its end (a mask shorter than the video).
+int64_t CWebMTranslucentVideo::StreamTarget(const CWebMStream& stream) const
+{
+    const int64_t position = m_State->Position;
+    return position < stream.GetDuration() ? position : stream.GetDuration() - 1;
+}
+
+// Brings the stream to its picture at the target when it shows another: the next picture
+// is decoded (the task may already have done it), anything else is sought.
+bool CWebMTranslucentVideo::MoveStream(CWebMStream& stream, int64_t nextTime, int64_t nextDuration)
+{
+    const int64_t target = StreamTarget(stream);
+    int64_t time = -1;
+    int64_t duration = 0;
+    stream.GetCurrent(time, duration);
+    if (InFrame(target, time, duration))
+        return false;
+    if (!InFrame(target, nextTime, nextDuration))
+        stream.Seek(target);
+    else if (m_State->Pool)
+        stream.Skip(stream.DecodeAhead());
+    else
+        stream.DecodeNext();
+    return true;
 }
 
 void CWebMTranslucentVideo::Advance()
@@ -135,8 +170,9 @@ void CWebMTranslucentVideo::Advance()
     CWebMTranslucentPlaybackState& s = *m_State;
     if (!s.Open || s.Ended)
         return;
+    // The colour video's end is the player's: its position is not held at its last picture.
     const bool colourChange = !InFrame(s.Position, s.CurrentColourTime, s.CurrentColourDuration);
-    const bool alphaChange = !InFrame(s.Position, s.CurrentAlphaTime, s.CurrentAlphaDuration);
+    const bool alphaChange = !InFrame(StreamTarget(s.Alpha), s.CurrentAlphaTime, s.CurrentAlphaDuration);
     if (!colourChange && !alphaChange)
         return;
     const int64_t duration = s.Duration;
@@ -147,33 +183,20 @@ void CWebMTranslucentVideo::Advance()
         }
         s.Position = uint32_t(int64_t(s.Position) % duration);
     }
-    bool collected = false;
+    // The task's pictures are taken when a stream that changes moves on to its next
+    // picture; otherwise it is cancelled. Either way the cursors catch up with it.
     bool converted = false;
-    if (!InFrame(s.Position, s.NextColourTime, s.NextColourDuration)) {
-        if (colourChange) {
-            collected = CollectTask(true) || collected;
-            s.Colour.Seek(s.Position);
-        }
-    } else if (s.Pool) {
-        videopool::Finish(s.TaskId, false);
-        converted = s.Task->Converted;
-        collected = CollectTask(false) || true;
-    } else {
-        s.Colour.DecodeNext();
+    if (s.Pool) {
+        const bool wanted = InFrame(StreamTarget(s.Colour), s.NextColourTime, s.NextColourDuration) ||
+                            InFrame(StreamTarget(s.Alpha), s.NextAlphaTime, s.NextAlphaDuration);
+        CollectTask(!wanted);
+        converted = wanted && s.Task->Converted;
     }
-    if (!InFrame(s.Position, s.NextAlphaTime, s.NextAlphaDuration)) {
-        if (alphaChange) {
-            CollectTask(true);
-            converted = false;
-            s.Alpha.Seek(s.Position);
-        }
-    } else if (!s.Pool) {
-        s.Alpha.DecodeNext();
-    } else if (!collected && s.TaskId != -1) {
-        videopool::Finish(s.TaskId, false);
-        converted = s.Task->Converted;
-        CollectTask(false);
-    }
+    // Whatever the task did not bring is decoded here, before drawing.
+    if (MoveStream(s.Colour, s.NextColourTime, s.NextColourDuration))
+        converted = false;
+    if (MoveStream(s.Alpha, s.NextAlphaTime, s.NextAlphaDuration))
+        converted = false;
     if (!converted)
         ConvertCurrent();
     UploadFrame(s.Frame.get());

@@ -142,6 +142,9 @@ private:
     bool CollectTask(bool cancel);
     void PeekAndQueue();
     void ConvertCurrent();
+    int64_t StreamTarget(const CWebMStream& stream) const;
+    // True when the stream's picture changed.
+    bool MoveStream(CWebMStream& stream, int64_t nextTime, int64_t nextDuration);
 };
 
 } // namespace kt::graphics

@@ -132,6 +132,75 @@ INSTANTIATE_TEST_SUITE_P(Pool, WebMPlaybackTest, ::testing::Bool(),
                              return info.param ? "OnThePool" : "OnTheMainThread";
                          });
 
+// Colour and mask videos out of step: the pool decodes ahead only the stream that is
+// behind, and whatever it left must still be decoded before the picture is drawn.
+struct STranslucentPair {
+    const char* Colour;
+    int ColourLumaStep; // luma 16 + step x N in frame N
+    const char* Mask;
+    int MaskLumaStep;
+};
+
+void PrintTo(const STranslucentPair& pair, std::ostream* out) { *out << pair.Colour << " under " << pair.Mask; }
+
+class WebMTranslucentPairTest : public VideoTest, public ::testing::WithParamInterface<STranslucentPair> {};
+
+// The block shown at a time: the last one starting at or before it (the last of all once
+// a shorter stream has ended).
+int BlockAt(const std::vector<SWebMBlock>& blocks, int64_t time)
+{
+    int index = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].TimeMs <= time)
+            index = int(i);
+    }
+    return index;
+}
+
+int ColourFrame(uint32_t pixel, int lumaStep) { return int(std::lround(((pixel >> 8) & 0xFF) / 1.164 / lumaStep)); }
+int MaskFrame(uint32_t pixel, int lumaStep) { return int(std::lround((pixel >> 24) * 219.0 / 255.0 / lumaStep)); }
+
+TEST_P(WebMTranslucentPairTest, PlaysEveryFrameAlikeWithAndWithoutThePool)
+{
+    const STranslucentPair& pair = GetParam();
+    const std::string colourFile = VideoFixture(pair.Colour);
+    const std::string maskFile = VideoFixture(pair.Mask);
+    CWebMStream colour;
+    CWebMStream mask;
+    ASSERT_TRUE(colour.Open(colourFile.c_str()));
+    ASSERT_TRUE(mask.Open(maskFile.c_str()));
+    CWebMTranslucentVideo direct;
+    ASSERT_FALSE(direct.UsesPool());
+    ASSERT_TRUE(direct.Open(colourFile.c_str(), maskFile.c_str()));
+    StartPool();
+    CWebMTranslucentVideo pooled;
+    ASSERT_TRUE(pooled.UsesPool());
+    ASSERT_TRUE(pooled.Open(colourFile.c_str(), maskFile.c_str()));
+    int lastColour = -1;
+    while (!direct.IsEnded()) {
+        const int64_t at = direct.GetPosition();
+        const std::vector<uint32_t> expected = TexturePixels(direct);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_TRUE(TexturePixels(pooled) == expected) << "at " << at << " the pool shows another picture";
+        lastColour = ColourFrame(expected[0], pair.ColourLumaStep);
+        EXPECT_EQ(lastColour, BlockAt(colour.GetBlocks(), at)) << "at " << at;
+        EXPECT_EQ(MaskFrame(expected[0], pair.MaskLumaStep), BlockAt(mask.GetBlocks(), at)) << "at " << at;
+        Step(7);
+        direct.Update();
+        pooled.Update();
+        ASSERT_EQ(pooled.IsEnded(), direct.IsEnded()) << "at " << at;
+    }
+    EXPECT_EQ(lastColour, int(colour.GetBlocks().size()) - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, WebMTranslucentPairTest,
+                         ::testing::Values(STranslucentPair{"frames.webm", 20, "mask_short.webm", 20},
+                                           STranslucentPair{"frames25.webm", 8, "mask15.webm", 14}),
+                         [](const ::testing::TestParamInfo<STranslucentPair>& info) {
+                             return info.index == 0 ? std::string("MaskEndsHalfWay")
+                                                    : std::string("Mask15fpsUnderVideo25fps");
+                         });
+
 using WebMVideoTest = VideoTest;
 
 // ffmpeg's VP8 decoder is exact, so its planes converted here must equal ours.
@@ -303,6 +372,40 @@ TEST_F(WebMVideoTest, BadFilesFailToOpenWithAReason)
             video.Update();
         }
     }
+}
+
+// A download stopped half way: the parser meets the end of the file, and the blocks read
+// whole until then are played.
+TEST_F(WebMVideoTest, AFileCutShortPlaysTheFramesItHoldsWhole)
+{
+    kt::test::CTempFolder folder("kt_webm");
+    const std::vector<uint8_t> good = ReadBytes(VideoFixture("frames.webm"));
+    CWebMStream whole;
+    ASSERT_TRUE(whole.Open(VideoFixture("frames.webm").c_str()));
+    const std::vector<SWebMBlock> blocks = whole.GetBlocks();
+    ASSERT_EQ(blocks.size(), 10u);
+    const auto cutAt = [&](const std::string& name, uint64_t size) {
+        kt::test::WriteDiskFile(folder.Path() / name, std::string(good.begin(), good.begin() + long(size)));
+        return (folder.Path() / name).string();
+    };
+
+    CLogCapture log;
+    CWebMOpaqueVideo video;
+    const std::string cut = cutAt("cut.webm", blocks[6].Position + blocks[6].Size / 2);
+    ASSERT_TRUE(video.Open(cut.c_str()));
+    EXPECT_TRUE(log.Contains("\"" + cut + "\" is cut short"));
+    EXPECT_EQ(video.GetStream().GetBlocks().size(), 6u);
+    for (int frame = 0; frame < 6; ++frame) {
+        Step(frame == 0 ? 50 : 100);
+        video.Update();
+        EXPECT_EQ(Shown(video), frame) << "at " << video.GetPosition();
+    }
+
+    // Headers and part of the first frame: nothing to play.
+    CWebMOpaqueVideo empty;
+    const std::string headersOnly = cutAt("headers.webm", blocks[0].Position + 1);
+    EXPECT_FALSE(empty.Open(headersOnly.c_str()));
+    EXPECT_TRUE(log.Contains("No video frames in \"" + headersOnly + "\""));
 }
 
 TEST_F(WebMVideoTest, FactoryChoosesByNameAndReportsFailures)

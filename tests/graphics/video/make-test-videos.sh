@@ -15,6 +15,13 @@ vp8=(-c:v libvpx -crf 4 -b:v 2M -auto-alt-ref 0)
 ff -f lavfi -i "$frames" "${vp8[@]}" -g 4 "$out/frames.webm"
 ff -f lavfi -i "$ramp" "${vp8[@]}" -g 4 "$out/mask.webm"
 ff -f lavfi -i "color=c=gray:s=32x32:r=10:d=1,format=yuv420p" "${vp8[@]}" "$out/small.webm"
+# Masks out of step with their video: one that ends half way (its first five frames), and
+# a 15 fps mask (luma 16 + 14 N) under a 25 fps video (luma 16 + 8 N), a second each.
+ff -f lavfi -i "${frames/d=1/d=0.5}" "${vp8[@]}" -g 4 "$out/mask_short.webm"
+ff -f lavfi -i "color=c=black:s=64x48:r=25:d=1,format=yuv420p,geq=lum='16+N*8':cb=128:cr=128" "${vp8[@]}" -g 6 \
+  "$out/frames25.webm"
+ff -f lavfi -i "color=c=black:s=64x48:r=15:d=1,format=yuv420p,geq=lum='16+N*14':cb=128:cr=128" "${vp8[@]}" -g 5 \
+  "$out/mask15.webm"
 # Written to a pipe the muxer cannot seek back in: no duration, clusters of unknown size.
 ff -f lavfi -i "$frames" "${vp8[@]}" -g 4 -f webm pipe:1 > "$out/noduration.webm"
 # An odd size: the chroma of the last column is shared by no second pixel.
