@@ -1,6 +1,18 @@
 #include "graphics/image/ImageBuffer.h"
 
+#include "core/diag/Log.h"
+
 namespace kt::misc::imagelib {
+
+bool IsWithinSizeLimit(const char* format, uint32_t width, uint32_t height)
+{
+    if (width <= kMaxImageSide && height <= kMaxImageSide)
+        return true;
+    core::CLog::Instance().Print("imagelib", core::LogError,
+                                 "%s: the picture is %u x %u pixels, larger than the limit of %u x %u", format, width,
+                                 height, kMaxImageSide, kMaxImageSide);
+    return false;
+}
 
 bool CImageBuffer::Allocate(uint32_t width, uint32_t height)
 {

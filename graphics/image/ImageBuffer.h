@@ -8,6 +8,10 @@ namespace kt::misc::imagelib {
 // pixel memory is taken.
 constexpr uint32_t kMaxImageSide = 8192;
 
+// False, with a log line giving the picture's size and the limit, for a side above
+// kMaxImageSide; format names the decoder ("PNG").
+bool IsWithinSizeLimit(const char* format, uint32_t width, uint32_t height);
+
 // A decoded picture: width x height pixels 0xAARRGGBB (bytes B, G, R, A in memory), rows
 // top first, alpha 255 where the file has none.
 class CImageBuffer {

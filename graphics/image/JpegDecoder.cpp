@@ -180,11 +180,8 @@ bool CJPEGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buff
     if (!ReadJpegHeader(read))
         return false;
     jpeg_decompress_struct& cinfo = read.cinfo;
-    if (cinfo.image_width > kMaxImageSide || cinfo.image_height > kMaxImageSide) {
-        core::CLog::Instance().Print("imagelib", core::LogError, "JPEG: %ux%u is too large", cinfo.image_width,
-                                     cinfo.image_height);
+    if (!IsWithinSizeLimit("JPEG", cinfo.image_width, cinfo.image_height))
         return false;
-    }
     if (!StartJpeg(read))
         return false;
     if (cinfo.output_components != 4 || !buffer.Allocate(cinfo.output_width, cinfo.output_height)) {

@@ -1,6 +1,7 @@
 #include "graphics/image/PngDecoder.h"
 
 #include "core/diag/Log.h"
+#include "core/text/Printable.h"
 
 #include <png.h>
 
@@ -129,7 +130,7 @@ bool ChunksFit(const uint8_t* data, uint32_t size, std::string& problem)
         if (at + kFraming + length > size) {
             if (std::memcmp(type, "IDAT", 4) == 0)
                 return true;
-            problem = "chunk " + std::string(type, 4) + " claims " + std::to_string(length) + " bytes, " +
+            problem = "chunk " + core::PrintableText(std::string_view(type, 4)) + " claims " + std::to_string(length) + " bytes, " +
                       std::to_string(size - at - kFraming) + " follow";
             return false;
         }
@@ -137,6 +138,22 @@ bool ChunksFit(const uint8_t* data, uint32_t size, std::string& problem)
             return true;
         at += kFraming + length;
     }
+    return true;
+}
+
+// The size the header gives, read here because libpng refuses a size above its limits
+// with no more than "Invalid IHDR data". False when the file does not start with one.
+bool HeaderSize(const uint8_t* data, uint32_t size, uint32_t& width, uint32_t& height)
+{
+    constexpr uint32_t kIhdrEnd = 8 + 8 + 8; // signature, length and type, width and height
+    if (size < kIhdrEnd || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return false;
+    const auto bigEndian = [data](uint32_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 |
+               uint32_t(data[at + 3]);
+    };
+    width = bigEndian(16);
+    height = bigEndian(20);
     return true;
 }
 
@@ -164,6 +181,11 @@ bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffe
         core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s", problem.c_str());
         return false;
     }
+    uint32_t claimedWidth = 0;
+    uint32_t claimedHeight = 0;
+    if (data && HeaderSize(data, size, claimedWidth, claimedHeight) &&
+        !IsWithinSizeLimit("PNG", claimedWidth, claimedHeight))
+        return false;
     Attach(data, size);
     CPngRead read(*this);
     if (!read.IsValid())

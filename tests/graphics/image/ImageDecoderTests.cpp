@@ -135,6 +135,34 @@ TEST(PngDecoderTest, AChunkClaimingGigabytesIsRefusedAtItsHeader)
     EXPECT_FALSE(decoder.ReadHeader(file.data(), uint32_t(file.size()), width, height));
 }
 
+// A picture above the limit says so with both sizes, not with libpng's "Invalid IHDR data";
+// a damaged chunk's name is quoted with its unprintable bytes escaped.
+TEST(PngDecoderTest, RefusalsSayWhatIsWrongInPrintableText)
+{
+    SPngPicture wide{20000, 1, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, {Bytes(20000, 1)}};
+    Bytes file = WritePng(wide);
+    // The same header claiming 20000 rows: only the header is read before the refusal.
+    file[20] = 0x00;
+    file[21] = 0x00;
+    file[22] = 0x4E;
+    file[23] = 0x20;
+    graphics::test::CLogCapture log;
+    CPNGDecoder decoder;
+    CImageBuffer buffer;
+    EXPECT_FALSE(decoder.Decode(file.data(), uint32_t(file.size()), buffer));
+    EXPECT_TRUE(log.Contains("PNG: the picture is 20000 x 20000 pixels, larger than the limit of 8192 x 8192"))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("Invalid IHDR"));
+
+    SPngPicture small{4, 4, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, std::vector<Bytes>(4, Bytes(4, 9))};
+    Bytes damaged = WritePng(small);
+    const Bytes chunk{0x7F, 0xFF, 0xFF, 0x00, 0x1B, '[', '2', 'J'};
+    damaged.insert(damaged.begin() + 8 + 25, chunk.begin(), chunk.end());
+    EXPECT_FALSE(decoder.Decode(damaged.data(), uint32_t(damaged.size()), buffer));
+    EXPECT_TRUE(log.Contains("PNG: chunk \\x1B[2J claims 2147483392 bytes")) << log.Text();
+    EXPECT_FALSE(log.Contains("\x1B"));
+}
+
 // 16 x 16 in four 8 x 8 quadrants of one colour each: JPEG keeps them within a little.
 std::vector<uint32_t> Quadrants()
 {
