@@ -41,5 +41,7 @@ function(kt_add_test_suite subsystem)
     target_compile_definitions(${target} PRIVATE KT_DRI_DRIVER="${KT_DRI_DRIVER}")
   endif()
   # Leak checking and silent sound come from tests/support/TestProcessDefaults.cpp.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  # Listing the tests starts a sanitized program; on a busy machine that takes more than
+  # the default 5 s, and a listing cut short would fail the whole suite.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
 endfunction()

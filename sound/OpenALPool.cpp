@@ -250,27 +250,36 @@ int COpenALPool::CVoice::ReadPcm(void* buffer, int bytes)
     return read;
 }
 
+bool COpenALPool::CVoice::QueueMore(int limit)
+{
+    const ALenum format = m_Stream.IsStereo() ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alignas(4) uint8_t pcm[kBufferBytes];
+    for (int added = 0; added < limit && m_Queued < kBufferCount; ++added) {
+        const int bytes = ReadPcm(pcm, kBufferBytes);
+        if (bytes <= 0)
+            return !IsLooping(); // a one-shot's end is coming; a loop that cannot read ends
+        ALuint buffer = m_Buffers[(m_Current + m_Queued) % kBufferCount];
+        alBufferData(buffer, format, pcm, bytes, m_Stream.GetSampleRate());
+        KT_CHECK_AL();
+        alSourceQueueBuffers(m_Source, 1, &buffer);
+        KT_CHECK_AL();
+        ++m_Queued;
+    }
+    return true;
+}
+
 void COpenALPool::CVoice::Start()
 {
     mt::CScopedLock lock(m_Lock);
     if (!HasDevice() || !m_HasNames || m_State != 2)
         return;
-    const ALenum format = m_Stream.IsStereo() ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alignas(4) uint8_t pcm[kBufferBytes];
-    int queued = 0;
-    for (int i = 0; i < kBufferCount; ++i) {
-        const int bytes = ReadPcm(pcm, kBufferBytes);
-        if (bytes <= 0)
-            break;
-        alBufferData(m_Buffers[i], format, pcm, bytes, m_Stream.GetSampleRate());
-        KT_CHECK_AL();
-        alSourceQueueBuffers(m_Source, 1, &m_Buffers[i]);
-        KT_CHECK_AL();
-        ++queued;
-    }
-    if (queued == 0)
-        return;
     m_Current = 0;
+    m_Queued = 0;
+    QueueMore(kStartBuffers);
+    if (m_Queued == 0) {
+        m_Current = -1;
+        return;
+    }
     alSourcePlay(m_Source);
     KT_CHECK_AL();
     m_State = 0;
@@ -284,13 +293,8 @@ void COpenALPool::CVoice::Refill()
     ALint processed = 0;
     alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
     KT_CHECK_AL();
-    if (processed <= 0)
-        return;
-    const ALenum format = m_Stream.IsStereo() ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     const double bytesPerSecond = (m_Stream.IsStereo() ? 4.0 : 2.0) * m_Stream.GetSampleRate();
-    alignas(4) uint8_t pcm[kBufferBytes];
-    int requeued = 0;
-    for (ALint i = 0; i < processed; ++i) {
+    for (ALint i = 0; i < processed && m_Queued > 0; ++i) {
         ALuint buffer = m_Buffers[m_Current];
         ALint size = 0;
         alGetBufferi(buffer, AL_SIZE, &size);
@@ -299,21 +303,16 @@ void COpenALPool::CVoice::Refill()
             m_PlayedTime += size / bytesPerSecond;
         alSourceUnqueueBuffers(m_Source, 1, &buffer);
         KT_CHECK_AL();
-        const int bytes = ReadPcm(pcm, kBufferBytes);
-        if (bytes > 0) {
-            alBufferData(buffer, format, pcm, bytes, m_Stream.GetSampleRate());
-            KT_CHECK_AL();
-            alSourceQueueBuffers(m_Source, 1, &buffer);
-            KT_CHECK_AL();
-            ++requeued;
-        } else if (IsLooping()) {
-            // A looping stream that cannot be read any more: its instance ends it.
-            m_State = 2;
-            return;
-        }
         m_Current = (m_Current + 1) % kBufferCount;
+        --m_Queued;
     }
-    if (requeued > 0 && m_State == 0) {
+    const int before = m_Queued;
+    if (!QueueMore(kBufferCount)) {
+        // A looping stream that cannot be read any more: its instance ends it.
+        m_State = 2;
+        return;
+    }
+    if (m_Queued > before && m_State == 0) {
         ALint state = 0;
         alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
         KT_CHECK_AL();
@@ -333,23 +332,19 @@ void COpenALPool::CVoice::Stop()
     m_State = 2;
     alSourceStop(m_Source);
     KT_CHECK_AL();
+    // After a stop every queued buffer counts as processed; they leave in ring order.
     ALint processed = 0;
     alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
     KT_CHECK_AL();
-    if (processed > 0 && m_Current != -1) {
-        const int n = processed > kBufferCount ? kBufferCount : processed;
-        if (m_Current + n <= kBufferCount) {
-            alSourceUnqueueBuffers(m_Source, n, &m_Buffers[m_Current]);
-            KT_CHECK_AL();
-        } else {
-            const int first = kBufferCount - m_Current;
-            alSourceUnqueueBuffers(m_Source, first, &m_Buffers[m_Current]);
-            KT_CHECK_AL();
-            alSourceUnqueueBuffers(m_Source, n - first, &m_Buffers[0]);
-            KT_CHECK_AL();
-        }
+    for (int i = 0; i < processed && m_Current != -1 && m_Queued > 0; ++i) {
+        ALuint buffer = m_Buffers[m_Current];
+        alSourceUnqueueBuffers(m_Source, 1, &buffer);
+        KT_CHECK_AL();
+        m_Current = (m_Current + 1) % kBufferCount;
+        --m_Queued;
     }
     m_Current = -1;
+    m_Queued = 0;
     m_PlayedTime = 0.0;
 }
 

@@ -32,12 +32,17 @@ bool CheckAlcError(const char* sourceName, int line);
 bool CheckAlError(const char* sourceName, int line);
 
 // Every sound plays on one of a fixed set of voices; each streams an Ogg Vorbis file
-// through a ring of four buffers on one source, refilled by one streaming thread.
+// through a ring of buffers on one source, refilled by one streaming thread.
 // Lock order: the pool lock, then a voice lock. The main thread takes voice locks only.
 class COpenALPool {
 public:
     static constexpr int kVoiceCount = 64;
-    static constexpr int kBufferCount = 4;
+    // A start decodes four buffers on the caller's thread; the streaming thread tops the
+    // queue up to the whole ring (about 0.75 s of 44.1 kHz stereo), so a refill pass
+    // that comes late on a busy machine, or a mixer catching up in a burst, finds data
+    // still queued instead of a source that ran dry.
+    static constexpr int kBufferCount = 16;
+    static constexpr int kStartBuffers = 4;
     static constexpr int kBufferBytes = 8192;
     // Milliseconds between two refill passes.
     static constexpr int kRefillInterval = 20;
@@ -82,13 +87,18 @@ public:
         friend class COpenALPool;
 
         int ReadPcm(void* buffer, int bytes);
+        // Queues buffers after the last queued one until the ring is full, at most
+        // `limit`, or the stream has nothing more; false when a looping stream failed.
+        bool QueueMore(int limit);
         double GetPositionLocked();
         void GenerateNames();
         void DeleteNames();
 
         COggVorbisStream m_Stream{kBufferBytes};
         unsigned m_Buffers[kBufferCount] = {};
+        // The ring's queued buffers run from m_Current for m_Queued places.
         int m_Current = -1;
+        int m_Queued = 0;
         unsigned m_Source = 0;
         bool m_HasNames = false;
         int m_State = 2;

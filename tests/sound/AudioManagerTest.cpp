@@ -77,8 +77,7 @@ TEST_F(AudioManagerTest, StoppedInstancesLeaveAtTheNextUpdate)
     Manager().Update();
     Manager().Update();
     EXPECT_FALSE(Manager().IsPlaying(silent));
-    RunFor(300);
-    EXPECT_FALSE(Manager().IsPlaying(brief));
+    EXPECT_TRUE(RunUntil([&] { return !Manager().IsPlaying(brief); }));
     EXPECT_EQ(COpenALPool::Instance()->CountBusyVoices(), 0);
 }
 
@@ -178,6 +177,24 @@ TEST_F(AudioManagerTest, ResumingAfterAPauseKeepsEveryCopyOfADelayedSound)
     Manager().Update();
     EXPECT_FALSE(Manager().IsPlaying(first));
     EXPECT_EQ(Manager().FindType("ambience")->GetPlaying(), 2);
+}
+
+TEST_F(AudioManagerTest, AStreamKeepsMostOfASecondQueuedAheadOfTheMixer)
+{
+    // A streaming pass that comes late on a busy machine must still find data queued,
+    // or the music falls silent until the next pass.
+    WriteSound("sounds/music.ogg", MakeToneFile(330, 0.3, 3.0, 2, 44100));
+    Declare("<sound id='music' file='sounds/music.ogg' repeat='-1'/>");
+    const SoundHandle handle = PlayDeclared("music");
+    const CSound* sound = Manager().FindInstance(handle);
+    ASSERT_TRUE(sound && sound->GetVoice());
+    const unsigned source = sound->GetVoice()->GetSource();
+    const double bytesPerSecond = 4.0 * 44100;
+    EXPECT_TRUE(RunUntil([&] {
+        ALint queued = 0;
+        alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+        return queued * COpenALPool::kBufferBytes / bytesPerSecond >= 0.6;
+    }));
 }
 
 TEST_F(AudioManagerTest, ALoopingSoundWithoutAudioEndsRatherThanHoldingItsVoice)

@@ -19,8 +19,9 @@ TEST_F(AudioOutputTest, ADecodedToneLandsInTheMixAtItsLevel)
     const SoundHandle handle = Manager().Play("tone", -2, -2, -2, -2, -2);
     ASSERT_EQ(handle, 1);
     EXPECT_FLOAT_EQ(Manager().GetTypeLength("tone"), 500.0f);
-    RunFor(800);
-    EXPECT_FALSE(Manager().IsPlaying(handle)); // ended by itself and was removed
+    // Ended by itself and was removed.
+    EXPECT_TRUE(RunUntil([&] { return !Manager().IsPlaying(handle); }));
+    RunFor(100);
     const SWave wave = Finish();
     ASSERT_EQ(wave.Rate, 44100);
     const size_t start = wave.FirstLoud(0.05f);
@@ -107,8 +108,7 @@ TEST_F(AudioOutputTest, ARepeatedSoundIsHeardThatManyTimes)
     Open();
     Declare("<sound id='beep' file='sounds/beep.ogg' repeat='3'/>");
     ASSERT_NE(Manager().Play("beep", -2, -2, -2, -2, -2), 0);
-    RunFor(1000);
-    EXPECT_EQ(Manager().GetInstanceCount(), 0);
+    EXPECT_TRUE(RunUntil([&] { return Manager().GetInstanceCount() == 0; }));
     const SWave wave = Finish();
     int bursts = 0;
     for (size_t frame = wave.FirstLoud(0.05f); frame < wave.Frames(); frame = wave.FirstLoud(0.05f, frame)) {

@@ -26,15 +26,32 @@ protected:
         // Game time starts here: whatever passed since the last frame belongs to no sound.
         core::CTimeSystem::Instance().Update();
     }
-    // Frames of the game for a stretch of real time (the mixer plays in real time).
+    // Frames of the game for `ms` of game time, 5 ms a frame on a clock the test drives,
+    // each frame also waiting 5 ms of real time while the mixer plays: a test thread
+    // that the machine holds back makes the game's stretches longer, never its steps.
     void RunFor(int ms)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            core::CTimeSystem::Instance().Update();
-            Manager().Update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int frame = 0; frame < ms / kFrameMs; ++frame)
+            RunFrame();
+    }
+    // Frames until the condition holds; a long real-time deadline only as the failure.
+    template <typename Condition>
+    bool RunUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            RunFrame();
         }
+        return true;
+    }
+    void RunFrame()
+    {
+        m_GameMs += kFrameMs;
+        core::CTimeSystem::Instance().Update();
+        Manager().Update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kFrameMs));
     }
     // Milliseconds since the output was opened.
     double Elapsed() const
@@ -44,6 +61,7 @@ protected:
     // Starts the manager (opening the output) and the stopwatch of Elapsed.
     void Open()
     {
+        core::CTimeSystem::Instance().SetClockSource([this] { return m_GameMs; });
         Manager();
         core::CTimeSystem::Instance().Update();
         m_Opened = std::chrono::steady_clock::now();
@@ -56,8 +74,15 @@ protected:
         EXPECT_TRUE(ReadWave(WaveOutputPath(), wave));
         return wave;
     }
+    void TearDown() override
+    {
+        core::CTimeSystem::Instance().SetClockSource(nullptr);
+        SoundFixture::TearDown();
+    }
     static size_t FrameAt(const SWave& wave, double ms) { return static_cast<size_t>(ms * wave.Rate / 1000.0); }
 
+    static constexpr int kFrameMs = 5;
+    double m_GameMs = 0.0;
     std::chrono::steady_clock::time_point m_Opened = std::chrono::steady_clock::now();
 };
 
