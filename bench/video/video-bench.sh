@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # The video speed goals, on a 1024x768 VP8 clip made here with ffmpeg (10 s at 30 fps):
+#  - decoding and converting through the WebM player against decoding alone, in one
+#    Google Benchmark run (goal: ratio at most 1.15);
 #  - decoding and converting through the WebM player against vpxdec --noblit on the same
 #    file (best of three each; goal: ratio at most 1.15);
 #  - the main thread's cost per shown frame against a bare glTexSubImage2D of the same
@@ -11,7 +13,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build/bench}
 program=$build/bench/video/bench_video
-[ -x "$program" ] || { echo "build bench_video first (cmake --build $build --target bench_video)" >&2; exit 1; }
+[ -x "$program" ] && [ -x "$build/bench/video/bench_video_decode" ] || {
+  echo "build the video benchmarks first (cmake --build $build --target bench_video bench_video_decode)" >&2
+  exit 1
+}
 command -v vpxdec >/dev/null || { echo "vpxdec missing (scripts/install-deps.sh installs vpx-tools)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -31,6 +36,10 @@ best() { # command...: the shortest wall time of three runs, in seconds
   done
   echo "$best_time"
 }
+
+echo "decode and convert against decode alone, in one run (goal: ratio at most 1.15):"
+KT_BENCH_CLIP="$clip" "$build/bench/video/bench_video_decode" --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|^-|Benchmark'
 
 vpx=$(best vpxdec --noblit "$clip")
 ours=$(best "$program" decode "$clip")

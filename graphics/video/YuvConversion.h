@@ -17,6 +17,18 @@ void ConvertYuvToRgbaWithAlphaImpl(uint8_t* frame, int width, int height, int yS
                                    const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
                                    const uint8_t* alphaPlane, int alphaStride);
 
+// Every path gives the same bytes (tests compare them): the integer tables one pixel at
+// a time, 16 pixels a step in 128-bit vectors, or 32 in 256-bit ones (then 16, then
+// one at a time for the columns left over).
+enum class EYuvPath { Scalar, Vector128, Vector256 };
+bool IsYuvPathAvailable(EYuvPath path);
+// The widest path this processor has; the conversions below use it.
+EYuvPath GetBestYuvPath();
+// Either conversion; the alpha plane may be null (the opaque conversion).
+void ConvertYuvFrame(EYuvPath path, uint8_t* frame, int width, int height, int yStride, int uStride, int vStride,
+                     const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane, const uint8_t* alphaPlane,
+                     int alphaStride);
+
 // A decoded VP8 picture at its display size.
 void ConvertYuvToRgba(uint8_t* frame, const vpx_image_t* image);
 void ConvertYuvToRgbaWithAlpha(uint8_t* frame, const vpx_image_t* colour, const vpx_image_t* alpha);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -98,6 +99,55 @@ TEST(YuvConversionTest, OddAndEvenWidthsAndStridesAgree)
     EXPECT_EQ(out[1], out[width * 4 + 1]);
     EXPECT_NE(out[0], out[2 * width * 4]); // row 2 takes the next chroma row
     EXPECT_EQ(out[0], out[4]);             // columns 0 and 1 share chroma
+}
+
+// Every (Y, U, V) triple through each vector path and the scalar one, at an odd width
+// and height: each 2 x 2 block holds four consecutive luma values, a chroma row's 64
+// blocks hold all 256 with one U, the 256 chroma rows every U, and one picture per V.
+// The last column and row (the odd ones) are converted too. Alpha covers every mask
+// value on the way; the opaque conversion must keep the alpha bytes it found.
+TEST(YuvConversionTest, EveryVectorPathGivesTheScalarPathsBytes)
+{
+    const int width = 129, height = 513, chromaWidth = 65, chromaHeight = 257;
+    std::vector<uint8_t> y(width * height), u(chromaWidth * chromaHeight), v(u.size()), mask(y.size());
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x) {
+            const int block = x / 2 % 64;
+            y[row * width + x] = uint8_t(block * 4 + (row % 2) * 2 + x % 2);
+            mask[row * width + x] = uint8_t(row * 5 + x * 3);
+        }
+    for (int row = 0; row < chromaHeight; ++row)
+        for (int x = 0; x < chromaWidth; ++x)
+            u[row * chromaWidth + x] = uint8_t(row);
+    const size_t bytes = size_t(width) * height * 4;
+    std::vector<uint8_t> scalar(bytes), vector(bytes);
+    int pathsRun = 0;
+    for (const EYuvPath path : {EYuvPath::Vector128, EYuvPath::Vector256}) {
+        if (!IsYuvPathAvailable(path))
+            continue;
+        ++pathsRun;
+        for (int chromaV = 0; chromaV < 256; ++chromaV) {
+            std::fill(v.begin(), v.end(), uint8_t(chromaV));
+            const uint8_t* alpha = chromaV % 64 == 0 ? mask.data() : nullptr;
+            for (size_t i = 0; i < bytes; ++i)
+                scalar[i] = vector[i] = uint8_t(i * 7 + chromaV);
+            ConvertYuvFrame(EYuvPath::Scalar, scalar.data(), width, height, width, chromaWidth, chromaWidth, y.data(),
+                            u.data(), v.data(), alpha, width);
+            ConvertYuvFrame(path, vector.data(), width, height, width, chromaWidth, chromaWidth, y.data(), u.data(),
+                            v.data(), alpha, width);
+            if (scalar != vector) {
+                const auto at =
+                    size_t(std::mismatch(scalar.begin(), scalar.end(), vector.begin()).first - scalar.begin());
+                const size_t pixel = at / 4;
+                const size_t row = pixel / width, x = pixel % width;
+                FAIL() << "path " << int(path) << ", Y " << int(y[pixel]) << " U "
+                       << int(u[row / 2 * chromaWidth + x / 2]) << " V " << chromaV << (alpha ? " with alpha" : "")
+                       << ": byte " << at % 4 << " is " << int(vector[at]) << ", the tables give " << int(scalar[at]);
+            }
+        }
+    }
+    if (pathsRun == 0)
+        GTEST_SKIP() << "no vector path on this processor";
 }
 
 TEST(YuvConversionTest, DecodedPicturesMustMatchTheBuffer)
