@@ -26,9 +26,11 @@ TEST(RunIsolatedTest, TellsHowTheWorkEnded)
         {"exception", [] { throw std::runtime_error("bad"); }, IsolatedOutcome::Crashed},
         {"exit with failure", [] { std::exit(3); }, IsolatedOutcome::Crashed},
     };
+    // The limit is only the failure: a crash report under the sanitizers takes seconds
+    // to write on a busy machine.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(RunIsolated(c.work, 10000), c.expected);
+        EXPECT_EQ(RunIsolated(c.work, 300000), c.expected);
     }
 }
 
@@ -44,7 +46,7 @@ TEST(RunIsolatedTest, KillsWorkThatOutlivesTheLimit)
 TEST(RunIsolatedTest, LeavesTheCallersMemoryAlone)
 {
     int value = 1;
-    EXPECT_EQ(RunIsolated([&] { value = 2; }, 10000), IsolatedOutcome::Finished);
+    EXPECT_EQ(RunIsolated([&] { value = 2; }, 300000), IsolatedOutcome::Finished);
     EXPECT_EQ(value, 1);
 }
 
