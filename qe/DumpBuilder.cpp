@@ -39,10 +39,10 @@ uint8_t* CDumpBuilder::Allocate(size_t count)
     const size_t rounded = (count + 7) & ~size_t(7);
     if (m_Blocks.empty() || rounded > m_BlockSize - m_BlockUsed) {
         m_BlockSize = std::max<size_t>(rounded, 1 << 20);
-        m_Blocks.emplace_back(new uint8_t[m_BlockSize]);
+        m_Blocks.push_back({std::unique_ptr<uint8_t[]>(new uint8_t[m_BlockSize]), m_BlockSize});
         m_BlockUsed = 0;
     }
-    uint8_t* at = m_Blocks.back().get() + m_BlockUsed;
+    uint8_t* at = m_Blocks.back().Bytes.get() + m_BlockUsed;
     m_BlockUsed += rounded;
     return at;
 }
@@ -60,8 +60,15 @@ std::vector<uint8_t> CDumpBuilder::Join()
 {
     std::vector<uint8_t> image;
     image.reserve(static_cast<size_t>(m_Total));
-    for (const SChunk& chunk : m_Chunks)
+    // Chunks lie in the blocks in order: a block the copy has left is freed at once, so
+    // the image and all the blocks are never held together.
+    size_t block = 0;
+    for (const SChunk& chunk : m_Chunks) {
+        while (block < m_Blocks.size() && !(chunk.Bytes >= m_Blocks[block].Bytes.get() &&
+                                            chunk.Bytes < m_Blocks[block].Bytes.get() + m_Blocks[block].Size))
+            m_Blocks[block++].Bytes.reset();
         image.insert(image.end(), chunk.Bytes, chunk.Bytes + chunk.Count);
+    }
     m_Chunks.clear();
     m_Blocks.clear();
     m_BlockUsed = m_BlockSize = 0;

@@ -68,7 +68,11 @@ private:
     uint8_t* Allocate(size_t count);
 
     std::vector<SChunk> m_Chunks;
-    std::vector<std::unique_ptr<uint8_t[]>> m_Blocks;
+    struct SBlock {
+        std::unique_ptr<uint8_t[]> Bytes;
+        size_t Size;
+    };
+    std::vector<SBlock> m_Blocks;
     size_t m_BlockUsed = 0;
     size_t m_BlockSize = 0;
     uint64_t m_Total = 0;

@@ -1,6 +1,7 @@
-// Goals: both dump builds from a parsed quest XML of several MB take at most twice the
-// time of loading the XML into the settings tree (BM_Parse, the anchor); checking both
-// images costs less than one CRC-32 pass over their bytes (BM_Crc32, the anchor).
+// Goals: both dump builds from a parsed quest XML take at most twice the time of loading
+// the XML into the settings tree (BM_Parse, the anchor, with the same argument), on a
+// generated quest of several MB, on one of 40 levels and 2,000 objects and on the demo's;
+// checking both images costs less than one CRC-32 pass over their bytes (BM_Crc32).
 #include "core/io/Checksum.h"
 #include "core/settings/SettingsGroup.h"
 #include "qe/QuestDump.h"
@@ -8,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,93 +18,107 @@ namespace {
 
 using kt::core::CSettingsGroup;
 
-// Four levels of 40 scenes, each with 40 objects (areas, images, clips, groups) and 12
-// script blocks of every kind with inputs and command trees.
-const std::string& QuestXml()
+// Levels of scenes, each scene with `groups` x 5 objects (an area, an image, a clip and
+// a group holding an image) and 12 script blocks of every kind with inputs and command
+// trees.
+std::string MakeQuestXml(int levels, int scenesPerLevel, int groups)
 {
-    static const std::string xml = [] {
-        std::string structure, contents;
-        int guid = 0;
-        const auto id = [&guid](const char* prefix) { return std::string(prefix) + std::to_string(guid++); };
-        for (int level = 0; level < 4; ++level) {
-            structure += "<level id=\"level_" + std::to_string(level) + "\">";
-            for (int scene = 0; scene < 40; ++scene) {
-                const std::string sceneGuid = id("s");
-                structure += "<scene id=\"scene_" + sceneGuid + "\" guid=\"" + sceneGuid +
-                             "\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>";
-                std::string objects;
-                for (int o = 0; o < 10; ++o) {
-                    objects += "<area id=\"" + id("area") + "\" guid=\"" + id("o") + "\" hint=\"12\" offset=\"0 0\">"
-                               "<point offset=\"10 10\"/><point offset=\"90 10\"/><point offset=\"90 90\"/>"
-                               "<point offset=\"10 90\"/></area>";
-                    objects += "<image id=\"" + id("img") + "\" guid=\"" + id("o") +
-                               "\" image_id=\"picture\" color=\"#\" offset=\"100 200\" size=\"64 64\" angle=\"0.5\"/>";
-                    objects += "<clip id=\"" + id("clip") + "\" guid=\"" + id("o") +
-                               "\" clip_id=\"candle\" color=\"-1\" offset=\"300 200\" size=\"64 128\"/>";
-                    objects += "<group id=\"" + id("grp") + "\" guid=\"" + id("o") + "\"><image id=\"" + id("in") +
-                               "\" guid=\"" + id("o") + "\" image_id=\"x\"/></group>";
-                }
-                std::string scripts;
-                for (int b = 0; b < 2; ++b) {
-                    const std::string a = id("b"), e = id("b"), u = id("b"), d = id("b"), m = id("b"), v = id("b");
-                    scripts += "<action_block guid=\"" + a + "\" id=\"take\" object=\"img\" active_object=\"s/key\">"
-                               "<condition_inputs><in guid=\"" + u + "\"/></condition_inputs><correct_commands>"
-                               "<sequence><take object=\"s/img\"/><play_sound><p v=\"200\"/><p v=\"creak\"/>"
-                               "</play_sound><sleep time=\"100\"/></sequence></correct_commands>"
-                               "<commands active_object=\"s/other\"><say text=\"12\"/></commands></action_block>";
-                    scripts += "<environment_block guid=\"" + e + "\" object=\"img\"><commands><say text=\"3\"/>"
-                               "</commands></environment_block>";
-                    scripts += "<auto_action_block guid=\"" + u + "\"><commands><parallel><show object=\"s/a\"/>"
-                               "<hide object=\"s/b\"/></parallel></commands></auto_action_block>";
-                    scripts += "<scene_block guid=\"" + d + "\" object=\"door\" scene=\"next\"><unblock_inputs><in "
-                               "guid=\"" + a + "\"/></unblock_inputs><postopen_commands><sleep time=\"0\"/>"
-                               "</postopen_commands></scene_block>";
-                    scripts += "<minigame_block guid=\"" + m + "\" minigame=\"keys\"><arguments><a key=\"n\" "
-                               "value=\"3\"/></arguments><commands><complete_level/></commands></minigame_block>";
-                    scripts += "<group guid=\"" + v + "\"><column><scene_event_block guid=\"" + id("b") +
-                               "\" event=\"open\"/></column></group><or_block guid=\"" + id("b") +
-                               "\"><inputs><in guid=\"" + a + "\"/><in guid=\"" + e + "\"/></inputs></or_block>";
-                }
-                contents += "<scene_content guid=\"" + sceneGuid + "\"><objects>" + objects + "</objects><scripts>" +
-                            scripts + "</scripts></scene_content>";
+    std::string structure, contents;
+    int guid = 0;
+    const auto id = [&guid](const char* prefix) { return std::string(prefix) + std::to_string(guid++); };
+    for (int level = 0; level < levels; ++level) {
+        structure += "<level id=\"level_" + std::to_string(level) + "\">";
+        for (int scene = 0; scene < scenesPerLevel; ++scene) {
+            const std::string sceneGuid = id("s");
+            structure += "<scene id=\"scene_" + sceneGuid + "\" guid=\"" + sceneGuid +
+                         "\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>";
+            std::string objects;
+            for (int o = 0; o < groups; ++o) {
+                objects += "<area id=\"" + id("area") + "\" guid=\"" + id("o") + "\" hint=\"12\" offset=\"0 0\">"
+                           "<point offset=\"10 10\"/><point offset=\"90 10\"/><point offset=\"90 90\"/>"
+                           "<point offset=\"10 90\"/></area>";
+                objects += "<image id=\"" + id("img") + "\" guid=\"" + id("o") +
+                           "\" image_id=\"picture\" color=\"#\" offset=\"100 200\" size=\"64 64\" angle=\"0.5\"/>";
+                objects += "<clip id=\"" + id("clip") + "\" guid=\"" + id("o") +
+                           "\" clip_id=\"candle\" color=\"-1\" offset=\"300 200\" size=\"64 128\"/>";
+                objects += "<group id=\"" + id("grp") + "\" guid=\"" + id("o") + "\"><image id=\"" + id("in") +
+                           "\" guid=\"" + id("o") + "\" image_id=\"x\"/></group>";
             }
-            structure += "</level>";
+            std::string scripts;
+            for (int b = 0; b < 2; ++b) {
+                const std::string a = id("b"), e = id("b"), u = id("b"), d = id("b"), m = id("b"), v = id("b");
+                scripts += "<action_block guid=\"" + a + "\" id=\"take\" object=\"img\" active_object=\"s/key\">"
+                           "<condition_inputs><in guid=\"" + u + "\"/></condition_inputs><correct_commands>"
+                           "<sequence><take object=\"s/img\"/><play_sound><p v=\"200\"/><p v=\"creak\"/>"
+                           "</play_sound><sleep time=\"100\"/></sequence></correct_commands>"
+                           "<commands active_object=\"s/other\"><say text=\"12\"/></commands></action_block>";
+                scripts += "<environment_block guid=\"" + e + "\" object=\"img\"><commands><say text=\"3\"/>"
+                           "</commands></environment_block>";
+                scripts += "<auto_action_block guid=\"" + u + "\"><commands><parallel><show object=\"s/a\"/>"
+                           "<hide object=\"s/b\"/></parallel></commands></auto_action_block>";
+                scripts += "<scene_block guid=\"" + d + "\" object=\"door\" scene=\"next\"><unblock_inputs><in "
+                           "guid=\"" + a + "\"/></unblock_inputs><postopen_commands><sleep time=\"0\"/>"
+                           "</postopen_commands></scene_block>";
+                scripts += "<minigame_block guid=\"" + m + "\" minigame=\"keys\"><arguments><a key=\"n\" "
+                           "value=\"3\"/></arguments><commands><complete_level/></commands></minigame_block>";
+                scripts += "<group guid=\"" + v + "\"><column><scene_event_block guid=\"" + id("b") +
+                           "\" event=\"open\"/></column></group><or_block guid=\"" + id("b") +
+                           "\"><inputs><in guid=\"" + a + "\"/><in guid=\"" + e + "\"/></inputs></or_block>";
+            }
+            contents += "<scene_content guid=\"" + sceneGuid + "\"><objects>" + objects + "</objects><scripts>" +
+                        scripts + "</scripts></scene_content>";
         }
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure>" + structure + "</Structure>" +
-               contents + "</quest>";
-    }();
-    return xml;
+        structure += "</level>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure>" + structure + "</Structure>" + contents +
+           "</quest>";
 }
 
-const CSettingsGroup& Parsed()
+std::string ReadDemoQuest()
 {
-    static CSettingsGroup* document = [] {
-        auto* group = new CSettingsGroup();
-        group->ParseXml(QuestXml().c_str());
-        return group;
-    }();
-    return *document;
+    std::ifstream file(KT_DEMO_QUEST, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The quests measured, by the benchmark's argument: 0 four levels of 40 scenes of 50
+// objects (8,000), 1 forty levels of five scenes of 10 objects (2,000), 2 the demo's.
+const std::string& QuestXml(int which = 0)
+{
+    static const std::string quests[] = {MakeQuestXml(4, 40, 10), MakeQuestXml(40, 5, 2), ReadDemoQuest()};
+    return quests[which];
+}
+
+const CSettingsGroup& Parsed(int which = 0)
+{
+    static CSettingsGroup* documents[3] = {};
+    if (!documents[which]) {
+        documents[which] = new CSettingsGroup();
+        documents[which]->ParseXml(QuestXml(which).c_str());
+    }
+    return *documents[which];
 }
 
 void BM_Parse(benchmark::State& state)
 {
+    const std::string& xml = QuestXml(int(state.range(0)));
     for (auto _ : state) {
         CSettingsGroup document;
-        benchmark::DoNotOptimize(document.ParseXml(QuestXml().c_str()));
+        benchmark::DoNotOptimize(document.ParseXml(xml.c_str()));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(QuestXml().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
 }
-BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildBoth(benchmark::State& state)
 {
+    const CSettingsGroup& document = Parsed(int(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(qe::BuildQuestImage(Parsed()));
-        benchmark::DoNotOptimize(qe::scripts::BuildScriptImage(Parsed()));
+        benchmark::DoNotOptimize(qe::BuildQuestImage(document));
+        benchmark::DoNotOptimize(qe::scripts::BuildScriptImage(document));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(QuestXml().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(QuestXml(int(state.range(0))).size()));
 }
-BENCHMARK(BM_BuildBoth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBoth)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 const std::vector<uint8_t>& Images()
 {

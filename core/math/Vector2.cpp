@@ -3,7 +3,7 @@
 #include "core/math/Matrix3.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 namespace kt::core {
 
@@ -23,11 +23,23 @@ CVector2 CVector2::Transformed(const CMatrix3& m) const
     return {X * m.m00 + Y * m.m10 + m.m20, X * m.m01 + Y * m.m11 + m.m21};
 }
 
+// As a scan of "%f %f" reads it, number by number: blanks may come first, and the first
+// number that does not read ends the pair. (A formatted scan cost as much as all the rest
+// of building a quest object.)
 CVector2 ParseVector2(const char* text)
 {
     CVector2 v;
-    if (text)
-        std::sscanf(text, "%f %f", &v.X, &v.Y);
+    if (!text)
+        return v;
+    char* end = nullptr;
+    const float x = std::strtof(text, &end);
+    if (end == text)
+        return v;
+    v.X = x;
+    const char* at = end;
+    const float y = std::strtof(at, &end);
+    if (end != at)
+        v.Y = y;
     return v;
 }
 

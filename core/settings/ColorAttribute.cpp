@@ -1,6 +1,5 @@
 #include "core/settings/ColorAttribute.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace kt::core {
@@ -11,9 +10,20 @@ CColor& ReadColorAttribute(const CSettingsGroup& group, CColor& out, const CName
     if (text[0] == '\0') {
         out = CColor(0, 0, 0, 0);
     } else if (text[0] == '#') {
-        short a = 255, r = 255, g = 255, b = 255;
-        std::sscanf(text, "#%hi %hi %hi %hi", &a, &r, &g, &b);
-        out = CColor(a, r, g, b);
+        // "#%hi %hi %hi %hi" read field by field (a formatted scan costs more than the
+        // rest of a quest object's build): each an integer in C notation, the first
+        // that does not read ends the list, and the channels not read stay 255.
+        short channels[4] = {255, 255, 255, 255};
+        const char* at = text + 1;
+        for (short& channel : channels) {
+            char* end = nullptr;
+            const long value = std::strtol(at, &end, 0);
+            if (end == at)
+                break;
+            channel = static_cast<short>(value);
+            at = end;
+        }
+        out = CColor(channels[0], channels[1], channels[2], channels[3]);
     } else {
         // Opaque colours written unsigned do not fit an int; the low 32 bits are the colour.
         const long long value = std::strtoll(text, nullptr, 10);

@@ -96,6 +96,7 @@ TEST(Vector2, ParseVector2)
     const Case cases[] = {
         {"1.5 2", 1.5f, 2.0f}, {"  -3   4.25", -3.0f, 4.25f}, {"3", 3.0f, 0.0f},
         {"x", 0.0f, 0.0f},     {"", 0.0f, 0.0f},              {"7 y", 7.0f, 0.0f},
+        {"1e3\t0x10", 1000.0f, 16.0f}, {"-0.5-2", -0.5f, -2.0f},
     };
     for (const Case& c : cases) {
         const CVector2 v = ParseVector2(c.text);

@@ -139,6 +139,8 @@ TEST(SettingsColors, ReadColorAttributeTable)
         {"#128 255 0 0", 128, 255, 0, 0},
         {"#10", 10, 255, 255, 255},
         {"#0x10 0 0 0", 16, 0, 0, 0},
+        {"#  1\t2   3 012", 1, 2, 3, 10},   // any blanks between; C notation (012 is octal)
+        {"#1 x 3", 1, 255, 255, 255},       // the list ends at the first field that does not read
         {"#", 255, 255, 255, 255},
         {"-1", 255, 255, 255, 255},
         {"16711680", 0, 255, 0, 0},
