@@ -1,5 +1,6 @@
 #include "graphics/video/YuvConversion.h"
 
+#include "graphics/video/YuvBands.h"
 #include "graphics/video/YuvRows.h"
 
 #include <cstddef>
@@ -45,25 +46,27 @@ void ConvertYuvFrame(EYuvPath path, uint8_t* frame, int width, int height, int y
         path = EYuvPath::Scalar;
     const size_t outStride = size_t(width) * 4;
     // Rows in pairs: both rows of a pair share one chroma row.
-    for (int row = 0; row < height; row += 2) {
-        const bool pair = row + 1 < height;
-        SYuvRowPair rows{};
-        rows.Width = width;
-        rows.Luma[0] = yPlane + ptrdiff_t(row) * yStride;
-        rows.Luma[1] = pair ? rows.Luma[0] + yStride : nullptr;
-        if (alphaPlane) {
-            rows.Alpha[0] = alphaPlane + ptrdiff_t(row) * alphaStride;
-            rows.Alpha[1] = pair ? rows.Alpha[0] + alphaStride : nullptr;
+    ConvertInBands((height + 1) / 2, long(width) * height, [&](int firstPair, int endPair) {
+        for (int row = firstPair * 2; row < endPair * 2 && row < height; row += 2) {
+            const bool pair = row + 1 < height;
+            SYuvRowPair rows{};
+            rows.Width = width;
+            rows.Luma[0] = yPlane + ptrdiff_t(row) * yStride;
+            rows.Luma[1] = pair ? rows.Luma[0] + yStride : nullptr;
+            if (alphaPlane) {
+                rows.Alpha[0] = alphaPlane + ptrdiff_t(row) * alphaStride;
+                rows.Alpha[1] = pair ? rows.Alpha[0] + alphaStride : nullptr;
+            }
+            rows.U = uPlane + ptrdiff_t(row >> 1) * uStride;
+            rows.V = vPlane + ptrdiff_t(row >> 1) * vStride;
+            rows.Out[0] = frame + size_t(row) * outStride;
+            rows.Out[1] = pair ? rows.Out[0] + outStride : nullptr;
+            int done = path == EYuvPath::Vector256 ? ConvertColumnsAvx2(rows, 0) : 0;
+            if (path != EYuvPath::Scalar)
+                done = ConvertColumnsSse2(rows, done);
+            ConvertColumnsScalar(rows, done);
         }
-        rows.U = uPlane + ptrdiff_t(row >> 1) * uStride;
-        rows.V = vPlane + ptrdiff_t(row >> 1) * vStride;
-        rows.Out[0] = frame + size_t(row) * outStride;
-        rows.Out[1] = pair ? rows.Out[0] + outStride : nullptr;
-        int done = path == EYuvPath::Vector256 ? ConvertColumnsAvx2(rows, 0) : 0;
-        if (path != EYuvPath::Scalar)
-            done = ConvertColumnsSse2(rows, done);
-        ConvertColumnsScalar(rows, done);
-    }
+    });
 }
 
 void ConvertYuvToRgbaImpl(uint8_t* frame, int width, int height, int yStride, int uStride, int vStride,

@@ -1,9 +1,11 @@
+#include "core/mt/ThreadPool.h"
 #include "graphics/video/YuvConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kt::graphics {
@@ -148,6 +150,46 @@ TEST(YuvConversionTest, EveryVectorPathGivesTheScalarPathsBytes)
     }
     if (pathsRun == 0)
         GTEST_SKIP() << "no vector path on this processor";
+}
+
+// A large picture converts in row bands on the thread pool, also when a pool worker
+// asks (as the WebM players' decoding task does): the same bytes as on one thread.
+TEST(YuvConversionTest, BandsOnTheThreadPoolGiveTheSameBytes)
+{
+    const int width = 801, height = 601, chromaWidth = 401;
+    std::vector<uint8_t> y(width * height), u(chromaWidth * 301), v(u.size());
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = uint8_t(i * 7 + i / width);
+    for (size_t i = 0; i < u.size(); ++i) {
+        u[i] = uint8_t(i * 3);
+        v[i] = uint8_t(i * 5 + 1);
+    }
+    const auto convert = [&](std::vector<uint8_t>& frame) {
+        frame.assign(size_t(width) * height * 4, 0xFF);
+        ConvertYuvToRgbaImpl(frame.data(), width, height, width, chromaWidth, chromaWidth, y.data(), u.data(),
+                             v.data());
+    };
+    std::vector<uint8_t> alone, banded, fromWorker;
+    convert(alone);
+    mt::CThreadPool::CreateInstance();
+    ASSERT_TRUE(mt::CThreadPool::Instance()->Start());
+    convert(banded);
+    struct SConvertTask final : mt::CThreadPool::CTask {
+        std::function<void()> Work;
+        bool Run(mt::CThreadPool::WorkerContext*) override
+        {
+            Work();
+            return false;
+        }
+    } task;
+    task.Work = [&] { convert(fromWorker); };
+    const int id = mt::CThreadPool::Instance()->Enqueue(&task);
+    ASSERT_GE(id, 0);
+    EXPECT_TRUE(mt::CThreadPool::Instance()->WaitForTask(id));
+    mt::CThreadPool::Instance()->Stop();
+    mt::CThreadPool::DestroyInstance();
+    EXPECT_TRUE(banded == alone);
+    EXPECT_TRUE(fromWorker == alone);
 }
 
 TEST(YuvConversionTest, DecodedPicturesMustMatchTheBuffer)
