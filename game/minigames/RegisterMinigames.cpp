@@ -1,6 +1,7 @@
 #include "game/minigames/RegisterMinigames.h"
 
 #include "game/minigames/hog/Hog.h"
+#include "game/minigames/puzzles/CorridorMinigame.h"
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
 #include "qe/Minigame.h"
 

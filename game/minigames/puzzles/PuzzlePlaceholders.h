@@ -33,10 +33,6 @@ class CCircusOfficeMinigame final : public CPlaceholderMinigame {
 public:
     CCircusOfficeMinigame() : CPlaceholderMinigame(false) {}
 };
-class CCorridorMinigame final : public CPlaceholderMinigame {
-public:
-    CCorridorMinigame() : CPlaceholderMinigame(false) {}
-};
 class CShootingRangeMinigame final : public CPlaceholderMinigame {
 public:
     CShootingRangeMinigame() : CPlaceholderMinigame(false) {}

@@ -116,7 +116,8 @@ public:
     int StateWords = 0;
 };
 
-// The fake play screen whose top-view changes reach the host, as the game window's do.
+// The fake play screen whose top-view changes reach the host, as the game window's do,
+// and that records the sounds played.
 class CMinigamePlay : public CFakePlay {
 public:
     void OnSceneStackChanged() override
@@ -124,6 +125,14 @@ public:
         CFakePlay::OnSceneStackChanged();
         Host.OnSceneChanged(Stack.GetTopView());
     }
+    bool PlaySound(const char* soundId) override
+    {
+        Sounds.push_back(soundId);
+        return true;
+    }
+
+    // Every sound asked for, in order.
+    std::vector<std::string> Sounds;
 };
 
 class MinigameFixture : public QuestFolderFixture {

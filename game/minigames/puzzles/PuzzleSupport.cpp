@@ -1,0 +1,48 @@
+#include "game/minigames/puzzles/PuzzleSupport.h"
+
+#include "core/diag/Log.h"
+#include "core/time/TimeGroup.h"
+#include "core/time/TimeSystem.h"
+#include "game/minigames/Minigame.h"
+#include "game/play/PlayServices.h"
+#include "gui/CursorManager.h"
+#include "qe/Scene.h"
+#include "qe/SceneObject.h"
+
+namespace game {
+
+int PuzzleFrameTime()
+{
+    const kt::core::CTimeGroup* root = kt::core::CTimeSystem::Instance().GetRootGroup();
+    return root ? root->GetLastDelta() : 0;
+}
+
+void PlayPuzzleSound(const CMinigame& minigame, const char* soundId)
+{
+    if (!soundId || !*soundId)
+        return;
+    if (IPlayServices* play = minigame.GetPlay())
+        play->PlaySound(soundId);
+}
+
+void ShowHandCursor()
+{
+    kt::gui::CCursorManager::Instance().SetCursor(kt::gui::CCursorManager::CursorHand);
+}
+
+qe::CSceneObject* FindPuzzleObject(const CMinigame& minigame, const char* name)
+{
+    const qe::CScene* scene = minigame.GetScene();
+    qe::CSceneObject* object = scene ? scene->FindObject(name) : nullptr;
+    if (!object)
+        kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "mini-game '%s': no object '%s' in its scene",
+                                         minigame.GetMinigameName(), name);
+    return object;
+}
+
+bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point)
+{
+    return object && object->HitTest(point);
+}
+
+} // namespace game

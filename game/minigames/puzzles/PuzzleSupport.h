@@ -1,0 +1,25 @@
+#pragma once
+// What the puzzles share beyond the toolkit: their frame time, their sounds, the hand
+// cursor and object lookups that say in the log what is missing.
+#include "core/math/Vector2.h"
+
+namespace qe {
+class CSceneObject;
+}
+
+namespace game {
+
+class CMinigame;
+
+// The root time group's last frame time in ms, so that a paused game stops the puzzles.
+int PuzzleFrameTime();
+// Plays the sound through the play screen; an empty name or no play screen is silent.
+void PlayPuzzleSound(const CMinigame& minigame, const char* soundId);
+void ShowHandCursor();
+// The scene's object of that name; a missing one is logged naming the mini-game, and
+// answers null so that the puzzle leaves that part out.
+qe::CSceneObject* FindPuzzleObject(const CMinigame& minigame, const char* name);
+// A point inside the object, for an object that may be missing.
+bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point);
+
+} // namespace game

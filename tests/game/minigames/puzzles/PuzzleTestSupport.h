@@ -1,0 +1,116 @@
+#pragma once
+// A puzzle on a close-up of its own, built from the test's objects and parameters, with
+// its calls of Complete counted and its block found for the done bit.
+#include "tests/game/minigames/MinigameTestSupport.h"
+
+#include "game/minigames/RegisterMinigames.h"
+#include "gui/CursorManager.h"
+#include "qe/Level.h"
+#include "qe/SceneObject.h"
+#include "qe/scripts/Blocks.h"
+#include "qe/scripts/SceneScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game::test {
+
+inline int& CompleteCalls()
+{
+    static int calls = 0;
+    return calls;
+}
+
+// The puzzle with every call of Complete counted, whether or not it reached the block.
+template <typename T>
+class CCounting final : public T {
+public:
+    void Complete() override
+    {
+        ++CompleteCalls();
+        T::Complete();
+    }
+};
+
+inline std::string Polygon(const std::string& id, int x, int y, int width, int height)
+{
+    auto point = [](int px, int py) { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
+    return "<area id=\"" + id + "\" guid=\"g" + id + "\">" + point(x, y) + point(x + width, y) +
+           point(x + width, y + height) + point(x, y + height) + "</area>";
+}
+
+inline std::string Picture(const std::string& id)
+{
+    return "<image id=\"" + id + "\" guid=\"g" + id + "\" image_id=\"none\" offset=\"0 0\" size=\"8 8\"/>";
+}
+
+inline std::string Clip(const std::string& id)
+{
+    return "<clip id=\"" + id + "\" guid=\"g" + id + "\" clip_id=\"none\" offset=\"0 0\" size=\"8 8\"/>";
+}
+
+inline std::string Group(const std::string& id, const std::string& children)
+{
+    return "<group id=\"" + id + "\" guid=\"g" + id + "\">" + children + "</group>";
+}
+
+template <typename T>
+class PuzzleFixture : public MinigameFixture {
+protected:
+    void SetUp() override
+    {
+        MinigameFixture::SetUp();
+        RegisterMinigames();
+        CompleteCalls() = 0;
+    }
+    void TearDown() override
+    {
+        m_Play.reset();
+        RegisterMinigames();
+        kt::gui::CCursorManager::Instance().SetCursor(kt::gui::CCursorManager::CursorPointer);
+        MinigameFixture::TearDown();
+    }
+    // The puzzle of the registered name on the close-up "puzzle", shown as a door shows it.
+    T& Open(const char* name, const std::string& objects, const std::string& arguments)
+    {
+        qe::CMinigameFactory::Instance().Register(name, [] { return new CCounting<T>(); });
+        Play("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
+             "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+             "<scene id=\"puzzle\" guid=\"sPuzzle\" flags=\"0\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+             "</level></Structure><scene_content guid=\"sPuzzle\"><objects>" +
+             objects + "</objects><scripts>" + ProbeBlock("p", arguments, name) + "</scripts></scene_content></quest>");
+        m_Play->Stack.ShowScene(Scene("puzzle"));
+        EXPECT_EQ(m_Play->Host.GetActiveCount(), 1u);
+        m_Puzzle = dynamic_cast<T*>(m_Play->Host.GetActive(0));
+        EXPECT_NE(m_Puzzle, nullptr);
+        return *m_Puzzle;
+    }
+    qe::CSceneObject* Object(const std::string& path) { return m_Play->Level->FindObjectByPath(("puzzle/" + path).c_str()); }
+    bool Hidden(const std::string& path)
+    {
+        qe::CSceneObject* object = Object(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object && object->HasStateFlags(qe::CSceneObject::StateHidden);
+    }
+    bool Click(int x, int y) { return m_Play->Host.OnMouseDown({x, y}); }
+    bool Move(int x, int y) { return m_Play->Host.OnMouseMove({x, y}); }
+    const qe::scripts::CMinigameBlock* Block() const
+    {
+        return dynamic_cast<const qe::scripts::CMinigameBlock*>(m_Play->Level->GetScripts()->FindBlock("p"));
+    }
+    // Complete called once, the block done a frame later, the puzzle gone with it.
+    void ExpectSolvedOnce()
+    {
+        EXPECT_EQ(CompleteCalls(), 1);
+        Frame();
+        ASSERT_NE(Block(), nullptr);
+        EXPECT_TRUE(Block()->IsDone());
+        EXPECT_EQ(m_Play->Host.GetCreatedCount(), 0u);
+        EXPECT_EQ(CompleteCalls(), 1);
+    }
+
+    T* m_Puzzle = nullptr;
+};
+
+} // namespace game::test
