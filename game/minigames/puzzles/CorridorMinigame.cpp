@@ -80,7 +80,7 @@ void CCorridorMinigame::Advance(SSelector& selector)
     ShowPosition(selector, selector.Current, false);
     selector.Current = (selector.Current + 1) % static_cast<int>(selector.Positions.size());
     ShowPosition(selector, selector.Current, true);
-    PlayPuzzleSound(*this, m_MoveSound.c_str());
+    PlaySound(m_MoveSound.c_str());
 }
 
 qe::CSceneObject* CCorridorMinigame::GetHintTarget(const char* item)

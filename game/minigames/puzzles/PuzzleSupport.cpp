@@ -4,7 +4,6 @@
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
 #include "game/minigames/Minigame.h"
-#include "game/play/PlayServices.h"
 #include "gui/CursorManager.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
@@ -15,14 +14,6 @@ int PuzzleFrameTime()
 {
     const kt::core::CTimeGroup* root = kt::core::CTimeSystem::Instance().GetRootGroup();
     return root ? root->GetLastDelta() : 0;
-}
-
-void PlayPuzzleSound(const CMinigame& minigame, const char* soundId)
-{
-    if (!soundId || !*soundId)
-        return;
-    if (IPlayServices* play = minigame.GetPlay())
-        play->PlaySound(soundId);
 }
 
 void ShowHandCursor()

@@ -1,5 +1,5 @@
 #pragma once
-// What the puzzles share beyond the toolkit: their frame time, their sounds, the hand
+// What the puzzles share beyond the toolkit: their frame time, the hand
 // cursor and object lookups that say in the log what is missing.
 #include "core/math/Vector2.h"
 
@@ -13,8 +13,6 @@ class CMinigame;
 
 // The root time group's last frame time in ms, so that a paused game stops the puzzles.
 int PuzzleFrameTime();
-// Plays the sound through the play screen; an empty name or no play screen is silent.
-void PlayPuzzleSound(const CMinigame& minigame, const char* soundId);
 void ShowHandCursor();
 // The scene's object of that name; a missing one is logged naming the mini-game, and
 // answers null so that the puzzle leaves that part out.
