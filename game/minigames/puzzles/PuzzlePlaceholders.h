@@ -53,10 +53,6 @@ class CStreetOrganMinigame final : public CPlaceholderMinigame {
 public:
     CStreetOrganMinigame() : CPlaceholderMinigame(true) {}
 };
-class CBooksMinigame final : public CPlaceholderMinigame {
-public:
-    CBooksMinigame() : CPlaceholderMinigame(true) {}
-};
 class CChessboardMinigame final : public CPlaceholderMinigame {
 public:
     CChessboardMinigame() : CPlaceholderMinigame(true) {}
@@ -84,10 +80,6 @@ public:
 class CKeysMinigame final : public CPlaceholderMinigame {
 public:
     CKeysMinigame() : CPlaceholderMinigame(false) {}
-};
-class CCashMinigame final : public CPlaceholderMinigame {
-public:
-    CCashMinigame() : CPlaceholderMinigame(false) {}
 };
 class CFountainMinigame final : public CPlaceholderMinigame {
 public:

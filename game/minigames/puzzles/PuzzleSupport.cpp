@@ -4,6 +4,7 @@
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/MinigameToolkit.h"
 #include "gui/CursorManager.h"
 #include "qe/Scene.h"
 #include "qe/SceneObject.h"
@@ -29,6 +30,18 @@ qe::CSceneObject* FindPuzzleObject(const CMinigame& minigame, const char* name)
         kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "mini-game '%s': no object '%s' in its scene",
                                          minigame.GetMinigameName(), name);
     return object;
+}
+
+void Fade(qe::CSceneObject* object, float opacity)
+{
+    if (object)
+        object->SetOpacity(opacity);
+}
+
+void ShowFaded(qe::CSceneObject* object, float opacity)
+{
+    ShowObject(object);
+    Fade(object, opacity);
 }
 
 bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point)

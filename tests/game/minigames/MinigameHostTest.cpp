@@ -2,6 +2,8 @@
 
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/hog/Hog.h"
+#include "game/minigames/puzzles/BooksMinigame.h"
+#include "game/minigames/puzzles/CashMinigame.h"
 #include "game/minigames/puzzles/CorridorMinigame.h"
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
 #include "graphics/Image.h"

@@ -5,6 +5,7 @@
 
 #include "game/minigames/RegisterMinigames.h"
 #include "gui/CursorManager.h"
+#include "qe/GroupObject.h"
 #include "qe/Level.h"
 #include "qe/SceneObject.h"
 #include "qe/scripts/Blocks.h"
@@ -86,7 +87,16 @@ protected:
         EXPECT_NE(m_Puzzle, nullptr);
         return *m_Puzzle;
     }
-    qe::CSceneObject* Object(const std::string& path) { return m_Play->Level->FindObjectByPath(("puzzle/" + path).c_str()); }
+    // An object of the puzzle's scene; "group/child" reaches into a group.
+    qe::CSceneObject* Object(const std::string& path)
+    {
+        const size_t slash = path.find('/');
+        qe::CSceneObject* object = Scene("puzzle")->FindObject(path.substr(0, slash).c_str());
+        if (slash == std::string::npos || !object)
+            return object;
+        auto* group = dynamic_cast<qe::CGroupObject*>(object);
+        return group ? group->FindChild(path.substr(slash + 1).c_str()) : nullptr;
+    }
     bool Hidden(const std::string& path)
     {
         qe::CSceneObject* object = Object(path);
