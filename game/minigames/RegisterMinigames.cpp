@@ -4,6 +4,7 @@
 #include "game/minigames/puzzles/BooksMinigame.h"
 #include "game/minigames/puzzles/CashMinigame.h"
 #include "game/minigames/puzzles/CorridorMinigame.h"
+#include "game/minigames/puzzles/FrontDoorMinigame.h"
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
 #include "qe/Minigame.h"
 

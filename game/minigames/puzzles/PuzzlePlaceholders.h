@@ -5,10 +5,6 @@
 
 namespace game {
 
-class CFrontDoorMinigame final : public CPlaceholderMinigame {
-public:
-    CFrontDoorMinigame() : CPlaceholderMinigame(false) {}
-};
 class CSwitchboardMinigame final : public CPlaceholderMinigame {
 public:
     CSwitchboardMinigame() : CPlaceholderMinigame(true) {}

@@ -5,6 +5,7 @@
 #include "game/minigames/puzzles/BooksMinigame.h"
 #include "game/minigames/puzzles/CashMinigame.h"
 #include "game/minigames/puzzles/CorridorMinigame.h"
+#include "game/minigames/puzzles/FrontDoorMinigame.h"
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
 #include "graphics/Image.h"
 #include "qe/BinaryReader.h"
