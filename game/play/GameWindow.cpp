@@ -170,10 +170,9 @@ void CGameWindow::ReturnToMainMenu()
         WriteSaveFile();
     kt::sound::CAudioManager::Instance().StopAll(0.0f);
     const SFrontEndLinks& links = GetFrontEndLinks();
+    const kt::gui::CBaseWindowPtr menu = links.MainMenu ? links.MainMenu() : nullptr;
     kt::core::CApplication* application = kt::core::GetApplication();
-    if (!links.MainMenu || !application)
-        return;
-    if (kt::gui::CBaseWindowPtr menu = links.MainMenu())
+    if (menu && application)
         application->SetRootWindow(menu);
 }
 

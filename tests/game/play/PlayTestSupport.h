@@ -12,6 +12,7 @@
 #include "platform/dialog/MessageBox.h"
 #include "qe/Level.h"
 #include "qe/QuestStructure.h"
+#include "qe/scripts/Commands.h"
 #include "qe/scripts/ScriptStore.h"
 #include "sound/AudioManager.h"
 #include "tests/support/TempFiles.h"
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game::test {
@@ -58,6 +61,30 @@ inline std::string AreaXml(const char* id, const char* guid, int x, int y, int s
     auto point = [](int px, int py) { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
     return std::string("<area id=\"") + id + "\" guid=\"" + guid + "\" offset=\"0 0\" size=\"0 0\" angle=\"0\">" +
            point(x, y) + point(x + side, y) + point(x + side, y + side) + point(x, y + side) + "</area>";
+}
+
+// A named command's record with its (name, value) arguments, made by the command
+// factory as a block would.
+inline qe::scripts::CCommandBase* MakeNamedCommand(const char* name,
+                                                   const std::vector<std::pair<std::string, std::string>>& arguments,
+                                                   qe::CScene* scene, void* ownerContext)
+{
+    using qe::scripts::SNamedCommandRecord;
+    using qe::scripts::SNamePair;
+    const size_t extra = arguments.empty() ? 0 : arguments.size() - 1;
+    std::vector<uint8_t> bytes(sizeof(SNamedCommandRecord) + extra * sizeof(SNamePair), 0);
+    auto* record = reinterpret_cast<SNamedCommandRecord*>(bytes.data());
+    record->Header.ByteSize = static_cast<uint32_t>(bytes.size());
+    record->Header.Kind = qe::scripts::CommandKindNamed;
+    record->Name = kt::core::CNameString88(name);
+    record->ArgumentCount = static_cast<uint32_t>(arguments.size());
+    auto* pairs = const_cast<SNamePair*>(record->GetArguments());
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        pairs[i].Name = kt::core::CNameString88(arguments[i].first.c_str());
+        pairs[i].Value = kt::core::CNameString88(arguments[i].second.c_str());
+    }
+    // The command keeps nothing of its record past its construction.
+    return qe::scripts::CCommandFactory::Instance().Create(&record->Header, scene, ownerContext);
 }
 
 // The quest XML written to properties/quest.xml of a folder of the test's own, which

@@ -1,0 +1,335 @@
+#include "tests/game/play/PlayTestSupport.h"
+
+#include "core/time/TimeSystem.h"
+#include "game/commands/RegisterCommands.h"
+#include "game/play/FrontEndLinks.h"
+#include "game/play/GameWindow.h"
+#include "game/profiles/ProfileManager.h"
+#include "qe/Minigame.h"
+#include "qe/Scene.h"
+#include "qe/scripts/Commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using kt::test::ReadDiskFile;
+using kt::test::WriteDiskFile;
+using WindowPtr = boost::intrusive_ptr<CGameWindow>;
+
+// Two levels of a hall and a street each; "intro" makes a level's scripts busy for
+// 500 ms when it starts, and "puzzle" opens a mini-game at once.
+std::string FlowQuestXml(bool intro, bool puzzle = false)
+{
+    auto scene = [](const char* id, const char* guid, int flags) {
+        return std::string("<scene id=\"") + id + "\" guid=\"" + guid + "\" flags=\"" + std::to_string(flags) +
+               "\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>";
+    };
+    std::string scripts;
+    if (intro)
+        scripts += "<auto_action_block guid=\"bIntro\" id=\"intro\"><commands><sleep time=\"500\"/></commands>"
+                   "</auto_action_block>";
+    if (puzzle)
+        scripts += "<minigame_block guid=\"bPuzzle\" id=\"puzzle\" minigame=\"test_puzzle\"/>";
+    auto content = [&](const char* guid, const std::string& blocks) {
+        return std::string("<scene_content guid=\"") + guid + "\"><objects/><scripts>" + blocks +
+               "</scripts></scene_content>";
+    };
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure>"
+           "<level id=\"A\">" +
+           scene("hall", "sHall", 1) + scene("street", "sStreet", 0) + scene("street_noalpha", "sNoAlpha", 0) +
+           scene("desk", "sDesk", 2) +
+           "</level><level id=\"B\">" + scene("garden", "sGarden", 1) + "</level></Structure>" +
+           content("sHall", scripts) + content("sGarden", intro ? scripts : "") + "</quest>";
+}
+
+class CTestPuzzle : public qe::CMinigameBase {
+public:
+    void Init() override {}
+    qe::CSceneObject* GetHintTarget(const char*) override { return nullptr; }
+    void Skip() override {}
+};
+
+// A game window on a quest of the test's own, a current player, and a game clock the
+// test drives.
+class GameWindowTest : public test::QuestFolderFixture {
+protected:
+    void SetUp() override
+    {
+        QuestFolderFixture::SetUp();
+        CProfileManager::Destroy();
+        CProfileManager* profiles = CProfileManager::Create((m_Folder / "saves").string());
+        CProfile player;
+        player.Name.Assign(u"Ann");
+        profiles->SetCurrent(profiles->AddProfile(player));
+        ASSERT_TRUE(profiles->GetSavePath(profiles->GetCurrent(), m_Save));
+        m_Backup = m_Save + ".bp";
+        kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
+        kt::core::CTimeSystem::Instance().Update();
+        RegisterCommands();
+    }
+    void TearDown() override
+    {
+        m_Windows.clear();
+        m_Puzzles.clear();
+        qe::CMinigameFactory::Instance().SetCreatedCallback(nullptr, nullptr);
+        qe::CMinigameFactory::Instance().Unregister("test_puzzle");
+        SetFrontEndLinks({});
+        kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
+        CProfileManager::Destroy();
+        QuestFolderFixture::TearDown();
+    }
+
+    CGameWindow& NewWindow()
+    {
+        m_Windows.emplace_back(new CGameWindow());
+        return *m_Windows.back();
+    }
+    // One frame of the game, ms after the last.
+    void Frame(CGameWindow& window, double ms)
+    {
+        m_Now += ms;
+        kt::core::CTimeSystem::Instance().Update();
+        window.OnUpdate();
+    }
+    // Frames of 16 ms until the scripts are idle (at most the given number).
+    void RunUntilIdle(CGameWindow& window, int frames = 100)
+    {
+        Frame(window, 16);
+        for (int i = 0; i < frames && window.IsScriptBusy(); ++i)
+            Frame(window, 16);
+        ASSERT_FALSE(window.IsScriptBusy());
+    }
+    std::string SavedScene() { return ReadDiskFile(m_Save).c_str() + 96 + 8; }
+    std::string SavedLevel() { return ReadDiskFile(m_Save).c_str() + 8; }
+    std::string Location(CGameWindow& window) { return window.GetLocation()->GetName().GetText(); }
+    void CountPuzzles()
+    {
+        qe::CMinigameFactory::Instance().Register("test_puzzle", [] { return new CTestPuzzle(); });
+        qe::CMinigameFactory::Instance().SetCreatedCallback(
+            [](const char*, qe::CMinigameBase* puzzle, void* self) {
+                static_cast<GameWindowTest*>(self)->m_Puzzles.emplace_back(puzzle);
+            },
+            this);
+    }
+
+    double m_Now = 1000.0;
+    std::string m_Save;
+    std::string m_Backup;
+    std::vector<WindowPtr> m_Windows;
+    std::vector<std::unique_ptr<qe::CMinigameBase>> m_Puzzles;
+};
+
+// 300 ms of waiting, 300 ms of fading out, the switch and its save, 300 ms of fading in.
+TEST_F(GameWindowTest, ASceneSwitchWaitsFadesSavesAndFadesIn)
+{
+    LoadQuest(FlowQuestXml(false));
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    ASSERT_EQ(SavedScene(), "hall");
+    ASSERT_TRUE(window.GoToScene("street"));
+    struct Step {
+        double ms;
+        int alpha;
+        const char* location;
+        const char* saved;
+    };
+    const std::vector<Step> steps = {
+        {100, 0, "hall", "hall"},    {100, 0, "hall", "hall"},      {100, 0, "hall", "hall"},
+        {150, 127, "hall", "hall"},  {149, 254, "hall", "hall"},    {1, 255, "street", "street"},
+        {150, 127, "street", "street"}, {150, 0, "street", "street"},
+    };
+    double elapsed = 0;
+    for (const Step& step : steps) {
+        EXPECT_TRUE(window.IsTransitionRunning()) << elapsed;
+        Frame(window, step.ms);
+        elapsed += step.ms;
+        EXPECT_EQ(window.GetFadeAlpha(), step.alpha) << elapsed;
+        EXPECT_EQ(Location(window), step.location) << elapsed;
+        EXPECT_EQ(SavedScene(), step.saved) << elapsed;
+    }
+    EXPECT_FALSE(window.IsTransitionRunning());
+    // During the transition a press reaches the child widgets only.
+    ASSERT_TRUE(window.GoToScene("hall"));
+    EXPECT_FALSE(window.OnMouseDown({500, 400}, 0, 0, false));
+}
+
+TEST_F(GameWindowTest, ALevelChangeThenAQuitDuringTheBusyIntroLeavesALoadableSave)
+{
+    LoadQuest(FlowQuestXml(true));
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    window.CompleteLevel();
+    Frame(window, 16);
+    ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "B");
+    EXPECT_FALSE(window.IsLevelComplete());
+    ASSERT_TRUE(window.IsScriptBusy());
+    // The quit while the intro runs.
+    window.WriteSaveFile();
+    EXPECT_EQ(SavedLevel(), "B");
+    CGameWindow& continued = NewWindow();
+    ASSERT_EQ(continued.ContinueGame(), CGameWindow::SaveLoaded);
+    EXPECT_STREQ(continued.GetLevel()->GetName().GetText(), "B");
+    EXPECT_EQ(NewWindow().ReadSaveFile(m_Backup), CGameWindow::SaveLoaded);
+}
+
+TEST_F(GameWindowTest, TheLastLevelEndsTheGameWithoutASave)
+{
+    LoadQuest(FlowQuestXml(false));
+    bool menu = false;
+    SetFrontEndLinks({[&menu] {
+                          menu = true;
+                          return kt::gui::CBaseWindowPtr();
+                      },
+                      nullptr});
+    CGameWindow& window = NewWindow();
+    ASSERT_TRUE(window.InitLevel("B", nullptr));
+    window.WriteSaveFile();
+    ASSERT_TRUE(fs::exists(m_Save));
+    ASSERT_TRUE(fs::exists(m_Backup));
+    window.CompleteLevel();
+    Frame(window, 16);
+    EXPECT_FALSE(fs::exists(m_Save));
+    EXPECT_FALSE(fs::exists(m_Backup));
+    // Returning to the menu with the level complete writes nothing either.
+    window.ReturnToMainMenu();
+    EXPECT_FALSE(fs::exists(m_Save));
+    EXPECT_TRUE(m_Boxes.empty());
+}
+
+// A quest without levels, or a next level that cannot start, says so and goes back to
+// the menu; the window never plays a level it does not have.
+TEST_F(GameWindowTest, ALevelThatCannotStartGoesBackToTheMenu)
+{
+    LoadQuest("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"A\">"
+              "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+              "</level><level id=\"B\"><scene id=\"closeup\" guid=\"sC\" flags=\"2\" size=\"100 100\" "
+              "work_area=\"0 0 100 100\"/></level></Structure></quest>");
+    int menus = 0;
+    SetFrontEndLinks({[&menus] {
+                          ++menus;
+                          return kt::gui::CBaseWindowPtr();
+                      },
+                      nullptr});
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    const std::string saved = ReadDiskFile(m_Save);
+    // Level B has no start scene.
+    window.CompleteLevel();
+    Frame(window, 16);
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"Error: Error while initializing the next level."}));
+    EXPECT_EQ(menus, 1);
+    EXPECT_STREQ(window.GetLevel()->GetName().GetText(), "A");
+    // The completed level is not saved again on the way out.
+    EXPECT_EQ(ReadDiskFile(m_Save), saved);
+
+    qe::CQuestStructure::Instance().Clear();
+    m_Boxes.clear();
+    CGameWindow& empty = NewWindow();
+    empty.StartGame(true);
+    Frame(empty, 16);
+    EXPECT_EQ(empty.GetLevel(), nullptr);
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"Error: Error while initializing the next level."}));
+    EXPECT_EQ(menus, 2);
+}
+
+// Unusable save and copy: the files are kept aside and a new game starts, with or
+// without the dialog that tells the player.
+TEST_F(GameWindowTest, AnUnusableSaveIsKeptAsideAndANewGameStarts)
+{
+    LoadQuest(FlowQuestXml(false));
+    WriteDiskFile(m_Save, std::string(300, 'x'));
+    WriteDiskFile(m_Backup, std::string(200, 'y'));
+    kt::gui::CBaseWindowPtr dialog(new kt::gui::CBaseWindow());
+    SetFrontEndLinks({nullptr, [&dialog] { return dialog; }});
+    CGameWindow& window = NewWindow();
+    window.StartGame(false);
+    EXPECT_EQ(window.GetModalWindow(), dialog);
+    EXPECT_FALSE(window.IsGameStarted());
+    window.OnEvent("corrupt_dlg_ok", nullptr);
+    EXPECT_TRUE(window.IsGameStarted());
+    EXPECT_EQ(ReadDiskFile(m_Save + ".corrupt"), std::string(300, 'x'));
+    EXPECT_EQ(ReadDiskFile(m_Save + ".corrupt.bp"), std::string(200, 'y'));
+    EXPECT_EQ(SavedLevel(), "A");
+    EXPECT_FALSE(fs::exists(m_Backup));
+
+    // Without a dialog to show, the same at once.
+    WriteDiskFile(m_Save, std::string(10, 'z'));
+    fs::remove(m_Backup);
+    SetFrontEndLinks({});
+    CGameWindow& alone = NewWindow();
+    alone.StartGame(false);
+    EXPECT_TRUE(alone.IsGameStarted());
+    EXPECT_EQ(ReadDiskFile(m_Save + ".corrupt"), std::string(10, 'z'));
+    EXPECT_EQ(NewWindow().ContinueGame(), CGameWindow::SaveLoaded);
+}
+
+// A save is checked whole before its level's scripts start: a rejected one opens no
+// mini-game.
+TEST_F(GameWindowTest, ARejectedSaveStartsNoScripts)
+{
+    LoadQuest(FlowQuestXml(false, true));
+    CountPuzzles();
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    ASSERT_EQ(m_Puzzles.size(), 1u);
+    std::string bytes = ReadDiskFile(m_Save);
+    const size_t checksum = 204 + window.GetLevel()->GetStateSize() + 414 + 4;
+    bytes[checksum] ^= 1;
+    WriteDiskFile(m_Save, bytes);
+    EXPECT_EQ(NewWindow().ReadSaveFile(m_Save), CGameWindow::SaveUnusable);
+    EXPECT_EQ(m_Puzzles.size(), 1u);
+    bytes[checksum] ^= 1;
+    WriteDiskFile(m_Save, bytes);
+    EXPECT_EQ(NewWindow().ReadSaveFile(m_Save), CGameWindow::SaveLoaded);
+    EXPECT_EQ(m_Puzzles.size(), 2u);
+}
+
+TEST_F(GameWindowTest, SceneFlowCommands)
+{
+    LoadQuest(FlowQuestXml(false));
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    qe::CScene* hall = window.GetLocation();
+    auto run = [&](const char* name, std::vector<std::pair<std::string, std::string>> arguments) {
+        std::unique_ptr<qe::scripts::CCommandBase> command(
+            test::MakeNamedCommand(name, arguments, hall, window.AsOwnerContext()));
+        ASSERT_TRUE(command);
+        EXPECT_TRUE(command->IsFinished()) << name;
+    };
+    // A location fades; one named "..._noalpha" and a close-up show at once.
+    run("open_scene", {{"scene", "street"}});
+    EXPECT_TRUE(window.IsTransitionRunning());
+    EXPECT_EQ(Location(window), "hall");
+    for (int i = 0; i < 10; ++i)
+        Frame(window, 100);
+    EXPECT_EQ(Location(window), "street");
+    run("open_scene", {{"scene", "street_noalpha"}});
+    EXPECT_FALSE(window.IsTransitionRunning());
+    EXPECT_EQ(Location(window), "street_noalpha");
+    run("open_scene", {{"scene", "desk"}});
+    EXPECT_STREQ(window.GetTopScene()->GetName().GetText(), "desk");
+    run("close_miniscene", {{"scene", "desk"}});
+    EXPECT_STREQ(window.GetTopScene()->GetName().GetText(), "street_noalpha");
+    // An unknown scene is reported, and the command still finishes.
+    run("open_scene", {{"scene", "cellar"}});
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"Error: Scene not found: 'cellar'."}));
+    run("open_scene", {});
+    run("complete_level", {});
+    EXPECT_TRUE(window.IsLevelComplete());
+}
+
+} // namespace
+} // namespace game
