@@ -69,6 +69,13 @@ CGameWindow* CGameWindow::Instance()
     return g_Instance;
 }
 
+boost::intrusive_ptr<CGameWindow> CGameWindow::Launch(bool newGame)
+{
+    boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+    window->StartGame(newGame);
+    return window;
+}
+
 void CGameWindow::RetireLevel()
 {
     if (m_Level)
@@ -137,6 +144,8 @@ bool CGameWindow::InitLevel(const char* levelName, const char* sceneName)
     // The level's first save must be a real snapshot of it, which a completing level
     // refuses.
     m_LevelComplete = false;
+    kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "level %s begins in %s", levelName,
+                                     scene->GetName().GetText());
     BeginLevel(std::move(level), scene);
     WriteSaveFile();
     return true;
@@ -202,6 +211,8 @@ void CGameWindow::OnSceneStackChanged()
     m_Hud.OnSceneChanged();
     m_LocationView.SetScene(top.GetScene());
     m_SaveCountdown = 0;
+    if (const qe::CScene* scene = top.GetScene())
+        kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "on top: %s", scene->GetName().GetText());
 }
 
 bool CGameWindow::StartFromEditor(const char* levelName, const char* sceneName)

@@ -44,6 +44,8 @@ public:
 
     // The window constructed last, while it lives.
     static CGameWindow* Instance();
+    // A new game window that has started the game (see StartGame), for the desktop's root.
+    static boost::intrusive_ptr<CGameWindow> Launch(bool newGame);
 
     // Right after construction: a new game now, or the current profile's save (a new
     // game on the next update when there is none; the corrupt-profile dialog when it and

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/Application.h"
+#include "game/shell/DebugOverlay.h"
 
 namespace game {
 
@@ -9,6 +10,8 @@ namespace game {
 class CGameApplication : public kt::core::CApplication {
 public:
     CGameApplication() = default;
+
+    CDebugOverlay& GetDebugOverlay() { return m_Overlay; }
 
     bool Init() override;
     void Shutdown() override;
@@ -30,6 +33,8 @@ private:
     void ChooseProfile();
     // The options window, or a dialog it opened, is on top.
     bool IsOptionsWindowOpen() const;
+
+    CDebugOverlay m_Overlay;
 };
 
 } // namespace game

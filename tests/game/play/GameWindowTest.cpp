@@ -7,6 +7,7 @@
 #include "game/profiles/ProfileManager.h"
 #include "qe/Minigame.h"
 #include "qe/Scene.h"
+#include "qe/SceneObject.h"
 #include "qe/scripts/Commands.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,43 @@ TEST_F(GameWindowTest, SceneFlowCommands)
     run("open_scene", {});
     run("complete_level", {});
     EXPECT_TRUE(window.IsLevelComplete());
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// The demo's first level ends by doors and plain clicks: the desk's close-up and its
+// key, the doorway to the street through the fades, and the coach.
+TEST_F(GameWindowTest, TheDemosFirstLevelByPlainClicks)
+{
+    LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    auto click = [&](int x, int y) {
+        window.OnMouseMove({x, y}, 0, false);
+        window.OnMouseDown({x, y}, 0, 0, false);
+        window.OnMouseUp({x, y}, 0, 0, false);
+        RunUntilIdle(window);
+    };
+    const auto top = [&] { return std::string(window.GetTopScene()->GetName().GetText()); };
+    click(200, 500);
+    ASSERT_EQ(top(), "desk_closeup");
+    click(512, 359);
+    EXPECT_TRUE(window.GetLevel()->FindObjectByPath("desk_closeup/key")->HasStateFlags(qe::CSceneObject::StateHidden));
+    click(60, 700);
+    ASSERT_EQ(top(), "hall");
+    click(710, 420);
+    for (int i = 0; i < 60; ++i)
+        Frame(window, 16);
+    ASSERT_EQ(top(), "street");
+    click(750, 500);
+    Frame(window, 16);
+    ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "level_02");
+    EXPECT_EQ(top(), "garden");
 }
 
 } // namespace
