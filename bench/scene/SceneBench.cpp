@@ -1,14 +1,8 @@
 // Goals: a scene of 500 objects updates and draws in under 1 ms of our CPU time, and a
 // click that walks every object (nothing takes it) costs under 0.1 ms. The pictures are
 // the demo's declared ones, on the null device (no driver time).
-#include "core/decl/ClipDeclarations.h"
-#include "core/decl/TextureDeclarations.h"
+#include "bench/support/DemoRenderer.h"
 #include "core/time/TimeSystem.h"
-#include "graphics/Direct3DDevice.h"
-#include "graphics/Renderer.h"
-#include "graphics/TextureManager.h"
-#include "graphics/image/SurfaceInfo.h"
-#include "platform/gpu/Device.h"
 #include "qe/Level.h"
 #include "qe/QuestStructure.h"
 #include "qe/Scene.h"
@@ -66,16 +60,7 @@ class CNoScripts : public qe::scripts::CSceneScripts {
 struct SFixture {
     SFixture()
     {
-        std::filesystem::current_path(KT_DATA_DIR);
-        core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
-        textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
-        textures.Load();
-        core::CClipDeclarations::Instance().Load();
-        graphics::CDirect3DDevice::Instance().SetBackend(platform::gpu::EBackend::Null);
-        renderer = std::make_unique<graphics::CRenderer>();
-        renderer->SetSourceSize(1024, 768);
-        renderer->SetMode(false, true, 1024, 768);
-        graphics::CTextureManager::Instance().BuildTextureTable(textures);
+        renderer = kt::bench::MakeDemoRenderer(KT_DATA_DIR);
         const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kt_scene_bench";
         std::filesystem::create_directories(folder / "properties");
         std::ofstream(folder / "properties/quest.xml") << SceneXml();

@@ -65,12 +65,7 @@ protected:
     void SetUp() override
     {
         QuestFolderFixture::SetUp();
-        CProfileManager::Destroy();
-        CProfileManager* profiles = CProfileManager::Create((m_Folder / "saves").string());
-        CProfile player;
-        player.Name.Assign(u"Ann");
-        profiles->SetCurrent(profiles->AddProfile(player));
-        ASSERT_TRUE(profiles->GetSavePath(profiles->GetCurrent(), m_Save));
+        m_Save = test::MakeCurrentPlayer(m_Folder.Path());
         m_Backup = m_Save + ".bp";
         kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
         kt::core::CTimeSystem::Instance().Update();
@@ -295,6 +290,20 @@ TEST_F(GameWindowTest, ARejectedSaveStartsNoScripts)
     WriteDiskFile(m_Save, bytes);
     EXPECT_EQ(NewWindow().ReadSaveFile(m_Save), CGameWindow::SaveLoaded);
     EXPECT_EQ(m_Puzzles.size(), 2u);
+}
+
+// Without "debug" in game.xml (no application here: level 0), F1 and Space are not the
+// game window's.
+TEST_F(GameWindowTest, DebugKeysNeedTheDebugLevel)
+{
+    LoadQuest(FlowQuestXml(false));
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    window.PlayCutscene("intro");
+    EXPECT_FALSE(window.OnKeyDown(CGameWindow::kKeyF1, 0, 0, false));
+    EXPECT_FALSE(window.OnKeyDown(CGameWindow::kKeySpace, 0, 0, false));
+    EXPECT_FALSE(window.AreBlockMarkersShown());
+    EXPECT_TRUE(window.IsCutscenePlaying());
 }
 
 TEST_F(GameWindowTest, SceneFlowCommands)

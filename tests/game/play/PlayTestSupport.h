@@ -7,6 +7,7 @@
 #include "core/fs/FileSystem.h"
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/profiles/ProfileManager.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
 #include "platform/dialog/MessageBox.h"
@@ -61,6 +62,20 @@ inline std::string AreaXml(const char* id, const char* guid, int x, int y, int s
     auto point = [](int px, int py) { return "<point offset=\"" + std::to_string(px) + " " + std::to_string(py) + "\"/>"; };
     return std::string("<area id=\"") + id + "\" guid=\"" + guid + "\" offset=\"0 0\" size=\"0 0\" angle=\"0\">" +
            point(x, y) + point(x + side, y) + point(x + side, y + side) + point(x, y + side) + "</area>";
+}
+
+// A fresh profile manager on the folder's "saves" with one current player; the path of
+// that player's save.
+inline std::string MakeCurrentPlayer(const std::filesystem::path& folder)
+{
+    CProfileManager::Destroy();
+    CProfileManager* profiles = CProfileManager::Create((folder / "saves").string());
+    CProfile player;
+    player.Name.Assign(u"Ann");
+    profiles->SetCurrent(profiles->AddProfile(player));
+    std::string save;
+    EXPECT_TRUE(profiles->GetSavePath(profiles->GetCurrent(), save));
+    return save;
 }
 
 // A named command's record with its (name, value) arguments, made by the command

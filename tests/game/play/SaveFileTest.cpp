@@ -1,4 +1,5 @@
 #include "tests/qe/QuestTestSupport.h"
+#include "tests/game/play/PlayTestSupport.h"
 
 #include "core/io/Checksum.h"
 #include "game/play/GameWindow.h"
@@ -39,12 +40,7 @@ protected:
         fs::current_path(m_Folder.Path());
         qe::CQuestStructure::Instance().BuildFromXml();
         qe::scripts::CScriptStore::Instance().BuildFromXml();
-        CProfileManager::Destroy();
-        CProfileManager* profiles = CProfileManager::Create((m_Folder / "saves").string());
-        CProfile player;
-        player.Name.Assign(u"Ann");
-        profiles->SetCurrent(profiles->AddProfile(player));
-        ASSERT_TRUE(profiles->GetSavePath(profiles->GetCurrent(), m_Save));
+        m_Save = test::MakeCurrentPlayer(m_Folder.Path());
         m_Backup = m_Save + ".bp";
     }
     void TearDown() override
