@@ -25,9 +25,13 @@ Table MakeTable()
 
 uint32_t Crc32(const void* bytes, size_t length)
 {
+    return Crc32Continue(0, bytes, length);
+}
+
+uint32_t Crc32Continue(uint32_t crc, const void* bytes, size_t length)
+{
     static const Table table = MakeTable();
     const auto* p = static_cast<const unsigned char*>(bytes);
-    uint32_t crc = 0;
     for (size_t i = 0; i < length; ++i)
         crc = (crc >> 8) ^ table[(crc ^ p[i]) & 0xFF];
     return crc;

@@ -21,6 +21,21 @@ constexpr uint32_t kChecksumSize = 4;
 const char* const kBackupSuffix = ".bp";
 const char* const kCorruptSuffix = ".corrupt";
 
+// Some position at or after from holds the CRC of every byte before it, as the
+// checksum after the host block does.
+bool HasChecksumAfter(const uint8_t* bytes, size_t size, size_t from)
+{
+    uint32_t crc = kt::core::Crc32(bytes, from);
+    for (size_t at = from; at + kChecksumSize <= size; ++at) {
+        uint32_t stored;
+        std::memcpy(&stored, bytes + at, sizeof stored);
+        if (stored == crc)
+            return true;
+        crc = kt::core::Crc32Continue(crc, bytes + at, 1);
+    }
+    return false;
+}
+
 void LogUnusable(const std::string& path, const char* reason)
 {
     kt::core::CLog::Instance().Print("game", kt::core::LogError, "save file %s is unusable: %s", path.c_str(), reason);
@@ -134,10 +149,12 @@ int CGameWindow::ReadSaveFile(const std::string& path)
     qe::CScene* scene = nullptr;
     const int result = ReadMappedSave(view.bytes, view.size, path, level, scene);
     kt::platform::UnmapFileView(view);
-    if (result != SaveLoaded)
+    if (result != SaveLoaded) {
+        // What the rejected level's scripts opened goes with it.
+        m_Host.Clear();
+        m_Hud.Reset();
         return result;
-    // Only a save that passed every check starts its level's scripts.
-    level->InitScripts();
+    }
     m_LevelComplete = false;
     BeginLevel(std::move(level), scene);
     kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "loaded the save %s: level %s, scene %s", path.c_str(),
@@ -188,6 +205,13 @@ int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::st
         LogUnusable(path, "its level block does not match the level");
         return SaveUnusable;
     }
+    // The scripts start before the HUD and host blocks are read (the host's block names
+    // the mini-games they open), so a file whose checksum fits nowhere is refused first.
+    if (!HasChecksumAfter(bytes, size, kHeaderSize + levelSize)) {
+        LogUnusable(path, "its checksum does not match");
+        return SaveUnusable;
+    }
+    level->InitScripts();
     const uint32_t rest = static_cast<uint32_t>(size) - kHeaderSize - levelSize;
     qe::CBinaryReader reader(bytes + kHeaderSize + levelSize, rest);
     if (!m_Hud.LoadState(reader, *level)) {

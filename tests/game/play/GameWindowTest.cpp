@@ -74,8 +74,6 @@ protected:
     void TearDown() override
     {
         m_Windows.clear();
-        m_Puzzles.clear();
-        qe::CMinigameFactory::Instance().SetCreatedCallback(nullptr, nullptr);
         qe::CMinigameFactory::Instance().Unregister("test_puzzle");
         SetFrontEndLinks({});
         kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
@@ -106,21 +104,20 @@ protected:
     std::string SavedScene() { return ReadDiskFile(m_Save).c_str() + 96 + 8; }
     std::string SavedLevel() { return ReadDiskFile(m_Save).c_str() + 8; }
     std::string Location(CGameWindow& window) { return window.GetLocation()->GetName().GetText(); }
+    // Counts the mini-games the quest's blocks open (the game window's host takes them).
     void CountPuzzles()
     {
-        qe::CMinigameFactory::Instance().Register("test_puzzle", [] { return new CTestPuzzle(); });
-        qe::CMinigameFactory::Instance().SetCreatedCallback(
-            [](const char*, qe::CMinigameBase* puzzle, void* self) {
-                static_cast<GameWindowTest*>(self)->m_Puzzles.emplace_back(puzzle);
-            },
-            this);
+        qe::CMinigameFactory::Instance().Register("test_puzzle", [this] {
+            ++m_Puzzles;
+            return new CTestPuzzle();
+        });
     }
 
     double m_Now = 1000.0;
     std::string m_Save;
     std::string m_Backup;
     std::vector<WindowPtr> m_Windows;
-    std::vector<std::unique_ptr<qe::CMinigameBase>> m_Puzzles;
+    int m_Puzzles = 0;
 };
 
 // 300 ms of waiting, 300 ms of fading out, the switch and its save, 300 ms of fading in.
@@ -279,17 +276,17 @@ TEST_F(GameWindowTest, ARejectedSaveStartsNoScripts)
     CGameWindow& window = NewWindow();
     window.StartGame(true);
     RunUntilIdle(window);
-    ASSERT_EQ(m_Puzzles.size(), 1u);
+    ASSERT_EQ(m_Puzzles, 1);
     std::string bytes = ReadDiskFile(m_Save);
     const size_t checksum = 204 + window.GetLevel()->GetStateSize() + 414 + 4;
     bytes[checksum] ^= 1;
     WriteDiskFile(m_Save, bytes);
     EXPECT_EQ(NewWindow().ReadSaveFile(m_Save), CGameWindow::SaveUnusable);
-    EXPECT_EQ(m_Puzzles.size(), 1u);
+    EXPECT_EQ(m_Puzzles, 1);
     bytes[checksum] ^= 1;
     WriteDiskFile(m_Save, bytes);
     EXPECT_EQ(NewWindow().ReadSaveFile(m_Save), CGameWindow::SaveLoaded);
-    EXPECT_EQ(m_Puzzles.size(), 2u);
+    EXPECT_EQ(m_Puzzles, 2);
 }
 
 // Without "debug" in game.xml (no application here: level 0), F1 and Space are not the
