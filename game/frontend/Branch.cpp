@@ -78,8 +78,12 @@ void CBranch::ShowNextLogo()
             break;
         m_Logos.pop_front();
     }
-    if (m_Logos.empty())
+    if (m_Logos.empty()) {
+        // The last picture went with its step: nothing may draw it again.
+        m_Image->SetImage(graphics::CSprite());
+        Finish();
         return;
+    }
     const graphics::CImage* image = m_Logos.front().Picture->GetImage();
     const float width = image->GetWidth();
     const float height = image->GetHeight();
