@@ -2,7 +2,7 @@
 #include "core/math/Rect.h"
 #include "core/math/Vector2.h"
 #include "core/settings/SettingsGroup.h"
-#include "gui/BaseWindow.h"
+#include "gui/desktop/BaseWindow.h"
 
 #include <atomic>
 #include <cstdint>

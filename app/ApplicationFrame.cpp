@@ -10,10 +10,10 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
-#include "gui/CursorManager.h"
-#include "gui/Desktop.h"
-#include "gui/InputPlayer.h"
-#include "gui/InputRecorder.h"
+#include "gui/desktop/CursorManager.h"
+#include "gui/desktop/Desktop.h"
+#include "gui/input/InputPlayer.h"
+#include "gui/input/InputRecorder.h"
 #include "sound/AudioManager.h"
 
 namespace kt::core {

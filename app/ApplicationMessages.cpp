@@ -6,9 +6,9 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Flash.h"
 #include "graphics/Renderer.h"
-#include "gui/CursorManager.h"
-#include "gui/Desktop.h"
-#include "gui/InputPlayer.h"
+#include "gui/desktop/CursorManager.h"
+#include "gui/desktop/Desktop.h"
+#include "gui/input/InputPlayer.h"
 #include "sound/AudioManager.h"
 
 namespace kt::core {

@@ -9,7 +9,7 @@
 #include "core/text/Utf.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
-#include "gui/InputPlayer.h"
+#include "gui/input/InputPlayer.h"
 #include "platform/fs/AtomicFile.h"
 
 namespace kt::core {

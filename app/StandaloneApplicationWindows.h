@@ -1,7 +1,7 @@
 #pragma once
 #include "app/MessageRecords.h"
 #include "app/SystemIntegration.h"
-#include "gui/SystemCursor.h"
+#include "gui/desktop/SystemCursor.h"
 #include "platform/shell/EventPump.h"
 #include "platform/shell/InstanceNotify.h"
 #include "platform/shell/SingleInstance.h"

@@ -22,9 +22,9 @@
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
 #include "platform/gpu/Device.h"
-#include "qe/Level.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
+#include "qe/world/Level.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
 
 #include <benchmark/benchmark.h>
 

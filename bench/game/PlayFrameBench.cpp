@@ -9,10 +9,10 @@
 #include "core/time/TimeSystem.h"
 #include "game/play/GameWindow.h"
 #include "graphics/Image.h"
-#include "qe/ClipObject.h"
-#include "qe/ImageObject.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
+#include "qe/objects/ClipObject.h"
+#include "qe/objects/ImageObject.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
 #include "qe/scripts/ScriptStore.h"
 
 #include <benchmark/benchmark.h>

@@ -8,7 +8,7 @@
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
 #include "platform/fs/PrivateFile.h"
-#include "qe/QuestStructure.h"
+#include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
 #include "tests/support/TempFiles.h"
 

@@ -4,7 +4,7 @@
 // checking both images costs less than one CRC-32 pass over their bytes (BM_Crc32).
 #include "core/io/Checksum.h"
 #include "core/settings/SettingsGroup.h"
-#include "qe/QuestDump.h"
+#include "qe/dump/QuestDump.h"
 #include "qe/scripts/ScriptDump.h"
 
 #include <benchmark/benchmark.h>

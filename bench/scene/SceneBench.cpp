@@ -3,10 +3,10 @@
 // the demo's declared ones, on the null device (no driver time).
 #include "bench/support/DemoRenderer.h"
 #include "core/time/TimeSystem.h"
-#include "qe/Level.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
-#include "qe/SceneView.h"
+#include "qe/world/Level.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
+#include "qe/world/SceneView.h"
 #include "qe/scripts/SceneScripts.h"
 
 #include <benchmark/benchmark.h>

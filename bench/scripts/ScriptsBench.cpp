@@ -3,10 +3,10 @@
 // and one frame's update of all of them under 0.1 ms. The anchor is the plain pass that
 // asks every pair of blocks whether one lists the other (what Init's index replaces).
 #include "core/diag/MessageBox.h"
-#include "qe/Level.h"
-#include "qe/Minigame.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
+#include "qe/world/Level.h"
+#include "qe/world/Minigame.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/scripts/Commands.h"
 #include "qe/scripts/SceneScripts.h"

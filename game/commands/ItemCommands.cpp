@@ -5,9 +5,9 @@
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
 #include "game/play/PlayServices.h"
-#include "qe/Level.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "qe/world/Level.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 
 #include <cstring>
 #include <string>

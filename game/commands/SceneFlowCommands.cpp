@@ -3,8 +3,8 @@
 #include "core/diag/MessageBox.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
-#include "qe/Level.h"
-#include "qe/Scene.h"
+#include "qe/world/Level.h"
+#include "qe/world/Scene.h"
 
 #include <cstring>
 #include <string>

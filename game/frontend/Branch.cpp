@@ -7,8 +7,8 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"
-#include "gui/ImageWidget.h"
-#include "gui/ScreenRenderer.h"
+#include "gui/widgets/ImageWidget.h"
+#include "gui/desktop/ScreenRenderer.h"
 
 #include <algorithm>
 

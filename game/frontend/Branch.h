@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/Widget.h"
+#include "gui/tree/Widget.h"
 
 #include <boost/intrusive_ptr.hpp>
 

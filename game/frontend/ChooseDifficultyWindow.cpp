@@ -2,8 +2,8 @@
 
 #include "game/frontend/FrontendWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/CheckboxWidget.h"
-#include "gui/WidgetEvent.h"
+#include "gui/widgets/CheckboxWidget.h"
+#include "gui/tree/WidgetEvent.h"
 
 namespace game {
 

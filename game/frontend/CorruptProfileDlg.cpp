@@ -1,7 +1,7 @@
 #include "game/frontend/CorruptProfileDlg.h"
 
 #include "game/frontend/FrontendWindow.h"
-#include "gui/WidgetEvent.h"
+#include "gui/tree/WidgetEvent.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "core/diag/MessageBox.h"
 #include "game/frontend/FrontendWindow.h"
 #include "graphics/video/WebMVideo.h"
-#include "gui/ButtonWidget.h"
-#include "gui/WidgetEvent.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/tree/WidgetEvent.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "game/frontend/FrontendWindow.h"
 #include "game/frontend/GenericDialog.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/ButtonWidget.h"
-#include "gui/EditWidget.h"
-#include "gui/WidgetEvent.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/EditWidget.h"
+#include "gui/tree/WidgetEvent.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "game/frontend/FrontendWindow.h"
 
 #include "core/strings/StringTable.h"
-#include "gui/ScreenRenderer.h"
-#include "gui/SettingsRoot.h"
-#include "gui/WidgetTemplate.h"
+#include "gui/desktop/ScreenRenderer.h"
+#include "gui/layout/SettingsRoot.h"
+#include "gui/layout/WidgetTemplate.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "gui/BaseWidget.h"
-#include "gui/Widget.h"
+#include "gui/tree/BaseWidget.h"
+#include "gui/tree/Widget.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "core/diag/Log.h"
 #include "game/frontend/FrontendWindow.h"
-#include "gui/LabelWidget.h"
-#include "gui/WidgetEvent.h"
+#include "gui/widgets/LabelWidget.h"
+#include "gui/tree/WidgetEvent.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include "game/frontend/ProfilesWindow.h"
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/ImageWidget.h"
-#include "gui/LabelWidget.h"
-#include "gui/ScreenRenderer.h"
-#include "gui/WidgetEvent.h"
+#include "gui/widgets/ImageWidget.h"
+#include "gui/widgets/LabelWidget.h"
+#include "gui/desktop/ScreenRenderer.h"
+#include "gui/tree/WidgetEvent.h"
 #include "sound/AudioManager.h"
 
 namespace game {

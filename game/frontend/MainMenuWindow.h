@@ -1,7 +1,7 @@
 #pragma once
 #include "anim/Clip.h"
 #include "game/frontend/MoreGamesConfig.h"
-#include "gui/BaseWindow.h"
+#include "gui/desktop/BaseWindow.h"
 
 #include <boost/intrusive_ptr.hpp>
 

@@ -3,9 +3,9 @@
 #include "core/diag/Log.h"
 #include "game/frontend/LoadedPicture.h"
 #include "game/frontend/MoreGamesDialog.h"
-#include "gui/BaseWindow.h"
-#include "gui/ScreenRenderer.h"
-#include "gui/Widget.h"
+#include "gui/desktop/BaseWindow.h"
+#include "gui/desktop/ScreenRenderer.h"
+#include "gui/tree/Widget.h"
 
 namespace game {
 

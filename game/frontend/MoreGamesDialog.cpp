@@ -4,7 +4,7 @@
 #include "game/frontend/FrontendWindow.h"
 #include "game/frontend/LoadedPicture.h"
 #include "graphics/Renderer.h"
-#include "gui/WidgetEvent.h"
+#include "gui/tree/WidgetEvent.h"
 
 namespace game {
 

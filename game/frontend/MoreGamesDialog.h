@@ -1,6 +1,6 @@
 #pragma once
 #include "game/frontend/MoreGamesConfig.h"
-#include "gui/Window.h"
+#include "gui/desktop/Window.h"
 
 #include <memory>
 #include <string>

@@ -3,9 +3,9 @@
 #include "game/frontend/CreditsWindow.h"
 #include "game/frontend/FrontendWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/CheckboxWidget.h"
-#include "gui/SliderWidget.h"
-#include "gui/WidgetEvent.h"
+#include "gui/widgets/CheckboxWidget.h"
+#include "gui/widgets/SliderWidget.h"
+#include "gui/tree/WidgetEvent.h"
 
 namespace game {
 

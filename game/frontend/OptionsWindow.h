@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/Window.h"
+#include "gui/desktop/Window.h"
 
 #include <boost/intrusive_ptr.hpp>
 

@@ -4,9 +4,9 @@
 #include "game/frontend/FrontendWindow.h"
 #include "game/frontend/RemoveProfileWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/ButtonWidget.h"
-#include "gui/ListWidget.h"
-#include "gui/WidgetEvent.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/ListWidget.h"
+#include "gui/tree/WidgetEvent.h"
 
 namespace game {
 

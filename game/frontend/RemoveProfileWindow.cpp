@@ -2,7 +2,7 @@
 
 #include "game/frontend/FrontendWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/WidgetEvent.h"
+#include "gui/tree/WidgetEvent.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "app/Application.h"
 #include "core/settings/SettingsGroup.h"
 #include "game/frontend/PreviewArguments.h"
-#include "gui/KeyMap.h"
-#include "gui/Window.h"
+#include "gui/input/KeyMap.h"
+#include "gui/desktop/Window.h"
 
 namespace game {
 

@@ -9,13 +9,13 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/ScreenFit.h"
-#include "gui/CursorManager.h"
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
-#include "qe/ClipObject.h"
-#include "qe/GroupObject.h"
-#include "qe/ImageObject.h"
-#include "qe/Level.h"
+#include "gui/desktop/CursorManager.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/objects/ClipObject.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/objects/ImageObject.h"
+#include "qe/world/Level.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextFlags.h"
-#include "qe/Scene.h"
-#include "qe/SceneView.h"
+#include "qe/world/Scene.h"
+#include "qe/world/SceneView.h"
 
 #include <cstdlib>
 

@@ -5,9 +5,9 @@
 #include "core/strings/StringTable.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
-#include "qe/ClipObject.h"
-#include "qe/GroupObject.h"
-#include "qe/ImageObject.h"
+#include "qe/objects/ClipObject.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/objects/ImageObject.h"
 
 #include <charconv>
 #include <cmath>

@@ -10,13 +10,13 @@
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
-#include "gui/CursorManager.h"
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
-#include "qe/GroupObject.h"
-#include "qe/Level.h"
-#include "qe/SceneObject.h"
-#include "qe/SceneView.h"
+#include "gui/desktop/CursorManager.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/world/Level.h"
+#include "qe/objects/SceneObject.h"
+#include "qe/world/SceneView.h"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
 #include "graphics/Image.h"
-#include "gui/CursorManager.h"
-#include "qe/SceneObject.h"
+#include "gui/desktop/CursorManager.h"
+#include "qe/objects/SceneObject.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "core/time/TimeSystem.h"
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
-#include "qe/SceneObject.h"
+#include "qe/objects/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>

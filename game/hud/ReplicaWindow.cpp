@@ -11,7 +11,7 @@
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextFlags.h"
 #include "graphics/text/TextRender.h"
-#include "qe/SceneView.h"
+#include "qe/world/SceneView.h"
 
 #include <algorithm>
 #include <cmath>

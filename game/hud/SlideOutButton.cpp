@@ -8,7 +8,7 @@
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextFlags.h"
-#include "gui/CursorManager.h"
+#include "gui/desktop/CursorManager.h"
 
 namespace game {
 

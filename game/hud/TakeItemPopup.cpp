@@ -12,8 +12,8 @@
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextFlags.h"
-#include "qe/GroupObject.h"
-#include "qe/ImageObject.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/objects/ImageObject.h"
 
 #include <algorithm>
 

@@ -11,10 +11,10 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
-#include "gui/ScreenRenderer.h"
-#include "qe/Level.h"
-#include "qe/Scene.h"
-#include "qe/SceneView.h"
+#include "gui/desktop/ScreenRenderer.h"
+#include "qe/world/Level.h"
+#include "qe/world/Scene.h"
+#include "qe/world/SceneView.h"
 #include "qe/scripts/Blocks.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "core/math/Vector2.h"
 #include "core/strings/NameString.h"
 #include "game/minigames/SkipPanel.h"
-#include "qe/Minigame.h"
+#include "qe/world/Minigame.h"
 
 #include <string>
 #include <vector>

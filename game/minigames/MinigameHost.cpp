@@ -4,10 +4,10 @@
 #include "game/minigames/Minigame.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
-#include "qe/Scene.h"
-#include "qe/SceneView.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/world/Scene.h"
+#include "qe/world/SceneView.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "core/math/Color.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
-#include "qe/SceneObject.h"
-#include "qe/SceneView.h"
+#include "qe/objects/SceneObject.h"
+#include "qe/world/SceneView.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
 #include <cctype>

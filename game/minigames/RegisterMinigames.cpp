@@ -6,7 +6,7 @@
 #include "game/minigames/puzzles/CorridorMinigame.h"
 #include "game/minigames/puzzles/FrontDoorMinigame.h"
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
-#include "qe/Minigame.h"
+#include "qe/world/Minigame.h"
 
 #include <new>
 

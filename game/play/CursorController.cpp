@@ -1,6 +1,6 @@
 #include "game/play/CursorController.h"
 
-#include "gui/CursorManager.h"
+#include "gui/desktop/CursorManager.h"
 
 namespace game {
 

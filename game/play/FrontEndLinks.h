@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/BaseWindow.h"
+#include "gui/desktop/BaseWindow.h"
 
 #include <functional>
 

@@ -9,11 +9,11 @@
 #include "game/play/FrontEndLinks.h"
 #include "game/profiles/ProfileManager.h"
 #include "graphics/Renderer.h"
-#include "gui/ScreenRenderer.h"
-#include "gui/WidgetTemplate.h"
+#include "gui/desktop/ScreenRenderer.h"
+#include "gui/layout/WidgetTemplate.h"
 #include "platform/fs/DiskPath.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
 #include "sound/AudioManager.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 #include "game/play/CutscenePlayer.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
-#include "gui/BaseWindow.h"
-#include "qe/BinaryWriter.h"
-#include "qe/Level.h"
-#include "qe/SceneView.h"
+#include "gui/desktop/BaseWindow.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/world/Level.h"
+#include "qe/world/SceneView.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,9 +2,9 @@
 #include "game/play/GameWindow.h"
 
 #include "game/play/InputRouting.h"
-#include "gui/CursorManager.h"
-#include "qe/AreaObject.h"
-#include "qe/Scene.h"
+#include "gui/desktop/CursorManager.h"
+#include "qe/objects/AreaObject.h"
+#include "qe/world/Scene.h"
 
 namespace game {
 

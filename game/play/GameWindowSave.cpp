@@ -6,9 +6,9 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DiskPath.h"
 #include "platform/fs/FileMapping.h"
-#include "qe/BinaryReader.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
 
 #include <cstring>
 

@@ -7,9 +7,9 @@
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
-#include "gui/CursorManager.h"
-#include "gui/ScreenRenderer.h"
-#include "qe/Scene.h"
+#include "gui/desktop/CursorManager.h"
+#include "gui/desktop/ScreenRenderer.h"
+#include "qe/world/Scene.h"
 #include "sound/AudioManager.h"
 
 namespace game {

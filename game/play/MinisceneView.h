@@ -1,6 +1,6 @@
 #pragma once
 #include "core/math/Rect.h"
-#include "qe/SceneView.h"
+#include "qe/world/SceneView.h"
 
 #include <optional>
 #include <string>

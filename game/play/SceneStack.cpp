@@ -7,12 +7,12 @@
 #include "game/minigames/MinigameHost.h"
 #include "game/play/PlayServices.h"
 #include "graphics/Renderer.h"
-#include "gui/ScreenRenderer.h"
-#include "qe/AreaObject.h"
-#include "qe/ClipObject.h"
-#include "qe/ImageObject.h"
-#include "qe/Level.h"
-#include "qe/Scene.h"
+#include "gui/desktop/ScreenRenderer.h"
+#include "qe/objects/AreaObject.h"
+#include "qe/objects/ClipObject.h"
+#include "qe/objects/ImageObject.h"
+#include "qe/world/Level.h"
+#include "qe/world/Scene.h"
 #include "sound/AudioManager.h"
 
 #include <algorithm>

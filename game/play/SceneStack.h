@@ -1,7 +1,7 @@
 #pragma once
 #include "core/math/Vector2.h"
 #include "game/play/MinisceneView.h"
-#include "qe/SceneView.h"
+#include "qe/world/SceneView.h"
 
 #include <map>
 #include <string>

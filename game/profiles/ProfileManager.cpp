@@ -7,7 +7,7 @@
 #include "core/text/Utf.h"
 #include "core/xml/XmlWriter.h"
 #include "graphics/Renderer.h"
-#include "gui/CursorManager.h"
+#include "gui/desktop/CursorManager.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/UserFolders.h"
 #include "sound/AudioManager.h"

@@ -9,7 +9,7 @@
 #include "graphics/text/Font.h"
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextRender.h"
-#include "gui/ScreenRenderer.h"
+#include "gui/desktop/ScreenRenderer.h"
 
 #include <algorithm>
 #include <cstdio>

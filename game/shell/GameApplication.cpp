@@ -24,8 +24,8 @@
 #include "game/play/FrontEndLinks.h"
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/WidgetTemplate.h"
-#include "qe/QuestStructure.h"
+#include "gui/layout/WidgetTemplate.h"
+#include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
 #include "sound/AudioManager.h"
 

@@ -1,7 +1,7 @@
 #include "game/shell/VersionText.h"
 
 #include "core/diag/FrameworkVersion.h"
-#include "qe/EngineVersion.h"
+#include "qe/world/EngineVersion.h"
 
 namespace game {
 

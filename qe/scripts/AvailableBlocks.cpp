@@ -1,10 +1,10 @@
 #include "qe/scripts/AvailableBlocks.h"
 
-#include "qe/Level.h"
-#include "qe/Minigame.h"
-#include "qe/NameField.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "qe/world/Level.h"
+#include "qe/world/Minigame.h"
+#include "qe/dump/NameField.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/scripts/SceneScripts.h"
 

@@ -7,9 +7,9 @@
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextFlags.h"
 #include "graphics/text/TextRender.h"
-#include "qe/ClipObject.h"
-#include "qe/Minigame.h"
-#include "qe/SceneObject.h"
+#include "qe/objects/ClipObject.h"
+#include "qe/world/Minigame.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/Blocks.h"
 
 namespace qe::scripts {

@@ -1,12 +1,12 @@
 #include "qe/scripts/Blocks.h"
 
 #include "core/diag/Log.h"
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
-#include "qe/Minigame.h"
-#include "qe/NameField.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/world/Minigame.h"
+#include "qe/dump/NameField.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/Commands.h"
 #include "qe/scripts/SceneScripts.h"
 

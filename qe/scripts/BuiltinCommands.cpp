@@ -1,11 +1,11 @@
 #include "qe/scripts/BuiltinCommands.h"
 
 #include "core/time/TimeSystem.h"
-#include "qe/ClipObject.h"
-#include "qe/ImageObject.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
-#include "qe/VideoObject.h"
+#include "qe/objects/ClipObject.h"
+#include "qe/objects/ImageObject.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
+#include "qe/objects/VideoObject.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
-#include "qe/GroupObject.h"
-#include "qe/Level.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/world/Level.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/BuiltinCommands.h"
 
 #include <cerrno>

@@ -1,11 +1,11 @@
 #include "qe/scripts/SceneScripts.h"
 
 #include "core/diag/Log.h"
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
-#include "qe/Guid.h"
-#include "qe/Level.h"
-#include "qe/Scene.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/dump/Guid.h"
+#include "qe/world/Level.h"
+#include "qe/world/Scene.h"
 #include "qe/scripts/Blocks.h"
 
 #include <algorithm>

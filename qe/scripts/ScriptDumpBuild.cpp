@@ -2,10 +2,10 @@
 #include "qe/scripts/ScriptDumpFormat.h"
 
 #include "core/diag/Log.h"
-#include "qe/DumpBuilder.h"
-#include "qe/Guid.h"
-#include "qe/NameField.h"
-#include "qe/QuestXml.h"
+#include "qe/dump/DumpBuilder.h"
+#include "qe/dump/Guid.h"
+#include "qe/dump/NameField.h"
+#include "qe/dump/QuestXml.h"
 
 #include <cstddef>
 #include <cstring>

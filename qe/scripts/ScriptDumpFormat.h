@@ -1,5 +1,5 @@
 #pragma once
-#include "qe/QuestDumpFormat.h"
+#include "qe/dump/QuestDumpFormat.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/settings/SettingsGroup.h"
-#include "qe/DumpImage.h"
-#include "qe/NameField.h"
-#include "qe/Level.h"
+#include "qe/dump/DumpImage.h"
+#include "qe/dump/NameField.h"
+#include "qe/world/Level.h"
 #include "qe/scripts/SceneScripts.h"
 #include "qe/scripts/ScriptDump.h"
 

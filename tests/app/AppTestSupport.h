@@ -8,7 +8,7 @@
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
-#include "gui/SystemCursor.h"
+#include "gui/desktop/SystemCursor.h"
 #include "platform/fs/DiskPath.h"
 #include "tests/platform/PlatformTestUtil.h"
 

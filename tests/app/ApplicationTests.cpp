@@ -4,8 +4,8 @@
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/text/FontManager.h"
-#include "gui/Desktop.h"
-#include "gui/InputPlayer.h"
+#include "gui/desktop/Desktop.h"
+#include "gui/input/InputPlayer.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/gpu/NullDevice.h"
 

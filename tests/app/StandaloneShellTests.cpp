@@ -2,7 +2,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/StandaloneApplicationWindows.h"
-#include "gui/Desktop.h"
+#include "gui/desktop/Desktop.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 

@@ -2,10 +2,10 @@
 // Loads arbitrary bytes as a GUI description beside a fixed template file, builds the
 // window "w" from it, lays it out, resizes it and sends it pointer events and keys.
 #include "core/settings/SettingsGroup.h"
-#include "gui/LayoutBox.h"
-#include "gui/Widget.h"
-#include "gui/WidgetFactory.h"
-#include "gui/WidgetTemplate.h"
+#include "gui/layout/LayoutBox.h"
+#include "gui/tree/Widget.h"
+#include "gui/layout/WidgetFactory.h"
+#include "gui/layout/WidgetTemplate.h"
 
 #include <cstddef>
 #include <cstdint>

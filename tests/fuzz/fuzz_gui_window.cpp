@@ -3,8 +3,8 @@
 // "w" names the window template "a" (and a modal "m" naming "b"), then shows, sizes,
 // drags and updates the windows and their tool tips.
 #include "core/settings/SettingsGroup.h"
-#include "gui/Window.h"
-#include "gui/WidgetTemplate.h"
+#include "gui/desktop/Window.h"
+#include "gui/layout/WidgetTemplate.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // be refused by their load check or be walkable in place without leaving the buffer;
 // every image the builders make must pass that check.
 #include "core/settings/SettingsGroup.h"
-#include "qe/QuestDump.h"
-#include "qe/QuestDumpFormat.h"
+#include "qe/dump/QuestDump.h"
+#include "qe/dump/QuestDumpFormat.h"
 #include "qe/scripts/ScriptDump.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 

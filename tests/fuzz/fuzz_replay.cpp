@@ -3,8 +3,8 @@
 // path: a damaged file must be refused or read without touching a byte outside it.
 #include "core/text/Utf.h"
 #include "core/time/TimeSystem.h"
-#include "gui/InputPlayer.h"
-#include "gui/ReplayFile.h"
+#include "gui/input/InputPlayer.h"
+#include "gui/input/ReplayFile.h"
 
 #include <cstdint>
 #include <cstdio>

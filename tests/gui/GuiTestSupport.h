@@ -1,8 +1,8 @@
 #pragma once
 #include "core/settings/SettingsGroup.h"
-#include "gui/LayoutBox.h"
-#include "gui/Widget.h"
-#include "gui/WidgetFactory.h"
+#include "gui/layout/LayoutBox.h"
+#include "gui/tree/Widget.h"
+#include "gui/layout/WidgetFactory.h"
 
 #include <boost/intrusive_ptr.hpp>
 

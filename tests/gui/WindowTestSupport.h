@@ -2,7 +2,7 @@
 // Windows that write what reaches them to the probes' journal, and a widget tree of
 // windows built from a small GUI description.
 #include "core/math/Rect.h"
-#include "gui/Window.h"
+#include "gui/desktop/Window.h"
 #include "tests/gui/GuiTestSupport.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // Quest XML fixtures and builds for the quest engine's tests.
 #include "core/settings/SettingsGroup.h"
-#include "qe/QuestDump.h"
+#include "qe/dump/QuestDump.h"
 #include "qe/scripts/ScriptDump.h"
 #include "tests/support/TempFiles.h"
 

@@ -3,10 +3,10 @@
 // builds it, a fake owner counting snapshots, recording stand-ins for the game's
 // commands, a driven clock and clicks through the scene.
 #include "core/time/TimeSystem.h"
-#include "qe/Level.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "qe/world/Level.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/scripts/Commands.h"
 #include "qe/scripts/SceneScripts.h"

@@ -1,7 +1,7 @@
 #include "tools/quest/QuestLint.h"
 
-#include "qe/Guid.h"
-#include "qe/QuestXml.h"
+#include "qe/dump/Guid.h"
+#include "qe/dump/QuestXml.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "tools/quest/QuestList.h"
 
-#include "qe/QuestDumpFormat.h"
+#include "qe/dump/QuestDumpFormat.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
 #include <cinttypes>

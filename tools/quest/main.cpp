@@ -5,9 +5,9 @@
 //                                      --strict they fail the build (nothing is written)
 //   ktquest list <dump>                every record of a quest or script dump
 #include "core/settings/SettingsGroup.h"
-#include "qe/QuestDump.h"
-#include "qe/QuestDumpFormat.h"
-#include "qe/QuestStructure.h"
+#include "qe/dump/QuestDump.h"
+#include "qe/dump/QuestDumpFormat.h"
+#include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptDump.h"
 #include "qe/scripts/ScriptStore.h"
 #include "tools/common/LogToStderr.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/ReplayFile.h"
+#include "gui/input/ReplayFile.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,8 +1,8 @@
 #include "game/minigames/hog/HogNaming.h"
 
-#include "qe/GroupObject.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "game/hud/CursorItem.h"
 #include "game/hud/Hud.h"
 #include "game/play/PlayServices.h"
-#include "gui/CursorManager.h"
+#include "gui/desktop/CursorManager.h"
 
 namespace game {
 

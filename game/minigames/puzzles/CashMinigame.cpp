@@ -3,11 +3,11 @@
 #include "core/diag/Log.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
-#include "qe/AreaObject.h"
-#include "qe/ClipObject.h"
-#include "qe/GroupObject.h"
-#include "qe/ImageObject.h"
-#include "qe/Scene.h"
+#include "qe/objects/AreaObject.h"
+#include "qe/objects/ClipObject.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/objects/ImageObject.h"
+#include "qe/world/Scene.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
 #include <cstring>

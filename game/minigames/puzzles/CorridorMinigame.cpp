@@ -2,7 +2,7 @@
 
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
-#include "qe/SceneObject.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
 #include <cstring>

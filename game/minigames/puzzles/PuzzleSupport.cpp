@@ -5,9 +5,9 @@
 #include "core/time/TimeSystem.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
-#include "gui/CursorManager.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "gui/desktop/CursorManager.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 
 namespace game {
 

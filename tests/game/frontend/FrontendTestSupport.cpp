@@ -1,7 +1,7 @@
 #include "tests/game/frontend/FrontendTestSupport.h"
 
 #include "game/frontend/Branch.h"
-#include "gui/BaseWidget.h"
+#include "gui/tree/BaseWidget.h"
 
 namespace game::testing {
 

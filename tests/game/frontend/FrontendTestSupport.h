@@ -5,9 +5,9 @@
 // the desktop as a player's would be.
 #include "core/time/TimeSystem.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/BaseWindow.h"
-#include "gui/Desktop.h"
-#include "gui/Widget.h"
+#include "gui/desktop/BaseWindow.h"
+#include "gui/desktop/Desktop.h"
+#include "gui/tree/Widget.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/graphics/text/TextTestSupport.h"
 

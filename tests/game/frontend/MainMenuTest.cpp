@@ -9,8 +9,8 @@
 #include "game/frontend/ProfilesWindow.h"
 #include "game/play/GameWindow.h"
 #include "graphics/image/JpegWriter.h"
-#include "gui/ImageWidget.h"
-#include "gui/LabelWidget.h"
+#include "gui/widgets/ImageWidget.h"
+#include "gui/widgets/LabelWidget.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
 
 #include <vector>

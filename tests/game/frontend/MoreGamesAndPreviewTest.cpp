@@ -6,9 +6,9 @@
 #include "game/frontend/PreviewArguments.h"
 #include "game/frontend/WindowPreviewer.h"
 #include "graphics/image/JpegWriter.h"
-#include "gui/KeyMap.h"
-#include "gui/Widget.h"
-#include "gui/Window.h"
+#include "gui/input/KeyMap.h"
+#include "gui/tree/Widget.h"
+#include "gui/desktop/Window.h"
 #include "tests/core/fs/FsFixtures.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
 

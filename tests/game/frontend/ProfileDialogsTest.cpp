@@ -6,10 +6,10 @@
 #include "game/frontend/GenericDialog.h"
 #include "game/frontend/ProfilesWindow.h"
 #include "game/frontend/RemoveProfileWindow.h"
-#include "gui/ButtonWidget.h"
-#include "gui/EditWidget.h"
-#include "gui/LabelWidget.h"
-#include "gui/ListWidget.h"
+#include "gui/widgets/ButtonWidget.h"
+#include "gui/widgets/EditWidget.h"
+#include "gui/widgets/LabelWidget.h"
+#include "gui/widgets/ListWidget.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "tests/game/hud/HudTestSupport.h"
 
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
 
 #include <cstring>
 

@@ -16,11 +16,11 @@
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
 #include "game/hud/Hud.h"
-#include "qe/Level.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
-#include "qe/SceneView.h"
+#include "qe/world/Level.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
+#include "qe/world/SceneView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tests/game/hud/HudTestSupport.h"
 
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
-#include "qe/GroupObject.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/objects/GroupObject.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "tests/game/hud/HudTestSupport.h"
 
 #include "game/commands/RegisterCommands.h"
-#include "qe/GroupObject.h"
+#include "qe/objects/GroupObject.h"
 
 namespace game {
 namespace {

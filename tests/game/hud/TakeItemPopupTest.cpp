@@ -1,6 +1,6 @@
 #include "tests/game/hud/HudTestSupport.h"
 
-#include "qe/GroupObject.h"
+#include "qe/objects/GroupObject.h"
 
 namespace game {
 namespace {

@@ -8,9 +8,9 @@
 #include "game/minigames/puzzles/FrontDoorMinigame.h"
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
 #include "graphics/Image.h"
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
-#include "qe/Guid.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/dump/Guid.h"
 #include "qe/scripts/SceneScripts.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "game/play/FrontEndLinks.h"
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "qe/Minigame.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "qe/world/Minigame.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/Commands.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
 #include "platform/fs/AtomicFile.h"
-#include "qe/QuestStructure.h"
-#include "qe/Scene.h"
-#include "qe/SceneObject.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptStore.h"
 
 #include <gtest/gtest.h>

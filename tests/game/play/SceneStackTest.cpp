@@ -1,8 +1,8 @@
 #include "tests/game/play/PlayTestSupport.h"
 
-#include "qe/AreaObject.h"
-#include "qe/ImageObject.h"
-#include "qe/Scene.h"
+#include "qe/objects/AreaObject.h"
+#include "qe/objects/ImageObject.h"
+#include "qe/world/Scene.h"
 #include "sound/Sound.h"
 
 #include <gtest/gtest.h>

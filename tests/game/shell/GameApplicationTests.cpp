@@ -3,7 +3,7 @@
 #include "core/text/Utf.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/VersionText.h"
-#include "gui/Desktop.h"
+#include "gui/desktop/Desktop.h"
 
 namespace game {
 namespace {

@@ -4,10 +4,10 @@
 #include "game/hud/TakeItemPopup.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/hog/Hog.h"
-#include "gui/CursorManager.h"
-#include "qe/BinaryReader.h"
-#include "qe/BinaryWriter.h"
-#include "qe/GroupObject.h"
+#include "gui/desktop/CursorManager.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/objects/GroupObject.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
 
 #include "game/minigames/puzzles/BooksMinigame.h"
-#include "qe/ClipObject.h"
+#include "qe/objects/ClipObject.h"
 
 namespace game::test {
 namespace {

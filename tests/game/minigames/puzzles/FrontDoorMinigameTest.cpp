@@ -1,7 +1,7 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
 
 #include "game/minigames/puzzles/FrontDoorMinigame.h"
-#include "qe/ImageObject.h"
+#include "qe/objects/ImageObject.h"
 
 namespace game::test {
 namespace {

@@ -4,10 +4,10 @@
 #include "tests/game/minigames/MinigameTestSupport.h"
 
 #include "game/minigames/RegisterMinigames.h"
-#include "gui/CursorManager.h"
-#include "qe/GroupObject.h"
-#include "qe/Level.h"
-#include "qe/SceneObject.h"
+#include "gui/desktop/CursorManager.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/world/Level.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/scripts/SceneScripts.h"
 

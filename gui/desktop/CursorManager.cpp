@@ -1,0 +1,196 @@
+#include "gui/desktop/CursorManager.h"
+
+#include "core/diag/Log.h"
+#include "graphics/Renderer.h"
+#include "graphics/TextureManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kt::gui {
+namespace {
+
+struct SStandardCursor {
+    int32_t Id;
+    const char* ImageName;
+    int32_t SystemId;
+};
+
+constexpr SStandardCursor kStandardCursors[] = {
+    {CCursorManager::CursorPointer, "gui_cursors_pointer", CSystemCursor::IdcArrow},
+    {CCursorManager::CursorHand, "gui_cursors_hand", CSystemCursor::IdcHand},
+    {CCursorManager::CursorText, "gui_cursors_text", CSystemCursor::IdcIBeam},
+    {CCursorManager::CursorHourglass, "gui_cursors_hourglass", CSystemCursor::IdcWait},
+};
+
+} // namespace
+
+void CCursorRecord::Assign(const CCursorRecord& other)
+{
+    Id = other.Id;
+    ImageName = other.ImageName;
+    OverlayName = other.OverlayName;
+    SystemCursor.Assign(other.SystemCursor);
+    Loaded = other.Loaded;
+    Image = other.Image;
+    Overlay = other.Overlay;
+}
+
+bool CCursorTable::Add(const CCursorRecord& record)
+{
+    if (m_Last + 1 >= kCapacity) {
+        core::CLog::Instance().Print("gui", core::LogWarning,
+                                     "cursor table full (%d records): cursor %d not added", kCapacity, record.Id);
+        return false;
+    }
+    m_Records[++m_Last].Assign(record);
+    return true;
+}
+
+CCursorManager::CCursorManager()
+{
+    AddStandardCursors();
+    Load();
+}
+
+CCursorManager& CCursorManager::Instance()
+{
+    static CCursorManager* manager = new CCursorManager();
+    return *manager;
+}
+
+void CCursorManager::AddStandardCursors()
+{
+    if (m_Table.GetCount() != 0)
+        return;
+    for (const SStandardCursor& standard : kStandardCursors) {
+        CCursorRecord record;
+        record.Id = standard.Id;
+        record.ImageName = standard.ImageName;
+        record.SystemCursor.Id = standard.SystemId;
+        m_Table.Add(record);
+    }
+}
+
+void CCursorManager::AddCursors(const CCursorTable& cursors)
+{
+    AddStandardCursors();
+    for (int i = 0; i < cursors.GetCount(); ++i) {
+        if (!m_Table.Add(cursors.GetRecord(i)))
+            break;
+    }
+    Load();
+}
+
+void CCursorManager::Load()
+{
+    AddStandardCursors();
+    graphics::CTextureManager& textures = graphics::CTextureManager::Instance();
+    for (int i = 0; i < m_Table.GetCount(); ++i) {
+        CCursorRecord& record = m_Table.GetRecord(i);
+        if (record.Loaded)
+            continue;
+        if (graphics::CImage* image = textures.FindImage(record.ImageName.GetText())) {
+            record.Image = graphics::CSprite(image);
+            const core::CPoint size = record.Image.GetSize();
+            record.Image.SetTransform(
+                core::CMatrix3::Translation(static_cast<float>(-size.X) / 2.0f, static_cast<float>(-size.Y) / 2.0f));
+        }
+        record.Overlay = graphics::CSprite(textures.FindImage(record.OverlayName.GetText()));
+        record.Loaded = true;
+    }
+    m_Loaded = true;
+}
+
+void CCursorManager::SetCursor(int32_t id)
+{
+    if (!m_Loaded)
+        Load();
+    m_CurrentId = id;
+}
+
+void CCursorManager::SetMousePosition(const core::CPoint& position)
+{
+    if (!m_Hidden && m_CurrentId != CursorHourglass)
+        m_CurrentId = CursorPointer;
+    m_MousePosition = position;
+}
+
+CCursorRecord* CCursorManager::Find(int32_t id)
+{
+    for (int i = 0; i < m_Table.GetCount(); ++i) {
+        if (m_Table.GetRecord(i).Id == id)
+            return &m_Table.GetRecord(i);
+    }
+    return nullptr;
+}
+
+void CCursorManager::Apply()
+{
+    const CCursorRecord* record = Find(m_CurrentId);
+    if (!record)
+        return;
+    if (!m_SoftwareMode) {
+        if (s_Shell) {
+            if (m_Hidden)
+                s_Shell->ShowCursor(false);
+            else
+                s_Shell->SetCursorDescription(record->SystemCursor, true);
+        }
+        m_OverlayImage = &record->Overlay;
+        return;
+    }
+    // Without a window system the program counts as active.
+    if (s_Shell && !s_Shell->IsApplicationActive())
+        return;
+    if (s_Shell)
+        s_Shell->ShowCursor(false);
+    m_SoftwareImage = &record->Image;
+}
+
+void CCursorManager::SetSoftwareCursor(bool software)
+{
+    m_SoftwareMode = software;
+    if (!m_Loaded)
+        Load();
+    SetCursor(m_CurrentId);
+}
+
+void CCursorManager::Draw(graphics::CRenderer& renderer)
+{
+    if (!m_SoftwareMode) {
+        if (m_OverlayImage && m_OverlayImage->GetImage()) {
+            const core::CPoint size = m_OverlayImage->GetSize();
+            m_OverlayImage->DrawInRect(renderer,
+                                       core::CRectF(static_cast<float>(m_MousePosition.X + kOverlayOffset),
+                                                    static_cast<float>(m_MousePosition.Y + kOverlayOffset),
+                                                    static_cast<float>(size.X), static_cast<float>(size.Y)));
+        }
+        return;
+    }
+    if (!m_SoftwareImage || !m_SoftwareImage->GetImage() || m_Hidden)
+        return;
+    core::CPoint pointer;
+    if (!s_Shell || !s_Shell->GetClientCursorPosition(pointer))
+        return;
+    const core::CRect viewport = renderer.GetViewportRect();
+    const core::CVector2& scale = renderer.GetAspectScale();
+    const float left = static_cast<float>(viewport.X);
+    const float top = static_cast<float>(viewport.Y);
+    const float right = left + static_cast<float>(viewport.Width);
+    const float bottom = top + static_cast<float>(viewport.Height);
+    float x = static_cast<float>(pointer.X);
+    float y = static_cast<float>(pointer.Y);
+    if (!renderer.IsFullscreen() && (x < left || x > right || y < top || y > bottom))
+        return;
+    x = std::trunc(std::clamp(x, left, std::max(left, right)) - std::trunc(left));
+    y = std::trunc(std::clamp(y, top, std::max(top, bottom)) - std::trunc(top));
+    if (scale.X != 0.0f && scale.Y != 0.0f) {
+        x = std::trunc(x / scale.X);
+        y = std::trunc(y / scale.Y);
+    }
+    const core::CPoint size = m_SoftwareImage->GetSize();
+    m_SoftwareImage->DrawInRect(renderer, core::CRectF(x, y, static_cast<float>(size.X), static_cast<float>(size.Y)));
+}
+
+} // namespace kt::gui

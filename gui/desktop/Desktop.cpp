@@ -1,0 +1,191 @@
+#include "gui/desktop/Desktop.h"
+
+#include "gui/desktop/CursorManager.h"
+#include "gui/desktop/DesktopShell.h"
+#include "gui/tree/WidgetFlags.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kt::gui {
+namespace {
+
+// Toward zero, limited to the int range; a scale of 0 or NaN from a vanished window
+// must not turn a point into undefined values.
+int Whole(float value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
+}
+
+int Divide(int value, float scale)
+{
+    if (scale == 0.0f || !(scale == scale))
+        return value;
+    return Whole(static_cast<float>(value) / scale);
+}
+
+bool TakesInput(const CBaseWindow& window)
+{
+    return !(window.GetFlags() & (WidgetDisabled | WidgetClosed));
+}
+
+} // namespace
+
+CDesktop::CDesktop() : m_Shell(&GetPlatformDesktopShell()) {}
+
+CDesktop::~CDesktop()
+{
+    m_Root.reset();
+    m_PendingRoot.reset();
+}
+
+void CDesktop::SetShell(IDesktopShell* shell)
+{
+    m_Shell = shell ? shell : &GetPlatformDesktopShell();
+}
+
+void CDesktop::SetViewport(const core::CRectF& viewport, const core::CVector2& scale)
+{
+    m_Viewport = viewport;
+    m_Scale = scale;
+}
+
+void CDesktop::Update()
+{
+    if (m_PendingRoot) {
+        if (const CBaseWindowPtr old = m_Root)
+            old->OnHide();
+        m_Root = m_PendingRoot;
+        m_PendingRoot.reset();
+        if (const CBaseWindowPtr root = m_Root)
+            root->OnShow();
+    }
+    const CBaseWindowPtr root = m_Root;
+    if (!root)
+        return;
+    if (root->GetFlags() & WidgetClosed) {
+        m_Root.reset();
+        return;
+    }
+    if (!(root->GetFlags() & WidgetDisabled))
+        root->UpdateTree();
+}
+
+void CDesktop::Render(graphics::CRenderer& renderer)
+{
+    if (const CBaseWindowPtr root = InputRoot())
+        root->RenderWidget(renderer);
+}
+
+void CDesktop::Shutdown()
+{
+    m_Root.reset();
+    m_PendingRoot.reset();
+}
+
+CBaseWindowPtr CDesktop::InputRoot() const
+{
+    return m_Root && TakesInput(*m_Root) ? m_Root : CBaseWindowPtr();
+}
+
+core::CPoint CDesktop::ScreenToGame(const core::CPoint& clientPoint) const
+{
+    if (!m_Root)
+        return clientPoint;
+    const core::CPoint origin(Whole(m_Viewport.X), Whole(m_Viewport.Y));
+    const core::CPoint r = clientPoint - origin;
+    return m_Root->ParentToLocal(core::CPoint(Divide(r.X, m_Scale.X), Divide(r.Y, m_Scale.Y)));
+}
+
+core::CPoint CDesktop::GameToScreen(const core::CPoint& rootPoint) const
+{
+    if (!m_Root)
+        return rootPoint;
+    const core::CPoint q = m_Root->LocalToParent(rootPoint);
+    return core::CPoint(Whole(static_cast<float>(q.X) * m_Scale.X) + Whole(m_Viewport.X),
+                        Whole(static_cast<float>(q.Y) * m_Scale.Y) + Whole(m_Viewport.Y));
+}
+
+void CDesktop::OnChar(char16_t character, int modifiers, int keyData)
+{
+    if (const CBaseWindowPtr root = InputRoot())
+        root->OnChar(character, modifiers, keyData, false);
+}
+
+void CDesktop::OnKeyDown(int key, int modifiers, int keyData)
+{
+    if (const CBaseWindowPtr root = InputRoot())
+        root->OnKeyDown(key, modifiers, keyData, false);
+}
+
+void CDesktop::OnKeyUp(int key, int modifiers, int keyData)
+{
+    if (const CBaseWindowPtr root = InputRoot())
+        root->OnKeyUp(key, modifiers, keyData, false);
+}
+
+bool CDesktop::IsPointerInputBlocked() const
+{
+    return CCursorManager::Instance().IsInputBlocked();
+}
+
+template <typename TCall>
+void CDesktop::DeliverPointer(TCall call)
+{
+    if (IsPointerInputBlocked())
+        return;
+    if (const CBaseWindowPtr root = InputRoot())
+        call(*root, false);
+    // The first pass may have closed or disabled the root.
+    if (const CBaseWindowPtr root = InputRoot())
+        call(*root, true);
+}
+
+void CDesktop::OnMouseMove(const core::CPoint& point, int modifiers, uint32_t time)
+{
+    DeliverPointer([&](CBaseWindow& root, bool pass) { root.OnMouseMove(point, modifiers, pass); });
+}
+
+void CDesktop::OnMouseDown(const core::CPoint& point, int button, int modifiers, uint32_t time)
+{
+    DeliverPointer([&](CBaseWindow& root, bool pass) { root.OnMouseDown(point, button, modifiers, pass); });
+}
+
+void CDesktop::OnMouseUp(const core::CPoint& point, int button, int modifiers, uint32_t time)
+{
+    DeliverPointer([&](CBaseWindow& root, bool pass) { root.OnMouseUp(point, button, modifiers, pass); });
+}
+
+void CDesktop::OnDoubleClick(const core::CPoint& point, int modifiers)
+{
+    DeliverPointer([&](CBaseWindow& root, bool pass) { root.OnDoubleClick(point, modifiers, pass); });
+}
+
+void CDesktop::OnMouseWheel(const core::CPoint& point, int delta, int modifiers)
+{
+    DeliverPointer([&](CBaseWindow& root, bool pass) { root.OnMouseWheel(point, delta, modifiers, pass); });
+}
+
+void CDesktop::CaptureMouse(bool pressed)
+{
+    if (pressed) {
+        if (++m_CaptureCount == 1)
+            m_Shell->SetCapture();
+        return;
+    }
+    // A release whose press never came here (it went to another window, or came before
+    // activation) must not leave the count below 0: the next press would release.
+    m_CaptureCount = std::max(m_CaptureCount - 1, 0);
+    if (m_CaptureCount == 0)
+        ReleaseMouseCapture();
+}
+
+void CDesktop::ReleaseMouseCapture()
+{
+    m_CaptureCount = 0;
+    m_Shell->ReleaseCapture();
+}
+
+} // namespace kt::gui

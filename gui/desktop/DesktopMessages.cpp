@@ -1,0 +1,176 @@
+// The desktop's translation of main-window messages into widget calls.
+#include "gui/desktop/Desktop.h"
+
+#include "gui/desktop/CursorManager.h"
+#include "gui/desktop/DesktopShell.h"
+#include "gui/input/InputPlayer.h"
+#include "gui/input/KeyMap.h"
+#include "platform/shell/WindowMessages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kt::gui {
+namespace {
+
+using namespace platform;
+
+core::CPoint PointOf(intptr_t lParam)
+{
+    return core::CPoint(GetXLParam(lParam), GetYLParam(lParam));
+}
+
+int Whole(float value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
+}
+
+} // namespace
+
+int CDesktop::GetModifierKeys() const
+{
+    int modifiers = 0;
+    if (m_Shell->IsKeyHeld(VK_SHIFT))
+        modifiers |= ModifierShift;
+    if (m_Shell->IsKeyHeld(VK_CONTROL))
+        modifiers |= ModifierControl;
+    if (m_Shell->IsKeyHeld(VK_MENU))
+        modifiers |= ModifierAlt;
+    return modifiers;
+}
+
+int CDesktop::GetMouseModifiers(uintptr_t wParam) const
+{
+    const uint16_t keys = GetKeyStateWParam(wParam);
+    int modifiers = 0;
+    if (keys & MK_SHIFT)
+        modifiers |= ModifierShift;
+    if (keys & MK_CONTROL)
+        modifiers |= ModifierControl;
+    if (m_Shell->IsKeyHeld(VK_MENU))
+        modifiers |= ModifierAlt;
+    return modifiers;
+}
+
+int CDesktop::TakeWheelNotches(int delta)
+{
+    // A turn the other way starts afresh rather than paying off the old rest.
+    if ((delta > 0 && m_WheelRemainder < 0) || (delta < 0 && m_WheelRemainder > 0))
+        m_WheelRemainder = 0;
+    const int total = m_WheelRemainder + delta;
+    const int notches = total / WHEEL_DELTA;
+    m_WheelRemainder = total - notches * WHEEL_DELTA;
+    return notches;
+}
+
+void CDesktop::OnPointerMove(const core::CPoint& clientPoint, uintptr_t wParam)
+{
+    const float left = m_Viewport.X;
+    const float top = m_Viewport.Y;
+    const float right = m_Viewport.X + m_Viewport.Width;
+    const float bottom = m_Viewport.Y + m_Viewport.Height;
+    const auto x = static_cast<float>(clientPoint.X);
+    const auto y = static_cast<float>(clientPoint.Y);
+    const bool outside = m_Shell->IsFullscreen() && (x < left || x > right || y < top || y > bottom);
+    const core::CPoint p(Whole(std::clamp(x, left, std::max(left, right))),
+                         Whole(std::clamp(y, top, std::max(top, bottom))));
+    if (outside) {
+        // The system pointer goes back onto the game area; the move that brings is handled.
+        m_Shell->SetCursorPos(p);
+        return;
+    }
+    const auto logical = [](float offset, float scale) {
+        return scale == 0.0f || !(scale == scale) ? Whole(offset) : Whole(offset / scale);
+    };
+    CCursorManager& cursor = CCursorManager::Instance();
+    cursor.SetMousePosition(core::CPoint(logical(static_cast<float>(p.X) - left, m_Scale.X),
+                                         logical(static_cast<float>(p.Y) - top, m_Scale.Y)));
+    OnMouseMove(ScreenToGame(p), GetMouseModifiers(wParam), m_Shell->GetMessageTime());
+    cursor.Apply();
+}
+
+void CDesktop::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    // Recorded input plays alone.
+    if (CInputPlayer::Instance().IsPlaying())
+        return;
+    const bool blocked = IsPointerInputBlocked();
+    const auto press = [&](int button) {
+        CaptureMouse(true);
+        OnMouseDown(ScreenToGame(PointOf(lParam)), button, GetMouseModifiers(wParam),
+                    button == 2 ? 0 : m_Shell->GetMessageTime());
+    };
+    const auto release = [&](int button) {
+        CaptureMouse(false);
+        OnMouseUp(ScreenToGame(PointOf(lParam)), button, GetMouseModifiers(wParam),
+                  button == 2 ? 0 : m_Shell->GetMessageTime());
+    };
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (!blocked)
+            OnPointerMove(PointOf(lParam), wParam);
+        break;
+    case WM_LBUTTONDOWN:
+        if (!blocked)
+            press(0);
+        break;
+    case WM_LBUTTONUP:
+        if (!blocked)
+            release(0);
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (!blocked) {
+            CaptureMouse(true);
+            OnDoubleClick(ScreenToGame(PointOf(lParam)), GetMouseModifiers(wParam));
+        }
+        break;
+    case WM_RBUTTONDOWN:
+        if (!blocked)
+            press(1);
+        break;
+    case WM_RBUTTONUP:
+        if (!blocked)
+            release(1);
+        break;
+    case WM_RBUTTONDBLCLK:
+        // A right double click is a second right press.
+        if (!blocked) {
+            CaptureMouse(true);
+            OnMouseDown(ScreenToGame(PointOf(lParam)), 1, GetMouseModifiers(wParam), 0);
+        }
+        break;
+    case WM_MBUTTONDOWN:
+        if (!blocked)
+            press(2);
+        break;
+    case WM_MBUTTONUP:
+        if (!blocked)
+            release(2);
+        break;
+    case WM_MOUSEWHEEL:
+        if (!blocked) {
+            core::CPoint point = PointOf(lParam);
+            m_Shell->ScreenToClient(point);
+            const int notches = TakeWheelNotches(GetWheelDelta(wParam));
+            OnMouseWheel(ScreenToGame(point), notches, GetMouseModifiers(wParam));
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        OnKeyDown(MapVirtualKey(static_cast<int>(wParam)), GetModifierKeys(), static_cast<int>(lParam));
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        OnKeyUp(MapVirtualKey(static_cast<int>(wParam)), GetModifierKeys(), static_cast<int>(lParam));
+        break;
+    case WM_CHAR:
+        OnChar(static_cast<char16_t>(wParam & 0xFFFF), GetModifierKeys(), static_cast<int>(lParam));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kt::gui

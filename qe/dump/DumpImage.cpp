@@ -1,0 +1,37 @@
+#include "qe/dump/DumpImage.h"
+
+#include "core/diag/Log.h"
+#include "platform/fs/AtomicFile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qe {
+
+bool TakeCheckedImage(kt::core::CBinDump& dump, const char* letters, uint8_t version,
+                      bool (*check)(const kt::core::CByteReader&, std::string&), std::string& problem)
+{
+    if (!dump.HasMagic(letters, version)) {
+        problem = "wrong header";
+        return false;
+    }
+    if (reinterpret_cast<uintptr_t>(dump.GetBytes()) % 4 != 0) {
+        std::vector<uint8_t> copy(dump.GetBytes(), dump.GetBytes() + dump.GetSize());
+        dump.Adopt(std::move(copy));
+    }
+    return check(dump.GetReader(), problem);
+}
+
+bool WriteDumpFile(const char* path, const kt::core::CBinDump& dump)
+{
+    if (dump.IsEmpty())
+        return false;
+    std::string error;
+    if (!kt::platform::WriteFileAtomically(path, dump.GetBytes(), dump.GetSize(), error)) {
+        kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s is not saved: %s", path, error.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qe

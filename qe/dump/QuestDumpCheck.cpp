@@ -1,0 +1,262 @@
+#include "qe/dump/QuestDump.h"
+#include "qe/dump/QuestDumpFormat.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace qe {
+namespace {
+
+using kt::core::CByteReader;
+
+// Groups nest no deeper than the XML that makes them can.
+constexpr int kMaxGroupDepth = 64;
+
+class CQuestImageCheck {
+public:
+    CQuestImageCheck(const CByteReader& image, std::string& problem) : m_Image(image), m_Problem(problem) {}
+
+    bool Run()
+    {
+        if (reinterpret_cast<uintptr_t>(m_Image.GetData()) % 4 != 0)
+            return Fail(0, "the image is not 4-byte aligned");
+        const uint8_t* header = m_Image.At(0, 4);
+        if (!header || std::memcmp(header, "QST", 3) != 0 || header[3] != kQuestDumpVersion)
+            return Fail(0, "no \"QST\" 2 header");
+        uint64_t at = 4;
+        while (at < m_Image.GetSize()) {
+            if (!CheckLevel(at))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail(uint64_t at, const char* what)
+    {
+        char text[160];
+        std::snprintf(text, sizeof(text), "%s (at byte %llu)", what, static_cast<unsigned long long>(at));
+        m_Problem = text;
+        return false;
+    }
+
+    bool CheckName(const CNameString88& name, uint64_t at)
+    {
+        return name.IsValid() ? true : Fail(at, "a malformed name field");
+    }
+
+    template <typename T>
+    const T* Record(uint64_t at, uint64_t end)
+    {
+        // Every record size is a multiple of 4, so every record starts 4-aligned.
+        if (at % 4 != 0 || at > end || sizeof(T) > end - at || !m_Image.Contains(at, sizeof(T)))
+            return nullptr;
+        return reinterpret_cast<const T*>(m_Image.GetData() + at);
+    }
+
+    // A size stored in a record: at least the record, and inside end.
+    bool SizeFits(uint64_t at, int32_t size, uint64_t minimum, uint64_t end)
+    {
+        return size >= 0 && uint64_t(size) >= minimum && uint64_t(size) <= end - at;
+    }
+
+    bool CheckLevel(uint64_t& at)
+    {
+        const uint64_t end = m_Image.GetSize();
+        const auto* level = Record<SQuestLevelRecord>(at, end);
+        if (!level)
+            return Fail(at, "a level record runs past the end");
+        if (!CheckName(level->Name, at))
+            return false;
+        if (!SizeFits(at, level->ByteSize, sizeof(SQuestLevelRecord), end))
+            return Fail(at, "a level's byte size runs past the end");
+        if (level->SceneCount < 0)
+            return Fail(at, "a negative scene count");
+        const uint64_t levelEnd = at + uint64_t(level->ByteSize);
+        uint64_t scene = at + sizeof(SQuestLevelRecord);
+        for (int32_t i = 0; i < level->SceneCount; ++i) {
+            if (!CheckScene(scene, levelEnd))
+                return false;
+        }
+        at = levelEnd;
+        return true;
+    }
+
+    bool CheckScene(uint64_t& at, uint64_t end)
+    {
+        const auto* scene = Record<SQuestSceneRecord>(at, end);
+        if (!scene)
+            return Fail(at, "a scene record runs past its level");
+        if (!CheckName(scene->Name, at))
+            return false;
+        if (!SizeFits(at, scene->ByteSize, sizeof(SQuestSceneRecord), end))
+            return Fail(at, "a scene's byte size runs past its level");
+        if (scene->ObjectCount < 0)
+            return Fail(at, "a negative object count");
+        const uint64_t sceneEnd = at + uint64_t(scene->ByteSize);
+        uint64_t object = at + sizeof(SQuestSceneRecord);
+        for (int32_t i = 0; i < scene->ObjectCount; ++i) {
+            if (!CheckObject(object, sceneEnd, 0))
+                return false;
+        }
+        at = sceneEnd;
+        return true;
+    }
+
+    bool CheckObject(uint64_t& at, uint64_t end, int depth)
+    {
+        const auto* object = Record<SQuestObjectHeader>(at, end);
+        if (!object)
+            return Fail(at, "an object record runs past its parent");
+        if (!CheckName(object->Name, at) || !CheckName(object->CustomType, at + 96))
+            return false;
+        uint64_t payload = at + sizeof(SQuestObjectHeader);
+        if (object->HintLength) {
+            const uint8_t* hint = object->HintLength % 4 == 0 ? m_Image.At(payload, object->HintLength) : nullptr;
+            if (!hint || payload + object->HintLength > end)
+                return Fail(at, "a hint runs past its parent or is not padded to 4 bytes");
+            if (hint[object->HintLength - 1] != 0)
+                return Fail(at, "a hint without its terminating zero");
+            payload += object->HintLength;
+        }
+        switch (object->Kind) {
+        case ObjectKindNone:
+            at = payload;
+            return true;
+        case ObjectKindGroup: {
+            const auto* group = Record<SQuestGroupPayload>(payload, end);
+            if (!group || !SizeFits(payload, group->ByteSize, sizeof(SQuestGroupPayload), end))
+                return Fail(at, "a group runs past its parent");
+            if (group->ChildCount < 0)
+                return Fail(at, "a negative child count");
+            if (depth >= kMaxGroupDepth)
+                return Fail(at, "groups nested too deep");
+            const uint64_t groupEnd = payload + uint64_t(group->ByteSize);
+            uint64_t child = payload + sizeof(SQuestGroupPayload);
+            for (int32_t i = 0; i < group->ChildCount; ++i) {
+                if (!CheckObject(child, groupEnd, depth + 1))
+                    return false;
+            }
+            at = groupEnd;
+            return true;
+        }
+        case ObjectKindArea: {
+            const auto* area = Record<SQuestAreaPayload>(payload, end);
+            if (!area || area->PointCount < 0)
+                return Fail(at, "an area runs past its parent");
+            const uint64_t points = payload + sizeof(SQuestAreaPayload);
+            const uint64_t length = uint64_t(area->PointCount) * sizeof(SQuestPoint);
+            if (points > end || length > end - points)
+                return Fail(at, "an area's points run past its parent");
+            at = points + length;
+            return true;
+        }
+        case ObjectKindImage: {
+            const auto* image = Record<SQuestImagePayload>(payload, end);
+            if (!image)
+                return Fail(at, "an image runs past its parent");
+            if (!CheckName(image->ImageId, payload))
+                return false;
+            at = payload + sizeof(SQuestImagePayload);
+            return true;
+        }
+        case ObjectKindClip: {
+            const auto* clip = Record<SQuestClipPayload>(payload, end);
+            if (!clip)
+                return Fail(at, "a clip runs past its parent");
+            if (!CheckName(clip->ClipId, payload))
+                return false;
+            at = payload + sizeof(SQuestClipPayload);
+            return true;
+        }
+        case ObjectKindVideo: {
+            const auto* video = Record<SQuestVideoPayload>(payload, end);
+            if (!video)
+                return Fail(at, "a video runs past its parent");
+            if (!CheckName(video->VideoId, payload) || !CheckName(video->AlphaVideoId, payload + 96))
+                return false;
+            at = payload + sizeof(SQuestVideoPayload);
+            return true;
+        }
+        default:
+            return Fail(at, "an object of unknown kind");
+        }
+    }
+
+    const CByteReader& m_Image;
+    std::string& m_Problem;
+};
+
+} // namespace
+
+bool CheckQuestImage(const CByteReader& image, std::string& problem)
+{
+    return CQuestImageCheck(image, problem).Run();
+}
+
+uint32_t FixedPayloadSize(int kind)
+{
+    switch (kind) {
+    case ObjectKindGroup:
+        return sizeof(SQuestGroupPayload);
+    case ObjectKindArea:
+        return sizeof(SQuestAreaPayload);
+    case ObjectKindImage:
+        return sizeof(SQuestImagePayload);
+    case ObjectKindClip:
+        return sizeof(SQuestClipPayload);
+    case ObjectKindVideo:
+        return sizeof(SQuestVideoPayload);
+    default:
+        return 0;
+    }
+}
+
+const SQuestLevelRecord* FirstLevelRecord(const uint8_t* image, uint32_t size)
+{
+    return image && size > 4 ? reinterpret_cast<const SQuestLevelRecord*>(image + 4) : nullptr;
+}
+
+const SQuestLevelRecord* NextLevelRecord(const SQuestLevelRecord* level, const uint8_t* image, uint32_t size)
+{
+    const uint8_t* next = reinterpret_cast<const uint8_t*>(level) + level->ByteSize;
+    return next < image + size ? reinterpret_cast<const SQuestLevelRecord*>(next) : nullptr;
+}
+
+const SQuestSceneRecord* FirstSceneRecord(const SQuestLevelRecord* level)
+{
+    return reinterpret_cast<const SQuestSceneRecord*>(level + 1);
+}
+
+const SQuestSceneRecord* NextSceneRecord(const SQuestSceneRecord* scene)
+{
+    return reinterpret_cast<const SQuestSceneRecord*>(reinterpret_cast<const uint8_t*>(scene) + scene->ByteSize);
+}
+
+const SQuestObjectHeader* FirstObjectRecord(const SQuestSceneRecord* scene)
+{
+    return reinterpret_cast<const SQuestObjectHeader*>(scene + 1);
+}
+
+const uint8_t* ObjectPayload(const SQuestObjectHeader* object)
+{
+    return object->GetPayload();
+}
+
+const SQuestObjectHeader* NextObjectRecord(const SQuestObjectHeader* object)
+{
+    const uint8_t* payload = object->GetPayload();
+    switch (object->Kind) {
+    case ObjectKindGroup:
+        return reinterpret_cast<const SQuestObjectHeader*>(
+            payload + reinterpret_cast<const SQuestGroupPayload*>(payload)->ByteSize);
+    case ObjectKindArea:
+        return reinterpret_cast<const SQuestObjectHeader*>(
+            payload + sizeof(SQuestAreaPayload) +
+            sizeof(SQuestPoint) * size_t(reinterpret_cast<const SQuestAreaPayload*>(payload)->PointCount));
+    default:
+        return reinterpret_cast<const SQuestObjectHeader*>(payload + FixedPayloadSize(object->Kind));
+    }
+}
+
+} // namespace qe

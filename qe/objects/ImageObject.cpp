@@ -1,0 +1,143 @@
+#include "qe/objects/ImageObject.h"
+
+#include "core/decl/TextureAlphaDeclarations.h"
+#include "core/math/Matrix3.h"
+#include "core/math/Rect.h"
+#include "graphics/Image.h"
+#include "graphics/Renderer.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
+
+#include <cmath>
+
+namespace qe {
+
+void CImageObject::LoadRecord(const SQuestObjectHeader* record)
+{
+    CSceneObject::LoadRecord(record);
+    if (!record)
+        return;
+    const auto& payload = *reinterpret_cast<const SQuestImagePayload*>(record->GetPayload());
+    m_Position = {payload.Offset.X, payload.Offset.Y};
+    m_Size = {payload.Size.X, payload.Size.Y};
+    m_Angle = payload.Angle;
+    m_Color = payload.Color;
+    SetImage(payload.ImageId.GetText());
+    m_Flip = (payload.FlipH ? FlipHorizontal : 0) | (payload.FlipV ? FlipVertical : 0);
+}
+
+void CImageObject::SetImage(const char* name)
+{
+    m_ImageName.Assign(name ? name : "");
+    m_Image = name && *name ? kt::graphics::CTextureManager::Instance().FindImage(name) : nullptr;
+}
+
+CSceneObject* CImageObject::Clone() const
+{
+    auto* clone = new CImageObject(m_Scene);
+    CopyBaseTo(*clone);
+    clone->m_Image = m_Image;
+    clone->m_ImageName = m_ImageName;
+    clone->m_Position = m_Position;
+    clone->m_Size = m_Size;
+    clone->m_Angle = m_Angle;
+    clone->m_Color = m_Color;
+    clone->m_Flip = m_Flip;
+    clone->m_Time = m_Time;
+    clone->m_Speed = m_Speed;
+    clone->m_Paused = m_Paused;
+    return clone;
+}
+
+bool CImageObject::IsImageLoaded() const
+{
+    return m_Image && m_Image->GetTexture() &&
+           !(m_Image->GetTexture()->GetFlags() & kt::graphics::CTexture::FlagNotLoaded);
+}
+
+void CImageObject::Update()
+{
+    if (IsImageLoaded() && !m_Paused)
+        m_Time += static_cast<int>(GetLevelFrameDelta() * m_Speed);
+}
+
+void CImageObject::SetFrame(int frame)
+{
+    const kt::graphics::CImageInfo* info = m_Image ? m_Image->GetInfo() : nullptr;
+    m_Time = info ? info->GetFrameStartTime(frame) : 0;
+}
+
+int CImageObject::GetCurrentFrame() const
+{
+    return m_Image ? m_Image->GetFrameAtTime(m_Time) : -1;
+}
+
+int CImageObject::GetAnimationLength() const
+{
+    const kt::graphics::CImageInfo* info = m_Image ? m_Image->GetInfo() : nullptr;
+    if (!info || m_Speed == 0.0f)
+        return 0;
+    return static_cast<int>(static_cast<uint16_t>(info->TotalDuration) / m_Speed);
+}
+
+void CImageObject::Render(kt::graphics::CRenderer& renderer)
+{
+    if (!m_Image)
+        return;
+    const int frame = IsImageLoaded() ? m_Image->GetFrameAtTime(m_Time) : -1;
+    if (m_Flip == 0 && IsUnrotated(m_Angle)) {
+        renderer.DrawImageStretched(m_Image,
+                                    kt::core::CRectF(m_Position.X - m_Size.X / 2, m_Position.Y - m_Size.Y / 2,
+                                                     m_Size.X, m_Size.Y),
+                                    frame, m_Color);
+        return;
+    }
+    renderer.PushTransform();
+    const kt::core::CMatrix3 placement = kt::core::CMatrix3::Multiply(
+        kt::core::CMatrix3::Multiply(kt::core::CMatrix3::Scale((m_Flip & FlipHorizontal) ? -1.0f : 1.0f,
+                                                               (m_Flip & FlipVertical) ? -1.0f : 1.0f),
+                                     kt::core::CMatrix3::Rotation(m_Angle)),
+        kt::core::CMatrix3::Translation(m_Position.X, m_Position.Y));
+    renderer.MultiplyTransform(placement);
+    renderer.DrawImageStretched(m_Image, kt::core::CRectF(-m_Size.X / 2, -m_Size.Y / 2, m_Size.X, m_Size.Y), frame,
+                                m_Color);
+    renderer.PopTransform();
+}
+
+bool CImageObject::HitTest(const kt::core::CPoint& point)
+{
+    // A picture shown at no size covers no point (and would scale by W / 0).
+    if (!m_Image || m_Size.X == 0.0f || m_Size.Y == 0.0f)
+        return false;
+    kt::core::CVector2 q(point.X - m_Position.X, point.Y - m_Position.Y);
+    if (!IsUnrotated(m_Angle))
+        q = q.Transformed(kt::core::CMatrix3::Rotation(-m_Angle));
+    q = q + m_Size / 2.0f;
+    const int width = m_Image->GetWidth();
+    const int height = m_Image->GetHeight();
+    if (static_cast<int>(m_Size.X) != width || static_cast<int>(m_Size.Y) != height)
+        q = {q.X * (width / m_Size.X), q.Y * (height / m_Size.Y)};
+    // Written so that NaN fails too.
+    if (!(q.X >= 0 && q.X < width && q.Y >= 0 && q.Y < height))
+        return false;
+    return IsOpaqueImagePixel(*m_Image, m_ImageName.GetText(), static_cast<int>(q.X), static_cast<int>(q.Y),
+                              m_Image->GetFrameAtTime(m_Time));
+}
+
+bool IsOpaqueImagePixel(kt::graphics::CImage& image, const char* maskName, int x, int y, int frame)
+{
+    const kt::core::CTextureAlphaDeclarations& masks = kt::core::CTextureAlphaDeclarations::Instance();
+    if (masks.IsLoaded())
+        return masks.HitTest(maskName, x, y);
+    if (!image.GetTexture())
+        return false;
+    if (!image.GetTexture()->GetCpuCopy()) {
+        // Once: the copy stays for the following tests.
+        image.PrepareReadback();
+        image.ReadPixels();
+    }
+    const uint32_t* pixel = image.GetPixel(x, y, frame);
+    return pixel && (*pixel >> 24) != 0;
+}
+
+} // namespace qe

@@ -1,0 +1,69 @@
+#pragma once
+#include "qe/objects/SceneObject.h"
+
+namespace kt::graphics {
+class CImage;
+}
+
+namespace qe {
+
+// The pixel at (x, y) of the frame is not fully transparent: by the alpha masks when
+// they are loaded (they go by the image's name), else by the memory copy of the
+// picture, read back from the texture the first time.
+bool IsOpaqueImagePixel(kt::graphics::CImage& image, const char* maskName, int x, int y, int frame);
+
+// A still or frame-animated picture; its frames advance with the level's time group.
+class CImageObject : public CSceneObject {
+public:
+    enum : uint8_t { FlipHorizontal = 1, FlipVertical = 2 };
+
+    using CSceneObject::CSceneObject;
+
+    // Advances the animation time while the picture is loaded and not paused.
+    void Update() override;
+    // By the pixel under the point: the alpha mask when loaded, else the memory copy of
+    // the picture. An object drawn at size 0 is never hit.
+    bool HitTest(const kt::core::CPoint& point) override;
+    int GetType() const override { return TypeImage; }
+    CSceneObject* Clone() const override;
+    void SetPosition(float x, float y) override { m_Position = {x, y}; }
+    kt::core::CVector2 GetPosition() const override { return m_Position; }
+    kt::core::CVector2 GetSize() const override { return m_Size; }
+    void SetSize(float width, float height) override { m_Size = {width, height}; }
+    float GetAngle() const override { return m_Angle; }
+    void SetAngle(float radians) override { m_Angle = radians; }
+    void Render(kt::graphics::CRenderer& renderer) override;
+    void LoadRecord(const SQuestObjectHeader* record) override;
+
+    kt::graphics::CImage* GetImage() const { return m_Image; }
+    // The declared image of that name (none when undeclared).
+    void SetImage(const char* name);
+    const kt::core::CColor& GetColor() const { return m_Color; }
+    void SetColor(const kt::core::CColor& color) { m_Color = color; }
+    void SetSpeed(float speed) { m_Speed = speed; }
+    void SetPaused(bool paused) { m_Paused = paused; }
+    void ResetTime() { m_Time = 0; }
+    // The animation time at the start of the frame.
+    void SetFrame(int frame);
+    int GetCurrentFrame() const;
+    int GetTime() const { return m_Time; }
+    // The frame animation's whole duration divided by the speed; 0 without a picture.
+    int GetAnimationLength() const;
+    uint8_t GetFlipFlags() const { return m_Flip; }
+
+private:
+    bool IsImageLoaded() const;
+
+    kt::graphics::CImage* m_Image = nullptr;
+    kt::core::CNameString88 m_ImageName; // for the alpha masks, which go by name
+    kt::core::CVector2 m_Position;
+    kt::core::CVector2 m_Size;
+    float m_Angle = 0.0f;
+    kt::core::CColor m_Color; // all 255 without a record
+    uint8_t m_Flip = 0;
+    int m_Time = 0;
+    float m_Speed = 1.0f;
+    bool m_Paused = false;
+};
+
+} // namespace qe

@@ -1,0 +1,85 @@
+#include "qe/objects/SceneObject.h"
+
+#include "core/time/TimeGroup.h"
+#include "graphics/Renderer.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+#include "qe/world/Level.h"
+#include "qe/world/Scene.h"
+
+namespace qe {
+
+const kt::core::CNameString88& CSceneObject::GetName() const
+{
+    static const kt::core::CNameString88 empty;
+    return m_Record ? m_Record->Name : empty;
+}
+
+kt::core::CNameString88 CSceneObject::GetPath() const
+{
+    kt::core::CNameString88 path;
+    if (m_Scene)
+        path = m_Scene->GetName();
+    path += "/";
+    path += GetName();
+    return path;
+}
+
+const char* CSceneObject::GetLabelId() const
+{
+    if (!m_Record)
+        return "";
+    return m_Record->HintLength ? m_Record->GetHint() : nullptr;
+}
+
+void CSceneObject::LoadRecord(const SQuestObjectHeader* record)
+{
+    m_Record = record;
+    m_State = record ? static_cast<uint16_t>(record->ObjectFlags & 0xFFFF) : 0;
+}
+
+void CSceneObject::SaveState(CBinaryWriter& writer) const
+{
+    writer.WriteInt64(static_cast<int64_t>(GetGuid()));
+    writer.WriteInt32(m_State);
+}
+
+bool CSceneObject::LoadState(CBinaryReader& reader)
+{
+    const uint64_t guid = static_cast<uint64_t>(reader.ReadInt64());
+    const int32_t state = reader.ReadInt32();
+    if (reader.HasFailed() || guid != GetGuid())
+        return false;
+    m_State = static_cast<uint16_t>(state & 0xFFFF);
+    return true;
+}
+
+void CSceneObject::RenderWithOpacity(kt::graphics::CRenderer& renderer)
+{
+    renderer.PushColor();
+    if (m_Opacity > -1.0f) {
+        kt::core::CColor fade(255, 255, 255, 255);
+        fade.A = static_cast<int16_t>(static_cast<int>(255 * m_Opacity));
+        renderer.SetColor(renderer.GetColor().Multiplied(fade));
+    }
+    Render(renderer);
+    renderer.PopColor();
+}
+
+void CSceneObject::CopyBaseTo(CSceneObject& clone) const
+{
+    clone.m_State = m_State;
+    clone.m_Opacity = m_Opacity;
+    clone.m_Scene = m_Scene;
+    clone.m_Z = m_Z;
+    clone.m_Record = m_Record;
+}
+
+int CSceneObject::GetLevelFrameDelta() const
+{
+    const CLevel* level = m_Scene ? m_Scene->GetLevel() : nullptr;
+    const kt::core::CTimeGroup* group = level ? level->GetTimeGroup() : nullptr;
+    return group ? group->GetLastDelta() : 0;
+}
+
+} // namespace qe

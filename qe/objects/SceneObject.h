@@ -1,0 +1,109 @@
+#pragma once
+#include "core/math/Color.h"
+#include "core/math/Vector2.h"
+#include "core/strings/NameString.h"
+#include "qe/dump/QuestDumpFormat.h"
+
+#include <cstdint>
+
+namespace kt::graphics {
+class CRenderer;
+}
+
+namespace qe {
+
+class CBinaryReader;
+class CBinaryWriter;
+class CScene;
+
+// Angles up to this (about half a degree) are drawn and hit-tested as unrotated.
+constexpr double kUnrotatedAngle = 0.008726389147341251;
+inline bool IsUnrotated(float angle)
+{
+    return angle <= kUnrotatedAngle && angle >= -kUnrotatedAngle;
+}
+
+// What a scene shows or lets the player click: built from its record in the quest image
+// (which it keeps pointing at for its name, guid, label and payload), or empty without a
+// record (the level's fallback objects). Positions are the object's centre in scene
+// coordinates, angles in radians.
+class CSceneObject {
+public:
+    // State word bits.
+    enum : uint16_t {
+        StateNotClickable = 1, // still drawn
+        StateHidden = 2,       // neither drawn nor clickable
+        StateDisabled = 4,     // neither drawn nor clickable, and passed over by the hints
+    };
+    // Type codes of GetType.
+    enum EType : int { TypeArea = 0, TypeGroup = 1, TypeImage = 2, TypeClip = 3, TypeVideo = 4 };
+
+    explicit CSceneObject(CScene* scene) : m_Scene(scene) {}
+    virtual ~CSceneObject() = default;
+    CSceneObject(const CSceneObject&) = delete;
+    CSceneObject& operator=(const CSceneObject&) = delete;
+
+    virtual void Update() = 0;
+    // point in scene coordinates.
+    virtual bool HitTest(const kt::core::CPoint& point) = 0;
+    virtual int GetType() const = 0;
+    // A new object of the same kind with the same state.
+    virtual CSceneObject* Clone() const = 0;
+    virtual void SetPosition(float x, float y) = 0;
+    virtual kt::core::CVector2 GetPosition() const = 0;
+    virtual kt::core::CVector2 GetSize() const = 0;
+    virtual void SetSize(float width, float height) = 0;
+    virtual float GetAngle() const = 0;
+    virtual void SetAngle(float radians) = 0;
+    // The guid and the state word.
+    virtual void SaveState(CBinaryWriter& writer) const;
+    // False when the guid is not this object's.
+    virtual bool LoadState(CBinaryReader& reader);
+    // The bytes SaveState writes.
+    virtual uint32_t GetStateSize() const { return 12; }
+    virtual bool OnClick(const kt::core::CPoint& point) { return false; }
+    virtual void Render(kt::graphics::CRenderer& renderer) = 0;
+    // Takes the record (the kind's loader reads its payload) and its initial state word.
+    virtual void LoadRecord(const SQuestObjectHeader* record);
+
+    // The record's "id"; an empty name without a record.
+    const kt::core::CNameString88& GetName() const;
+    // "<scene>/<object>".
+    kt::core::CNameString88 GetPath() const;
+    // The record's hint text; null when the record has none, "" without a record.
+    const char* GetLabelId() const;
+    uint64_t GetGuid() const { return m_Record ? m_Record->Guid.Get() : 0; }
+    const SQuestObjectHeader* GetRecord() const { return m_Record; }
+
+    CScene* GetScene() const { return m_Scene; }
+    float GetZ() const { return m_Z; }
+    void SetZ(float z) { m_Z = z; }
+
+    uint16_t GetStateFlags() const { return m_State; }
+    void SetStateFlags(uint16_t flags) { m_State = flags; }
+    void AddStateFlags(uint16_t flags) { m_State |= flags; }
+    void ClearStateFlags(uint16_t flags) { m_State &= uint16_t(~flags); }
+    bool HasStateFlags(uint16_t flags) const { return (m_State & flags) != 0; }
+    bool IsVisible() const { return !HasStateFlags(StateHidden | StateDisabled); }
+    bool IsClickable() const { return !HasStateFlags(StateNotClickable | StateHidden | StateDisabled); }
+
+    // -1: none; else it multiplies the alpha of everything the object draws.
+    void SetOpacity(float opacity) { m_Opacity = opacity; }
+    float GetOpacity() const { return m_Opacity; }
+    // Render under the opacity override.
+    void RenderWithOpacity(kt::graphics::CRenderer& renderer);
+
+protected:
+    // The base fields into a clone.
+    void CopyBaseTo(CSceneObject& clone) const;
+    // The level time group's last frame delta (0 without a level).
+    int GetLevelFrameDelta() const;
+
+    uint16_t m_State = 0;
+    float m_Opacity = -1.0f;
+    CScene* m_Scene;
+    float m_Z = 0.0f;
+    const SQuestObjectHeader* m_Record = nullptr;
+};
+
+} // namespace qe

@@ -1,0 +1,160 @@
+#include "qe/objects/VideoObject.h"
+
+#include "core/math/Matrix3.h"
+#include "graphics/Renderer.h"
+#include "graphics/video/Video.h"
+#include "graphics/video/VideoFactory.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
+
+namespace qe {
+
+namespace {
+constexpr int32_t kPlayingBit = 1 << 30;
+}
+
+CVideoObject::~CVideoObject() = default;
+
+void CVideoObject::LoadRecord(const SQuestObjectHeader* record)
+{
+    CSceneObject::LoadRecord(record);
+    if (!record)
+        return;
+    m_Payload = reinterpret_cast<const SQuestVideoPayload*>(record->GetPayload());
+    m_Position = {m_Payload->Offset.X, m_Payload->Offset.Y};
+    m_Size = {m_Payload->Size.X, m_Payload->Size.Y};
+    m_Angle = m_Payload->Angle;
+    m_Color = m_Payload->Color;
+    m_Flags = (m_Payload->AlphaVideoId.IsEmpty() ? 0 : FlagTranslucent) |
+              (m_Payload->PlayOnActivate ? FlagPlaying : 0) | (m_Payload->FlipH ? FlagFlipHorizontal : 0) |
+              (m_Payload->FlipV ? FlagFlipVertical : 0);
+}
+
+CSceneObject* CVideoObject::Clone() const
+{
+    auto* clone = new CVideoObject(m_Scene);
+    CopyBaseTo(*clone);
+    clone->m_Flags = m_Flags;
+    clone->m_Payload = m_Payload;
+    clone->m_Position = m_Position;
+    clone->m_Size = m_Size;
+    clone->m_Angle = m_Angle;
+    clone->m_Color = m_Color;
+    clone->m_Spare = m_Spare;
+    return clone;
+}
+
+void CVideoObject::Play()
+{
+    if (IsLooped())
+        m_Flags |= FlagPlaying;
+    m_Player.reset();
+    if (!m_Payload)
+        return;
+    if (m_Flags & FlagTranslucent)
+        m_Player.reset(kt::graphics::CreateTranslucentVideo(m_Payload->VideoId.GetText(),
+                                                            m_Payload->AlphaVideoId.GetText()));
+    else
+        m_Player.reset(kt::graphics::CreateOpaqueVideo(m_Payload->VideoId.GetText()));
+    if (m_Player)
+        m_Player->SetLoop(IsLooped());
+}
+
+void CVideoObject::Stop()
+{
+    m_Flags &= uint16_t(~FlagPlaying);
+    m_Player.reset();
+}
+
+void CVideoObject::OnSceneActivated()
+{
+    if (IsPlaying())
+        Play();
+}
+
+void CVideoObject::OnSceneDeactivated()
+{
+    m_Player.reset();
+    if (!IsLooped())
+        m_Flags &= uint16_t(~FlagPlaying);
+}
+
+uint32_t CVideoObject::GetLength() const
+{
+    return m_Player ? m_Player->GetLength() : 0;
+}
+
+uint32_t CVideoObject::GetCurrentFrame() const
+{
+    return m_Player ? m_Player->GetPosition() : 0;
+}
+
+void CVideoObject::Update()
+{
+    if (!m_Player)
+        return;
+    if (!IsLooped() && m_Player->GetPosition() >= m_Player->GetLength()) {
+        m_Player.reset(); // played to its end; the playing flag stays
+        return;
+    }
+    m_Player->Update();
+}
+
+void CVideoObject::Render(kt::graphics::CRenderer& renderer)
+{
+    if (!m_Player)
+        return;
+    if (!(m_Flags & (FlagFlipHorizontal | FlagFlipVertical)) && IsUnrotated(m_Angle)) {
+        m_Player->Draw(renderer, m_Position.X - m_Size.X / 2, m_Position.Y - m_Size.Y / 2, m_Size.X, m_Size.Y,
+                       m_Color);
+        return;
+    }
+    using kt::core::CMatrix3;
+    renderer.PushTransform();
+    const CMatrix3 placement = CMatrix3::Multiply(
+        CMatrix3::Multiply(CMatrix3::Multiply(CMatrix3::Translation(-m_Size.X / 2, -m_Size.Y / 2),
+                                              CMatrix3::Scale((m_Flags & FlagFlipHorizontal) ? -1.0f : 1.0f,
+                                                              (m_Flags & FlagFlipVertical) ? -1.0f : 1.0f)),
+                           CMatrix3::Rotation(m_Angle)),
+        CMatrix3::Translation(m_Position.X, m_Position.Y));
+    renderer.MultiplyTransform(placement);
+    m_Player->Draw(renderer, 0, 0, m_Size.X, m_Size.Y, m_Color);
+    renderer.PopTransform();
+}
+
+bool CVideoObject::HitTest(const kt::core::CPoint& point)
+{
+    if (!m_Player || m_Size.X == 0.0f || m_Size.Y == 0.0f)
+        return false;
+    kt::core::CVector2 q(point.X - m_Position.X, point.Y - m_Position.Y);
+    if (!IsUnrotated(m_Angle))
+        q = q.Transformed(kt::core::CMatrix3::Rotation(-m_Angle));
+    q = q + m_Size / 2.0f;
+    const int width = m_Player->GetWidth();
+    const int height = m_Player->GetHeight();
+    if (static_cast<int>(m_Size.X) != width || static_cast<int>(m_Size.Y) != height)
+        q = {q.X * (width / m_Size.X), q.Y * (height / m_Size.Y)};
+    return q.X >= 0 && q.X < width && q.Y >= 0 && q.Y < height;
+}
+
+void CVideoObject::SaveState(CBinaryWriter& writer) const
+{
+    writer.WriteInt64(static_cast<int64_t>(GetGuid()));
+    writer.WriteInt32(m_State | (IsPlaying() ? kPlayingBit : 0));
+}
+
+bool CVideoObject::LoadState(CBinaryReader& reader)
+{
+    const uint64_t guid = static_cast<uint64_t>(reader.ReadInt64());
+    const int32_t state = reader.ReadInt32();
+    if (reader.HasFailed() || guid != GetGuid())
+        return false;
+    m_State = static_cast<uint16_t>(state & 0xFFFF);
+    if (state & kPlayingBit)
+        m_Flags |= FlagPlaying;
+    else
+        m_Flags &= uint16_t(~FlagPlaying);
+    return true;
+}
+
+} // namespace qe

@@ -1,0 +1,143 @@
+// Input from the window system, all the way in: SDL events in the real event pump of the
+// program's window, through the shell's messages and the application, to the widget
+// under the pointer in logical coordinates. Skipped where no display exists.
+#include "app/StandaloneApplicationWindows.h"
+#include "gui/desktop/Desktop.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/gui/WindowTestSupport.h"
+#include "tests/platform/SdlEventInjection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kt::gui {
+namespace {
+
+using testing::CJournalWindow;
+using testing::CJournalWindowPtr;
+using testing::CProbePtr;
+using testing::CProbeWidget;
+using testing::Journal;
+
+// Runs a number of frame steps per Run.
+class CPassApplication : public core::test::CTestApplication {
+public:
+    void OnUpdate() override
+    {
+        CTestApplication::OnUpdate();
+        if (++m_Passes >= Passes) {
+            m_Passes = 0;
+            GetSystemIntegration()->StopLoop();
+        }
+    }
+
+    // Windows of tests running beside this one on the same display can take the focus;
+    // an inactive application runs no frame step and the loop would never end, so the
+    // focus is given back as a click on the window would.
+    void OnActivate(bool active) override
+    {
+        CTestApplication::OnActivate(active);
+        if (!active)
+            GetSystemIntegration()->PostWindowMessage(platform::WM_ACTIVATEAPP, 1, 0);
+    }
+
+    int Passes = 1;
+
+private:
+    int m_Passes = 0;
+};
+
+// The game's 1024 x 768 screen kept in aspect in a 1280 x 600 window: 800 x 600 with
+// bars of 240 left and right, 0.78125 window pixels to a logical one.
+class InputInjection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no display";
+        Journal().clear();
+        m_Folder = std::make_unique<core::test::CAppFolder>(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings product=\"Gui Input Test\"/>\n");
+        m_App = std::make_unique<CPassApplication>();
+        auto shell = std::make_unique<core::CStandaloneApplicationWindows>(false);
+        m_Shell = shell.get();
+        m_App->SetSystemIntegration(std::move(shell));
+        m_App->GetRenderer().SetKeepAspect(true);
+        m_App->GetRenderer().SetSourceSize(1024, 768);
+        ASSERT_TRUE(m_App->Init());
+        m_App->SetScreenMode(false, true, 1280, 600);
+        if (!m_Shell->GetMainWindow())
+            GTEST_SKIP() << "no window on this display";
+
+        m_Root->SetSize(1024, 768);
+        m_Target->SetPosition(300, 200);
+        m_Target->SetSize(100, 50);
+        m_Root->AddChild(m_Target);
+        m_App->SetRootWindow(m_Root);
+    }
+    void TearDown() override
+    {
+        m_App.reset();
+        m_Folder.reset();
+    }
+
+    // The pushed events and a few frames more; the window system is told the window
+    // has the focus first, as a desktop would.
+    void RunFrames(int passes)
+    {
+        m_App->Passes = passes;
+        m_App->Run();
+    }
+
+    // The journal's lines that start with the text.
+    static std::vector<std::string> Heard(const std::string& start)
+    {
+        std::vector<std::string> lines;
+        std::copy_if(Journal().begin(), Journal().end(), std::back_inserter(lines),
+                     [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+        return lines;
+    }
+
+    std::unique_ptr<core::test::CAppFolder> m_Folder;
+    std::unique_ptr<CPassApplication> m_App;
+    core::CStandaloneApplicationWindows* m_Shell = nullptr;
+    CJournalWindowPtr m_Root{new CJournalWindow("root")};
+    CProbePtr m_Target{new CProbeWidget("target", 0, EventMouseDown)};
+};
+
+TEST_F(InputInjection, ClickInTheWindowReachesTheWidgetInLogicalCoordinates)
+{
+    const graphics::CRenderer& renderer = m_App->GetRenderer();
+    ASSERT_EQ(renderer.GetWidth(), 1280);
+    ASSERT_EQ(renderer.GetHeight(), 600);
+    EXPECT_EQ(renderer.GetViewportRect(), core::CRect(240, 0, 800, 600));
+
+    const platform::CWindow& window = *m_Shell->GetMainWindow();
+    ASSERT_TRUE(platform::testing::PushWindowFocus(window, true));
+    // Logical (352, 224) is window (240 + 275, 175); the target starts at (300, 200).
+    ASSERT_TRUE(platform::testing::PushMouseMotion(window, 515, 175));
+    ASSERT_TRUE(platform::testing::PushMouseButton(window, true, platform::testing::kLeftButton, 515, 175));
+    ASSERT_TRUE(platform::testing::PushMouseButton(window, false, platform::testing::kLeftButton, 515, 175));
+    // A press on the bar at the left lies left of the logical screen.
+    ASSERT_TRUE(platform::testing::PushMouseButton(window, true, platform::testing::kRightButton, 100, 175));
+    ASSERT_TRUE(platform::testing::PushMouseButton(window, false, platform::testing::kRightButton, 100, 175));
+    ASSERT_TRUE(platform::testing::PushMouseWheel(window, -1, 515, 175));
+    RunFrames(12);
+
+    EXPECT_EQ(m_App->GetRootWindow(), m_Root);
+    // The target subscribes to presses: the second pass brings it the one in the bar too.
+    EXPECT_EQ(Heard("target down"), (std::vector<std::string>{"target down p0 52,24", "target down p1 52,24",
+                                                             "target down p1 -479,24"}));
+    EXPECT_EQ(Heard("root down"),
+              (std::vector<std::string>{"root down p0 352,224 b0 m0", "root down p1 352,224 b0 m0",
+                                        "root down p0 -179,224 b1 m0", "root down p1 -179,224 b1 m0"}));
+    EXPECT_EQ(Heard("root wheel"),
+              (std::vector<std::string>{"root wheel p0 352,224 d-1", "root wheel p1 352,224 d-1"}));
+    EXPECT_EQ(m_App->GetDesktop().GetCaptureCount(), 0);
+}
+
+} // namespace
+} // namespace kt::gui

@@ -1,0 +1,179 @@
+#include "tests/qe/QuestTestSupport.h"
+
+#include "qe/dump/NameField.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/scripts/ScriptStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace qe {
+namespace {
+
+using kt::test::CTempFolder;
+using kt::test::ReadDiskFile;
+using kt::test::WriteDiskFile;
+
+// A game folder made the current folder for the test.
+class QuestFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Old = std::filesystem::current_path();
+        std::filesystem::current_path(m_Folder.Path());
+    }
+    void TearDown() override { std::filesystem::current_path(m_Old); }
+
+    void WriteXml(const std::string& xml) { WriteDiskFile(m_Folder / "properties/quest.xml", xml); }
+    std::string Read(const char* name) { return ReadDiskFile(m_Folder / name); }
+    void Write(const char* name, const std::string& bytes) { WriteDiskFile(m_Folder / name, bytes); }
+
+    CTempFolder m_Folder{"kt_quest"};
+    std::filesystem::path m_Old;
+};
+
+std::string Bytes(const uint8_t* image, uint32_t size)
+{
+    return image ? std::string(reinterpret_cast<const char*>(image), size) : std::string();
+}
+
+TEST_F(QuestFolderTest, QuestBuiltSavedAndReadInPlace)
+{
+    WriteXml(test::ExampleQuestXml());
+    CQuestStructure quest;
+    quest.Load();
+    ASSERT_TRUE(quest.IsBuilt());
+    ASSERT_EQ(quest.GetSize(), 3528u);
+    EXPECT_EQ(quest.GetLevelCount(), 2u);
+    EXPECT_STREQ(quest.GetLevelRecord(1)->Name.GetText(), "level_02");
+    EXPECT_EQ(quest.GetLevelRecord(2), nullptr);
+    EXPECT_EQ(quest.FindLevelRecord("level_02"), quest.GetLevelRecord(1));
+    EXPECT_EQ(quest.FindLevelRecord("level_2"), nullptr);
+    const std::string built = Bytes(quest.GetImage(), quest.GetSize());
+
+    ASSERT_TRUE(quest.SaveDump());
+    EXPECT_EQ(Read("properties/quest.bindump"), built);
+    EXPECT_EQ(std::filesystem::status(m_Folder / "properties/quest.bindump").permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // The dump wins over the XML, read in place from the read-only file.
+    WriteXml(test::OneSceneXml(""));
+    quest.Load();
+    EXPECT_FALSE(quest.IsBuilt());
+    EXPECT_EQ(Bytes(quest.GetImage(), quest.GetSize()), built);
+    EXPECT_EQ(quest.GetLevelCount(), 2u);
+    EXPECT_FALSE(quest.SaveDump()); // only a built image is saved
+
+    quest.BuildFromXml();
+    EXPECT_TRUE(quest.IsBuilt());
+    EXPECT_EQ(quest.GetLevelCount(), 1u);
+    quest.Clear();
+    EXPECT_EQ(quest.GetImage(), nullptr);
+    EXPECT_EQ(quest.GetLevelCount(), 0u);
+}
+
+TEST_F(QuestFolderTest, BadQuestDumpsLeaveNoImage)
+{
+    WriteXml(test::ExampleQuestXml());
+    const std::vector<uint8_t> image = test::BuildQuest(test::ExampleQuestXml());
+    const std::string good(image.begin(), image.end());
+    std::string version = good;
+    version[3] = 1;
+    std::string tampered = good;
+    tampered[4 + 100] = 0x7f; // the first level's byte size
+    for (const std::string& dump : {version, good.substr(0, 200), good.substr(0, 3), tampered}) {
+        Write("properties/quest.bindump", dump);
+        CQuestStructure quest;
+        quest.Load();
+        EXPECT_EQ(quest.GetImage(), nullptr);
+        EXPECT_FALSE(quest.IsBuilt()); // not built from the XML behind a bad dump
+        EXPECT_EQ(quest.GetLevelCount(), 0u);
+        EXPECT_EQ(quest.FindLevelRecord("level_01"), nullptr);
+    }
+}
+
+TEST_F(QuestFolderTest, NoDumpAndNoXmlGivesTheHeaderAlone)
+{
+    CQuestStructure quest;
+    quest.Load();
+    EXPECT_EQ(quest.GetSize(), 4u);
+    EXPECT_EQ(quest.GetLevelCount(), 0u);
+    scripts::CScriptStore store;
+    store.Load();
+    EXPECT_EQ(store.GetSize(), 4u);
+}
+
+TEST_F(QuestFolderTest, ScriptsBuiltSavedAndReadInPlace)
+{
+    WriteXml(test::ExampleQuestXml());
+    scripts::CScriptStore store;
+    store.Load();
+    ASSERT_TRUE(store.IsBuilt());
+    ASSERT_EQ(store.GetSize(), 4880u);
+    ASSERT_TRUE(store.SaveDump());
+    const std::string built = Bytes(store.GetImage(), store.GetSize());
+    EXPECT_EQ(Read("properties/quest_script.bindump"), built);
+
+    store.Load();
+    EXPECT_FALSE(store.IsBuilt());
+    EXPECT_FALSE(store.SaveDump());
+    ASSERT_EQ(Bytes(store.GetImage(), store.GetSize()), built);
+    const scripts::SScriptLevelRecord* level = store.FindLevelRecord("level_01");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(store.FindLevelRecord("level_02")->BlockCount, 1);
+    // The environment block's object is stored without its hash: comparing it in the
+    // read-only image must not try to cache one.
+    const auto& section = *reinterpret_cast<const scripts::SScriptSceneHeader*>(level + 1);
+    const auto& environment = *reinterpret_cast<const scripts::SEnvironmentBlockRecord*>(
+        reinterpret_cast<const uint8_t*>(&section) + section.GetStart(scripts::BlockKindEnvironment));
+    EXPECT_TRUE(SameName(environment.Object, "hall_bg"));
+    EXPECT_TRUE(SameName(environment.Object, kt::core::CNameString88("hall_bg")));
+    EXPECT_FALSE(SameName(environment.Object, "hall_bh"));
+    EXPECT_EQ(reinterpret_cast<const kt::core::NameHeader&>(environment.Object).Hash, 0);
+}
+
+TEST_F(QuestFolderTest, BadScriptDumpsLeaveNoImage)
+{
+    WriteXml(test::ExampleQuestXml());
+    const std::vector<uint8_t> image = test::BuildScripts(test::ExampleQuestXml());
+    std::string version(image.begin(), image.end());
+    version[3] = 2;
+    for (const std::string& dump : {version, std::string(image.begin(), image.begin() + 500)}) {
+        Write("properties/quest_script.bindump", dump);
+        scripts::CScriptStore store;
+        store.Load();
+        EXPECT_EQ(store.GetImage(), nullptr);
+        EXPECT_EQ(store.FindLevelRecord("level_01"), nullptr);
+    }
+}
+
+TEST(NameField, CutsAndHashes)
+{
+    kt::core::CNameString88 field;
+    MakeNameField(field, std::string(100, 'x').c_str(), true, "test");
+    EXPECT_EQ(field.GetLength(), 87u);
+    EXPECT_TRUE(field.IsValid());
+    EXPECT_NE(reinterpret_cast<const kt::core::NameHeader&>(field).Hash, 0);
+    MakeNameField(field, nullptr, false, "test");
+    EXPECT_TRUE(field.IsEmpty());
+    EXPECT_EQ(reinterpret_cast<const kt::core::NameHeader&>(field).Hash, 0);
+}
+
+// The dumps the build wrote beside the program are what the game builds from the demo
+// XML itself.
+TEST(DemoQuest, BuiltDumpsMatchTheXml)
+{
+    kt::core::CSettingsGroup document;
+    ASSERT_TRUE(document.ParseXml(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml").c_str()));
+    const std::vector<uint8_t> quest = BuildQuestImage(document);
+    const std::vector<uint8_t> scripts = scripts::BuildScriptImage(document);
+    EXPECT_EQ(ReadDiskFile(std::string(KT_DATA_DIR) + "/properties/quest.bindump"),
+              std::string(quest.begin(), quest.end()));
+    EXPECT_EQ(ReadDiskFile(std::string(KT_DATA_DIR) + "/properties/quest_script.bindump"),
+              std::string(scripts.begin(), scripts.end()));
+}
+
+} // namespace
+} // namespace qe
