@@ -37,6 +37,11 @@ std::vector<SDisplaySize> EnumerateDisplayModes()
             continue;
         modes.push_back({mode.w, mode.h});
     }
+    // The mode list can come back empty while another client changes the screen's mode;
+    // the desktop's own mode is always one the screen can show.
+    SDL_DisplayMode desktop;
+    if (modes.empty() && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+        modes.push_back({desktop.w, desktop.h});
     // SDL lists the largest first; callers take the last entry as the biggest.
     const auto less = [](const SDisplaySize& a, const SDisplaySize& b) {
         return a.Width != b.Width ? a.Width < b.Width : a.Height < b.Height;
