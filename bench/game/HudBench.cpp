@@ -82,6 +82,7 @@ public:
     int GetDifficulty() const override { return game::DifficultyNormal; }
     bool AreTutorialsEnabled() const override { return false; }
     void SetTutorialsEnabled(bool) override {}
+    bool AskYesNo(int, std::function<void(bool)>) override { return false; }
     bool PlaySound(const char*) override { return false; }
     void StopRandomBackgroundSounds(float) override {}
     void ResumeRandomBackgroundSounds() override {}

@@ -1,9 +1,11 @@
 #include "game/commands/SceneFlowCommands.h"
 
 #include "core/diag/MessageBox.h"
+#include "game/commands/CommandParameters.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
 #include "qe/world/Level.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/world/Scene.h"
 
 #include <cstring>
@@ -67,6 +69,53 @@ CCompleteLevelCommand::CCompleteLevelCommand(const SNamedCommandRecord& record, 
     SetFinished();
     if (IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext))
         play->CompleteLevel();
+}
+
+CCutSceneCommand::CCutSceneCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    m_CompleteLevel = std::strcmp(GetArgument(record, 0), "true") == 0;
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    if (!play) {
+        SetFinished();
+        return;
+    }
+    play->SetCutsceneMode(true);
+    play->PlayCutscene(GetArgument(record, 1));
+}
+
+void CCutSceneCommand::Update()
+{
+    IPlayServices* play = IPlayServices::FromOwnerContext(GetOwnerContext());
+    if (play->IsCutscenePlaying())
+        return;
+    if (m_CompleteLevel)
+        play->CompleteLevel();
+    play->SetCutsceneMode(false);
+    SetFinished();
+}
+
+CSetAreaAvailableCommand::CSetAreaAvailableCommand(const SNamedCommandRecord& record, qe::CScene* scene,
+                                                   void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    SetFinished();
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    if (!HasParameterCount(record, 2, "Command must include 2 params.") || !play || !scene)
+        return;
+    const bool available = std::strcmp(GetArgument(record, 0), "true") == 0;
+    play->GetSceneStack().SetAreaAvailable(scene->GetArea(GetArgument(record, 1)), available);
+}
+
+CHogToggleCommand::CHogToggleCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    SetFinished();
+    const uint32_t count = GetArgumentCount(record);
+    if (count != 1 && count != 2)
+        return;
+    if (qe::CSceneObject* object = FindObject(GetArgument(record, 0)))
+        object->SetStateFlags(object->GetStateFlags() ^ qe::CSceneObject::StateNotClickable);
 }
 
 } // namespace game

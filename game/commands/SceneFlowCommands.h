@@ -27,4 +27,29 @@ public:
     void Update() override {}
 };
 
+// "cut_scene" (complete flag, cutscene id): the cutscene holds the screen until it ends;
+// with "true" the level is complete then.
+class CCutSceneCommand : public qe::scripts::CCommandBase {
+public:
+    CCutSceneCommand(const qe::scripts::SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext);
+    void Update() override;
+
+private:
+    bool m_CompleteLevel = false;
+};
+
+// "show_area" (available flag, area): an unavailable area swallows clicks on it.
+class CSetAreaAvailableCommand : public qe::scripts::CCommandBase {
+public:
+    CSetAreaAvailableCommand(const qe::scripts::SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext);
+    void Update() override {}
+};
+
+// "hog_toggle" (object path): flips the object's not-clickable bit.
+class CHogToggleCommand : public qe::scripts::CCommandBase {
+public:
+    CHogToggleCommand(const qe::scripts::SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext);
+    void Update() override {}
+};
+
 } // namespace game

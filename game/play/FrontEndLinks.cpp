@@ -12,7 +12,23 @@ SFrontEndLinks& Links()
     return links;
 }
 
+YesNoDialogMaker& YesNoMaker()
+{
+    static YesNoDialogMaker maker;
+    return maker;
+}
+
 } // namespace
+
+void SetYesNoDialogMaker(YesNoDialogMaker maker)
+{
+    YesNoMaker() = std::move(maker);
+}
+
+const YesNoDialogMaker& GetYesNoDialogMaker()
+{
+    return YesNoMaker();
+}
 
 void SetFrontEndLinks(SFrontEndLinks links)
 {

@@ -18,4 +18,9 @@ struct SFrontEndLinks {
 void SetFrontEndLinks(SFrontEndLinks links);
 const SFrontEndLinks& GetFrontEndLinks();
 
+// Makes a yes/no dialog with a text of the string table; its answer calls the function.
+using YesNoDialogMaker = std::function<kt::gui::CBaseWindowPtr(int textId, std::function<void(bool yes)> answer)>;
+void SetYesNoDialogMaker(YesNoDialogMaker maker);
+const YesNoDialogMaker& GetYesNoDialogMaker();
+
 } // namespace game

@@ -263,6 +263,24 @@ void CGameWindow::SetTutorialsEnabled(bool on)
         profiles->SetTutorialEnabled(on);
 }
 
+void CGameWindow::PlayCutscene(const char* cutsceneId)
+{
+    m_Hud.GetReplicaWindow().Hide();
+    m_Cutscenes.Start(cutsceneId);
+}
+
+bool CGameWindow::AskYesNo(int textId, std::function<void(bool yes)> answer)
+{
+    const YesNoDialogMaker& maker = GetYesNoDialogMaker();
+    kt::gui::CBaseWindowPtr dialog = maker ? maker(textId, std::move(answer)) : nullptr;
+    kt::core::CApplication* application = kt::core::GetApplication();
+    const kt::gui::CBaseWindowPtr top = application ? application->GetTopWindow() : nullptr;
+    if (!dialog || !top)
+        return false;
+    top->ShowModal(dialog);
+    return true;
+}
+
 bool CGameWindow::PlaySound(const char* soundId)
 {
     kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();

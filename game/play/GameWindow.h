@@ -106,11 +106,12 @@ public:
     bool HasSkippableMinigameShown() const override { return m_Host.HasSkippableMinigameShown(); }
     void SetCutsceneMode(bool on) override { m_CutsceneMode = on; }
     bool IsCutsceneMode() const override { return m_CutsceneMode; }
-    void PlayCutscene(const char* cutsceneId) override { m_Cutscenes.Start(cutsceneId); }
+    void PlayCutscene(const char* cutsceneId) override;
     bool IsCutscenePlaying() const override { return m_Cutscenes.IsPlaying(); }
     int GetDifficulty() const override;
     bool AreTutorialsEnabled() const override;
     void SetTutorialsEnabled(bool on) override;
+    bool AskYesNo(int textId, std::function<void(bool yes)> answer) override;
     bool PlaySound(const char* soundId) override;
     void StopRandomBackgroundSounds(float fadeMs) override { m_RandomSounds.Stop(fadeMs); }
     void ResumeRandomBackgroundSounds() override { m_RandomSounds.Resume(); }

@@ -37,8 +37,8 @@ public:
     {
         return m_Window.kt::gui::CBaseWindow::OnMouseMove(point, modifiers, pass);
     }
-    bool CutsceneMouseDown(const CPoint& point) override { return m_Window.m_Cutscenes.OnMouseDown(point); }
-    bool CutsceneMouseMove(const CPoint& point) override { return m_Window.m_Cutscenes.OnMouseMove(point); }
+    bool CutsceneMouseDown(const CPoint& point) override { return m_Window.m_Cutscenes.OnClick(point); }
+    bool CutsceneMouseMove(const CPoint& point) override { return m_Window.m_Cutscenes.OnPointerMove(point); }
     bool HudMouseDown(const CPoint& point) override { return m_Window.m_Hud.OnMouseDown(point); }
     bool HudMouseMove(const CPoint& point) override { return m_Window.m_Hud.OnMouseMove(point); }
     bool HostMouseDown(const CPoint& point) override { return m_Window.m_Host.OnMouseDown(point); }

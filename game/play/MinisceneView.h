@@ -33,6 +33,10 @@ public:
     void SetScale(float scale) { m_Scale = scale; }
     void DrawFrame(kt::graphics::CRenderer& renderer);
     void SetCaption(const char* fontName, int stringId, const kt::core::CRect& rect, uint32_t colour);
+    const std::optional<int>& GetCaptionId() const { return m_CaptionId; }
+    const kt::core::CRect& GetCaptionRect() const { return m_CaptionRect; }
+    uint32_t GetCaptionColour() const { return m_CaptionColour; }
+    const std::string& GetCaptionFont() const { return m_CaptionFont; }
 
     // A click that closes the close-up (on the close button, or outside the frame unless
     // a mini-game plays in it): the button shows pressed and the close sound plays.

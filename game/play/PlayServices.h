@@ -4,6 +4,8 @@
 // only through this interface (never its header), so they build and test against a fake.
 // Operations are only ever added here, never renamed.
 
+#include <functional>
+
 namespace qe {
 class CLevel;
 class CScene;
@@ -77,6 +79,9 @@ public:
     virtual int GetDifficulty() const = 0;
     virtual bool AreTutorialsEnabled() const = 0;
     virtual void SetTutorialsEnabled(bool on) = 0;
+    // A yes/no question (a text of the string table) shown modally over the top window;
+    // answer gets the choice. False, and answer never called, when none can be shown.
+    virtual bool AskYesNo(int textId, std::function<void(bool yes)> answer) = 0;
 
     // Sound: a one-shot effect at its declared volume in the default group (false when
     // it cannot play); the random background sounds stopped (no new one starts) and let

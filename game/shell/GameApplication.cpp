@@ -17,6 +17,7 @@
 #include "core/text/Utf.h"
 #include "game/commands/RegisterCommands.h"
 #include "game/frontend/CorruptProfileDlg.h"
+#include "game/frontend/GenericDialog.h"
 #include "game/frontend/MainMenuWindow.h"
 #include "game/frontend/PreviewArguments.h"
 #include "game/frontend/WindowPreviewer.h"
@@ -71,6 +72,13 @@ bool CGameApplication::Init()
     qe::scripts::CScriptStore::Instance().Load();
     SetFrontEndLinks({[] { return gui::CBaseWindowPtr(new CMainMenuWindow()); },
                       [] { return gui::CBaseWindowPtr(CCCorruptProfileDlg::Create()); }});
+    SetYesNoDialogMaker([](int textId, std::function<void(bool)> answer) {
+        CGenericDialogPtr dialog = CGenericDialog::Create(CGenericDialog::TypeYesNo);
+        dialog->SetMessage(textId)
+            .SetPositiveCallback([answer](CGenericDialog&, uint32_t) { answer(true); })
+            .SetNegativeCallback([answer](CGenericDialog&, uint32_t) { answer(false); });
+        return gui::CBaseWindowPtr(dialog);
+    });
     // The main menu; a developer's command line asks for one window alone instead.
     if (IsPreviewMode())
         SetRootWindow(new CWindowPreviewer());

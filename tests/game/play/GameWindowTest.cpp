@@ -294,6 +294,9 @@ TEST_F(GameWindowTest, ARejectedSaveStartsNoScripts)
 TEST_F(GameWindowTest, DebugKeysNeedTheDebugLevel)
 {
     LoadQuest(FlowQuestXml(false));
+    // A video that cannot be opened still plays until the next update.
+    WriteDiskFile(m_Folder / "properties/cutscenes.xml",
+                  "<?xml version=\"1.0\"?>\n<cutscenes><cutscene id='intro'><video path='video/none.webm'/></cutscene></cutscenes>");
     CGameWindow& window = NewWindow();
     window.StartGame(true);
     window.PlayCutscene("intro");

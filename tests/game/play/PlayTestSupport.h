@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -199,18 +200,28 @@ public:
     void ReturnToMainMenu() override { ++MenuReturns; }
     void SetCutsceneMode(bool on) override { CutsceneMode = on; }
     bool IsCutsceneMode() const override { return CutsceneMode; }
-    void PlayCutscene(const char*) override {}
-    bool IsCutscenePlaying() const override { return false; }
-    int GetDifficulty() const override { return DifficultyNormal; }
-    bool AreTutorialsEnabled() const override { return false; }
-    void SetTutorialsEnabled(bool) override {}
+    void PlayCutscene(const char* cutsceneId) override
+    {
+        Cutscenes.emplace_back(cutsceneId);
+        CutscenePlaying = true;
+    }
+    bool IsCutscenePlaying() const override { return CutscenePlaying; }
+    int GetDifficulty() const override { return Difficulty; }
+    bool AreTutorialsEnabled() const override { return TutorialsOn; }
+    void SetTutorialsEnabled(bool on) override { TutorialsOn = on; }
+    bool AskYesNo(int textId, std::function<void(bool yes)> answer) override
+    {
+        Questions.push_back(textId);
+        Answer = std::move(answer);
+        return true;
+    }
     bool PlaySound(const char* soundId) override
     {
         Sounds.emplace_back(soundId);
         return false;
     }
-    void StopRandomBackgroundSounds(float) override {}
-    void ResumeRandomBackgroundSounds() override {}
+    void StopRandomBackgroundSounds(float fadeMs) override { RandomSoundsStopFade = fadeMs; }
+    void ResumeRandomBackgroundSounds() override { RandomSoundsStopFade = -1.0f; }
 
     std::unique_ptr<qe::CLevel> Level;
     CSceneStack Stack;
@@ -224,6 +235,13 @@ public:
     bool Skippable = false;
     int MenuReturns = 0;
     std::vector<std::string> Sounds;
+    int Difficulty = DifficultyNormal;
+    std::vector<std::string> Cutscenes;
+    bool CutscenePlaying = false;
+    float RandomSoundsStopFade = -1.0f; // -1 while they may play
+    bool TutorialsOn = false;
+    std::vector<int> Questions;
+    std::function<void(bool)> Answer;
 };
 
 } // namespace game::test

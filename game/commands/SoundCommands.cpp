@@ -1,0 +1,166 @@
+#include "game/commands/SoundCommands.h"
+
+#include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
+#include "game/commands/CommandParameters.h"
+#include "game/play/PlayServices.h"
+#include "game/play/SceneStack.h"
+#include "sound/AudioManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace game {
+
+using qe::scripts::GetArgument;
+using qe::scripts::SNamedCommandRecord;
+
+namespace {
+
+const char* const kNotOneParameter = "not 1 params";
+
+// The audio manager, or null after telling the player there is no sound.
+kt::sound::CAudioManager* AvailableAudio()
+{
+    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    if (audio.IsAvailable())
+        return &audio;
+    kt::core::ShowMessageBox("Error", "Audio is not available!");
+    return nullptr;
+}
+
+std::vector<std::string> SplitMusicIds(const char* text)
+{
+    std::vector<std::string> ids;
+    std::string current;
+    for (const char* c = text; *c; ++c) {
+        if (std::strchr(", |", *c)) {
+            if (!current.empty())
+                ids.push_back(current);
+            current.clear();
+        } else {
+            current += *c;
+        }
+    }
+    if (!current.empty())
+        ids.push_back(current);
+    return ids;
+}
+
+// The fade time of parameter 1, never below 0; false (reported) for a text that is not
+// a number.
+bool ReadFadeTime(const SNamedCommandRecord& record, float& fadeMs)
+{
+    if (!ReadStrictFloat(record, 0, fadeMs))
+        return false;
+    fadeMs = std::max(fadeMs, 0.0f);
+    return true;
+}
+
+} // namespace
+
+CPlayMusicCommand::CPlayMusicCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    if (!HasParameterCount(record, 1, kNotOneParameter))
+        return;
+    SetFinished();
+    if (!play)
+        return;
+    const std::vector<std::string> ids = SplitMusicIds(GetArgument(record, 0));
+    if (ids.empty()) {
+        kt::core::CLog::Instance().Print("game", kt::core::LogWarning, "play_music: no music id in '%s'",
+                                         GetArgument(record, 0));
+        return;
+    }
+    const std::string& id = ids[static_cast<size_t>(std::rand()) % ids.size()];
+    CSceneStack& stack = play->GetSceneStack();
+    const bool listed = stack.HasMusic(id.c_str());
+    if (stack.IsMinisceneOpened() && listed)
+        return;
+    kt::sound::CAudioManager* audio = AvailableAudio();
+    if (!audio)
+        return;
+    if (!audio->HasSoundType(id.c_str())) {
+        kt::core::ShowMessageBoxFormat("Error", "Sound with id = '%s' is nor declared!", id.c_str());
+        return;
+    }
+    const int handle = audio->Play(id.c_str(), -2.0f, -2.0f, -2, -2, -2.0f);
+    if (handle > 0)
+        stack.AddMusic(handle, id.c_str());
+    else
+        kt::core::ShowMessageBoxFormat("Error", "can't play music %s it is already playing - %s", id.c_str(),
+                                       listed ? "true" : "false");
+}
+
+CStopMusicCommand::CStopMusicCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    float fadeMs = 0.0f;
+    // A fade time that is not a number keeps the block waiting, as a wrong count does.
+    if (!HasParameterCount(record, 1, kNotOneParameter) || !ReadFadeTime(record, fadeMs))
+        return;
+    SetFinished();
+    if (!play)
+        return;
+    CSceneStack& stack = play->GetSceneStack();
+    if (stack.IsMinisceneOpened() || !AvailableAudio())
+        return;
+    stack.StopAllMusic(fadeMs);
+}
+
+CPlayControlledSoundCommand::CPlayControlledSoundCommand(const SNamedCommandRecord& record, qe::CScene* scene,
+                                                         void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    if (!HasParameterCount(record, 2, "Command must include 2 params."))
+        return;
+    SetFinished();
+    if (play)
+        play->GetSceneStack().PlaySceneSound(GetArgument(record, 0), GetArgument(record, 1));
+}
+
+CStopControlledSoundCommand::CStopControlledSoundCommand(const SNamedCommandRecord& record, qe::CScene* scene,
+                                                         void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    if (!HasParameterCount(record, 1, "Command must include 1 params."))
+        return;
+    SetFinished();
+    if (play)
+        play->GetSceneStack().StopSceneSound(GetArgument(record, 0));
+}
+
+CStopBackgroundMusicCommand::CStopBackgroundMusicCommand(const SNamedCommandRecord& record, qe::CScene* scene,
+                                                         void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    float fadeMs = 0.0f;
+    if (!HasParameterCount(record, 1, kNotOneParameter) || !ReadFadeTime(record, fadeMs))
+        return;
+    SetFinished();
+    if (play && AvailableAudio())
+        play->StopRandomBackgroundSounds(fadeMs);
+}
+
+CEnableBackgroundMusicCommand::CEnableBackgroundMusicCommand(const SNamedCommandRecord& record, qe::CScene* scene,
+                                                             void* ownerContext)
+    : CCommandBase(scene, ownerContext)
+{
+    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
+    if (!HasParameterCount(record, 0, "not 0 params"))
+        return;
+    SetFinished();
+    if (play)
+        play->ResumeRandomBackgroundSounds();
+}
+
+} // namespace game
