@@ -98,6 +98,19 @@ bool ReadFloatParameter(const char* text, float& value, const char* parameter, c
     return false;
 }
 
+bool ReadIntInRange(const char* text, int low, int high, int& value, const char* parameter, const char* minigame)
+{
+    int parsed = 0;
+    if (!ReadIntParameter(text, parsed, parameter, minigame))
+        return false;
+    if (parsed < low || parsed > high) {
+        LogBadValue(text, parameter, minigame);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
 std::vector<std::string> SplitText(const char* text, const char* separators)
 {
     std::vector<std::string> pieces;

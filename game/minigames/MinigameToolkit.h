@@ -47,6 +47,9 @@ private:
 bool ReadIntParameter(const char* text, int& value, const char* parameter, const char* minigame);
 bool ReadUnsignedParameter(const char* text, uint32_t& value, const char* parameter, const char* minigame);
 bool ReadFloatParameter(const char* text, float& value, const char* parameter, const char* minigame);
+// A whole-text number within [low, high] (numbers taken from names and values that pick
+// an entry of a fixed table); otherwise "bad value" is logged and value stays.
+bool ReadIntInRange(const char* text, int low, int high, int& value, const char* parameter, const char* minigame);
 
 // The non-empty pieces of text between any of the separator characters, in order.
 std::vector<std::string> SplitText(const char* text, const char* separators);

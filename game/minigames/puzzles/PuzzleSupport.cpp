@@ -8,6 +8,11 @@
 #include "gui/desktop/CursorManager.h"
 #include "qe/world/Scene.h"
 #include "qe/objects/SceneObject.h"
+#include "qe/scripts/ScriptDumpFormat.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 namespace game {
 
@@ -30,6 +35,30 @@ qe::CSceneObject* FindPuzzleObject(const CMinigame& minigame, const char* name)
         kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "mini-game '%s': no object '%s' in its scene",
                                          minigame.GetMinigameName(), name);
     return object;
+}
+
+void LogPuzzleError(const CMinigame& minigame, const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "mini-game '%s': %s", minigame.GetMinigameName(),
+                                     text);
+}
+
+bool ReadIntParameters(const CMinigame& minigame, const qe::scripts::SNamePair& parameter,
+                       std::initializer_list<SIntParameter> table)
+{
+    const char* name = parameter.Name.GetText();
+    for (const SIntParameter& entry : table) {
+        if (std::strcmp(name, entry.Name) == 0) {
+            ReadIntParameter(parameter.Value.GetText(), *entry.Value, name, minigame.GetMinigameName());
+            return true;
+        }
+    }
+    return false;
 }
 
 void Fade(qe::CSceneObject* object, float opacity)

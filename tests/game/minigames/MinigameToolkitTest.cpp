@@ -79,6 +79,23 @@ TEST(MinigameToolkitTest, NumberReadersTakeWholeNumbersOnly)
     EXPECT_TRUE(log.Contains("bad value 'abc' for parameter 'speed' in mini-game 'minigame_test'"));
 }
 
+TEST(MinigameToolkitTest, NumbersThatPickATableEntryStayInRange)
+{
+    kt::graphics::test::CLogCapture log;
+    const struct {
+        const char* Text;
+        bool Read;
+        int Value;
+    } cases[] = {{"1", true, 1}, {"11", true, 11}, {"0", false, -1}, {"12", false, -1}, {"-3", false, -1}, {"x", false, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        int value = -1;
+        EXPECT_EQ(ReadIntInRange(c.Text, 1, 11, value, "12_block_sabers", "minigame_test"), c.Read);
+        EXPECT_EQ(value, c.Value);
+    }
+    EXPECT_TRUE(log.Contains("bad value '12' for parameter '12_block_sabers' in mini-game 'minigame_test'"));
+}
+
 TEST(MinigameToolkitTest, SplitFractionAndRandom)
 {
     EXPECT_EQ(SplitText("a  b,c,", " ,"), (std::vector<std::string>{"a", "b", "c"}));

@@ -1,0 +1,47 @@
+#pragma once
+#include "game/minigames/Minigame.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// A combination lock of digit disks: a click turns a disk to its next digit (9 wraps to
+// 0); the lock opens once every disk shows its target.
+class CPostboxMinigame : public CMinigame {
+public:
+    static constexpr int kNoTarget = 10;
+    // More disks than any lock has: a larger count is taken as a data fault.
+    static constexpr int kMostDisks = 32;
+
+    struct SDisk {
+        qe::CSceneObject* ClickObject = nullptr;
+        std::array<qe::CSceneObject*, 10> Digits{};
+        int Target = kNoTarget;
+        int Current = 0;
+        bool Correct() const { return Current == Target; }
+    };
+
+    void Init() override;
+    qe::CSceneObject* GetHintTarget(const char* item) override;
+    void Skip() override {}
+    bool OnMouseDown(const kt::core::CPoint& point) override;
+    bool OnMouseMove(const kt::core::CPoint& point) override;
+
+    const std::vector<SDisk>& GetDisks() const { return m_Disks; }
+    bool IsSolved() const { return m_Solved; }
+
+private:
+    void CreateDisks(const char* value);
+    void ReadTargets(const char* value);
+    void Turn(SDisk& disk);
+    bool AllCorrect() const;
+
+    std::vector<SDisk> m_Disks;
+    std::string m_TurnSound;
+    std::string m_OpenSound;
+    bool m_Solved = false;
+};
+
+} // namespace game

@@ -1,0 +1,138 @@
+#include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
+
+#include "game/minigames/puzzles/PostboxMinigame.h"
+
+namespace game::test {
+namespace {
+
+// Disk k's click area at (100 k, 100), 60 x 60; its group "lock_k" of the digits 0-9.
+std::string PostboxObjects(int disks)
+{
+    std::string objects;
+    for (int k = 1; k <= disks; ++k) {
+        std::string digits;
+        for (int digit = 0; digit < 10; ++digit)
+            digits += Picture(std::to_string(digit));
+        objects += Group("lock_" + std::to_string(k), digits) + Polygon("slot_" + std::to_string(k), 100 * k, 100, 60, 60);
+    }
+    return objects;
+}
+
+std::string PostboxArguments(const std::string& targets, int disks = 3)
+{
+    std::string arguments = Argument("slots_count", std::to_string(disks)) + Argument("final_numbers_order", targets);
+    for (int k = 1; k <= disks; ++k)
+        arguments += Argument("slot_" + std::to_string(k) + "_pos", "0 0");
+    return arguments + Argument("disk_sound", "turn") + Argument("open_sound", "open");
+}
+
+class PostboxTest : public PuzzleFixture<CPostboxMinigame> {
+protected:
+    CPostboxMinigame& Postbox(const std::string& targets, int disks = 3)
+    {
+        return Open("minigame_postbox", PostboxObjects(disks), PostboxArguments(targets, disks));
+    }
+    // The digit disk k shows, by the opacities of its ten pictures; -1 unless exactly one shows.
+    int Shown(int k)
+    {
+        int shown = -1;
+        for (int digit = 0; digit < 10; ++digit) {
+            const float opacity = Object("lock_" + std::to_string(k) + "/" + std::to_string(digit))->GetOpacity();
+            if (opacity == 1.0f)
+                shown = shown == -1 ? digit : -2;
+            else if (opacity != 0.0f)
+                return -3;
+        }
+        return shown;
+    }
+    void ClickDisk(int k) { EXPECT_FALSE(Click(100 * k + 10, 110)); }
+};
+
+TEST_F(PostboxTest, MovesToTheCombinationOpenOnce)
+{
+    struct SMove {
+        int Disk;
+        int Shows;
+        int HintAfter; // the disk the hint points at after the click
+    };
+    const SMove moves[] = {{2, 1, 1}, {1, 1, 2}, {2, 2, 3}, {3, 1, 3}, {3, 2, 3}};
+    CPostboxMinigame& postbox = Postbox("1 2 3");
+    EXPECT_EQ(Shown(1), 0);
+    EXPECT_EQ(postbox.GetHintTarget(nullptr), Object("slot_1"));
+    for (const SMove& move : moves) {
+        SCOPED_TRACE(move.Disk);
+        ClickDisk(move.Disk);
+        EXPECT_EQ(Shown(move.Disk), move.Shows);
+        EXPECT_EQ(postbox.GetHintTarget(nullptr), Object("slot_" + std::to_string(move.HintAfter)));
+        EXPECT_EQ(CompleteCalls(), 0);
+    }
+    ClickDisk(3);
+    EXPECT_TRUE(postbox.IsSolved());
+    EXPECT_EQ(m_Play->Sounds, (std::vector<std::string>{"turn", "turn", "turn", "turn", "turn", "turn", "open"}));
+    EXPECT_EQ(postbox.GetHintTarget(nullptr), Object("slot_1"));
+    ClickDisk(1); // solved: nothing turns
+    EXPECT_EQ(Shown(1), 1);
+    EXPECT_TRUE(Move(900, 700));
+    ExpectSolvedOnce();
+}
+
+TEST_F(PostboxTest, TenClicksWrapADiskBackToItsDigit)
+{
+    Postbox("5 5 5");
+    for (int click = 1; click <= 10; ++click) {
+        ClickDisk(1);
+        EXPECT_EQ(Shown(1), click % 10);
+    }
+    EXPECT_EQ(m_Play->Sounds.size(), 10u);
+}
+
+TEST_F(PostboxTest, ADiskAlreadyShowingItsTargetCounts)
+{
+    // Disks 1 and 3 stand at 0 from the start: five clicks on disk 2 open the lock.
+    CPostboxMinigame& postbox = Postbox("0 5 0");
+    for (int click = 0; click < 5; ++click)
+        ClickDisk(2);
+    EXPECT_TRUE(postbox.IsSolved());
+    ExpectSolvedOnce();
+}
+
+TEST_F(PostboxTest, TheLastTargetFillsTheRestAndMissesAreQuiet)
+{
+    CPostboxMinigame& postbox = Postbox("4 7", 4);
+    const std::vector<int> targets = {4, 7, 7, 7};
+    for (size_t k = 0; k < targets.size(); ++k)
+        EXPECT_EQ(postbox.GetDisks()[k].Target, targets[k]);
+    EXPECT_FALSE(Click(50, 50));
+    EXPECT_FALSE(Move(50, 50));
+    EXPECT_TRUE(Move(210, 110));
+    EXPECT_TRUE(m_Play->Sounds.empty());
+}
+
+TEST_F(PostboxTest, PositionParametersAndCountsStayWithinTheData)
+{
+    kt::graphics::test::CLogCapture log;
+    // Three disks but one position parameter left: disks 2 and 3 get no click object.
+    std::string arguments = Argument("slots_count", "3") + Argument("final_numbers_order", "1") +
+                            Argument("slot_1_pos", "0 0");
+    CPostboxMinigame& postbox = Open("minigame_postbox", PostboxObjects(3), arguments);
+    EXPECT_TRUE(log.Contains("'slot_1_pos' needs 3 position parameters, 1 are left"));
+    EXPECT_EQ(postbox.GetDisks()[0].ClickObject, Object("slot_1"));
+    EXPECT_EQ(postbox.GetDisks()[2].ClickObject, nullptr);
+    ClickDisk(3);
+    EXPECT_EQ(Shown(3), 0);
+    ClickDisk(1);
+    EXPECT_EQ(Shown(1), 1);
+    EXPECT_TRUE(m_Play->Sounds.empty()); // no sound parameters: nothing plays
+}
+
+TEST_F(PostboxTest, ACountOutsideTheTableMakesNoDisks)
+{
+    kt::graphics::test::CLogCapture log;
+    CPostboxMinigame& postbox = Open("minigame_postbox", PostboxObjects(1), Argument("slots_count", "2000000000"));
+    EXPECT_TRUE(postbox.GetDisks().empty());
+    EXPECT_TRUE(log.Contains("bad value '2000000000' for parameter 'slots_count'"));
+    EXPECT_EQ(postbox.GetHintTarget(nullptr), nullptr);
+}
+
+} // namespace
+} // namespace game::test
