@@ -5,7 +5,12 @@
 #include "game/minigames/puzzles/CashMinigame.h"
 #include "game/minigames/puzzles/CorridorMinigame.h"
 #include "game/minigames/puzzles/FrontDoorMinigame.h"
+#include "game/minigames/puzzles/PostboxMinigame.h"
+#include "game/minigames/puzzles/PrismMinigame.h"
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
+#include "game/minigames/puzzles/SabersMinigame.h"
+#include "game/minigames/puzzles/TavernBoxMinigame.h"
+#include "game/minigames/puzzles/TownHallClockMinigame.h"
 #include "qe/world/Minigame.h"
 
 #include <new>

@@ -17,10 +17,6 @@ class CMakeupMinigame final : public CPlaceholderMinigame {
 public:
     CMakeupMinigame() : CPlaceholderMinigame(false) {}
 };
-class CPostboxMinigame final : public CPlaceholderMinigame {
-public:
-    CPostboxMinigame() : CPlaceholderMinigame(false) {}
-};
 class CMosaicMinigame final : public CPlaceholderMinigame {
 public:
     CMosaicMinigame() : CPlaceholderMinigame(false) {}
@@ -40,10 +36,6 @@ public:
 class CGypsyWagonMinigame final : public CPlaceholderMinigame {
 public:
     CGypsyWagonMinigame() : CPlaceholderMinigame(false) {}
-};
-class CSabersMinigame final : public CPlaceholderMinigame {
-public:
-    CSabersMinigame() : CPlaceholderMinigame(false) {}
 };
 class CStreetOrganMinigame final : public CPlaceholderMinigame {
 public:
@@ -81,14 +73,6 @@ class CFountainMinigame final : public CPlaceholderMinigame {
 public:
     CFountainMinigame() : CPlaceholderMinigame(false) {}
 };
-class CTownHallClockMinigame final : public CPlaceholderMinigame {
-public:
-    CTownHallClockMinigame() : CPlaceholderMinigame(false) {}
-};
-class CTavernBoxMinigame final : public CPlaceholderMinigame {
-public:
-    CTavernBoxMinigame() : CPlaceholderMinigame(false) {}
-};
 class CEvidenceMinigame final : public CPlaceholderMinigame {
 public:
     CEvidenceMinigame() : CPlaceholderMinigame(false) {}
@@ -96,10 +80,6 @@ public:
 class CForcersMinigame final : public CPlaceholderMinigame {
 public:
     CForcersMinigame() : CPlaceholderMinigame(false) {}
-};
-class CPrismMinigame final : public CPlaceholderMinigame {
-public:
-    CPrismMinigame() : CPlaceholderMinigame(false) {}
 };
 class CControlPanelMinigame final : public CPlaceholderMinigame {
 public:

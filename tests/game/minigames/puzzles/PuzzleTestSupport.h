@@ -4,6 +4,9 @@
 #include "tests/game/minigames/MinigameTestSupport.h"
 
 #include "game/minigames/RegisterMinigames.h"
+#include "graphics/Image.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
 #include "gui/desktop/CursorManager.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/world/Level.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace game::test {
@@ -46,6 +50,16 @@ inline std::string Picture(const std::string& id)
     return "<image id=\"" + id + "\" guid=\"g" + id + "\" image_id=\"none\" offset=\"0 0\" size=\"8 8\"/>";
 }
 
+// A picture that takes clicks: the demo's opaque desk top, centred on (x, y); the guid
+// defaults to "g" and the id.
+inline std::string SolidPicture(const std::string& id, int x, int y, int width, int height, std::string guid = "")
+{
+    if (guid.empty())
+        guid = "g" + id;
+    return "<image id=\"" + id + "\" guid=\"" + guid + "\" image_id=\"demo_desk_bg\" offset=\"" + std::to_string(x) +
+           " " + std::to_string(y) + "\" size=\"" + std::to_string(width) + " " + std::to_string(height) + "\"/>";
+}
+
 inline std::string Clip(const std::string& id)
 {
     return "<clip id=\"" + id + "\" guid=\"g" + id + "\" clip_id=\"none\" offset=\"0 0\" size=\"8 8\"/>";
@@ -72,20 +86,42 @@ protected:
         kt::gui::CCursorManager::Instance().SetCursor(kt::gui::CCursorManager::CursorPointer);
         MinigameFixture::TearDown();
     }
-    // The puzzle of the registered name on the close-up "puzzle", shown as a door shows it.
-    T& Open(const char* name, const std::string& objects, const std::string& arguments)
+    // The puzzle of the registered name on the close-up "puzzle", shown as a door shows it;
+    // hallObjects fill the start scene "hall".
+    T& Open(const char* name, const std::string& objects, const std::string& arguments,
+            const std::string& hallObjects = "")
     {
         qe::CMinigameFactory::Instance().Register(name, [] { return new CCounting<T>(); });
         Play("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
              "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
              "<scene id=\"puzzle\" guid=\"sPuzzle\" flags=\"0\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
-             "</level></Structure><scene_content guid=\"sPuzzle\"><objects>" +
+             "</level></Structure><scene_content guid=\"sHall\"><objects>" +
+             hallObjects + "</objects></scene_content><scene_content guid=\"sPuzzle\"><objects>" +
              objects + "</objects><scripts>" + ProbeBlock("p", arguments, name) + "</scripts></scene_content></quest>");
         m_Play->Stack.ShowScene(Scene("puzzle"));
         EXPECT_EQ(m_Play->Host.GetActiveCount(), 1u);
         m_Puzzle = dynamic_cast<T*>(m_Play->Host.GetActive(0));
         EXPECT_NE(m_Puzzle, nullptr);
         return *m_Puzzle;
+    }
+    // Pictures made by SolidPicture take clicks from here on: drawn once on the null
+    // device, their texture and its copy in memory loaded now, from the demo's folder.
+    void LoadSolidPictures()
+    {
+        // The picture's file is found from the demo's folder.
+        const std::filesystem::path folder = std::filesystem::current_path();
+        std::filesystem::current_path(KT_DATA_DIR);
+        DrawnFrames(1);
+        kt::graphics::CImage* image = kt::graphics::CTextureManager::Instance().FindImage("demo_desk_bg");
+        if (image && image->GetTexture()) {
+            image->GetTexture()->GetDeviceTexture();
+            image->PrepareReadback();
+            image->ReadPixels();
+        }
+        std::filesystem::current_path(folder);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->GetTexture(), nullptr);
+        ASSERT_FALSE(image->GetTexture()->GetFlags() & kt::graphics::CTexture::FlagNotLoaded);
     }
     // An object of the puzzle's scene; "group/child" reaches into a group.
     qe::CSceneObject* Object(const std::string& path)
