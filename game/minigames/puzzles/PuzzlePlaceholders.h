@@ -5,10 +5,6 @@
 
 namespace game {
 
-class CSwitchboardMinigame final : public CPlaceholderMinigame {
-public:
-    CSwitchboardMinigame() : CPlaceholderMinigame(true) {}
-};
 class CNotesMinigame final : public CPlaceholderMinigame {
 public:
     CNotesMinigame() : CPlaceholderMinigame(false) {}
