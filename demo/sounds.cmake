@@ -24,3 +24,10 @@ demo_sound(sounds/minigames/hog_take.ogg --seconds 0.25 --amplitude 0.3 --decay 
 demo_sound(sounds/gui/take_item.ogg --seconds 0.5 --amplitude 0.3 --decay 200 --notes "523 784" --channels 1)
 # A low knock for the menu button.
 demo_sound(sounds/gui/button_pressed.ogg --seconds 0.12 --kind noise --amplitude 0.3 --decay 30 --channels 1)
+# The coach ride's cutscene: a rolling phrase under its two videos.
+demo_sound(sounds/cutscenes/coach_ride.ogg --seconds 3 --amplitude 0.25 --decay 300 --notes "196 247 294 247 196 247 294 392")
+# Ambient sounds: a soft wind that loops in the locations, and a bird call heard now and
+# then (the level's list and the random list).
+demo_sound(sounds/ambient/wind.ogg --seconds 2 --kind noise --amplitude 0.08 --decay 4000 --channels 1)
+demo_sound(sounds/ambient/bird.ogg --seconds 0.4 --amplitude 0.2 --decay 120 --notes "1760 2093 1760" --channels 1)
+demo_sound(sounds/ambient/chime.ogg --seconds 1 --amplitude 0.15 --decay 500 --notes "1047 1319" --channels 1)

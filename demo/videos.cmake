@@ -6,7 +6,9 @@ if(FFMPEG_PROGRAM)
     ${CMAKE_BINARY_DIR}/video/credits/credits.webm
     ${CMAKE_BINARY_DIR}/video/credits/credits_mask.webm
     ${CMAKE_BINARY_DIR}/video/intro.ogv
-    ${CMAKE_BINARY_DIR}/video/quest/pane.webm)
+    ${CMAKE_BINARY_DIR}/video/quest/pane.webm
+    ${CMAKE_BINARY_DIR}/video/cutscenes/coach_ride_1.webm
+    ${CMAKE_BINARY_DIR}/video/cutscenes/coach_ride_2.webm)
   add_custom_command(
     OUTPUT ${demo_videos}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/recipes/videos.sh ${CMAKE_BINARY_DIR}

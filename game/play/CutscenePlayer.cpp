@@ -95,6 +95,8 @@ void CCutscenePlayer::Start(const char* cutsceneId)
                                        m_CutsceneId.c_str());
         return;
     }
+    CLog::Instance().Print("game", kt::core::LogInfo, "cutscene %s starts: %d videos", m_CutsceneId.c_str(),
+                           GetVideoCount());
     m_Current = -1;
     AdvanceToNextVideo();
     m_SkipHovered = false;
@@ -104,6 +106,8 @@ void CCutscenePlayer::Stop()
 {
     if (IsPlaying())
         CloseCurrent();
+    if (!m_Videos.empty())
+        CLog::Instance().Print("game", kt::core::LogInfo, "cutscene %s ends", m_CutsceneId.c_str());
     m_Subtitles.Clear();
     m_HasSubtitles = false;
     m_Videos.clear();
@@ -203,7 +207,11 @@ bool CCutscenePlayer::OnClick(const CPoint& point)
 {
     if (!IsPlaying())
         return false;
-    if (IsOnSkip(point) && !AdvanceToNextVideo())
+    if (!IsOnSkip(point))
+        return true;
+    CLog::Instance().Print("game", kt::core::LogInfo, "cutscene %s: video %d of %d skipped", m_CutsceneId.c_str(),
+                           m_Current + 1, GetVideoCount());
+    if (!AdvanceToNextVideo())
         Stop();
     return true;
 }

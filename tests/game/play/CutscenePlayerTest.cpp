@@ -36,8 +36,10 @@ protected:
         for (const fs::directory_entry& entry : fs::directory_iterator(data))
             if (entry.path().filename() != "properties")
                 fs::create_symlink(entry.path(), m_Folder / entry.path().filename());
+        // Never a link where the test writes its own file: the write would land in the demo's.
         for (const fs::directory_entry& entry : fs::directory_iterator(data / "properties"))
-            fs::create_symlink(entry.path(), m_Folder / "properties" / entry.path().filename());
+            if (entry.path().filename() != "cutscenes.xml")
+                fs::create_symlink(entry.path(), m_Folder / "properties" / entry.path().filename());
         fs::current_path(m_Folder.Path());
         kt::core::CFileSystem::Destroy();
         kt::core::SetMessageBoxesSuppressed(false);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Play driven by recorded input on a fixed 16 ms game clock. The first run starts a new
 # game from the main menu and plays the demo's first level with plain clicks (a close-up
-# opened and closed, a faded change of location, the level completed), then quits; a
-# second start on the same data continues where it stopped and ends the game at the
-# garden's gate, which deletes the save. Checks the scenes shown, the saves and the frame,
+# opened and closed, a faded change of location, the coach's cutscene skipped, the level
+# completed), then quits; a second start on the same data continues where it stopped and
+# ends the game at the garden's gate, which deletes the save. Checks the scenes shown, the saves and the frame,
 # and that two runs of one replay give the same frame.
 # Usage: play_e2e.sh <path of adventure> <path of ktreplay> <replays folder>
 set -euo pipefail
@@ -88,6 +88,12 @@ on top: street
 level level_02 begins in garden
 on top: garden"
 [ "$(game_lines | grep -E '^(level|on top)')" = "$expected" ] || fail "scenes shown: $(game_lines)"
+# The coach's cutscene, both videos skipped by the skip text.
+expected="cutscene coach_ride starts: 2 videos
+cutscene coach_ride: video 1 of 2 skipped
+cutscene coach_ride: video 2 of 2 skipped
+cutscene coach_ride ends"
+[ "$(game_lines | grep '^cutscene')" = "$expected" ] || fail "cutscene: $(game_lines | grep '^cutscene')"
 # The garden's sun, no black cover left.
 frame="$tmp/first.ppm"
 [ "$(pixel "$frame" 820 110)" = "255 244 192" ] || fail "the garden's sun: $(pixel "$frame" 820 110)"
