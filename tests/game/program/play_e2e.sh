@@ -11,69 +11,12 @@ program=$(realpath "$1")
 tool=$(realpath "$2")
 replays=$(realpath "$3")
 
-if [ -z "${DISPLAY:-}" ]; then
-  if command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-  fi
-  echo "no display and no xvfb-run: skipped"
-  exit 77
-fi
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export XDG_RUNTIME_DIR="$tmp/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-log=""
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -n "$log" ] && [ -f "$log" ]; then echo "--- log:" >&2; cat "$log" >&2; fi
-  exit 1
-}
-
-# Runs the program on a replay with a fresh data folder, or a copy of the one an earlier
-# run left (third argument: that run's name); sets $log and $saves.
-run() {
-  local name=$1 replay=$2 from=${3:-}
-  export XDG_DATA_HOME="$tmp/$name.data"
-  saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
-  log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
-  if [ -n "$from" ]; then
-    cp -a "$tmp/$from.data" "$XDG_DATA_HOME"
-    rm -f "$log"
-  else
-    # A window, as the players' settings ask (a first start without them is full screen).
-    mkdir -m 700 "$XDG_DATA_HOME" "$XDG_DATA_HOME/Demo Studio" "$XDG_DATA_HOME/Demo Studio/Adventure Demo" "$saves"
-    printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
-  fi
-  local status=0
-  timeout 120 "$program" --replay "$replay" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
-  [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }
-}
-app_lines() { grep -a '\[app\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
-game_lines() { grep -a '\[game\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
-# "r g b" of a pixel of a PPM whose header is "P6\n1024 768\n255\n" (16 bytes).
-pixel() {
-  local file=$1 x=$2 y=$3
-  od -An -tu1 -j $((16 + 3 * (y * 1024 + x))) -N3 "$file" | xargs
-}
-# A replay file from replay lines on standard input.
-replay_file() {
-  cat >"$tmp/$1.txt"
-  "$tool" write "$tmp/$1.txt" "$tmp/$1.replay" || fail "ktreplay could not write $1"
-}
-# The main menu's way into play: two clicks skip the splash's logos, then "Play"; a new
-# player answers the difficulty window with OK (normal). Then the given replay's lines,
-# the given milliseconds later.
-into_play() {
-  local difficulty=$1 shift=$2 script=$3
-  printf '100 move 512 200\n500 down 512 200 left\n600 up 512 200 left\n700 down 512 200 left\n800 up 512 200 left\n'
-  printf '1100 move 512 314\n1200 down 512 314 left\n1300 up 512 314 left\n'
-  if [ "$difficulty" = choose ]; then
-    printf '1600 move 430 464\n1700 down 430 464 left\n1800 up 430 464 left\n'
-  fi
-  grep -v '^#' "$script" | awk -v shift="$shift" 'NF { $1 += shift; print }'
-}
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+# shellcheck source=../../support/replay_run.sh
+source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
+e2e_display "$@"
+replay_scratch
 
 # The first level: the close-up, the street through the fades, the coach; then the quit.
 into_play choose 2500 "$replays/level_one.txt" | replay_file first

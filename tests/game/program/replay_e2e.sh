@@ -9,47 +9,12 @@ program=$(realpath "$1")
 tool=$(realpath "$2")
 script=$(realpath "$3")
 
-if [ -z "${DISPLAY:-}" ]; then
-  if command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-  fi
-  echo "no display and no xvfb-run: skipped"
-  exit 77
-fi
-
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export XDG_RUNTIME_DIR="$tmp/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-log=""
-
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -n "$log" ] && [ -f "$log" ]; then echo "--- log:" >&2; cat "$log" >&2; fi
-  exit 1
-}
-
-# Runs the program on a replay with a fresh data folder; sets $log.
-run() {
-  local name=$1 replay=$2
-  export XDG_DATA_HOME="$tmp/$name.data"
-  log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
-  # A window, as the players' settings ask (a first start without them is full screen).
-  mkdir -m 700 "$XDG_DATA_HOME" "$XDG_DATA_HOME/Demo Studio" "$XDG_DATA_HOME/Demo Studio/Adventure Demo" \
-    "$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' \
-    >"$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves/settings.xml"
-  local status=0
-  timeout 120 "$program" --replay "$replay" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
-  [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }
-}
-app_lines() { grep -a '\[app\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
-# "r g b" of a pixel of a PPM whose header is "P6\n1024 768\n255\n" (16 bytes).
-pixel() {
-  local file=$1 x=$2 y=$3
-  od -An -tu1 -j $((16 + 3 * (y * 1024 + x))) -N3 "$file" | xargs
-}
-
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+# shellcheck source=../../support/replay_run.sh
+source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
+e2e_display "$@"
+replay_scratch
 
 "$tool" write "$script" "$tmp/replay" || fail "ktreplay could not write $script"
 records=$(( ($(stat -c %s "$tmp/replay") - 8) / 16 ))

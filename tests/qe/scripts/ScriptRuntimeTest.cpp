@@ -119,10 +119,11 @@ TEST_F(ScriptRuntimeTest, DemoQuestWalk)
     EXPECT_EQ(Calls[before + 1].Name, "complete_level");
     EXPECT_TRUE(BlockAs<CActionBlock>("bOpenExit")->IsDone());
 
-    // The scripts' state: 4 + (8 + 4 + 9 x 11) + (8 + 4 + 9 x 3) + (8 + 4 + 9 x 2) bytes
-    // (hall, desk, street), and it loads into
+    // The scripts' state: 4 + (8 + 4 + 9 x 12) + (8 + 4 + 9 x 3) + (8 + 4 + 9 x 2) bytes
+    // (hall, desk, street), 8 + 4 + 9 x 2 for the first workshop and 8 + 4 + 9 x 2 for its
+    // corridor, and it loads into
     // a fresh level: the key taken re-delivers to the exit, which is then usable.
-    EXPECT_EQ(Scripts().GetStateSize(), 184u);
+    EXPECT_EQ(Scripts().GetStateSize(), 253u);
     for (const auto* state : {&beforeKey, &withKey}) {
         std::unique_ptr<CLevel> fresh = Another("level_01");
         CBinaryReader reader(state->data(), uint32_t(state->size()));

@@ -1,0 +1,9 @@
+# The first workshop of level 1 (a door of the hall) and its puzzles' close-ups: their
+# pictures, declared in properties/resources.xml's "quest" group.
+demo_picture(workshop_a_bg.txt textures/quest/workshop_a_bg.png)
+demo_picture(workshop_a_done.txt textures/quest/workshop_a_done.png)
+demo_picture(workshop_a_closeup_bg.txt textures/quest/workshop_a_closeup_bg.png)
+demo_picture(workshop_a_shadow.txt textures/quest/workshop_a_shadow.png)
+foreach(n 1 2 3 4)
+  demo_picture(workshop_a_dial_${n}.txt textures/quest/workshop_a_dial_${n}.png)
+endforeach()

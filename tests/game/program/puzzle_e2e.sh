@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# A puzzle of the demo solved by recorded input, as a player solves it: a new game
+# started from the main menu (normal difficulty, with the tutorial), the hall's desk
+# opened and closed again (until then the tutorial lets nothing else in the hall be
+# clicked), then the replay's lines, their times counted from there. Checks that the
+# puzzle's block is done in the save the game wrote, that no mini-game complained about
+# its data, and the frame read back at the end: every "# frame X Y R G B" line of the
+# replay names a pixel and its colour, usually the puzzle's solved mark on its
+# workshop's door.
+# Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid>
+set -euo pipefail
+program=$(realpath "$1")
+tool=$(realpath "$2")
+script=$(realpath "$3")
+block=$4
+
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+# shellcheck source=../../support/replay_run.sh
+source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
+e2e_display "$@"
+replay_scratch
+
+# The desk's close-up opened in the hall, closed by a click outside its frame.
+printf '1000 move 200 500\n1100 down 200 500 left\n1200 up 200 500 left\n' >"$tmp/hall.txt"
+printf '2000 move 60 700\n2100 down 60 700 left\n2200 up 60 700 left\n' >>"$tmp/hall.txt"
+{
+  into_play choose 2500 "$tmp/hall.txt"
+  grep -v '^#' "$script" | awk 'NF { $1 += 5000; print }'
+} | replay_file puzzle
+run puzzle "$tmp/puzzle.replay"
+app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "no frame"
+game_lines | grep -qx "level level_01 begins in hall" || fail "no game started: $(game_lines)"
+game_lines | grep -qx "on top: desk_closeup" || fail "the desk was not opened: $(game_lines)"
+
+save=$(ls "$saves"/*.save 2>/dev/null | head -1)
+[ -n "$save" ] || fail "no save written"
+state=$(block_state "$save" "$block") || fail "the save holds no block $block"
+(((state & 1) == 1)) || fail "block $block is not done in the save (state $state); scenes: $(game_lines | grep '^on top')"
+
+complaints=$(grep -a '\[minigame\]' "$log" || true)
+[ -z "$complaints" ] || fail "the mini-game complained: $complaints"
+
+checked=0
+while read -r _ _ x y r g b; do
+  [ "$(pixel "$tmp/puzzle.ppm" "$x" "$y")" = "$r $g $b" ] ||
+    fail "frame at $x, $y: $(pixel "$tmp/puzzle.ppm" "$x" "$y"), not $r $g $b"
+  checked=$((checked + 1))
+done < <(grep -E '^# frame [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
+[ "$checked" -gt 0 ] || fail "$script names no pixel of the frame to check (# frame X Y R G B)"
+echo "puzzle end to end ($(basename "$script")): ok"

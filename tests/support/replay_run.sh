@@ -1,0 +1,93 @@
+# The game driven by recorded input, as the replay tests run it; sourced after e2e.sh,
+# with $program and $tool (ktreplay) set.
+#   replay_scratch            the scratch folder $tmp and a private runtime folder
+#   run NAME REPLAY [FROM]    runs the program on a replay with a fresh data folder (the
+#                             players' settings asking for a window), or a copy of the one
+#                             the run FROM left; the frame kept goes to $tmp/NAME.ppm; sets
+#                             $log and $saves
+#   app_lines, game_lines     the log's lines of that category, without their prefix
+#   pixel FILE X Y            "r g b" of a pixel of a 1024 x 768 frame
+#   replay_file NAME          a replay $tmp/NAME.replay from replay lines on standard input
+#   into_play DIFFICULTY SHIFT SCRIPT
+#                             the main menu's way into play, then the script's lines
+#   block_state SAVE GUID     the saved state byte of the script block of that guid
+
+replay_scratch() {
+  e2e_scratch
+  export XDG_RUNTIME_DIR="$tmp/run"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  log=""
+}
+
+run() {
+  local name=$1 replay=$2 from=${3:-}
+  export XDG_DATA_HOME="$tmp/$name.data"
+  saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
+  log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
+  if [ -n "$from" ]; then
+    cp -a "$tmp/$from.data" "$XDG_DATA_HOME"
+    rm -f "$log"
+  else
+    # A window, as the players' settings ask (a first start without them is full screen).
+    mkdir -m 700 "$XDG_DATA_HOME" "$XDG_DATA_HOME/Demo Studio" "$XDG_DATA_HOME/Demo Studio/Adventure Demo" "$saves"
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
+  fi
+  local status=0
+  timeout 120 "$program" --replay "$replay" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
+  [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }
+}
+
+app_lines() { grep -a '\[app\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
+game_lines() { grep -a '\[game\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
+
+# The PPM's header is "P6\n1024 768\n255\n" (16 bytes).
+pixel() {
+  local file=$1 x=$2 y=$3
+  od -An -tu1 -j $((16 + 3 * (y * 1024 + x))) -N3 "$file" | xargs
+}
+
+replay_file() {
+  cat >"$tmp/$1.txt"
+  "$tool" write "$tmp/$1.txt" "$tmp/$1.replay" || fail "ktreplay could not write $1"
+}
+
+# Two clicks skip the splash's logos, then "Play"; a new player answers the difficulty
+# window with OK (normal) when DIFFICULTY is "choose". The script's lines follow SHIFT ms
+# later ("#" lines are left out).
+into_play() {
+  local difficulty=$1 shift=$2 script=$3
+  printf '100 move 512 200\n500 down 512 200 left\n600 up 512 200 left\n700 down 512 200 left\n800 up 512 200 left\n'
+  printf '1100 move 512 314\n1200 down 512 314 left\n1300 up 512 314 left\n'
+  if [ "$difficulty" = choose ]; then
+    printf '1600 move 430 464\n1700 down 430 464 left\n1800 up 430 464 left\n'
+  fi
+  grep -v '^#' "$script" | awk -v shift="$shift" 'NF { $1 += shift; print }'
+}
+
+# A block is saved as its guid (the XML's text packed six bits a character, eight bytes
+# low first) and its state byte; nothing else in a save repeats a block's guid.
+block_state() {
+  local save=$1 text=$2 packed=0 code i c
+  for ((i = 0; i < ${#text} && 6 * i < 64; i++)); do
+    c=$(printf '%d' "'${text:i:1}")
+    if ((c >= 48 && c <= 57)); then code=$((1 + c - 48))
+    elif ((c >= 65 && c <= 90)); then code=$((11 + c - 65))
+    elif ((c >= 97 && c <= 122)); then code=$((37 + c - 97))
+    elif ((c == 43)); then code=63
+    else code=0
+    fi
+    packed=$((packed | (code << (6 * i))))
+  done
+  local guid="" b
+  for ((b = 0; b < 8; b++)); do guid+=$(printf '%02x' $(((packed >> (8 * b)) & 255))); done
+  local bytes at
+  bytes=$(od -An -tx1 -v "$save" | tr -d ' \n')
+  # Whole bytes only: a match must start at an even hex digit.
+  for at in $(grep -ob "$guid" <<<"$bytes" | cut -d: -f1); do
+    if ((at % 2 == 0)); then
+      echo $((16#${bytes:at + 16:2}))
+      return 0
+    fi
+  done
+  return 1
+}
