@@ -1,4 +1,4 @@
-#include "tests/game/play/PlayTestSupport.h"
+#include "tests/game/hud/HudTestSupport.h"
 
 #include "core/time/TimeSystem.h"
 #include "game/commands/RegisterCommands.h"
@@ -64,6 +64,8 @@ class GameWindowTest : public test::QuestFolderFixture {
 protected:
     void SetUp() override
     {
+        // The window's cutscene player wants the demo's skip font, whichever test runs first.
+        test::EnterDemoData();
         QuestFolderFixture::SetUp();
         m_Save = test::MakeCurrentPlayer(m_Folder.Path());
         m_Backup = m_Save + ".bp";
