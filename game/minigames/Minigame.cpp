@@ -3,6 +3,7 @@
 #include "core/math/Color.h"
 #include "core/strings/StringTable.h"
 #include "core/time/TimeSystem.h"
+#include "game/hud/CursorItem.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
 #include "game/minigames/MinigameToolkit.h"
@@ -112,6 +113,24 @@ void CMinigame::DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphic
 {
     IPlayServices* play = GetPlay();
     DrawPictureAtScenePoint(renderer, play ? &play->GetSceneStack().GetTopView() : nullptr, image, scenePoint, alpha);
+}
+
+void CMinigame::TakeOnCursor(qe::CSceneObject* object, bool hide) const
+{
+    if (IPlayServices* play = GetPlay())
+        play->GetCursorItem().Take(object, object, hide, 0.0f);
+}
+
+void CMinigame::ReleaseCursor() const
+{
+    if (IPlayServices* play = GetPlay())
+        play->GetCursorItem().Release();
+}
+
+qe::CSceneObject* CMinigame::GetCursorObject() const
+{
+    IPlayServices* play = GetPlay();
+    return play ? play->GetCursorItem().GetObject() : nullptr;
 }
 
 void CMinigame::LayoutSkipPanel()

@@ -14,6 +14,7 @@ class CRenderer;
 }
 
 namespace qe {
+class CSceneObject;
 class CBinaryReader;
 class CBinaryWriter;
 class CScene;
@@ -73,6 +74,13 @@ public:
     void ReleaseHud();
     // A declared sound with its declared settings; an empty name plays nothing.
     void PlaySound(const char* name) const;
+    // The HUD's cursor item takes the object as its own picture, hiding it in its scene
+    // while held when hide is set; nothing without a play screen.
+    void TakeOnCursor(qe::CSceneObject* object, bool hide) const;
+    // The cursor item lets go; an object hidden at pick-up shows again.
+    void ReleaseCursor() const;
+    // The object on the cursor, or null.
+    qe::CSceneObject* GetCursorObject() const;
     // A picture centred on a point of the mini-game's scene, white at the alpha (0-255),
     // drawn through the top view of the scene stack (a close-up's when one is open).
     void DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image,

@@ -57,10 +57,6 @@ class CBeltsMinigame final : public CPlaceholderMinigame {
 public:
     CBeltsMinigame() : CPlaceholderMinigame(true) {}
 };
-class CSkeletonMinigame final : public CPlaceholderMinigame {
-public:
-    CSkeletonMinigame() : CPlaceholderMinigame(false) {}
-};
 class CKeysMinigame final : public CPlaceholderMinigame {
 public:
     CKeysMinigame() : CPlaceholderMinigame(false) {}
