@@ -117,9 +117,11 @@ public:
 
     // Loading appends the top-level elements of the document as children of this group.
     // A narrow path goes through the file system (packs, language folder, disk).
-    bool LoadXml(const char* path);
+    // openAtEnd, when given, receives how many elements the file left open (a file cut
+    // short leaves some; what it held is still loaded).
+    bool LoadXml(const char* path, int* openAtEnd = nullptr);
     // A wide path is a disk file; a relative one is taken from the current directory.
-    bool LoadXml(const std::u16string& path);
+    bool LoadXml(const std::u16string& path, int* openAtEnd = nullptr);
     bool ParseXml(const char* text);
     // openAtEnd: see core::ParseXml.
     bool ParseXml(const char* bytes, uint32_t length, int* openAtEnd = nullptr);

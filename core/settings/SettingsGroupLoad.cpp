@@ -124,7 +124,7 @@ bool CSettingsGroup::ParseXml(const char* text)
     return text && ParseXml(text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-bool CSettingsGroup::LoadXml(const char* path)
+bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd)
 {
     CLog::Instance().Print("core", LogTrace, "CSettings::LoadXml loading %s", path);
     CFileSystem& files = CFileSystem::Instance();
@@ -140,10 +140,12 @@ bool CSettingsGroup::LoadXml(const char* path)
         CLog::Instance().Print("core", LogError, "CSettings::LoadXml failed on file %s", path);
     else if (open > 0)
         CLog::Instance().Print("core", LogError, "CSettings::LoadXml: %s ends inside %d open elements; the file is cut short or damaged, what it held so far is used", path, open);
+    if (openAtEnd)
+        *openAtEnd = parsed ? open : 0;
     return parsed;
 }
 
-bool CSettingsGroup::LoadXml(const std::u16string& path)
+bool CSettingsGroup::LoadXml(const std::u16string& path, int* openAtEnd)
 {
     CLog::Instance().Print("core", LogTrace, u"CSettings::LoadXml loading %ls", path.c_str());
     std::u16string fullPath = path;
@@ -165,6 +167,8 @@ bool CSettingsGroup::LoadXml(const std::u16string& path)
         CLog::Instance().Print("core", LogError, u"CSettings::LoadXml failed on file %ls", path.c_str());
     else if (open > 0)
         CLog::Instance().Print("core", LogError, u"CSettings::LoadXml: %ls ends inside %d open elements; the file is cut short or damaged, what it held so far is used", path.c_str(), open);
+    if (openAtEnd)
+        *openAtEnd = parsed ? open : 0;
     return parsed;
 }
 

@@ -71,17 +71,26 @@ std::string GenerateUid()
     return uid;
 }
 
-bool CProfile::LoadFromFile(const std::string& path)
+bool CProfile::LoadFromFile(const std::string& path, std::string* problem)
 {
-    kt::core::CSettingsGroup document;
-    const kt::core::CSettingsGroupPtr element = ParseFirstElement(document, path);
-    if (!element)
+    const auto refuse = [problem](const char* why) {
+        if (problem)
+            *problem = why;
         return false;
+    };
+    kt::core::CSettingsGroup document;
+    int open = 0;
+    if (!document.LoadXml(kt::core::Utf8ToWide(path), &open) || !document.GetFirstChild())
+        return refuse("cannot be read");
+    // What a file cut short held is no player's whole state.
+    if (open > 0)
+        return refuse("is cut short");
+    const kt::core::CSettingsGroupPtr element = document.GetFirstChild();
     std::u16string name;
     element->ReadWString(CNameString88("name"), name);
     const std::string uid = element->GetValue(CNameString88("uid")).GetText();
     if (!IsValidUid(uid.c_str()))
-        return false;
+        return refuse("has no valid uid");
     // A stored name is the player's: only typing a name turns '$' into 'S'.
     Name.Assign(name.c_str());
     std::memcpy(Uid, uid.c_str(), sizeof Uid);
@@ -184,13 +193,14 @@ void CProfileManager::Load()
             break;
         }
         CProfile profile;
-        const bool loaded = profile.LoadFromFile(path);
+        std::string problem;
+        const bool loaded = profile.LoadFromFile(path, &problem);
         if (!loaded || IsUidTaken(profile.Uid)) {
             const std::string aside = path + ".bad";
             std::error_code moveError;
             fs::rename(path, aside, moveError);
             log.Print("game", kt::core::LogError, "profile %s %s; %s", path.c_str(),
-                      loaded ? "has the uid of another profile" : "cannot be loaded",
+                      loaded ? "has the uid of another profile" : problem.c_str(),
                       moveError ? ("it cannot be moved aside: " + moveError.message()).c_str()
                                 : ("moved aside as " + aside).c_str());
             kt::core::ShowMessageBoxFormatW(u"Error", u"Can't load profile '%s'. It has been moved aside as '%s'.",

@@ -23,11 +23,11 @@ struct CProfile {
     CProfileSettings Settings;
     bool Free = true;
 
-    // From a ".prf" file; false when it cannot be parsed or its uid is not 8 characters
-    // of [0-9a-z] (the uid then stays as it was). Volumes above 100 and difficulties
-    // above 2 are cut to the limit; a "$" in the name (a string reference to labels)
-    // becomes "S".
-    bool LoadFromFile(const std::string& path);
+    // From a ".prf" file; false, with why in problem, when it cannot be parsed, is cut
+    // short or its uid is not 8 characters of [0-9a-z] (the uid then stays as it was).
+    // Volumes above 100 and difficulties above 2 are cut to the limit; the name is kept
+    // as stored.
+    bool LoadFromFile(const std::string& path, std::string* problem = nullptr);
     bool SaveToFile(const std::string& path) const;
 };
 

@@ -153,6 +153,12 @@ TEST_F(ProfileManagerTest, LoadingTable)
         {"capitals and signs", {{"a.prf", ProfileXml("ABCDEFGH")}, {"b.prf", ProfileXml("abcd-fgh")}}, {}, {"a.prf", "b.prf"}},
         {"no uid", {{"x.prf", "<Profile name=\"x\"/>"}}, {}, {"x.prf"}},
         {"not XML", {{"x.prf", "\x01\x02 garbage <<"}}, {}, {"x.prf"}},
+        // Name and uid read whole, the rest lost: not a player to keep as it stands.
+        {"cut short inside the element",
+         {{"a.prf", ProfileXml("aaaaaaaa", " sound_vol=\"3\" difficulty=\"2\"").substr(0, 90)},
+          {"b.prf", ProfileXml("bbbbbbbb")}},
+         {"bbbbbbbb"},
+         {"a.prf"}},
         {"two files of one uid",
          {{"a.prf", ProfileXml("aaaaaaaa")}, {"b.prf", ProfileXml("aaaaaaaa")}},
          {"aaaaaaaa"},
@@ -178,6 +184,21 @@ TEST_F(ProfileManagerTest, LoadingTable)
         Manager().Load();
         EXPECT_EQ(Uids(), c.loaded) << c.what;
     }
+}
+
+TEST_F(ProfileManagerTest, AProfileCutShortIsMovedAsideAndSaysSo)
+{
+    const std::string whole = ProfileXml("aaaaaaaa", " sound_vol=\"3\" difficulty=\"2\"");
+    WriteDiskFile(m_Saves / "aaaaaaaa.prf", whole.substr(0, whole.find("sound_vol")));
+    CLogCapture log;
+    Manager().Load();
+    EXPECT_EQ(Manager().GetCount(), 0);
+    const std::string path = (m_Saves / "aaaaaaaa.prf").string();
+    EXPECT_EQ(log.Count("profile " + path + " is cut short; moved aside as " + path + ".bad"), 1u);
+    // The damaged file is kept as it was, never overwritten by a reset profile.
+    EXPECT_EQ(ReadDiskFile(m_Saves / "aaaaaaaa.prf.bad"), whole.substr(0, whole.find("sound_vol")));
+    Manager().Save();
+    EXPECT_FALSE(fs::exists(m_Saves / "aaaaaaaa.prf"));
 }
 
 TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
