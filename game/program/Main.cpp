@@ -65,7 +65,8 @@ int main(int argc, char** argv)
         const std::string text = kt::core::WideToUtf8(game::BuildVersionText());
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);
-        kt::platform::ShowMessageBox("Version", text);
+        // The banner is on standard output already: the box only where one can be shown.
+        kt::platform::ShowMessageBoxOnScreen("Version", text);
         return 0;
     }
 

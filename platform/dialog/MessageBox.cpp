@@ -22,7 +22,7 @@ bool HasDisplay()
 
 } // namespace
 
-void ShowMessageBox(const std::string& caption, const std::string& message)
+bool ShowMessageBoxOnScreen(const std::string& caption, const std::string& message)
 {
     MessageBoxHandler handler;
     {
@@ -31,12 +31,16 @@ void ShowMessageBox(const std::string& caption, const std::string& message)
     }
     if (handler) {
         handler(caption, message);
-        return;
+        return true;
     }
-    if (HasDisplay() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), message.c_str(), nullptr) == 0)
-        return;
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+    return HasDisplay() &&
+           SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), message.c_str(), nullptr) == 0;
+}
+
+void ShowMessageBox(const std::string& caption, const std::string& message)
+{
+    if (!ShowMessageBoxOnScreen(caption, message))
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler)

@@ -9,6 +9,8 @@ namespace kt::platform {
 using MessageBoxHandler = std::function<void(const std::string& caption, const std::string& message)>;
 
 void ShowMessageBox(const std::string& caption, const std::string& message);
+// The same, but only on the screen: false, with nothing printed, where there is no display.
+bool ShowMessageBoxOnScreen(const std::string& caption, const std::string& message);
 
 // Replaces the way boxes are shown; an empty handler restores the default.
 void SetMessageBoxHandler(MessageBoxHandler handler);

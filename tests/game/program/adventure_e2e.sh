@@ -21,12 +21,14 @@ log="$data/log.ktlog"
 app_lines() { grep -a '\[app\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
 window_line() { xwininfo -root -tree | grep '"Adventure Demo":' || true; }
 
-# --version: the banner on standard output (without a display the box goes to standard
-# error rather than waiting for a click), anywhere in the command line, and nothing else.
+# --version: the banner on standard output only (without a display there is no box),
+# anywhere in the command line, and nothing else.
 banner=$'Rev.448\nQuillfen Framework Library 1.4.2:14498 (stable, branches)\nQuillfen Framework Quest Engine 2.1.2:14090 (stable, branches)'
 for argument in --version x--versiony; do
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$program" "$argument" 2>/dev/null) || fail "$argument: exit status $?"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$program" "$argument" 2>"$tmp/version.err") ||
+    fail "$argument: exit status $?"
   [ "$out" = "$banner" ] || fail "$argument printed: $out"
+  [ ! -s "$tmp/version.err" ] || fail "$argument wrote to standard error: $(cat "$tmp/version.err")"
 done
 [ ! -e "$XDG_DATA_HOME" ] || fail "--version went on to start the game"
 
