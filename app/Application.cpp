@@ -105,7 +105,8 @@ CApplication::CApplication()
 
     CStringTable& strings = CStringTable::Instance();
     strings.Load();
-    const bool configRead = m_Settings->LoadXml("game.xml");
+    int openAtEnd = 0;
+    const bool configRead = m_Settings->LoadXml("game.xml", &openAtEnd);
     const CSettingsGroupPtr settings = m_Settings->GetChild("settings");
     settings->Read("debug", m_DebugLevel);
     m_Company = strings.ExpandReferences(settings->GetValue("company").c_str());
@@ -124,11 +125,12 @@ CApplication::CApplication()
         where = current + "/game.xml";
     if (!configRead)
         m_StartProblem = "Cannot read \"" + where + "\": the file is missing, unreadable or damaged.";
+    else if (openAtEnd > 0)
+        m_StartProblem = "\"" + where + "\" is cut short: it ends inside an element.";
     else if (m_Company.empty() && m_Product.empty())
         m_StartProblem = "\"" + where + "\" names neither a company nor a product.";
-    if (!m_StartProblem.empty()) {
-        CLog::Instance().Print("app", LogError, "%s", m_StartProblem.c_str());
-    } else if (!MakeDataFolder(m_Company, m_Product, m_DataFolder)) {
+    // A start problem is told in Init, where a box can be shown.
+    if (m_StartProblem.empty() && !MakeDataFolder(m_Company, m_Product, m_DataFolder)) {
         CLog::Instance().Print("app", LogError, "cannot create the data folder \"%s\"",
                                WideToUtf8(m_DataFolder).c_str());
     }
@@ -155,11 +157,7 @@ bool CApplication::Init()
 {
     CLog::Instance().Print("app", LogInfo, "app init...");
     if (!m_StartProblem.empty()) {
-        // Shown even though message boxes are off: nothing else would tell the player.
-        const bool suppressed = AreMessageBoxesSuppressed();
-        SetMessageBoxesSuppressed(false);
-        ShowMessageBox("Error", m_StartProblem.c_str());
-        SetMessageBoxesSuppressed(suppressed);
+        TellPlayer(m_StartProblem);
         return false;
     }
     m_Renderer->EnumerateDisplayModes();
@@ -183,6 +181,16 @@ bool CApplication::Init()
         mt::CThreadPool::CreateInstance();
     CLog::Instance().Print("app", LogInfo, "app init complete...");
     return true;
+}
+
+void CApplication::TellPlayer(const std::string& message)
+{
+    CLog::Instance().Print("app", LogError, "%s", message.c_str());
+    // Shown even though message boxes are off: nothing else would tell the player.
+    const bool suppressed = AreMessageBoxesSuppressed();
+    SetMessageBoxesSuppressed(false);
+    ShowMessageBox("Error", message.c_str());
+    SetMessageBoxesSuppressed(suppressed);
 }
 
 void CApplication::Shutdown()

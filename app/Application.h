@@ -109,6 +109,9 @@ public:
     // Gives the desktop the renderer's game area in window pixels: the back buffer is
     // stretched over the window whenever the two sizes differ.
     void UpdateDesktopViewport();
+    // What the player must read even while message boxes are off (the game cannot start,
+    // or will not keep their progress): logged as an error, then shown in a box.
+    void TellPlayer(const std::string& message);
 
     graphics::CRenderer& GetRenderer() { return *m_Renderer; }
     gui::CDesktop& GetDesktop() { return *m_Desktop; }

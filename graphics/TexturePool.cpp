@@ -49,6 +49,10 @@ bool CTexturePool::CreateSurface(CTexture& texture)
 
 void CTexturePool::CreateSurfaceAndUpload(CTexture& texture)
 {
+    // A surface whose picture could not be measured has no size: that was said when it
+    // was declared, and trying again at every draw would only say it again.
+    if (texture.m_Width == 0 || texture.m_Height == 0)
+        return;
     if (!texture.m_DeviceTexture && !CreateSurface(texture)) {
         core::CLog::Instance().Print("texman", core::LogError, "Can't create surface");
         return;

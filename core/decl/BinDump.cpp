@@ -24,6 +24,7 @@ CBinDump& CBinDump::operator=(CBinDump&& other) noexcept
         m_Bytes = other.m_Owned ? m_Storage.data() : other.m_Bytes;
         m_Size = other.m_Size;
         m_Owned = other.m_Owned;
+        m_Problem = std::move(other.m_Problem);
         other.m_Bytes = nullptr;
         other.m_Size = 0;
         other.m_Owned = false;
@@ -93,9 +94,11 @@ bool CBinDump::Verify(const char* fileName, const Check& check)
     if (IsEmpty())
         return false;
     std::string problem = "unusable";
+    m_Problem.clear();
     if (check && check(GetReader(), problem))
         return true;
-    CLog::Instance().Print("resdecl", LogError, "%s is damaged: %s", fileName ? fileName : "dump", problem.c_str());
+    m_Problem = std::string(fileName ? fileName : "dump") + " is damaged: " + problem;
+    CLog::Instance().Print("resdecl", LogError, "%s", m_Problem.c_str());
     Release();
     return false;
 }

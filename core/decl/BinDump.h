@@ -51,6 +51,8 @@ public:
     // wrong, and released; the caller then takes its kind's fallback.
     using Check = std::function<bool(const CByteReader& dump, std::string& problem)>;
     bool Verify(const char* fileName, const Check& check);
+    // What the last failed Verify logged ("<file> is damaged: <what>"); empty otherwise.
+    const std::string& GetProblem() const { return m_Problem; }
 
     // Saves the block as a dump file (mode "wb"); false with a log line on failure.
     bool WriteToFile(const char* path) const;
@@ -60,6 +62,7 @@ private:
     uint32_t m_Size = 0;
     bool m_Owned = false;
     std::vector<uint8_t> m_Storage; // the owned block
+    std::string m_Problem;
 };
 
 // base + a byte offset stored in a dump.

@@ -90,18 +90,19 @@ void OnStartTagEnd(void* context, XmlStackEntry* stack, int depth)
 
 } // namespace
 
-void CResourceDeclarations::LoadFile(const char* fileName, const char* groupName)
+bool CResourceDeclarations::LoadFile(const char* fileName, const char* groupName)
 {
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
     const uint8_t* bytes = files.ReadFile(fileName, size);
     if (!bytes)
-        return;
-    LoadText(reinterpret_cast<const char*>(bytes), size, groupName);
+        return false;
+    const bool parsed = LoadText(reinterpret_cast<const char*>(bytes), size, groupName);
     files.ReleaseFile(bytes);
+    return parsed;
 }
 
-void CResourceDeclarations::LoadText(const char* text, uint32_t length, const char* groupName)
+bool CResourceDeclarations::LoadText(const char* text, uint32_t length, const char* groupName)
 {
     const bool named = groupName && *groupName;
     CDeclarationGroup* target = this;
@@ -111,9 +112,10 @@ void CResourceDeclarations::LoadText(const char* text, uint32_t length, const ch
             target = &AddGroup();
     }
     LoadContext context{target, {}};
-    ParseXml(text, length, &context, OnElementStart, OnAttribute, OnStartTagEnd, nullptr, nullptr);
+    const bool parsed = ParseXml(text, length, &context, OnElementStart, OnAttribute, OnStartTagEnd, nullptr, nullptr);
     if (named)
         target->SetName(CInternedName(CNameString88(groupName)));
+    return parsed;
 }
 
 } // namespace kt::core

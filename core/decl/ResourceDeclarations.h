@@ -12,12 +12,12 @@ public:
     CDeclarationGroup& Get() { return *this; }
 
     // Reads a declaration file through the file system into the tree: into the root, or
-    // into the root's sub-group of that name (made when missing). A missing file loads
-    // nothing and says nothing.
-    void LoadFile(const char* fileName, const char* groupName);
+    // into the root's sub-group of that name (made when missing). False when the file is
+    // missing or not readable XML; the caller says what that costs.
+    bool LoadFile(const char* fileName, const char* groupName);
 
 private:
-    void LoadText(const char* text, uint32_t length, const char* groupName);
+    bool LoadText(const char* text, uint32_t length, const char* groupName);
 };
 
 } // namespace kt::core

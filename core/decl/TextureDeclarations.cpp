@@ -23,6 +23,7 @@ CTextureDeclarations& CTextureDeclarations::Instance()
 bool CTextureDeclarations::Load()
 {
     m_Dump.Release();
+    m_Problem.clear();
     if (!m_Dump.Load(kDumpFile))
         return Build();
     if (!m_Dump.HasMagic("TEX", 1)) {
@@ -31,10 +32,14 @@ bool CTextureDeclarations::Load()
                                "Textures bindump is corrupted or has another version. Current revision: %u, "
                                "bindump's revision%u",
                                1u, version);
+        m_Problem = std::string(kDumpFile) + " is damaged or of another version";
         m_Dump.Release();
         return false;
     }
-    return m_Dump.Verify(kDumpFile, CheckTextureDump);
+    if (m_Dump.Verify(kDumpFile, CheckTextureDump))
+        return true;
+    m_Problem = m_Dump.GetProblem();
+    return false;
 }
 
 bool CTextureDeclarations::Build()
@@ -42,13 +47,18 @@ bool CTextureDeclarations::Build()
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
     const uint8_t* xml = files.ReadFile(kXmlFile, size);
-    if (!xml)
+    if (!xml) {
+        m_Problem = std::string(kXmlFile) + " is missing";
         return false;
+    }
     std::vector<uint8_t> dump;
     const bool built = BuildTextureDump(reinterpret_cast<const char*>(xml), size, m_Reader, dump);
     files.ReleaseFile(xml);
-    if (!built)
+    if (!built) {
+        m_Problem = std::string(kXmlFile) + " is not readable XML";
+        CLog::Instance().Print("texman", LogError, "%s", m_Problem.c_str());
         return false;
+    }
     m_Dump.Adopt(std::move(dump));
     return IsLoaded();
 }

@@ -4,6 +4,7 @@
 #include "core/decl/TextureDumpFormat.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kt::core {
 
@@ -19,6 +20,9 @@ public:
     // "properties/resources.bindump" when present (checked whole, nothing on a wrong
     // magic or version), otherwise built from "properties/resources.xml".
     bool Load();
+    // Why the last Load failed, naming the file and what is wrong in it; empty after a
+    // load that succeeded.
+    const std::string& GetProblem() const { return m_Problem; }
     // Writes a dump built from the XML to "properties/resources.bindump".
     bool SaveDump() const;
 
@@ -49,6 +53,7 @@ private:
 
     CBinDump m_Dump;
     SurfaceInfoReader m_Reader;
+    std::string m_Problem;
 };
 
 } // namespace kt::core

@@ -3,6 +3,7 @@
 #include "core/decl/BinDumpWriter.h"
 #include "core/decl/TextureDumpFormat.h"
 #include "core/diag/Log.h"
+#include "core/text/Printable.h"
 #include "core/xml/XmlParser.h"
 
 #include <algorithm>
@@ -308,7 +309,8 @@ bool CBuild::ReadSurfaceFromFile(STexSurfaceRecord& surface)
     const char* path = surface.Path.GetText();
     const bool read = m_Reader && m_Reader(path, info);
     if (!read)
-        CLog::Instance().Print(kChannel, LogError, "Cannot load surface dimensions: \"%s\"", path);
+        CLog::Instance().Print(kChannel, LogError, "Cannot load surface dimensions: \"%s\"",
+                               PrintableText(path, 256).c_str());
     surface.Width = Clamped<int16_t>(info.Width);
     surface.Height = Clamped<int16_t>(info.Height);
     surface.Format = Clamped<uint16_t>(info.Format);
@@ -540,10 +542,9 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 bool BuildTextureDump(const char* xml, uint32_t length, const SurfaceInfoReader& reader, std::vector<uint8_t>& dump)
 {
     CBuild build(reader);
-    if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, OnStartTagEnd, OnElementEnd, nullptr)) {
-        CLog::Instance().Print(kChannel, LogError, "texture declarations are not readable XML");
+    // The caller names the file.
+    if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, OnStartTagEnd, OnElementEnd, nullptr))
         return false;
-    }
     return build.Finish(dump);
 }
 

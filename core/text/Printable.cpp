@@ -10,7 +10,7 @@ std::string PrintableText(std::string_view bytes, size_t limit)
     const size_t shown = bytes.size() < limit ? bytes.size() : limit;
     for (size_t i = 0; i < shown; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
+        if (c >= 0x20 && c < 0x7F) {
             text += static_cast<char>(c);
         } else {
             char escaped[5];

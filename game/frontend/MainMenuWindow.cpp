@@ -33,7 +33,7 @@ constexpr const char* kLanguage = "en";
 
 CMainMenuWindow::CMainMenuWindow()
 {
-    BuildFromDescription(*this, "main_menu_window");
+    BuildFromDescription(*this, kDescriptionId);
     m_WelcomeLabel = FindWidget<gui::CLabelWidget>(*this, "welcome_label");
     m_ChangePlayerButton = FindWidget<gui::CWidget>(*this, "change_player_button");
     m_LogoImage = FindWidget<gui::CImageWidget>(*this, "logo_image");

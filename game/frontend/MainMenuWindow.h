@@ -20,6 +20,9 @@ class CBranch;
 // back by events raised on it.
 class CMainMenuWindow : public kt::gui::CBaseWindow {
 public:
+    // The window description in gui.xml it is built from.
+    static constexpr const char* kDescriptionId = "main_menu_window";
+
     CMainMenuWindow();
     ~CMainMenuWindow() override;
 

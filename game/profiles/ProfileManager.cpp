@@ -146,11 +146,12 @@ CProfileManager::CProfileManager(const std::string& folder) : m_Folder(folder)
 {
     // The players' files are theirs alone: a new folder is made 0700, and one that an
     // earlier build opened to others is narrowed.
-    if (!kt::platform::CreateUserFolder(m_Folder)) {
-        kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot create the saves folder %s",
+    if (m_Folder.empty() || !kt::platform::CreateUserFolder(m_Folder)) {
+        kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot create the saves folder \"%s\"",
                                          m_Folder.c_str());
         return;
     }
+    m_Writable = kt::platform::IsWritableFolder(m_Folder);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(m_Folder, error);
     if (!error && fs::is_directory(status) &&
@@ -179,6 +180,11 @@ void CProfileManager::Load()
 
     // One pass in name order: a file that cannot be loaded is moved out of the pattern,
     // never deleted, and never looked at again.
+    // Without a folder, relative names would reach into the program's own folder.
+    if (m_Folder.empty()) {
+        SetScreenMode(m_ScreenMode);
+        return;
+    }
     std::vector<std::string> files;
     std::error_code error;
     for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error)) {
@@ -245,7 +251,7 @@ void CProfileManager::Load()
 
 void CProfileManager::Save()
 {
-    if (m_Count == 0)
+    if (m_Count == 0 || !m_Writable)
         return;
     for (const CProfile& slot : m_Slots) {
         if (!slot.Free)

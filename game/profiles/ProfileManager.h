@@ -94,6 +94,9 @@ public:
     // The path of the profile's save file; false without a profile.
     bool GetSavePath(const CProfile* profile, std::string& path) const;
     const std::string& GetFolder() const { return m_Folder; }
+    // The folder exists and may be written: without it nothing the player does is kept
+    // (and nothing is written elsewhere in its place).
+    bool CanSave() const { return m_Writable; }
 
 private:
     std::string PathOf(const std::string& fileName) const;
@@ -102,6 +105,7 @@ private:
     CProfileSettings FreshSettings() const;
 
     std::string m_Folder;
+    bool m_Writable = false;
     int m_ScreenMode = 1;
     bool m_PreserveAspect = false;
     CProfile m_Slots[kMaxProfiles];

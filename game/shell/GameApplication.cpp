@@ -7,6 +7,7 @@
 #include "core/decl/ResourceDeclarations.h"
 #include "core/decl/SoundDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
+#include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
 #include "core/mt/ThreadPool.h"
 #include "graphics/Renderer.h"
@@ -25,6 +26,7 @@
 #include "game/play/FrontEndLinks.h"
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/shell/FirstWindowCheck.h"
 #include "gui/layout/WidgetTemplate.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
@@ -44,6 +46,9 @@ constexpr int kFramesPerSecond = 60;
 constexpr int kScreenModeFull = 1;
 constexpr int kScreenModeWindow = 0;
 constexpr int kDefaultPlayerName = 11;
+const char* const kTemplatesFile = "properties/guitemplates.xml";
+const char* const kGuiFile = "properties/gui.xml";
+const char* const kFontsFile = "properties/fonts.xml";
 
 } // namespace
 
@@ -60,10 +65,16 @@ bool CGameApplication::Init()
     core::CFileSystem::Instance().AddPack("episode56.pack");
     if (mt::CThreadPool* pool = mt::CThreadPool::Instance())
         pool->Start();
-    GetSettings().LoadXml("properties/guitemplates.xml");
-    GetSettings().LoadXml("properties/gui.xml");
+    SFirstWindowData firstWindow;
+    firstWindow.Settings = &GetSettings();
+    firstWindow.WindowId = CMainMenuWindow::kDescriptionId;
+    firstWindow.GuiFile = kGuiFile;
+    firstWindow.TemplatesFile = kTemplatesFile;
+    firstWindow.TemplatesRead = GetSettings().LoadXml(kTemplatesFile);
+    firstWindow.GuiRead = GetSettings().LoadXml(kGuiFile);
     LoadProfiles();
     LoadDeclarations();
+    firstWindow.TextureProblem = core::CTextureDeclarations::Instance().GetProblem();
     ChooseProfile();
     RegisterCommands();
     RegisterMinigames();
@@ -79,18 +90,42 @@ bool CGameApplication::Init()
             .SetNegativeCallback([answer](CGenericDialog&, uint32_t) { answer(false); });
         return gui::CBaseWindowPtr(dialog);
     });
-    // The main menu; a developer's command line asks for one window alone instead.
-    if (IsPreviewMode())
-        SetRootWindow(new CWindowPreviewer());
-    else
-        SetRootWindow(new CMainMenuWindow());
-    return true;
+    // A developer's command line asks for one window alone instead of the main menu.
+    if (IsPreviewMode()) {
+        SetRootWindow(gui::CBaseWindowPtr(new CWindowPreviewer()));
+        return true;
+    }
+    return ShowMainMenu(firstWindow);
+}
+
+// The main menu is the first screen. A game whose data cannot build it cannot go on:
+// the player is told which file is wrong, and the start ends.
+bool CGameApplication::ShowMainMenu(const SFirstWindowData& data)
+{
+    std::string problem = FindFirstWindowProblem(data);
+    if (problem.empty()) {
+        const gui::CBaseWindowPtr menu(new CMainMenuWindow());
+        problem = FindBuiltWindowProblem(*menu, data);
+        if (problem.empty()) {
+            SetRootWindow(menu);
+            return true;
+        }
+    }
+    TellPlayer("The game cannot show its first window: " + problem);
+    return false;
 }
 
 void CGameApplication::LoadProfiles()
 {
-    const std::string folder = core::WideToUtf8(GetDataFolder()) + "/saves";
-    CProfileManager::Create(folder)->Load();
+    const std::u16string data = GetDataFolder();
+    const std::string folder = data.empty() ? std::string() : core::WideToUtf8(data) + "/saves";
+    CProfileManager* profiles = CProfileManager::Create(folder);
+    profiles->Load();
+    // The game is still worth playing; the player must know it will not be kept.
+    if (!profiles->CanSave())
+        TellPlayer(folder.empty() ? std::string("Your progress will not be kept: there is no home folder to keep it in.")
+                                  : "Your progress will not be kept: the game cannot write into the folder \"" +
+                                        folder + "\".");
 }
 
 void CGameApplication::ChooseProfile()
@@ -112,7 +147,11 @@ void CGameApplication::LoadDeclarations()
     core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
     textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
     textures.Load();
-    GetResourceDeclarations().LoadFile("properties/fonts.xml", nullptr);
+    if (!GetResourceDeclarations().LoadFile(kFontsFile, nullptr)) {
+        const char* what = core::CFileSystem::Instance().FileExists(kFontsFile) ? "is not readable XML" : "is missing";
+        core::CLog::Instance().Print("game", core::LogError, "\"%s\" %s: no text is drawn",
+                                     DataFilePath(kFontsFile).c_str(), what);
+    }
     // Held only while the audio manager builds its sound types from it.
     core::CSoundDeclarations sounds;
     sounds.Load();

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/Application.h"
 #include "game/shell/DebugOverlay.h"
+#include "game/shell/FirstWindowCheck.h"
 
 namespace game {
 
@@ -31,6 +32,9 @@ private:
     // Without players, one named by string 11; then the current one (or the first) is
     // made current again, so that its options apply.
     void ChooseProfile();
+    // Builds the main menu and makes it the root; false, with the player told why, when
+    // the data cannot build it.
+    bool ShowMainMenu(const SFirstWindowData& data);
     // The options window, or a dialog it opened, is on top.
     bool IsOptionsWindowOpen() const;
 

@@ -192,7 +192,8 @@ bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffe
         return false;
     const int passes = ReadInfo(read.Png(), read.Info()) ? SetTransforms(read.Png(), read.Info()) : 0;
     if (passes == 0) {
-        core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s", read.Error());
+        core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s",
+                                     core::PrintableText(read.Error()).c_str());
         return false;
     }
     const uint32_t width = png_get_image_width(read.Png(), read.Info());
@@ -206,7 +207,8 @@ bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffe
     if (!buffer.Allocate(width, height))
         return false;
     if (!ReadRows(read.Png(), passes, buffer.GetPixels(), width, height)) {
-        core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s", read.Error());
+        core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s",
+                                     core::PrintableText(read.Error()).c_str());
         buffer.Release();
         return false;
     }

@@ -114,6 +114,11 @@ bool CreateUserFolder(const std::string& path)
     return IsDirectory(path) || CreateDirectoryTree(path);
 }
 
+bool IsWritableFolder(const std::string& path)
+{
+    return !path.empty() && IsDirectory(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
 bool GetProgramFolder(std::string& folder)
 {
     char path[PATH_MAX];

@@ -19,6 +19,9 @@ bool GetDocumentsFolder(std::string& folder);
 // Folders that exist keep their permissions. True when the folder exists afterwards.
 bool CreateUserFolder(const std::string& path);
 
+// The folder exists and this process may make files in it.
+bool IsWritableFolder(const std::string& path);
+
 // The folder holding the running program, without a trailing "/".
 bool GetProgramFolder(std::string& folder);
 

@@ -75,6 +75,10 @@ TEST(ApplicationLifeTest, AGameXmlThatCannotNameTheGameEndsTheStartWithAMessage)
         {"missing", "", "the file is missing, unreadable or damaged"},
         // The parser keeps what it read of a cut file; here that names nothing.
         {"cut short", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings comp", "game.xml"},
+        // Company and product read, but the file ends inside its element.
+        {"cut short after the names",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings company=\"Maker\" product=\"Game\" version=\"3",
+         "is cut short: it ends inside an element"},
         {"no company, no product", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings version=\"3\"/>\n",
          "names neither a company nor a product"},
     };

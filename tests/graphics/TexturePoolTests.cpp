@@ -76,6 +76,19 @@ TEST_F(TexturePoolTest, FailedLoadIsReportedAndCostsNothing)
     EXPECT_EQ(Manager().GetMemoryUsed(), Before);
 }
 
+// A surface whose picture could not be measured is declared 0 x 0: it was reported then,
+// and drawing with it every frame must not try (and fail, and log) again each time.
+TEST_F(TexturePoolTest, ASurfaceOfNoSizeIsNeverTriedAgain)
+{
+    test::CLogCapture log;
+    CTexture* texture = Make(0, 0, 1);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(texture->GetDeviceTexture(), nullptr);
+    EXPECT_FALSE(log.Contains("Can't create surface")) << log.Text();
+    EXPECT_FALSE(log.Contains("Create texture failed")) << log.Text();
+    EXPECT_EQ(Manager().GetMemoryUsed(), Before);
+}
+
 TEST_F(TexturePoolTest, RemoveUnusedKeepsReferencedRecords)
 {
     CImage image;

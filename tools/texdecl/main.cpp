@@ -54,8 +54,10 @@ int Build()
     const bool built =
         core::BuildTextureDump(reinterpret_cast<const char*>(xml), size, graphics::ReadSurfaceInfo, bytes);
     files.ReleaseFile(xml);
-    if (!built)
+    if (!built) {
+        std::fprintf(stderr, "kttexdecl: properties/resources.xml is not readable XML\n");
         return 1;
+    }
     core::CBinDump dump;
     dump.Adopt(std::move(bytes));
     if (!dump.WriteToFile("properties/resources.bindump"))

@@ -114,7 +114,12 @@ TEST_F(ResourceDeclarationsTest, NamedTargetGroup)
 TEST_F(ResourceDeclarationsTest, MissingAndMalformedFiles)
 {
     Start(nullptr);
-    m_Tree.LoadFile("properties/none.xml", nullptr);
+    EXPECT_FALSE(m_Tree.LoadFile("properties/none.xml", nullptr));
+    EXPECT_TRUE(m_Tree.GetDeclarations().empty());
+    // Random bytes: no XML at all, and the caller is told.
+    WriteDiskFile(Here("properties/noise.xml"), std::string("\x13\xF0 binary noise \x01"));
+    Start(nullptr);
+    EXPECT_FALSE(m_Tree.LoadFile("properties/noise.xml", nullptr));
     EXPECT_TRUE(m_Tree.GetDeclarations().empty());
     // Cut short: what was read before the end stays.
     Load("<fonts><font id='kept'/><font id='cut' ima");

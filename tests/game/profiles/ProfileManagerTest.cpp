@@ -201,6 +201,28 @@ TEST_F(ProfileManagerTest, AProfileCutShortIsMovedAsideAndSaysSo)
     EXPECT_FALSE(fs::exists(m_Saves / "aaaaaaaa.prf"));
 }
 
+// No home, or a folder the game may not write: the game is playable, keeps nothing, and
+// writes nothing anywhere else in its place (a relative name would land beside the program).
+TEST_F(ProfileManagerTest, AFolderThatCannotBeWrittenKeepsNothing)
+{
+    EXPECT_TRUE(Manager().CanSave());
+    WriteDiskFile(m_Folder / "file", "not a folder");
+    for (const std::string& folder : {(m_Folder / "file" / "saves").string(), std::string()}) {
+        SCOPED_TRACE(folder);
+        CProfileManager manager(folder);
+        EXPECT_FALSE(manager.CanSave());
+        manager.Load();
+        CProfile player;
+        player.Name.Assign(u"Ann");
+        ASSERT_NE(manager.AddProfile(player), nullptr);
+        manager.SetCurrent(manager.GetProfile(0));
+        manager.Save();
+        EXPECT_FALSE(fs::exists("settings.xml"));
+        EXPECT_FALSE(fs::exists(std::string(manager.GetProfile(0)->Uid) + ".prf"));
+    }
+    EXPECT_EQ(ReadDiskFile(m_Folder / "file"), "not a folder");
+}
+
 TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
 {
     WriteDiskFile(m_Saves / "a.prf",

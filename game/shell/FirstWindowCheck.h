@@ -1,0 +1,37 @@
+#pragma once
+#include "core/settings/SettingsGroup.h"
+
+#include <string>
+
+namespace kt::gui {
+class CBaseWidget;
+}
+
+namespace game {
+
+// What the first window needs from the game's data, read before it is built.
+struct SFirstWindowData {
+    const kt::core::CSettingsGroup* Settings = nullptr; // holds "GUI" and "GUITemplates"
+    const char* WindowId = "";
+    const char* GuiFile = "";       // where the window descriptions come from
+    const char* TemplatesFile = ""; // where the templates come from
+    bool GuiRead = false;
+    bool TemplatesRead = false;
+    // Why the texture declarations its pictures come from could not be loaded, starting
+    // with the file's path from the program's folder; empty when they were.
+    std::string TextureProblem;
+};
+
+// Whether the first window can be built from the data: both GUI files read, the
+// texture declarations loaded, its description found and every template it names
+// held. Empty when it can; otherwise what to tell the player, naming the file and what
+// is wrong in it.
+std::string FindFirstWindowProblem(const SFirstWindowData& data);
+
+// The same for the window once built: a size and place that a screen can show.
+std::string FindBuiltWindowProblem(const kt::gui::CBaseWidget& window, const SFirstWindowData& data);
+
+// A data file's path as the player finds it: from the program's folder.
+std::string DataFilePath(const char* path);
+
+} // namespace game

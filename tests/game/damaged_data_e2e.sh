@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# A new player's start on damaged data. No display to click boxes away: SDL's offscreen
+# driver draws, and the boxes go to standard error. Wherever the first window cannot be
+# built from the data, and for a game.xml cut short, the program names the file and what
+# is wrong in its box, logs it and ends with status 1. A data folder it cannot write and
+# a damaged fonts.xml or font picture are told once, and the game goes on.
+# Usage: damaged_data_e2e.sh <path of adventure> <path of kttexdecl>
+set -euo pipefail
+program=$(realpath "$1")
+texdecl=$(realpath "$2")
+
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
+e2e_scratch
+root=$(realpath "$tmp")
+here=$(dirname "$program")
+unset DISPLAY WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$root/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+log=""
+
+# A copy of the game beside its own data, its files linked: a damaged file is written as
+# a new file in place of its link, never through it.
+copy_game() {
+  mkdir "$root/$1"
+  cp -al "$program" "$here/game.xml" "$here/properties" "$here/fonts" "$here/textures" "$here/sounds" \
+    "$here/video" "$root/$1/"
+}
+replace() { rm -f "$1" && cat >"$1"; }
+# Bytes that are no XML and no picture, the same at every run.
+noise() { tail -c +200001 "$program" | head -c "$1"; }
+
+# The copy of that name must end by itself with status 1, its box naming what is wrong.
+refused() {
+  local name=$1 text=$2
+  export XDG_DATA_HOME="$root/$name.data"
+  log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
+  local status=0
+  timeout 120 "$root/$name/adventure" >"$root/$name.out" 2>"$root/$name.err" || status=$?
+  [ "$status" = 1 ] || fail "$name: exit status $status; it said: $(cat "$root/$name.err")"
+  grep -qF "Error: $text" "$root/$name.err" || fail "$name: no box saying: $text
+it said: $(cat "$root/$name.err")"
+}
+
+# The first window cannot be built: the box, the log line and status 1.
+first_window() {
+  local name=$1 text="The game cannot show its first window: $2"
+  refused "$name" "$text"
+  grep -aqF "$text" "$log" || fail "$name: the log does not say: $text"
+}
+
+copy_game gui_noise
+noise 3000 | replace "$root/gui_noise/properties/gui.xml"
+first_window gui_noise "\"$root/gui_noise/properties/gui.xml\" is not readable XML."
+
+copy_game gui_kind
+sed -e '0,/<window id="main_menu"/s//<dialog_window id="main_menu"/' -e '0,/<\/window>/s//<\/dialog_window>/' \
+  "$here/properties/gui.xml" | replace "$root/gui_kind/properties/gui.xml"
+first_window gui_kind "\"$root/gui_kind/properties/gui.xml\" describes no window \"main_menu\"."
+
+copy_game templates_noise
+noise 3000 | replace "$root/templates_noise/properties/guitemplates.xml"
+first_window templates_noise "\"$root/templates_noise/properties/guitemplates.xml\" is not readable XML."
+
+copy_game template_missing
+sed '0,/window_template="dialog"/s//window_template="nosuch"/' "$here/properties/gui.xml" |
+  replace "$root/template_missing/properties/gui.xml"
+first_window template_missing "\"$root/template_missing/properties/gui.xml\": window \"main_menu\" names the \
+window_template \"nosuch\", which \"$root/template_missing/properties/guitemplates.xml\" does not hold."
+
+copy_game geometry
+sed '0,/width="480" height="320"/s//width="480" height="-1e30"/' "$here/properties/gui.xml" |
+  replace "$root/geometry/properties/gui.xml"
+first_window geometry "\"$root/geometry/properties/gui.xml\": window \"main_menu\" has a size or place no screen can show"
+
+copy_game resources_noise
+noise 3000 | replace "$root/resources_noise/properties/resources.xml"
+first_window resources_noise "the texture declarations cannot be loaded: \
+$root/resources_noise/properties/resources.xml is not readable XML."
+
+# The texture dump the tool builds, cut in half or with bytes overwritten.
+for name in dump_half dump_overwritten; do
+  copy_game $name
+  "$texdecl" build "$root/$name" >/dev/null 2>&1 || fail "$name: kttexdecl could not build the dump"
+done
+dump=properties/resources.bindump
+truncate -s $(($(stat -c %s "$root/dump_half/$dump") / 2)) "$root/dump_half/$dump"
+first_window dump_half "the texture declarations cannot be loaded: $root/dump_half/$dump is damaged: "
+noise 400 | dd of="$root/dump_overwritten/$dump" bs=1 seek=12 conv=notrunc status=none
+first_window dump_overwritten "the texture declarations cannot be loaded: $root/dump_overwritten/$dump is damaged: "
+
+copy_game no_properties
+rm -r "$root/no_properties/properties"
+first_window no_properties "\"$root/no_properties/properties/guitemplates.xml\" is missing."
+
+# game.xml cut short inside its element, after the company and the product.
+copy_game game_xml_cut
+head -c 120 "$here/game.xml" | replace "$root/game_xml_cut/game.xml"
+refused game_xml_cut "\"$root/game_xml_cut/game.xml\" is cut short: it ends inside an element."
+
+# The games that go on: runs until the line is said, a few frames more, then SIGTERM.
+runs_on() {
+  local name=$1 text=$2
+  log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
+  "$root/$name/adventure" >"$root/$name.out" 2>"$root/$name.err" &
+  local pid=$!
+  pids+=("$pid")
+  wait_for 'grep -qF -- "$text" "$root/$name.err"' 90 || fail "$name: never said: $text
+it said: $(cat "$root/$name.err")"
+  # Frames drawn with what is damaged.
+  sleep 3
+  kill -TERM "$pid"
+  local status=0
+  wait "$pid" || status=$?
+  pids=()
+  [ "$status" = 0 ] || fail "$name: exit status $status after SIGTERM"
+  [ "$(grep -cF -- "$text" "$root/$name.err")" = 1 ] || fail "$name: said more than once: $text"
+}
+
+# Nothing can be written where the data folder would be: the player is told, once.
+copy_game unwritable
+echo "a file, not a folder" >"$root/afile"
+export XDG_DATA_HOME="$root/afile/share"
+saves="$root/afile/share/Demo Studio/Adventure Demo/saves"
+runs_on unwritable "Error: Your progress will not be kept: the game cannot write into the folder \"$saves\"."
+[ "$(cat "$root/afile")" = "a file, not a folder" ] || fail "unwritable: the file in the way was changed"
+[ ! -e "$root/unwritable/settings.xml" ] || fail "unwritable: the settings went beside the program"
+
+export XDG_DATA_HOME="$root/fonts.data"
+copy_game fonts_noise
+noise 2000 | replace "$root/fonts_noise/properties/fonts.xml"
+runs_on fonts_noise "\"$root/fonts_noise/properties/fonts.xml\" is not readable XML: no text is drawn"
+
+# A font picture of random bytes: named once, nothing of it echoed, nothing repeated per frame.
+export XDG_DATA_HOME="$root/picture.data"
+copy_game font_picture
+noise 3000 | replace "$root/font_picture/fonts/sans24.png"
+runs_on font_picture 'Cannot load surface dimensions: "fonts/sans24.png"'
+grep -q "glyphs will not show" "$root/font_picture.err" || fail "font_picture: the font never said its text is gone"
+! grep -q "Can't create surface" "$root/font_picture.err" || fail "font_picture: the failure repeats every frame"
+! LC_ALL=C grep -q '[^[:print:][:space:]]' "$root/font_picture.err" || fail "font_picture: raw bytes on the terminal"
+echo "damaged data: every case told"
