@@ -85,6 +85,16 @@ std::string FindFirstWindowProblem(const SFirstWindowData& data)
     if (!missing.empty())
         return gui + ": window " + Quoted(data.WindowId) + " names the " + missing + ", which \"" +
                DataFilePath(data.TemplatesFile) + "\" does not hold.";
+    // As written: the layout would quietly make something of any number.
+    for (const char* key : {"x", "y", "width", "height"}) {
+        if (!window->HasAttribute(key))
+            continue;
+        const float value = window->GetFloat(key);
+        const bool size = std::strcmp(key, "width") == 0 || std::strcmp(key, "height") == 0;
+        if (!std::isfinite(value) || value > kMaxWindowExtent || value < (size ? 0.0f : -kMaxWindowExtent))
+            return gui + ": window " + Quoted(data.WindowId) + " has a size or place no screen can show: " + key +
+                   " " + Quoted(window->GetValue(key).GetText()) + ".";
+    }
     return {};
 }
 

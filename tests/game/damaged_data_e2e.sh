@@ -28,7 +28,7 @@ copy_game() {
 }
 replace() { rm -f "$1" && cat >"$1"; }
 # Bytes that are no XML and no picture, the same at every run.
-noise() { tail -c +200001 "$program" | head -c "$1"; }
+noise() { head -c $((200000 + $1)) "$program" | tail -c "$1"; }
 
 # The copy of that name must end by itself with status 1, its box naming what is wrong.
 refused() {
@@ -71,7 +71,8 @@ window_template \"nosuch\", which \"$root/template_missing/properties/guitemplat
 copy_game geometry
 sed '0,/width="480" height="320"/s//width="480" height="-1e30"/' "$here/properties/gui.xml" |
   replace "$root/geometry/properties/gui.xml"
-first_window geometry "\"$root/geometry/properties/gui.xml\": window \"main_menu\" has a size or place no screen can show"
+first_window geometry "\"$root/geometry/properties/gui.xml\": window \"main_menu\" has a size or place no screen can \
+show: height \"-1e30\"."
 
 copy_game resources_noise
 noise 3000 | replace "$root/resources_noise/properties/resources.xml"
@@ -136,7 +137,8 @@ export XDG_DATA_HOME="$root/picture.data"
 copy_game font_picture
 noise 3000 | replace "$root/font_picture/fonts/sans24.png"
 runs_on font_picture 'Cannot load surface dimensions: "fonts/sans24.png"'
-grep -q "glyphs will not show" "$root/font_picture.err" || fail "font_picture: the font never said its text is gone"
+grep -aq "Font 'tahoma24dialogs' has a texture of 0x0 texels; its glyphs will not show" "$log" ||
+  fail "font_picture: the font never said its text is gone"
 ! grep -q "Can't create surface" "$root/font_picture.err" || fail "font_picture: the failure repeats every frame"
 ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$root/font_picture.err" || fail "font_picture: raw bytes on the terminal"
 echo "damaged data: every case told"
