@@ -27,7 +27,8 @@ private:
     // Texture and font declarations, then the texture table and the fonts.
     void LoadDeclarations();
     // The players and the settings from the saves folder of the data folder; the saved
-    // screen mode is applied, which makes the main window.
+    // screen mode is applied, which makes the main window. A folder that cannot be
+    // written is told to the player once.
     void LoadProfiles();
     // Without players, one named by string 11; then the current one (or the first) is
     // made current again, so that its options apply.
