@@ -9,8 +9,8 @@ set -euo pipefail
 program=$(realpath "$1")
 texdecl=$(realpath "$2")
 
-# shellcheck source=../support/e2e.sh
-source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_scratch
 root=$(realpath "$tmp")
 here=$(dirname "$program")
