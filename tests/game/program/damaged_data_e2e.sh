@@ -54,25 +54,26 @@ noise 3000 | replace "$root/gui_noise/properties/gui.xml"
 first_window gui_noise "\"$root/gui_noise/properties/gui.xml\" is not readable XML."
 
 copy_game gui_kind
-sed -e '0,/<window id="main_menu"/s//<dialog_window id="main_menu"/' -e '0,/<\/window>/s//<\/dialog_window>/' \
+# The main menu's description under an element kind no window has.
+sed -e '/<window id="main_menu_window"/,/<\/window>/{s/<window /<dialog_window /;s/<\/window>/<\/dialog_window>/}' \
   "$here/properties/gui.xml" | replace "$root/gui_kind/properties/gui.xml"
-first_window gui_kind "\"$root/gui_kind/properties/gui.xml\" describes no window \"main_menu\"."
+first_window gui_kind "\"$root/gui_kind/properties/gui.xml\" describes no window \"main_menu_window\"."
 
 copy_game templates_noise
 noise 3000 | replace "$root/templates_noise/properties/guitemplates.xml"
 first_window templates_noise "\"$root/templates_noise/properties/guitemplates.xml\" is not readable XML."
 
 copy_game template_missing
-sed '0,/window_template="dialog"/s//window_template="nosuch"/' "$here/properties/gui.xml" |
-  replace "$root/template_missing/properties/gui.xml"
-first_window template_missing "\"$root/template_missing/properties/gui.xml\": window \"main_menu\" names the \
-window_template \"nosuch\", which \"$root/template_missing/properties/guitemplates.xml\" does not hold."
+sed '/<window id="main_menu_window"/,/<\/window>/s/button_template="demo_button"/button_template="nosuch"/' \
+  "$here/properties/gui.xml" | replace "$root/template_missing/properties/gui.xml"
+first_window template_missing "\"$root/template_missing/properties/gui.xml\": window \"main_menu_window\" names \
+the button_template \"nosuch\", which \"$root/template_missing/properties/guitemplates.xml\" does not hold."
 
 copy_game geometry
-sed '0,/width="480" height="320"/s//width="480" height="-1e30"/' "$here/properties/gui.xml" |
+sed '/<window id="main_menu_window"/s/height="768"/height="-1e30"/' "$here/properties/gui.xml" |
   replace "$root/geometry/properties/gui.xml"
-first_window geometry "\"$root/geometry/properties/gui.xml\": window \"main_menu\" has a size or place no screen can \
-show: height \"-1e30\"."
+first_window geometry "\"$root/geometry/properties/gui.xml\": window \"main_menu_window\" has a size or place no \
+screen can show: height \"-1e30\"."
 
 copy_game resources_noise
 noise 3000 | replace "$root/resources_noise/properties/resources.xml"
