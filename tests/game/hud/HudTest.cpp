@@ -3,6 +3,7 @@
 #include "qe/state/BinaryReader.h"
 #include "qe/state/BinaryWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace game {
@@ -236,6 +237,65 @@ TEST_F(HudTest, MenuButtonSlidesInStaysAndLeadsToTheMenuOnce)
     Play->Skippable = true;
     EXPECT_FALSE(button.OnMouseMove(100, 30));
     EXPECT_EQ(button.GetState(), CSlideOutButton::Hidden);
+}
+
+
+// The spot wants the item g1: a click there with nothing or another item held makes the
+// hero say one of his four remarks, kept over the HUD's second look at that click; with
+// g1 held, or on nothing that wants an item, he says nothing.
+class RemarkTest : public HudFixture {
+protected:
+    std::string Scripts() const override
+    {
+        return "<action_block guid='bUse' id='use' object='spot' active_object='s/g1'>"
+               "<correct_commands><hide object='img'/></correct_commands></action_block>";
+    }
+    // What the scene stack does with a pointer that moves to a point, then clicks there.
+    void ClickAt(const kt::core::CPoint& point, const char* held)
+    {
+        Play->Stack.OnHover(point, held);
+        Play->Stack.OnClick(point, held);
+    }
+};
+
+TEST_F(RemarkTest, AClickWhereAnotherItemIsWantedSaysARemark)
+{
+    Level().UpdateScripts();
+    const kt::core::CStringTable& strings = kt::core::CStringTable::Instance();
+    std::vector<std::u16string> remarks;
+    for (int id : {303, 899, 900, 901}) {
+        ASSERT_NE(strings.GetString(id), nullptr) << id;
+        remarks.emplace_back(strings.GetString(id));
+    }
+    const kt::core::CPoint spot(8, 2);
+    const struct {
+        const char* name;
+        kt::core::CPoint point;
+        const char* held;
+        bool remark;
+    } cases[] = {
+        {"nothing held, on the spot", spot, "", true},
+        {"another item held, on the spot", spot, "s/g2", true},
+        {"nothing held, on nothing", {500, 500}, "", false},
+        {"the wanted item held, on the spot", spot, "s/g1", false}, // last: it uses the spot
+    };
+    CReplicaWindow& replica = m_Hud->GetReplicaWindow();
+    for (const auto& c : cases) {
+        replica.Hide();
+        ClickAt(c.point, c.held);
+        ASSERT_EQ(replica.IsShown(), c.remark) << c.name;
+        if (!c.remark)
+            continue;
+        EXPECT_FALSE(replica.IsBubble()) << c.name;
+        const std::u16string said = replica.GetText().GetText();
+        EXPECT_NE(std::find(remarks.begin(), remarks.end(), said), remarks.end()) << c.name;
+        // The HUD's second look at the same click keeps it; the next click hides it.
+        EXPECT_FALSE(m_Hud->OnMouseDown(c.point)) << c.name;
+        EXPECT_TRUE(replica.IsShown()) << c.name;
+        m_Hud->OnMouseDown(c.point);
+        EXPECT_FALSE(replica.IsShown()) << c.name;
+    }
+    EXPECT_TRUE(Object("img")->HasStateFlags(qe::CSceneObject::StateHidden));
 }
 
 } // namespace

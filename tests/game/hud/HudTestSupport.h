@@ -104,16 +104,13 @@ protected:
     void SetUp() override
     {
         m_Old = std::filesystem::current_path();
-        kt::test::WriteDiskFile(m_Folder / "properties/quest.xml", TakeablesXml(Scripts()));
+        kt::test::WriteDiskFile(m_Folder / "properties/quest.xml", LevelXml());
         std::filesystem::current_path(m_Folder.Path());
         qe::CQuestStructure::Instance().BuildFromXml();
         qe::scripts::CScriptStore::Instance().BuildFromXml();
         EnterDemoData();
-        kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
-        Renderer = std::make_unique<kt::graphics::CRenderer>();
-        Renderer->SetHost(&m_Host);
-        Renderer->SetSourceSize(1024, 768);
-        Renderer->SetMode(false, true, 1024, 768);
+        if (!OpenRenderer())
+            GTEST_SKIP() << "no renderer for this test";
         Play = std::make_unique<CFakePlay>();
         Play->Start("L");
         Play->GetSceneStack().FitToScreen();
@@ -132,6 +129,19 @@ protected:
     }
     // The level's scripts (scene_content "scripts" elements); none by default.
     virtual std::string Scripts() const { return ""; }
+    // The whole quest: TakeablesXml with those scripts by default.
+    virtual std::string LevelXml() const { return TakeablesXml(Scripts()); }
+    // The null device by default, on which draws are recorded and nothing is shown;
+    // false when no renderer can be made.
+    virtual bool OpenRenderer()
+    {
+        kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
+        Renderer = std::make_unique<kt::graphics::CRenderer>();
+        Renderer->SetHost(&m_Host);
+        Renderer->SetSourceSize(1024, 768);
+        Renderer->SetMode(false, true, 1024, 768);
+        return true;
+    }
     qe::CSceneObject* Object(const char* name) const { return Play->Level->GetScene(0)->FindObject(name); }
     qe::CSceneObject* Group(int i) const { return Object(("g" + std::to_string(i)).c_str()); }
     qe::CLevel& Level() { return *Play->Level; }
@@ -148,7 +158,6 @@ protected:
 
     kt::graphics::test::CLogCapture Log;
     CDrivenGameTime Time;
-    // On the null device: draws are recorded, nothing is shown.
     std::unique_ptr<kt::graphics::CRenderer> Renderer;
     // Made after the declarations are loaded: the HUD's members look their pictures up.
     std::unique_ptr<CFakePlay> Play;
