@@ -3,8 +3,10 @@
 # game from the main menu and plays the demo's first level with plain clicks (a close-up
 # opened and closed, a faded change of location, the coach's cutscene skipped, the level
 # completed), then quits; a second start on the same data continues where it stopped and
-# ends the game at the garden's gate, which deletes the save. Checks the scenes shown, the saves and the frame,
-# and that two runs of one replay give the same frame.
+# ends the game at the garden's gate, which deletes the save. A third run ends the first
+# level by the key on the hall's door and solves the second level's hidden-object search.
+# Checks the scenes shown, the saves and the frames, and that two runs of one replay give
+# the same frame.
 # Usage: play_e2e.sh <path of adventure> <path of ktreplay> <replays folder>
 set -euo pipefail
 program=$(realpath "$1")
@@ -56,4 +58,21 @@ into_play chosen 2000 "$tmp/gate.txt" | replay_file continued
 run continued "$tmp/continued.replay" first
 game_lines | grep -q "^loaded the save .*: level level_02, scene garden$" || fail "not continued: $(game_lines)"
 [ -z "$(ls "$saves" | grep -E '\.save(\.bp)?$' || true)" ] || fail "the finished game left its save: $(ls "$saves")"
+# The other way out of the first level, then the second level's hidden-object search:
+# the key taken from the inventory onto the pointer and used on the hall's door, the
+# search's four items found, its medal handed to the inventory through the popup.
+into_play choose 2500 "$replays/key_and_search.txt" | replay_file search
+run search "$tmp/search.replay"
+expected="level level_01 begins in hall
+on top: hall
+on top: desk_closeup
+on top: hall
+level level_02 begins in garden
+on top: garden
+on top: shelf
+on top: garden"
+[ "$(game_lines | grep -E '^(level|on top)')" = "$expected" ] || fail "search: scenes shown: $(game_lines)"
+# The medal's inner disc in the inventory's first cell: the key has left it.
+medal=$(pixel "$tmp/search.ppm" 297 737)
+[ "$medal" = "244 216 120" ] || fail "search: no medal in the inventory's first cell: $medal"
 echo "play end to end: ok"
