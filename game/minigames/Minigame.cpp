@@ -6,6 +6,7 @@
 #include "game/hud/CursorItem.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
+#include "game/hud/ReplicaWindow.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
@@ -131,6 +132,24 @@ qe::CSceneObject* CMinigame::GetCursorObject() const
 {
     IPlayServices* play = GetPlay();
     return play ? play->GetCursorItem().GetObject() : nullptr;
+}
+
+void CMinigame::SayText(int stringId) const
+{
+    if (IPlayServices* play = GetPlay())
+        play->GetHud().GetReplicaWindow().SayText(stringId);
+}
+
+void CMinigame::HideReplica() const
+{
+    if (IPlayServices* play = GetPlay())
+        play->GetHud().GetReplicaWindow().Hide();
+}
+
+void CMinigame::HideInventoryForced() const
+{
+    if (IPlayServices* play = GetPlay())
+        play->GetInventory().Hide(true);
 }
 
 void CMinigame::LayoutSkipPanel()

@@ -81,6 +81,11 @@ public:
     void ReleaseCursor() const;
     // The object on the cursor, or null.
     qe::CSceneObject* GetCursorObject() const;
+    // The HUD's replica window says the string-table text / goes quiet.
+    void SayText(int stringId) const;
+    void HideReplica() const;
+    // The HUD's inventory strip hidden and unlocked, whatever holds it open.
+    void HideInventoryForced() const;
     // A picture centred on a point of the mini-game's scene, white at the alpha (0-255),
     // drawn through the top view of the scene stack (a close-up's when one is open).
     void DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image,

@@ -33,10 +33,6 @@ class CGypsyWagonMinigame final : public CPlaceholderMinigame {
 public:
     CGypsyWagonMinigame() : CPlaceholderMinigame(false) {}
 };
-class CStreetOrganMinigame final : public CPlaceholderMinigame {
-public:
-    CStreetOrganMinigame() : CPlaceholderMinigame(true) {}
-};
 class CChessboardMinigame final : public CPlaceholderMinigame {
 public:
     CChessboardMinigame() : CPlaceholderMinigame(true) {}

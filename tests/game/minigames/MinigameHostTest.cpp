@@ -11,6 +11,7 @@
 #include "game/minigames/puzzles/PuzzlePlaceholders.h"
 #include "game/minigames/puzzles/SabersMinigame.h"
 #include "game/minigames/puzzles/SkeletonMinigame.h"
+#include "game/minigames/puzzles/StreetOrganMinigame.h"
 #include "game/minigames/puzzles/SwitchboardMinigame.h"
 #include "game/minigames/puzzles/TavernBoxMinigame.h"
 #include "game/minigames/puzzles/TownHallClockMinigame.h"

@@ -1,0 +1,220 @@
+#include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
+
+#include "game/hud/CursorItem.h"
+#include "game/minigames/puzzles/StreetOrganMinigame.h"
+
+namespace game::test {
+namespace {
+
+// Every click target a 40 x 40 area (the prince at the sword an opaque picture) on a
+// row of its own column; the props are pictures, the pairs "_day" and "_night".
+struct STarget {
+    const char* Name;
+    int X, Y;
+};
+const STarget kTargets[] = {
+    {"area_sun", 20, 20},        {"torch_area", 100, 20},   {"fireplace_area", 180, 20}, {"bear_area", 260, 20},
+    {"point_1_area", 340, 20},   {"board_area_1", 420, 20}, {"board_area_2", 500, 20},   {"bridge_area", 580, 20},
+    {"point_2_area", 660, 20},   {"area_sword", 740, 20},   {"cannon_area", 820, 20},    {"point_4_area", 900, 20},
+};
+constexpr int kPrinceX = 520;
+constexpr int kPrinceY = 400;
+
+std::string StreetOrganObjects()
+{
+    std::string objects;
+    for (const STarget& target : kTargets)
+        objects += Polygon(target.Name, target.X, target.Y, 40, 40);
+    for (const char* prop : {"bear", "flare", "board_1", "board_2", "bridge_1", "bridge_2", "gate", "cannon", "sword",
+                             "witch", "princess", "prince_with_princess", "prince_at_start", "prince_at_bridge",
+                             "prince_at_sword_with_sword", "prince_at_tower", "owl"}) {
+        objects += Picture(std::string(prop) + "_day") + Picture(std::string(prop) + "_night");
+    }
+    objects += SolidPicture("prince_at_sword_day", kPrinceX, kPrinceY, 40, 40) +
+               SolidPicture("prince_at_sword_night", kPrinceX, kPrinceY, 40, 40);
+    for (const char* single : {"torch", "alight_torch", "alight_torch_cursor", "sword_cursor", "point_1", "point_2",
+                               "point_4", "day", "night"})
+        objects += Picture(single);
+    return objects;
+}
+
+// What the data hides at the start: the night pictures and the props of later steps.
+const char* const kHiddenAtStart[] = {"alight_torch", "point_1", "point_1_area", "point_2", "point_2_area",
+                                      "point_4", "point_4_area", "board_1_day", "board_area_1", "board_2_day",
+                                      "board_area_2", "bridge_1_day", "bridge_2_day", "prince_at_bridge_day",
+                                      "prince_at_sword_day", "prince_at_sword_with_sword_day",
+                                      "prince_at_tower_day", "prince_with_princess_day", "night"};
+
+class StreetOrganTest : public PuzzleFixture<CStreetOrganMinigame> {
+protected:
+    void SetUp() override
+    {
+        PuzzleFixture::SetUp();
+        UseDemoData();
+    }
+    CStreetOrganMinigame& Organ()
+    {
+        CStreetOrganMinigame& organ = Open("minigame_street_organ", StreetOrganObjects(), "");
+        for (const char* name : kHiddenAtStart)
+            HideObject(Object(name));
+        for (qe::CSceneObject* object : Scene("puzzle")->GetObjects()) {
+            const std::string name = object->GetName().GetText();
+            if (name.size() > 6 && name.compare(name.size() - 6, 6, "_night") == 0)
+                HideObject(object);
+        }
+        LoadSolidPictures();
+        return organ;
+    }
+    bool ClickOn(const char* name)
+    {
+        for (const STarget& target : kTargets) {
+            if (std::string(target.Name) == name)
+                return Click(target.X + 20, target.Y + 20);
+        }
+        return Click(kPrinceX, kPrinceY);
+    }
+    std::string Held() const
+    {
+        const qe::CSceneObject* held = m_Play->GetCursorItem().GetObject();
+        return held ? held->GetName().GetText() : "";
+    }
+};
+
+TEST_F(StreetOrganTest, TheStorySolvedByDayAndNightCompletesOnce)
+{
+    struct SMove {
+        const char* Target;
+        int Rule;
+        const char* HeldAfter;
+        int SaidAfter;
+        int Frames = 1; // of 16 ms: 19 a 300 ms fade
+    };
+    const SMove moves[] = {
+        {"torch_area", 2, "torch", 0},
+        {"fireplace_area", 3, "", 0},
+        {"fireplace_area", 4, "alight_torch_cursor", 0},
+        {"bear_area", 5, "", 0, 19},
+        {"point_1_area", 7, "", 256, 38},
+        {"board_area_1", 8, "board_1_day", 256},
+        {"bridge_area", 10, "", 256},
+        {"board_area_2", 9, "board_2_day", 256},
+        {"bridge_area", 10, "", 256},
+        {"point_1_area", 12, "prince_at_bridge_day", 256},
+        {"point_2_area", 13, "", 257},
+        {"area_sun", 1, "", 259},
+        {"area_sword", 15, "sword_cursor", 259},
+        {"prince_at_sword", 16, "", 258},
+        {"cannon_area", 18, "", 258},
+        {"point_2_area", 20, "prince_at_sword_with_sword_night", 258},
+        {"point_4_area", 21, "", 258, 56},
+    };
+    CStreetOrganMinigame& organ = Organ();
+    EXPECT_EQ(organ.GetHintTarget(nullptr), Object("owl_day"));
+    for (const SMove& move : moves) {
+        SCOPED_TRACE(move.Target);
+        EXPECT_TRUE(ClickOn(move.Target));
+        EXPECT_EQ(organ.GetLastRule(), move.Rule);
+        EXPECT_EQ(Held(), move.HeldAfter);
+        EXPECT_EQ(organ.GetLastSaid(), move.SaidAfter);
+        Frame(move.Frames);
+        if (move.Rule != 21)
+            EXPECT_FALSE(organ.IsBusy());
+    }
+    EXPECT_FALSE(organ.IsDay());
+    EXPECT_TRUE(Hidden("bear_day"));
+    EXPECT_TRUE(Hidden("gate_night"));
+    EXPECT_TRUE(Hidden("owl_night"));
+    EXPECT_EQ(m_Play->Sounds, (std::vector<std::string>{"bear_roar", "owl", "sword", "cannon2", "witch_hit"}));
+    // The three fades of the end run 900 ms; Complete comes after them.
+    EXPECT_EQ(CompleteCalls(), 0);
+    Frame();
+    EXPECT_EQ(CompleteCalls(), 1);
+    EXPECT_FALSE(Hidden("prince_with_princess_night"));
+    EXPECT_EQ(m_Puzzle->GetCloseButtonFrame(), 0);
+    ExpectSolvedOnce();
+}
+
+TEST_F(StreetOrganTest, ClicksDuringAFadeAreNotTakenAndMovesAlwaysAre)
+{
+    CStreetOrganMinigame& organ = Organ();
+    for (const char* target : {"torch_area", "fireplace_area", "fireplace_area", "bear_area"})
+        ClickOn(target);
+    EXPECT_TRUE(organ.IsBusy()); // the bear fades out
+    EXPECT_FALSE(ClickOn("point_1_area"));
+    EXPECT_TRUE(Move(900, 700));
+    Frame(19);
+    EXPECT_TRUE(ClickOn("point_1_area"));
+    EXPECT_EQ(organ.GetLastRule(), 7);
+}
+
+TEST_F(StreetOrganTest, TheSunSwapsEveryPropsPictureAndKeepsItsVisibility)
+{
+    CStreetOrganMinigame& organ = Organ();
+    ClickOn("area_sun");
+    EXPECT_FALSE(organ.IsDay());
+    for (const char* prop : {"bear", "owl", "witch", "prince_at_start", "gate"}) {
+        EXPECT_TRUE(Hidden(std::string(prop) + "_day")) << prop;
+        EXPECT_FALSE(Hidden(std::string(prop) + "_night")) << prop;
+    }
+    EXPECT_TRUE(Hidden("board_1_night")); // hidden by day, hidden by night
+    EXPECT_FALSE(Hidden("night"));
+    EXPECT_TRUE(Hidden("day"));
+    ClickOn("area_sun");
+    EXPECT_TRUE(organ.IsDay());
+    EXPECT_FALSE(Hidden("bear_day"));
+    EXPECT_TRUE(Hidden("bear_night"));
+}
+
+TEST_F(StreetOrganTest, ACarryIsPutBackByAnyOtherClick)
+{
+    CStreetOrganMinigame& organ = Organ();
+    ClickOn("torch_area");
+    EXPECT_EQ(Held(), "torch");
+    EXPECT_TRUE(Hidden("flare_day"));
+    EXPECT_TRUE(Hidden("torch_area"));
+    ClickOn("area_sun"); // carrying: the sun does not turn, the carry ends
+    EXPECT_EQ(organ.GetLastRule(), 22);
+    EXPECT_TRUE(organ.IsDay());
+    EXPECT_EQ(Held(), "");
+    EXPECT_FALSE(Hidden("flare_day"));
+    EXPECT_FALSE(Hidden("torch_area"));
+    // With nothing carried and the bear there, a click elsewhere gives the hint.
+    Click(700, 700);
+    EXPECT_EQ(organ.GetLastRule(), 6);
+    EXPECT_EQ(organ.GetLastSaid(), 255);
+}
+
+TEST_F(StreetOrganTest, CarryingThePrinceByNightSendsTheOwlAway)
+{
+    CStreetOrganMinigame& organ = Organ();
+    for (const char* target : {"torch_area", "fireplace_area", "fireplace_area", "bear_area"})
+        ClickOn(target);
+    Frame(19);
+    ClickOn("point_1_area");
+    Frame(38);
+    for (const char* target : {"board_area_1", "bridge_area", "board_area_2", "bridge_area"})
+        ClickOn(target);
+    ClickOn("area_sun"); // night before the carry
+    ClickOn("point_1_area");
+    EXPECT_FALSE(Hidden("point_2"));
+    ClickOn("point_2_area");
+    EXPECT_EQ(organ.GetLastRule(), 13);
+    EXPECT_TRUE(Hidden("owl_night"));
+    EXPECT_EQ(organ.GetLastSaid(), 259);
+    EXPECT_TRUE(Hidden("point_2"));
+}
+
+TEST_F(StreetOrganTest, SkipPutsTheCarryBackAndCompletesOnce)
+{
+    CStreetOrganMinigame& organ = Organ();
+    ClickOn("torch_area");
+    organ.Skip();
+    EXPECT_EQ(Held(), "");
+    EXPECT_FALSE(Hidden("flare_day"));
+    EXPECT_EQ(CompleteCalls(), 1);
+    organ.Skip();
+    ExpectSolvedOnce();
+}
+
+} // namespace
+} // namespace game::test
