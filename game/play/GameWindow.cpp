@@ -289,6 +289,13 @@ bool CGameWindow::PlaySound(const char* soundId)
     return audio.Play(soundId, -2.0f, -2.0f, -2, -2, -2.0f) > 0;
 }
 
+void CGameWindow::StopSound(const char* soundId)
+{
+    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    if (audio.IsAvailable() && soundId && *soundId)
+        audio.StopType(soundId, 0.0f);
+}
+
 void CGameWindow::OnUpdate()
 {
     if (m_NewGamePending) {

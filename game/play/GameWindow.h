@@ -113,6 +113,7 @@ public:
     void SetTutorialsEnabled(bool on) override;
     bool AskYesNo(int textId, std::function<void(bool yes)> answer) override;
     bool PlaySound(const char* soundId) override;
+    void StopSound(const char* soundId) override;
     void StopRandomBackgroundSounds(float fadeMs) override { m_RandomSounds.Stop(fadeMs); }
     void ResumeRandomBackgroundSounds() override { m_RandomSounds.Resume(); }
 

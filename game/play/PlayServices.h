@@ -87,6 +87,8 @@ public:
     // it cannot play); the random background sounds stopped (no new one starts) and let
     // play again.
     virtual bool PlaySound(const char* soundId) = 0;
+    // Every playing instance of the sound cut at once; nothing on a screen without sound.
+    virtual void StopSound(const char* soundId) { (void)soundId; }
     virtual void StopRandomBackgroundSounds(float fadeMs) = 0;
     virtual void ResumeRandomBackgroundSounds() = 0;
 

@@ -29,16 +29,6 @@ void PlaceAt(qe::CSceneObject* object, const kt::core::CVector2& position)
         object->SetPosition(position.X, position.Y);
 }
 
-kt::core::CVector2 PositionOf(const qe::CSceneObject* object)
-{
-    return object ? object->GetPosition() : kt::core::CVector2();
-}
-
-bool IsShown(const qe::CSceneObject* object)
-{
-    return object && !object->HasStateFlags(qe::CSceneObject::StateHidden);
-}
-
 } // namespace
 
 CFrontDoorMinigame::CFrontDoorMinigame()

@@ -4,6 +4,8 @@
 #include "core/math/Vector2.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace qe {
 class CSceneObject;
@@ -39,5 +41,37 @@ void Fade(qe::CSceneObject* object, float opacity);
 void ShowFaded(qe::CSceneObject* object, float opacity);
 // A point inside the object, for an object that may be missing.
 bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point);
+
+// A swap puzzle's solution: the index of the piece each of count slots needs, from the
+// names read word by word (pieceIndex gives count for a name that is no piece).
+std::vector<int> ReadSolution(const char* text, int count, int (*pieceIndex)(const std::string&));
+// Logged when the solution is no ordering of the count pieces (a piece named twice, or a
+// name that is none): swapping cannot reach it, only a skip.
+void WarnUnlessReachable(const CMinigame& minigame, const std::vector<int>& solution, int count);
+
+// The hidden bit clear, for an object that may be missing.
+bool IsShown(const qe::CSceneObject* object);
+// The object's position, (0, 0) for a missing object; moved there when it exists.
+kt::core::CVector2 PositionOf(const qe::CSceneObject* object);
+void MoveTo(qe::CSceneObject* object, const kt::core::CVector2& position);
+
+// The hand over the first record whose object (objectOf(record), null for none) holds the
+// point; true when it shows.
+template <typename Records, typename ObjectOf>
+bool ShowHandOver(const Records& records, ObjectOf objectOf, const kt::core::CPoint& point)
+{
+    for (const auto& record : records) {
+        if (Accepts(objectOf(record), point)) {
+            ShowHandCursor();
+            return true;
+        }
+    }
+    return false;
+}
+
+// count names read word by word: each takes the text up to the next blank and leaves the
+// rest; once no blank is left, the rest names this one and every later one. Two blanks
+// in a row give an empty name.
+std::vector<std::string> ReadWordByWord(const char* text, size_t count);
 
 } // namespace game

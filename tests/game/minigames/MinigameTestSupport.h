@@ -130,8 +130,9 @@ public:
         Sounds.push_back(soundId);
         return true;
     }
+    void StopSound(const char* soundId) override { Sounds.push_back(std::string("stop ") + soundId); }
 
-    // Every sound asked for, in order.
+    // Every sound asked for, in order; a cut one as "stop <id>".
     std::vector<std::string> Sounds;
 };
 

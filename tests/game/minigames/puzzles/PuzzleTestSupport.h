@@ -60,6 +60,13 @@ inline std::string SolidPicture(const std::string& id, int x, int y, int width, 
            " " + std::to_string(y) + "\" size=\"" + std::to_string(width) + " " + std::to_string(height) + "\"/>";
 }
 
+// A picture of 8 x 8 centred on (x, y).
+inline std::string PictureAt(const std::string& id, int x, int y)
+{
+    return "<image id=\"" + id + "\" guid=\"g" + id + "\" image_id=\"none\" offset=\"" + std::to_string(x) + " " +
+           std::to_string(y) + "\" size=\"8 8\"/>";
+}
+
 inline std::string Clip(const std::string& id)
 {
     return "<clip id=\"" + id + "\" guid=\"g" + id + "\" clip_id=\"none\" offset=\"0 0\" size=\"8 8\"/>";
