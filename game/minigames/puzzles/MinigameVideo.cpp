@@ -1,0 +1,114 @@
+#include "game/minigames/puzzles/MinigameVideo.h"
+
+#include "core/diag/Log.h"
+#include "game/minigames/MinigameToolkit.h"
+#include "game/minigames/puzzles/PuzzleSupport.h"
+#include "game/play/PlayServices.h"
+#include "gui/desktop/CursorManager.h"
+#include "qe/objects/VideoObject.h"
+#include "qe/scripts/ScriptDumpFormat.h"
+
+#include <cstring>
+
+namespace game {
+
+namespace {
+
+void ShowAndStart(qe::CVideoObject* video)
+{
+    if (!video)
+        return;
+    ShowObject(video);
+    video->Play();
+}
+
+} // namespace
+
+qe::CVideoObject* CMinigameVideo::FindVideo(const char* name) const
+{
+    qe::CSceneObject* object = FindPuzzleObject(*this, name);
+    auto* video = dynamic_cast<qe::CVideoObject*>(object);
+    if (object && !video)
+        kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "mini-game '%s': '%s' is not a video",
+                                         GetMinigameName(), name);
+    return video;
+}
+
+void CMinigameVideo::Init()
+{
+    CParameterCursor parameters(GetParameters(), GetParameterCount());
+    while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
+        const char* name = parameter->Name.GetText();
+        const char* value = parameter->Value.GetText();
+        if (std::strcmp(name, "start_video_id") == 0)
+            m_Start = FindVideo(value);
+        else if (std::strcmp(name, "finish_video_id") == 0)
+            m_Finish = FindVideo(value);
+        else if (std::strcmp(name, "hide_video_id") == 0)
+            m_Hide = FindVideo(value);
+        else if (std::strcmp(name, "sound_id") == 0)
+            m_Sound = value;
+    }
+}
+
+void CMinigameVideo::Activate(qe::CSceneView* view)
+{
+    CMinigame::Activate(view);
+    // The host may show the scene before the block has called Init.
+    if (!m_Start)
+        Init();
+    m_Activated = true;
+    if (!m_SoundStarted) {
+        m_SoundStarted = true;
+        PlaySound(m_Sound.c_str());
+    }
+    if (m_Hide)
+        m_Hide->Stop();
+    if (m_Start && !m_Start->HasPlayer())
+        ShowAndStart(m_Start);
+}
+
+void CMinigameVideo::Update()
+{
+    if (m_Done || !m_Activated)
+        return;
+    if (!m_Start) {
+        // Nothing to wait for: the conversation ends here rather than hang the block.
+        kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
+                                         "mini-game '%s': no start video, completed at once", GetMinigameName());
+        Finish();
+        return;
+    }
+    // A video that does not loop lets its player go at its end.
+    if (!m_Start->HasPlayer())
+        Finish();
+}
+
+void CMinigameVideo::Finish()
+{
+    ShowAndStart(m_Finish);
+    m_Done = true;
+    Complete();
+}
+
+bool CMinigameVideo::OnMouseDown(const kt::core::CPoint& point)
+{
+    (void)point;
+    if (m_Done)
+        return true;
+    if (m_Start)
+        m_Start->Stop();
+    if (IPlayServices* play = GetPlay(); play && !m_Sound.empty())
+        play->StopSound(m_Sound.c_str());
+    Finish();
+    return true;
+}
+
+bool CMinigameVideo::OnMouseMove(const kt::core::CPoint& point)
+{
+    (void)point;
+    kt::gui::CCursorManager::Instance().SetCursor(kVideoCursor);
+    return true;
+}
+
+} // namespace game
