@@ -5,18 +5,6 @@
 
 namespace game {
 
-class CNotesMinigame final : public CPlaceholderMinigame {
-public:
-    CNotesMinigame() : CPlaceholderMinigame(false) {}
-};
-class CMakeupMinigame final : public CPlaceholderMinigame {
-public:
-    CMakeupMinigame() : CPlaceholderMinigame(false) {}
-};
-class CMosaicMinigame final : public CPlaceholderMinigame {
-public:
-    CMosaicMinigame() : CPlaceholderMinigame(false) {}
-};
 class CCircusOfficeMinigame final : public CPlaceholderMinigame {
 public:
     CCircusOfficeMinigame() : CPlaceholderMinigame(false) {}
@@ -25,41 +13,13 @@ class CShootingRangeMinigame final : public CPlaceholderMinigame {
 public:
     CShootingRangeMinigame() : CPlaceholderMinigame(false) {}
 };
-class CMinigameVideo final : public CPlaceholderMinigame {
-public:
-    CMinigameVideo() : CPlaceholderMinigame(false) {}
-};
-class CGypsyWagonMinigame final : public CPlaceholderMinigame {
-public:
-    CGypsyWagonMinigame() : CPlaceholderMinigame(false) {}
-};
 class CChessboardMinigame final : public CPlaceholderMinigame {
 public:
     CChessboardMinigame() : CPlaceholderMinigame(true) {}
 };
-class CGearsMinigame final : public CPlaceholderMinigame {
-public:
-    CGearsMinigame() : CPlaceholderMinigame(true) {}
-};
-class CHookahsMinigame final : public CPlaceholderMinigame {
-public:
-    CHookahsMinigame() : CPlaceholderMinigame(false) {}
-};
-class CGraveyardDoorMinigame final : public CPlaceholderMinigame {
-public:
-    CGraveyardDoorMinigame() : CPlaceholderMinigame(true) {}
-};
 class CBeltsMinigame final : public CPlaceholderMinigame {
 public:
     CBeltsMinigame() : CPlaceholderMinigame(true) {}
-};
-class CKeysMinigame final : public CPlaceholderMinigame {
-public:
-    CKeysMinigame() : CPlaceholderMinigame(false) {}
-};
-class CFountainMinigame final : public CPlaceholderMinigame {
-public:
-    CFountainMinigame() : CPlaceholderMinigame(false) {}
 };
 class CEvidenceMinigame final : public CPlaceholderMinigame {
 public:
