@@ -109,6 +109,19 @@ void CMinigame::PlaySound(const char* name) const
         play->PlaySound(name);
 }
 
+void CMinigame::HoldOnPointer(qe::CSceneObject* object, qe::CSceneObject* picture) const
+{
+    IPlayServices* play = GetPlay();
+    if (play && object)
+        play->GetCursorItem().Take(object, picture ? picture : object, true, 0.0f);
+}
+
+void CMinigame::LetGoOfPointer() const
+{
+    if (IPlayServices* play = GetPlay())
+        play->GetCursorItem().Release();
+}
+
 void CMinigame::DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image,
                             const kt::core::CVector2& scenePoint, int alpha) const
 {
@@ -116,10 +129,10 @@ void CMinigame::DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphic
     DrawPictureAtScenePoint(renderer, play ? &play->GetSceneStack().GetTopView() : nullptr, image, scenePoint, alpha);
 }
 
-void CMinigame::TakeOnCursor(qe::CSceneObject* object, bool hide) const
+void CMinigame::TakeOnCursor(qe::CSceneObject* object, bool hide, qe::CSceneObject* picture) const
 {
     if (IPlayServices* play = GetPlay())
-        play->GetCursorItem().Take(object, object, hide, 0.0f);
+        play->GetCursorItem().Take(object, picture ? picture : object, hide, 0.0f);
 }
 
 void CMinigame::ReleaseCursor() const

@@ -74,9 +74,10 @@ public:
     void ReleaseHud();
     // A declared sound with its declared settings; an empty name plays nothing.
     void PlaySound(const char* name) const;
-    // The HUD's cursor item takes the object as its own picture, hiding it in its scene
-    // while held when hide is set; nothing without a play screen.
-    void TakeOnCursor(qe::CSceneObject* object, bool hide) const;
+    // The HUD's cursor item takes the object, shown by the picture (the object itself
+    // without one), hiding it in its scene while held when hide is set; nothing without
+    // a play screen.
+    void TakeOnCursor(qe::CSceneObject* object, bool hide, qe::CSceneObject* picture = nullptr) const;
     // The cursor item lets go; an object hidden at pick-up shows again.
     void ReleaseCursor() const;
     // The object on the cursor, or null.

@@ -1,10 +1,8 @@
 #include "game/minigames/puzzles/GearsMinigame.h"
 
 #include "core/diag/Log.h"
-#include "game/hud/CursorItem.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
-#include "game/play/PlayServices.h"
 #include "qe/objects/AreaObject.h"
 #include "qe/objects/ClipObject.h"
 #include "qe/objects/GroupObject.h"
@@ -286,8 +284,7 @@ bool CGearsMinigame::OnMouseDown(const kt::core::CPoint& point)
         HideObject(gear.Still);
         HideObject(gear.Turning);
         Recompute();
-        if (IPlayServices* play = GetPlay(); play && gear.Still)
-            play->GetCursorItem().TakeObject(gear.Still, true);
+        TakeOnCursor(gear.Still, true);
         return true;
     }
     return false;
@@ -314,8 +311,7 @@ bool CGearsMinigame::OnMouseUp(const kt::core::CPoint& point)
     if (!m_Dragged)
         return false;
     SGear& gear = *m_Dragged;
-    if (IPlayServices* play = GetPlay())
-        play->GetCursorItem().Release();
+    ReleaseCursor();
     ShowGear(gear);
     if (Accepts(m_Store, point)) {
         // Put aside exactly where it was let go.
@@ -342,8 +338,7 @@ void CGearsMinigame::Skip()
     if (m_Solved)
         return;
     if (m_Dragged) {
-        if (IPlayServices* play = GetPlay())
-            play->GetCursorItem().Release();
+        ReleaseCursor();
         m_Dragged = nullptr;
     }
     for (SGear& gear : m_Gears) {

@@ -1,9 +1,7 @@
 #include "game/minigames/puzzles/HookahsMinigame.h"
 
-#include "game/hud/CursorItem.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
-#include "game/play/PlayServices.h"
 #include "qe/objects/AreaObject.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/objects/ImageObject.h"
@@ -96,8 +94,7 @@ bool CHookahsMinigame::OnMouseDown(const kt::core::CPoint& point)
             m_DraggedPart = &part;
             HideObject(part.Shadow);
             // The pointer shows the part as it will stand on the hookah.
-            if (IPlayServices* play = GetPlay(); play && part.Loose)
-                play->GetCursorItem().Take(part.Loose, part.InPlace ? part.InPlace : part.Loose, true, 0.0f);
+            TakeOnCursor(part.Loose, true, part.InPlace);
             return true;
         }
     }
@@ -136,8 +133,7 @@ bool CHookahsMinigame::OnMouseUp(const kt::core::CPoint& point)
         return false;
     SHookah& hookah = *m_DraggedHookah;
     SPart& part = *m_DraggedPart;
-    if (IPlayServices* play = GetPlay())
-        play->GetCursorItem().Release();
+    ReleaseCursor();
     if (Accepts(hookah.Area, point) && Fits(hookah, part)) {
         HideObject(part.Glow);
         HideObject(part.Loose);
@@ -164,8 +160,7 @@ void CHookahsMinigame::Skip()
     if (m_Solved || m_Skipping)
         return;
     if (m_DraggedPart) {
-        if (IPlayServices* play = GetPlay())
-            play->GetCursorItem().Release();
+        ReleaseCursor();
         m_DraggedHookah = nullptr;
         m_DraggedPart = nullptr;
     }
