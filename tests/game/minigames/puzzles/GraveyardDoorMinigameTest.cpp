@@ -22,7 +22,7 @@ std::string RingsObjects(const std::vector<int>& shownClips)
         for (int k = 1; k <= 8; ++k) {
             const std::string clip = "anim_" + std::to_string(k);
             ring += k == shownClips[static_cast<size_t>(n - 1)] ? Clip(clip) : HiddenClip(clip);
-            std::string picture = SolidAt(std::to_string(k), 200 * n, 300);
+            std::string picture = SolidPicture(std::to_string(k), 200 * n, 300, 40, 40);
             picture.insert(picture.find(" offset"), " object_flags=\"2\"");
             ring += picture;
         }
@@ -36,14 +36,16 @@ protected:
     void SetUp() override
     {
         PuzzleFixture::SetUp();
-        UseSolidPictures();
+        UseDemoData(); // the opaque pictures that take the clicks
     }
     CGraveyardDoorMinigame& Door(const std::vector<int>& shownClips = {8, 8, 8},
                                  const std::string& frames = "10 10 10", const std::string& delays = "50 50 50")
     {
-        return Open("minigame_graveyard_door", RingsObjects(shownClips),
-                    Argument("num_frames", frames) + Argument("frame_delay", delays) +
-                        Argument("skip_casual_time", "1000"));
+        CGraveyardDoorMinigame& door =
+            Open("minigame_graveyard_door", RingsObjects(shownClips),
+                 Argument("num_frames", frames) + Argument("frame_delay", delays) + Argument("skip_casual_time", "1000"));
+        LoadSolidPictures();
+        return door;
     }
     bool ClickRing(int n) { return Click(200 * n, 300); }
     std::string Path(int ring, const std::string& name) { return "ring_" + std::to_string(ring) + "/" + name; }
@@ -53,10 +55,10 @@ TEST_F(GraveyardDoorTest, TheDemoClicksLockEveryRingOnce)
 {
     CGraveyardDoorMinigame& door = Door();
     EXPECT_EQ(door.GetHintTarget(nullptr), Object(Path(1, "1")));
-    EXPECT_EQ(door.GetRing(0).Timer, 3500);
+    EXPECT_EQ(door.GetRing(0).Timer, 3500 + 16); // the frame that loaded the pictures
     for (int n = 1; n <= 3; ++n)
         EXPECT_TRUE(ClickRing(n));
-    Frame(31, 16); // 496 ms: the last step runs on
+    Frame(30, 16); // 3996 ms: the last step runs on
     EXPECT_TRUE(door.GetRing(2).Turning);
     Frame(1, 16);
     for (int n = 1; n <= 3; ++n) {
@@ -72,13 +74,13 @@ TEST_F(GraveyardDoorTest, TheDemoClicksLockEveryRingOnce)
 TEST_F(GraveyardDoorTest, AStopEndsTheStepOnTheNextPosition)
 {
     CGraveyardDoorMinigame& door = Door({3, 8, 8});
-    EXPECT_EQ(door.GetRing(0).Timer, 1000);
+    EXPECT_EQ(door.GetRing(0).Timer, 1000 + 16);
     Frame(10, 16); // 160 ms into the step from 3 to 4
     ClickRing(1);
     EXPECT_TRUE(door.GetRing(0).StopRequested);
     Frame(10, 16);
     ClickRing(1); // again before the step ends: nothing more
-    Frame(10, 16); // 480 ms
+    Frame(10, 16); // 496 ms
     EXPECT_TRUE(door.GetRing(0).Turning);
     Frame(2, 16);
     EXPECT_FALSE(door.GetRing(0).Turning);
@@ -129,8 +131,8 @@ TEST_F(GraveyardDoorTest, SkipLocksEachRingAtItsNextPassOfOne)
     EXPECT_EQ(m_Play->Sounds, (std::vector<std::string>{"ring_start", "ring_start"}));
     EXPECT_TRUE(ClickRing(2)); // swallowed
     EXPECT_FALSE(door.GetRing(1).StopRequested);
-    // Ring 2 stands 2476 ms before its pass of 1 (its step from 4 ends at 2000).
-    Frame(154, 16);
+    // Ring 2 stands 2460 ms before its pass of 1 (its step from 4 ends at 2000).
+    Frame(153, 16);
     EXPECT_FALSE(door.GetRing(1).Locked);
     Frame(1, 16);
     EXPECT_TRUE(door.GetRing(1).Locked);

@@ -18,7 +18,7 @@ std::string HookahsObjects()
         std::string group = Polygon("area", 600, 60 + 100 * (h - 1), 300, 80);
         for (int p = 1; p <= PartCount(h); ++p) {
             const std::string hp = std::to_string(h) + "_part_" + std::to_string(p);
-            loose += SolidAt("hookah_" + hp, 100 * p, 100 * h);
+            loose += SolidPicture("hookah_" + hp, 100 * p, 100 * h, 40, 40);
             shadows += Picture("hookah_" + std::to_string(h) + "_shadow_" + std::to_string(p));
             group += Picture("part_" + std::to_string(p)) + Picture("glow_" + std::to_string(p));
         }
@@ -32,13 +32,16 @@ protected:
     void SetUp() override
     {
         PuzzleFixture::SetUp();
-        UseSolidPictures();
+        UseDemoData(); // the opaque pictures that take the clicks
     }
     CHookahsMinigame& Hookahs()
     {
-        return Open("minigame_hookahs", HookahsObjects(),
-                    Argument("after_completing_time", "300") + Argument("skip_fading_time", "300") +
-                        Argument("skip_casual_time", "1000"));
+        CHookahsMinigame& hookahs =
+            Open("minigame_hookahs", HookahsObjects(),
+                 Argument("after_completing_time", "300") + Argument("skip_fading_time", "300") +
+                     Argument("skip_casual_time", "1000"));
+        LoadSolidPictures();
+        return hookahs;
     }
     // Part p of hookah h dragged onto hookah "onto"'s area; true when it was placed.
     bool Drag(int h, int p, int onto)
