@@ -109,19 +109,6 @@ void CMinigame::PlaySound(const char* name) const
         play->PlaySound(name);
 }
 
-void CMinigame::HoldOnPointer(qe::CSceneObject* object, qe::CSceneObject* picture) const
-{
-    IPlayServices* play = GetPlay();
-    if (play && object)
-        play->GetCursorItem().Take(object, picture ? picture : object, true, 0.0f);
-}
-
-void CMinigame::LetGoOfPointer() const
-{
-    if (IPlayServices* play = GetPlay())
-        play->GetCursorItem().Release();
-}
-
 void CMinigame::DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image,
                             const kt::core::CVector2& scenePoint, int alpha) const
 {
