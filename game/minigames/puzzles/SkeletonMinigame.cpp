@@ -19,11 +19,6 @@ namespace {
 constexpr int kTaskText = 633;
 const char* const kPlacedSound = "stone_pazzle";
 
-kt::core::CVector2 PositionOf(const qe::CSceneObject* object)
-{
-    return object ? object->GetPosition() : kt::core::CVector2();
-}
-
 void FadeAcross(const CSkeletonMinigame::SPart& part, float finished)
 {
     Fade(part.Stone, 1.0f - finished);
