@@ -182,7 +182,7 @@ void CClipObject::DropFinishedSounds()
 {
     std::vector<SElementSound>& sounds = ElementSounds();
     for (size_t i = 0; i < sounds.size();) {
-        if (sounds[i].Element == this && !ClipSounds().IsPlaying(sounds[i].Handle))
+        if (sounds[i].Element == this && !sound::Sounds().IsPlaying(sounds[i].Handle))
             RemoveAt(sounds, i);
         else
             ++i;
@@ -195,7 +195,7 @@ void CClipObject::StopSounds()
     std::vector<SElementSound>& sounds = ElementSounds();
     for (size_t i = 0; i < sounds.size();) {
         if (sounds[i].Element == this) {
-            ClipSounds().Stop(sounds[i].Handle, 0.0f);
+            sound::Sounds().Stop(sounds[i].Handle, 0.0f);
             RemoveAt(sounds, i);
         } else {
             ++i;
@@ -207,7 +207,7 @@ void CClipObject::PauseSounds(bool pause)
 {
     for (const SElementSound& pair : ElementSounds()) {
         if (pair.Element == this)
-            ClipSounds().SetPaused(pair.Handle, pause);
+            sound::Sounds().SetPaused(pair.Handle, pause);
     }
 }
 
@@ -219,7 +219,7 @@ void CClipObject::SetMuted(bool muted)
     DropFinishedSounds();
     for (const SElementSound& pair : ElementSounds()) {
         if (pair.Element == this)
-            ClipSounds().SetVolume(pair.Handle, muted ? 0.0f : ClipSounds().GetDeclaredVolume(pair.Handle));
+            sound::Sounds().SetVolume(pair.Handle, muted ? 0.0f : sound::Sounds().GetDeclaredVolume(pair.Handle));
     }
 }
 
@@ -543,7 +543,7 @@ void CClipObject::ApplyKeypoint(const ClipKeypoint& keypoint, int key, int64_t b
 // A sound reached late starts that far into it, or not at all once it would have ended.
 void CClipObject::StartSound(const char* name, int64_t baseTime)
 {
-    IClipSoundPort& sounds = ClipSounds();
+    sound::ISoundPort& sounds = sound::Sounds();
     const int64_t late = baseTime == -1 ? 0 : std::max<int64_t>(0, GetTime() - baseTime);
     float length = -1.0f;
     if (sounds.GetTypeRepeat(name) != -1) {

@@ -6,7 +6,7 @@
 #include "core/math/Vector2.h"
 #include "core/strings/NameString.h"
 #include "core/time/TimerHandle.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 #include <cstdint>
 #include <memory>

@@ -13,35 +13,6 @@
 namespace kt::graphics {
 namespace {
 
-constexpr float kDeclared = -2.0f;
-
-class CAudioManagerSound final : public IFlashSound {
-public:
-    sound::SoundHandle Play(const char* name) override
-    {
-        return sound::CAudioManager::Instance().Play(name, kDeclared, kDeclared, int(kDeclared), int(kDeclared),
-                                                     kDeclared);
-    }
-    float GetVolume(sound::SoundHandle handle) override { return sound::CAudioManager::Instance().GetVolume(handle); }
-    void SetVolume(sound::SoundHandle handle, float volume) override
-    {
-        sound::CAudioManager::Instance().SetVolume(handle, volume, 0.0f, 0.0f);
-    }
-    void SetPaused(sound::SoundHandle handle, bool pause) override
-    {
-        sound::CAudioManager::Instance().SetPaused(handle, pause);
-    }
-    void Stop(sound::SoundHandle handle) override { sound::CAudioManager::Instance().Stop(handle, 0.0f); }
-};
-
-IFlashSound* g_sound = nullptr;
-
-IFlashSound& Sound()
-{
-    static CAudioManagerSound audioManager;
-    return g_sound ? *g_sound : audioManager;
-}
-
 std::vector<CFlash*>& LiveMovies()
 {
     static std::vector<CFlash*> movies;
@@ -64,8 +35,6 @@ int ParseInteger(const std::u16string& text)
 }
 
 } // namespace
-
-void SetFlashSound(IFlashSound* sound) { g_sound = sound; }
 
 CFlash::CFlash(const std::u16string& path, int width, int height, const char* soundName)
 {
@@ -144,9 +113,9 @@ void CFlash::Start()
         return;
     m_PauseCount = 0;
     m_Control->Play();
-    IFlashSound& sound = Sound();
-    m_SoundHandle = sound.Play(m_SoundName.GetText());
-    m_Volume = sound.GetVolume(m_SoundHandle);
+    sound::ISoundPort& sounds = sound::Sounds();
+    m_SoundHandle = sounds.Play(m_SoundName.GetText());
+    m_Volume = sounds.GetVolume(m_SoundHandle);
     ApplyVolume();
     m_State = StatePlaying;
 }
@@ -157,7 +126,7 @@ void CFlash::Stop()
         return;
     m_Control->GotoFrame(0);
     m_Control->StopPlay();
-    Sound().Stop(m_SoundHandle);
+    sound::Sounds().Stop(m_SoundHandle, 0.0f);
     m_State = StateStopped;
 }
 
@@ -168,7 +137,7 @@ void CFlash::Pause()
     ++m_PauseCount;
     if (m_State == StatePlaying) {
         m_Control->StopPlay();
-        Sound().SetPaused(m_SoundHandle, true);
+        sound::Sounds().SetPaused(m_SoundHandle, true);
         m_State = StatePaused;
     }
 }
@@ -182,7 +151,7 @@ void CFlash::Resume()
     m_PauseCount = 0;
     if (m_State == StatePaused) {
         m_Control->Play();
-        Sound().SetPaused(m_SoundHandle, false);
+        sound::Sounds().SetPaused(m_SoundHandle, false);
         m_State = StatePlaying;
     }
 }
@@ -217,7 +186,7 @@ void CFlash::SetMuted(bool muted)
     ApplyVolume();
 }
 
-void CFlash::ApplyVolume() { Sound().SetVolume(m_SoundHandle, m_Muted ? 0.0f : m_Volume); }
+void CFlash::ApplyVolume() { sound::Sounds().SetVolume(m_SoundHandle, m_Muted ? 0.0f : m_Volume); }
 
 int CFlash::GetInstalledMajorVersion()
 {

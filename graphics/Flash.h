@@ -1,6 +1,6 @@
 #pragma once
 #include "core/strings/NameString.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,22 +14,6 @@ class IFlashControl;
 namespace kt::graphics {
 
 class CImage;
-
-// The sound operations of the Flash host: the audio manager's, unless a test puts a
-// recording double in their place.
-class IFlashSound {
-public:
-    virtual ~IFlashSound() = default;
-    // The named sound with every parameter as declared.
-    virtual sound::SoundHandle Play(const char* name) = 0;
-    virtual float GetVolume(sound::SoundHandle handle) = 0;
-    virtual void SetVolume(sound::SoundHandle handle, float volume) = 0;
-    virtual void SetPaused(sound::SoundHandle handle, bool pause) = 0;
-    // At once, without a fade.
-    virtual void Stop(sound::SoundHandle handle) = 0;
-};
-// Null restores the audio manager.
-void SetFlashSound(IFlashSound* sound);
 
 // A Flash movie played by a windowless control and drawn into a dynamic texture of the
 // movie's size, with a companion sound played in step with it. Without a control (no

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Keeps the platform seam and the layer order honest: SDL and OpenGL headers are included only under
-# platform/; OpenAL only under platform/ and sound/. Benchmarks may call the libraries
-# directly: a bare program using the library is the anchor they measure us against.
+# platform/; OpenAL and the Ogg Vorbis codec only under platform/ and sound/ (the video
+# layer reads Theora from Ogg pages of its own, and the sound maker encodes Vorbis).
+# Benchmarks may call the libraries directly: a bare program using the library is the
+# anchor they measure us against.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -14,8 +16,10 @@ check() { # pattern, allowed-prefix regex
 }
 check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.]|GL/|GLES|epoxy/)' '^(\./)?(platform|tests/platform|bench)/'
 check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](AL/|al\.h|alc\.h)' '^(\./)?(platform|sound|tests/platform|tests/sound|bench)/'
+check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]vorbis/' '^(\./)?(platform|sound|tests/platform|tests/sound|bench|tools/soundgen)/'
+check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]ogg/' '^(\./)?(platform|sound|tests/platform|tests/sound|bench|tools/soundgen|graphics/video)/'
 if [ $bad -ne 0 ]; then
-  echo "platform headers included outside platform/ (see above)" >&2
+  echo "platform or codec headers included outside their folders (see above)" >&2
   exit 1
 fi
 echo "platform seam ok"

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/strings/NameString.h"
 #include "sound/Sound.h"
+#include "sound/SoundPort.h"
 
 #include <cstdint>
 #include <map>
@@ -13,9 +14,6 @@ struct SSoundRecord;
 } // namespace kt::core
 
 namespace kt::sound {
-
-// A started sound; 0 means not played. Numbers are never reused.
-using SoundHandle = int;
 
 struct CPriorityLevel {
     int LiveCount = 0;

@@ -6,6 +6,7 @@
 #include "platform/diag/StandardErrorCapture.h"
 #include "platform/thread/ThreadCpuTime.h"
 #include "sound/DeviceChangeNotifier.h"
+#include "sound/OggVorbisStream.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -176,14 +177,14 @@ std::string GetDefaultOpenALDeviceName()
 // ---------------------------------------------------------------------------------------
 // Voice
 
-COpenALPool::CVoice::CVoice()
+COpenALPool::CVoice::CVoice() : m_Stream(std::make_unique<COggVorbisStream>(kBufferBytes))
 {
     GenerateNames();
 }
 
 COpenALPool::CVoice::~CVoice()
 {
-    m_Stream.Close();
+    m_Stream->Close();
     DeleteNames();
 }
 
@@ -219,8 +220,8 @@ void COpenALPool::CVoice::DeleteNames()
 bool COpenALPool::CVoice::Open(const char* fileName)
 {
     mt::CScopedLock lock(m_Lock);
-    m_Stream.Close();
-    const bool opened = m_Stream.Open(fileName);
+    m_Stream->Close();
+    const bool opened = m_Stream->Open(fileName);
     m_PlayedTime = 0.0;
     m_Busy.store(opened, std::memory_order_release);
     return opened;
@@ -232,34 +233,34 @@ void COpenALPool::CVoice::Release()
     if (!m_Busy.load())
         return;
     Stop();
-    m_Stream.Close();
+    m_Stream->Close();
     m_PlayedTime = 0.0;
     m_Busy.store(false, std::memory_order_release);
 }
 
 int COpenALPool::CVoice::ReadPcm(void* buffer, int bytes)
 {
-    if (!m_Stream.IsOpen() || (!IsLooping() && m_Stream.IsEnd()))
+    if (!m_Stream->IsOpen() || (!IsLooping() && m_Stream->IsEnd()))
         return 0;
-    int read = m_Stream.Read(buffer, bytes);
-    if (read == 0 && IsLooping() && m_Stream.IsEnd()) {
-        if (!m_Stream.Rewind())
+    int read = m_Stream->Read(buffer, bytes);
+    if (read == 0 && IsLooping() && m_Stream->IsEnd()) {
+        if (!m_Stream->Rewind())
             return 0;
-        read = m_Stream.Read(buffer, bytes);
+        read = m_Stream->Read(buffer, bytes);
     }
     return read;
 }
 
 bool COpenALPool::CVoice::QueueMore(int limit)
 {
-    const ALenum format = m_Stream.IsStereo() ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const ALenum format = m_Stream->IsStereo() ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     alignas(4) uint8_t pcm[kBufferBytes];
     for (int added = 0; added < limit && m_Queued < kBufferCount; ++added) {
         const int bytes = ReadPcm(pcm, kBufferBytes);
         if (bytes <= 0)
             return !IsLooping(); // a one-shot's end is coming; a loop that cannot read ends
         ALuint buffer = m_Buffers[(m_Current + m_Queued) % kBufferCount];
-        alBufferData(buffer, format, pcm, bytes, m_Stream.GetSampleRate());
+        alBufferData(buffer, format, pcm, bytes, m_Stream->GetSampleRate());
         KT_CHECK_AL();
         alSourceQueueBuffers(m_Source, 1, &buffer);
         KT_CHECK_AL();
@@ -293,7 +294,7 @@ void COpenALPool::CVoice::Refill()
     ALint processed = 0;
     alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
     KT_CHECK_AL();
-    const double bytesPerSecond = (m_Stream.IsStereo() ? 4.0 : 2.0) * m_Stream.GetSampleRate();
+    const double bytesPerSecond = (m_Stream->IsStereo() ? 4.0 : 2.0) * m_Stream->GetSampleRate();
     for (ALint i = 0; i < processed && m_Queued > 0; ++i) {
         ALuint buffer = m_Buffers[m_Current];
         ALint size = 0;
@@ -352,11 +353,11 @@ void COpenALPool::CVoice::Seek(double seconds)
 {
     mt::CScopedLock lock(m_Lock);
     Stop();
-    if (m_Stream.Seek(seconds)) {
+    if (m_Stream->Seek(seconds)) {
         m_PlayedTime = seconds;
     } else {
         m_PlayedTime = 0.0;
-        m_Stream.Rewind();
+        m_Stream->Rewind();
     }
     Start();
 }
@@ -397,7 +398,7 @@ void COpenALPool::CVoice::CheckStopped()
     ALint state = 0;
     alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
     KT_CHECK_AL();
-    if (state == AL_STOPPED && m_Stream.IsEnd())
+    if (state == AL_STOPPED && m_Stream->IsEnd())
         m_State = 2;
 }
 
@@ -432,7 +433,7 @@ double COpenALPool::CVoice::GetPosition()
 double COpenALPool::CVoice::GetLength()
 {
     mt::CScopedLock lock(m_Lock);
-    return m_Stream.GetLength();
+    return m_Stream->GetLength();
 }
 
 int COpenALPool::CVoice::GetState()
@@ -528,7 +529,7 @@ void COpenALPool::SuspendAll()
             // The source's own offset counts too, or the music resumes up to a ring of
             // buffers early; a looping voice restarts inside the file.
             double position = voice.GetPositionLocked();
-            const double length = voice.m_Stream.GetLength();
+            const double length = voice.m_Stream->GetLength();
             if (voice.IsLooping() && length > 0.0)
                 position = std::fmod(position, length);
             voice.m_SavedPosition = position;
@@ -549,7 +550,7 @@ void COpenALPool::ResumeAll()
             // A paused voice has not moved on.
             if (!voice.m_WasPaused)
                 target += (now - voice.m_SavedTime) / 1000.0;
-            const double length = voice.m_Stream.GetLength();
+            const double length = voice.m_Stream->GetLength();
             if (voice.IsLooping() && length > 0.0)
                 target = std::fmod(target, length);
             if (voice.IsLooping() || length <= 0.0 || target < length) {

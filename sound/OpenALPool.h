@@ -2,13 +2,15 @@
 #include "core/mt/CriticalSection.h"
 #include "core/mt/Event.h"
 #include "core/mt/Thread.h"
-#include "sound/OggVorbisStream.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace kt::sound {
+
+class COggVorbisStream;
 
 // Opens the default OpenAL device and its context. Without a device the "Warning" box
 // is shown (even while boxes are suppressed) and the result is false. With createPool
@@ -94,7 +96,8 @@ public:
         void GenerateNames();
         void DeleteNames();
 
-        COggVorbisStream m_Stream{kBufferBytes};
+        // Held apart so that the codec's headers stay inside this folder.
+        std::unique_ptr<COggVorbisStream> m_Stream;
         unsigned m_Buffers[kBufferCount] = {};
         // The ring's queued buffers run from m_Current for m_Queued places.
         int m_Current = -1;

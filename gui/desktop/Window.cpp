@@ -5,7 +5,7 @@
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
 #include "gui/desktop/ScreenRenderer.h"
-#include "sound/AudioManager.h"
+#include "gui/widgets/GuiSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +14,6 @@
 
 namespace kt::gui {
 namespace {
-
-// Sound parameters that keep the declared values.
-constexpr float kDeclared = -2.0f;
 
 // Beyond this a float no longer holds every whole number, and rounding to a tile step
 // could never settle.
@@ -33,12 +30,6 @@ int64_t RoundToStep(int64_t inner, int32_t step)
     if (step <= 0 || inner % step == 0)
         return inner;
     return (inner / step + 1) * step;
-}
-
-void PlaySound(const core::CNameString88& name)
-{
-    sound::CAudioManager::Instance().Play(name.GetText(), kDeclared, kDeclared, static_cast<int>(kDeclared),
-                                          static_cast<int>(kDeclared), kDeclared);
 }
 
 } // namespace
@@ -94,7 +85,7 @@ bool CWindow::StartEffect(const std::u16string& name)
 void CWindow::OnShow()
 {
     CBaseWindow::OnShow();
-    PlaySound(m_OpenSound);
+    PlayGuiSound(m_OpenSound.GetText());
     if (!m_ShowEffect.empty()) {
         StartEffect(m_ShowEffect);
         m_ShowEffect.clear();
@@ -103,7 +94,7 @@ void CWindow::OnShow()
 
 bool CWindow::OnHide()
 {
-    PlaySound(m_CloseSound);
+    PlayGuiSound(m_CloseSound.GetText());
     if (!m_HideEffect.empty() && StartEffect(m_HideEffect))
         m_HideEffect.clear();
     return true;

@@ -133,7 +133,7 @@ CPlaySoundCommand::CPlaySoundCommand(const SNamedCommandRecord& record, CScene* 
 {
     const uint32_t count = GetArgumentCount(record);
     if (count == 1) {
-        m_Sound = kt::sound::CAudioManager::Instance().Play(GetArgument(record, 0), -2.0f, -2.0f, -2, -2, -2.0f);
+        m_Sound = kt::sound::Sounds().Play(GetArgument(record, 0));
         SetFinished();
         return;
     }
@@ -142,7 +142,7 @@ CPlaySoundCommand::CPlaySoundCommand(const SNamedCommandRecord& record, CScene* 
         return;
     }
     m_Left = GetIntegerArgument(record, 0, -1);
-    m_Sound = kt::sound::CAudioManager::Instance().Play(GetArgument(record, 1), -2.0f, -2.0f, -2, -2, -2.0f);
+    m_Sound = kt::sound::Sounds().Play(GetArgument(record, 1));
     if (m_Left == -1)
         SetFinished();
 }
@@ -153,7 +153,7 @@ void CPlaySoundCommand::Update()
         return;
     m_Left = int32_t(std::max<int64_t>(INT32_MIN, int64_t(m_Left) - int64_t(FrameDelta())));
     if (m_Left <= 0) {
-        kt::sound::CAudioManager::Instance().Stop(m_Sound, 300.0f);
+        kt::sound::Sounds().Stop(m_Sound, 300.0f);
         SetFinished();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "qe/scripts/Commands.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 namespace qe::scripts {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Clips for the animation tests: declarations built from XML in memory, element clocks
-// on a time system the test drives by hand, and a recorder in place of the audio manager.
+// on a time system the test drives by hand, and a recorder in place of the sound port.
 #include "anim/ClipObject.h"
 #include "anim/ClipServices.h"
 #include "core/decl/BinDump.h"
@@ -8,6 +8,7 @@
 #include "core/decl/ClipsLoader.h"
 #include "core/time/TimeSystem.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
 
@@ -52,74 +53,7 @@ private:
 };
 
 // Declared sounds and what the clips did with them.
-class CSoundRecorder : public IClipSoundPort {
-public:
-    struct SType {
-        float Length = -1.0f; // what the type reports
-        int Repeat = 0;
-        float InstanceLength = 0.0f;
-        float Volume = 80.0f;
-    };
-    struct SStart {
-        std::string Name;
-        sound::SoundHandle Handle;
-    };
-
-    CSoundRecorder() { SetClipSoundPort(this); }
-    ~CSoundRecorder() override { SetClipSoundPort(nullptr); }
-
-    void Reset()
-    {
-        Types.clear();
-        Starts.clear();
-        Live.clear();
-        Stopped.clear();
-        Paused.clear();
-        Volumes.clear();
-        Positions.clear();
-    }
-
-    sound::SoundHandle Play(const char* name) override
-    {
-        const auto type = Types.find(name);
-        if (type == Types.end())
-            return 0;
-        const sound::SoundHandle handle = ++m_Last;
-        Starts.push_back({name, handle});
-        Live[handle] = name;
-        return handle;
-    }
-    bool IsPlaying(sound::SoundHandle handle) override { return Live.count(handle) != 0; }
-    void Stop(sound::SoundHandle handle, float) override
-    {
-        Stopped.push_back(handle);
-        Live.erase(handle);
-    }
-    void SetPaused(sound::SoundHandle handle, bool pause) override
-    {
-        if (pause)
-            Paused.insert(handle);
-        else
-            Paused.erase(handle);
-    }
-    void SetVolume(sound::SoundHandle handle, float volume) override { Volumes[handle] = volume; }
-    float GetDeclaredVolume(sound::SoundHandle handle) override { return Types[Live[handle]].Volume; }
-    float GetLength(sound::SoundHandle handle) override { return Types[Live[handle]].InstanceLength; }
-    void SetPosition(sound::SoundHandle handle, float seconds) override { Positions[handle] = seconds; }
-    int GetTypeRepeat(const char* name) override { return Types.count(name) ? Types[name].Repeat : 0; }
-    float GetTypeLength(const char* name) override { return Types.count(name) ? Types[name].Length : 0.0f; }
-
-    std::map<std::string, SType> Types;
-    std::vector<SStart> Starts;
-    std::map<sound::SoundHandle, std::string> Live;
-    std::vector<sound::SoundHandle> Stopped;
-    std::set<sound::SoundHandle> Paused;
-    std::map<sound::SoundHandle, float> Volumes;
-    std::map<sound::SoundHandle, float> Positions;
-
-private:
-    sound::SoundHandle m_Last = 0;
-};
+using CSoundRecorder = kt::test::CRecordingSoundPort;
 
 // Collects the events elements reach, in order.
 class CEventRecorder : public IClipEventListener {

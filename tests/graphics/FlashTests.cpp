@@ -4,6 +4,7 @@
 #include "graphics/Flash.h"
 #include "platform/flash/FlashControl.h"
 #include "platform/flash/ScriptedFlashControl.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gmock/gmock.h>
 
@@ -17,42 +18,11 @@ namespace {
 
 using platform::flash::CScriptedFlashControl;
 
-// Records what the host asks of the audio manager; handles count from 1.
-class CRecordingSound : public IFlashSound {
-public:
-    sound::SoundHandle Play(const char* name) override
-    {
-        Calls.push_back(std::string("Play ") + name);
-        ++m_Last;
-        Volumes[m_Last] = DeclaredVolume;
-        return m_Last;
-    }
-    float GetVolume(sound::SoundHandle handle) override { return Volumes[handle]; }
-    void SetVolume(sound::SoundHandle handle, float volume) override
-    {
-        Volumes[handle] = volume;
-        Calls.push_back("SetVolume " + std::to_string(handle) + " " + std::to_string(int(volume)));
-    }
-    void SetPaused(sound::SoundHandle handle, bool pause) override
-    {
-        Calls.push_back((pause ? "Pause " : "Resume ") + std::to_string(handle));
-    }
-    void Stop(sound::SoundHandle handle) override { Calls.push_back("Stop " + std::to_string(handle)); }
-
-    std::vector<std::string> Calls;
-    std::map<int, float> Volumes;
-    float DeclaredVolume = 80.0f;
-
-private:
-    int m_Last = 0;
-};
-
 class FlashTest : public NullRendererTest {
 protected:
     void SetUp() override
     {
         NullRendererTest::SetUp();
-        SetFlashSound(&Sound);
         platform::flash::SetFlashControlMaker([this] {
             auto control = std::make_unique<CScriptedFlashControl>(Script);
             Controls.push_back(control.get());
@@ -62,12 +32,11 @@ protected:
     void TearDown() override
     {
         platform::flash::SetFlashControlMaker(nullptr);
-        SetFlashSound(nullptr);
         NullRendererTest::TearDown();
     }
     CScriptedFlashControl& Control() { return *Controls.back(); }
 
-    CRecordingSound Sound;
+    kt::test::CRecordingSoundPort Sound;
     CScriptedFlashControl::SScript Script;
     std::vector<CScriptedFlashControl*> Controls;
 };

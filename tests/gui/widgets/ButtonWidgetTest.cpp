@@ -2,12 +2,12 @@
 // tile-step size and loading from a template.
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/desktop/CursorManager.h"
-#include "gui/widgets/GuiSound.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
 #include "gui/layout/WidgetTemplate.h"
 #include "tests/graphics/TextureTestSupport.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,6 @@ namespace {
 
 using testing::Text;
 using Lines = std::vector<std::string>;
-
-// Hears the sounds the widgets play.
-class CSoundLog {
-public:
-    CSoundLog()
-    {
-        SetGuiSoundSink([this](const char* name) { Played.push_back(name); });
-    }
-    ~CSoundLog() { SetGuiSoundSink(nullptr); }
-    Lines Played;
-};
 
 // The root's events as "name" lines.
 Lines EventNames(const testing::CTestRoot& root)
@@ -74,7 +63,7 @@ protected:
         m_Root->OnMouseUp({x, y}, 0, 0, true);
     }
 
-    CSoundLog m_Sounds;
+    kt::test::CRecordingSoundPort m_Sounds;
     testing::CTestRootPtr m_Root;
     CButtonWidget* m_Button = nullptr;
 };
@@ -117,7 +106,7 @@ TEST_F(ButtonStates, PointerSequencesGiveStatesEventsAndSounds)
     for (const auto& c : cases) {
         SetUp();
         m_Root->Events.clear();
-        m_Sounds.Played.clear();
+        m_Sounds.Names.clear();
         for (const auto& [step, x, y] : c.steps) {
             switch (step) {
             case M:
@@ -139,7 +128,7 @@ TEST_F(ButtonStates, PointerSequencesGiveStatesEventsAndSounds)
         }
         EXPECT_EQ(m_Button->GetState(), c.state) << c.name;
         EXPECT_EQ(EventNames(*m_Root), c.events) << c.name;
-        EXPECT_EQ(m_Sounds.Played, c.sounds) << c.name;
+        EXPECT_EQ(m_Sounds.Names, c.sounds) << c.name;
         for (const auto& heard : m_Root->Events)
             EXPECT_EQ(heard.Sender, m_Button) << c.name;
     }

@@ -8,6 +8,7 @@
 #include "gui/layout/WidgetTemplate.h"
 #include "platform/flash/FlashControl.h"
 #include "platform/flash/ScriptedFlashControl.h"
+#include "sound/NullSoundPort.h"
 #include "tests/anim/AnimTestSupport.h"
 #include "tests/graphics/TextureTestSupport.h"
 #include "tests/gui/WindowTestSupport.h"
@@ -168,16 +169,6 @@ TEST_F(GlClipWidget, DrawsTheClipScaledToTheWidgetFromItsCorner)
     EXPECT_EQ(Pixel(310, 315), Green);
 }
 
-// What the Flash host asks of the sound system, answered with nothing.
-class CSilentFlashSound : public graphics::IFlashSound {
-public:
-    sound::SoundHandle Play(const char*) override { return -1; }
-    float GetVolume(sound::SoundHandle) override { return 0.0f; }
-    void SetVolume(sound::SoundHandle, float) override {}
-    void SetPaused(sound::SoundHandle, bool) override {}
-    void Stop(sound::SoundHandle) override {}
-};
-
 class GlFlashWidget : public graphics::test::GlRendererTest {
 protected:
     void SetUp() override
@@ -185,7 +176,7 @@ protected:
         Open(1024, 768);
         if (IsSkipped())
             return;
-        graphics::SetFlashSound(&m_Sound);
+        sound::SetSoundPort(&m_Sound);
         // A 16 x 16 movie of 8-pixel cells, red and blue, running three frames.
         m_Script.TotalFrames = 3;
         m_Script.CellSize = 8;
@@ -199,7 +190,7 @@ protected:
     {
         m_Root.reset();
         platform::flash::SetFlashControlMaker(nullptr);
-        graphics::SetFlashSound(nullptr);
+        sound::SetSoundPort(nullptr);
         GlRendererTest::TearDown();
     }
     void Draw()
@@ -212,7 +203,7 @@ protected:
         Read();
     }
 
-    CSilentFlashSound m_Sound;
+    sound::CNullSoundPort m_Sound;
     platform::flash::CScriptedFlashControl::SScript m_Script;
     platform::flash::CScriptedFlashControl* m_Control = nullptr;
     testing::CTestRootPtr m_Root{new testing::CTestRoot()};

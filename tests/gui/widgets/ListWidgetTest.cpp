@@ -2,7 +2,6 @@
 #include "graphics/Renderer.h"
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/ComboBoxWidget.h"
-#include "gui/widgets/GuiSound.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
 #include "gui/widgets/ListWidget.h"
@@ -11,6 +10,7 @@
 #include "tests/graphics/text/TextTestSupport.h"
 #include "tests/gui/WidgetPictures.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
 
@@ -34,10 +34,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Pictures.IsReady());
-        SetGuiSoundSink([this](const char* name) { m_Sounds.push_back(name); });
         RegisterStandardWidgets();
     }
-    void TearDown() override { SetGuiSoundSink(nullptr); }
 
     // A list of 5 visible rows, 100 wide, with a 16-wide scroll bar, at (0, 0).
     boost::intrusive_ptr<CListWidget> MakeList()
@@ -60,7 +58,7 @@ protected:
     testing::CWidgetPictures m_Pictures;
     graphics::test::STestFont m_Font{graphics::test::LayoutFontXml(), 256, 64};
     testing::CTestRootPtr m_Root{new testing::CTestRoot()};
-    Lines m_Sounds;
+    kt::test::CRecordingSoundPort m_Sounds;
 };
 
 TEST_F(ListFixture, ScrollBarShowsOnceTheLinesFillTheList)
@@ -148,10 +146,10 @@ TEST_F(ListFixture, PointerHighlightsAndSelects)
     EXPECT_EQ(list->GetSelected(), 2);
     EXPECT_EQ(Heard(*m_Root), (Lines{"line_selected"}));
     // Below the last line: consumed, nothing changes, no sound.
-    m_Sounds.clear();
+    m_Sounds.Names.clear();
     EXPECT_TRUE(list->OnMouseDown({10, row * 4 + 2}, 0, 0, false));
     EXPECT_EQ(list->GetSelected(), 2);
-    EXPECT_EQ(m_Sounds, Lines{});
+    EXPECT_EQ(m_Sounds.Names, Lines{});
     EXPECT_EQ(Heard(*m_Root), Lines{});
 }
 
@@ -231,7 +229,7 @@ protected:
         list->SetSize(list->GetSize().X, LineHeight() * 3);
         m_Combo->SetSelected(0, false);
         Heard(*m_Root);
-        m_Sounds.clear();
+        m_Sounds.Names.clear();
     }
     void Click(int x, int y)
     {
@@ -266,7 +264,7 @@ TEST_F(ComboFixture, ChoosingALineClosesTheListAndShowsIt)
     EXPECT_EQ(m_Root->Events[0].Sender, m_Combo->GetList());
     EXPECT_EQ(m_Root->Events[1].Sender, m_Combo);
     EXPECT_EQ(Heard(*m_Root), (Lines{"line_selected", "line_selected"}));
-    EXPECT_EQ(m_Sounds, (Lines{"pick", "chosen"}));
+    EXPECT_EQ(m_Sounds.Names, (Lines{"pick", "chosen"}));
     EXPECT_EQ(m_Combo->GetSize().Y, buttonHeight);
 }
 
@@ -275,7 +273,7 @@ TEST_F(ComboFixture, ClicksOnTheLabelTheButtonOrElsewhereClose)
     const core::CVector2 button = m_Combo->GetButton()->GetPosition();
     Click(4, 4); // the label opens, with its sound
     EXPECT_TRUE(m_Combo->IsListOpen());
-    EXPECT_EQ(m_Sounds, (Lines{"open"}));
+    EXPECT_EQ(m_Sounds.Names, (Lines{"open"}));
     Click(4, 4);
     EXPECT_FALSE(m_Combo->IsListOpen());
     Click(static_cast<int>(button.X) + 4, 4);

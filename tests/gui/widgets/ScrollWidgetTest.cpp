@@ -1,11 +1,11 @@
 // The scroll bar: the value's limits, the thumb's size and place, and the pointer.
 #include "gui/widgets/ButtonWidget.h"
-#include "gui/widgets/GuiSound.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/ScrollWidget.h"
 #include "gui/layout/WidgetTemplate.h"
 #include "tests/graphics/TextureTestSupport.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,6 @@ protected:
             "<surfaces>" + graphics::test::SurfaceXml("a.png", 64, 16) + graphics::test::SurfaceXml("t.png", 16, 16) +
             "</surfaces><group id=\"g\">" + graphics::test::ImageXml("arrow", "a.png", 64, 16) +
             graphics::test::ImageXml("track", "t.png", 16, 16) + "</group>"));
-        SetGuiSoundSink([this](const char* name) { m_Sounds.push_back(name); });
         RegisterStandardWidgets();
         const core::CSettingsGroupPtr settings = testing::ParseSettings(
             {R"(<GUI><window id="w"><scroll_widget id="s" scroll_template="v" max_value="100" page_size="20"
@@ -41,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        SetGuiSoundSink(nullptr);
         m_Textures.reset();
     }
 
@@ -73,7 +71,7 @@ protected:
     std::unique_ptr<graphics::test::CDeclaredTextures> m_Textures;
     testing::CTestRootPtr m_Root{new testing::CTestRoot()};
     CScrollWidget* m_Bar = nullptr;
-    std::vector<std::string> m_Sounds;
+    kt::test::CRecordingSoundPort m_Sounds;
 };
 
 TEST_F(ScrollBar, LoadedBarLaysOutItsParts)
@@ -137,17 +135,17 @@ TEST_F(ScrollBar, ChangingTheMaximumScalesTheValueWithoutAnEvent)
 TEST_F(ScrollBar, TrackArrowsWheelAndThumb)
 {
     m_Bar->SetValue(0); // thumb 16 .. 56
-    m_Sounds.clear();
+    m_Sounds.Names.clear();
     Down(8, 200); // below the thumb: a page on
     EXPECT_EQ(m_Bar->GetValue(), 20.0f);
     Up(8, 200);
     Down(8, 20); // above it: a page back
     EXPECT_EQ(m_Bar->GetValue(), 0.0f);
     Up(8, 20);
-    EXPECT_EQ(m_Sounds, (std::vector<std::string>{"page", "page"}));
+    EXPECT_EQ(m_Sounds.Names, (std::vector<std::string>{"page", "page"}));
 
     // An arrow pressed and released outside it steps once.
-    m_Sounds.clear();
+    m_Sounds.Names.clear();
     Down(8, 224);
     Move(100, 300);
     Up(100, 300);
@@ -158,7 +156,7 @@ TEST_F(ScrollBar, TrackArrowsWheelAndThumb)
     Down(8, 4);
     Up(8, 4);
     EXPECT_EQ(m_Bar->GetValue(), 5.0f);
-    EXPECT_EQ(m_Sounds, (std::vector<std::string>{"step", "step", "step"}));
+    EXPECT_EQ(m_Sounds.Names, (std::vector<std::string>{"step", "step", "step"}));
 
     // A notch towards the user (-1) adds the wheel factor.
     m_Root->OnMouseWheel({8, 100}, -1, 0, false);
@@ -168,14 +166,14 @@ TEST_F(ScrollBar, TrackArrowsWheelAndThumb)
 
     // Dragging the thumb: 160 pixels of range carry 80 of value.
     m_Bar->SetValue(0);
-    m_Sounds.clear();
+    m_Sounds.Names.clear();
     Down(8, 20);
     Move(8, 100);
     EXPECT_EQ(m_Bar->GetValue(), 40.0f);
     Move(8, 500);
     EXPECT_EQ(m_Bar->GetValue(), 80.0f);
     Up(8, 500);
-    EXPECT_EQ(m_Sounds, (std::vector<std::string>{"drag", "drag"}));
+    EXPECT_EQ(m_Sounds.Names, (std::vector<std::string>{"drag", "drag"}));
     Move(8, 20); // no longer dragging
     EXPECT_EQ(m_Bar->GetValue(), 80.0f);
 

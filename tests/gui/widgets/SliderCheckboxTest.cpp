@@ -2,13 +2,13 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "gui/widgets/CheckboxWidget.h"
-#include "gui/widgets/GuiSound.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
 #include "gui/widgets/SliderWidget.h"
 #include "gui/layout/WidgetTemplate.h"
 #include "tests/gui/WidgetPictures.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +32,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_Pictures.IsReady());
-        SetGuiSoundSink([this](const char* name) { m_Sounds.push_back(name); });
         RegisterStandardWidgets();
     }
-    void TearDown() override { SetGuiSoundSink(nullptr); }
 
     template <typename T>
     T* Load(const std::string& widget, const std::string& templates)
@@ -65,7 +63,7 @@ protected:
 
     testing::CWidgetPictures m_Pictures;
     testing::CTestRootPtr m_Root{new testing::CTestRoot()};
-    Lines m_Sounds;
+    kt::test::CRecordingSoundPort m_Sounds;
 };
 
 // A 200-wide slider: insets 10 each side and a 20-wide thumb give a run of 160.
@@ -95,13 +93,13 @@ TEST_F(FormWidgets, SliderValueFromThePointer)
     // A press on the thumb (at 90 .. 110) does not move it; the first move does.
     Down(95, 15);
     EXPECT_EQ(slider->GetValue(), 0.5f);
-    EXPECT_EQ(m_Sounds, (Lines{"tick"}));
+    EXPECT_EQ(m_Sounds.Names, (Lines{"tick"}));
     Move(60, 15); // the thumb's centre follows: (60 - 10 - 10) / 160
     EXPECT_FLOAT_EQ(slider->GetValue(), 0.25f);
     // Released outside: the drag ends at the clamped point, with the sound.
     Up(900, 300);
     EXPECT_EQ(slider->GetValue(), 1.0f);
-    EXPECT_EQ(m_Sounds, (Lines{"tick", "tick"}));
+    EXPECT_EQ(m_Sounds.Names, (Lines{"tick", "tick"}));
     Move(20, 15);
     EXPECT_EQ(slider->GetValue(), 1.0f);
     // A click on the track jumps there.
@@ -143,7 +141,7 @@ TEST_F(FormWidgets, CheckboxTogglesWithEventsAndSounds)
     Down(3, 3);
     EXPECT_FALSE(box->IsChecked());
     EXPECT_EQ(Heard(*m_Root), (Lines{"check_changed", "check_changed"}));
-    EXPECT_EQ(m_Sounds, (Lines{"check", "on", "check", "off"}));
+    EXPECT_EQ(m_Sounds.Names, (Lines{"check", "on", "check", "off"}));
 
     Move(3, 3);
     Move(3, 4);

@@ -2,8 +2,8 @@
 
 #include "qe/objects/GroupObject.h"
 #include "qe/scripts/BuiltinCommands.h"
-#include "sound/AudioManager.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +103,20 @@ TEST_F(ScriptCommandTest, HideAndShowFadeThroughTheOpacity)
     Frame();
     EXPECT_EQ(o->GetOpacity(), -1.0f);
     EXPECT_TRUE(block->IsDone());
+}
+
+TEST_F(ScriptCommandTest, PlaySoundGoesThroughTheSoundPortAndFadesOutWhenItsTimeIsUp)
+{
+    kt::test::CRecordingSoundPort sounds;
+    Run("<play_sound sound=\"bell\"/>");
+    EXPECT_EQ(sounds.Calls, (std::vector<std::string>{"Play bell"})); // plays on, not stopped
+    m_Level.reset();
+    sounds.Reset();
+    CAutoActionBlock* block = Run("<play_sound><p v=\"32\"/><p v=\"bell\"/></play_sound>");
+    Frame();
+    EXPECT_EQ(sounds.Calls, (std::vector<std::string>{"Play bell"}));
+    EXPECT_EQ(FramesToDone(block), 1);
+    EXPECT_EQ(sounds.Calls, (std::vector<std::string>{"Play bell", "Stop 1 fade 300"}));
 }
 
 TEST_F(ScriptCommandTest, HideOfHiddenAndShowOfVisibleChangeNothing)

@@ -1,0 +1,74 @@
+#include "tests/sound/AudioTestSupport.h"
+
+#include "sound/NullSoundPort.h"
+#include "sound/SoundPort.h"
+
+namespace kt::sound {
+namespace {
+
+using namespace test;
+
+class SoundPortTest : public AudioFixture {
+protected:
+    void SetUp() override
+    {
+        AudioFixture::SetUp();
+        WriteSound("sounds/long.ogg", MakeToneFile(440, 0.3, 2.0, 1, 22050));
+        Open();
+        Declare("<sound id='theme' file='sounds/long.ogg' group_template='music' volume='60' repeat='-1'/>"
+                "<sound id='click' file='sounds/long.ogg' group_template='sound'/>");
+    }
+    void TearDown() override
+    {
+        SetSoundPort(nullptr);
+        AudioFixture::TearDown();
+    }
+};
+
+TEST_F(SoundPortTest, TheDefaultPortPlaysDeclaredTypesThroughTheAudioManager)
+{
+    ISoundPort& port = Sounds();
+    const SoundHandle theme = port.Play("theme");
+    ASSERT_NE(theme, 0);
+    EXPECT_TRUE(Manager().IsPlaying(theme));
+    EXPECT_EQ(Manager().FindInstance(theme)->GetGroupName(), "music"); // the declared group
+    EXPECT_EQ(port.GetTypeRepeat("theme"), -1);
+    EXPECT_FLOAT_EQ(port.GetDeclaredVolume(theme), 60.0f);
+    port.SetVolume(theme, 30.0f);
+    EXPECT_FLOAT_EQ(port.GetVolume(theme), 30.0f);
+    EXPECT_FLOAT_EQ(Manager().GetVolume(theme), 30.0f);
+
+    // A named group takes the place of the declared one, for its volume and its stop.
+    const SoundHandle click = port.PlayInGroup("click", "music");
+    ASSERT_NE(click, 0);
+    EXPECT_EQ(Manager().FindInstance(click)->GetGroupName(), "music");
+    port.SetGroupVolume("music", 40.0f);
+    EXPECT_FLOAT_EQ(Manager().GetGroupVolume("music"), 40.0f);
+    EXPECT_FLOAT_EQ(port.GetGroupVolume("music"), 40.0f);
+    port.StopGroup("music", 0.0f);
+    Manager().Update();
+    EXPECT_FALSE(port.IsPlaying(theme));
+    EXPECT_FALSE(port.IsPlaying(click));
+
+    EXPECT_EQ(port.Play("never_declared"), 0);
+}
+
+TEST_F(SoundPortTest, TheNullPortPlaysNothingUntilTheAudioManagerIsRestored)
+{
+    CNullSoundPort silence;
+    SetSoundPort(&silence);
+    EXPECT_EQ(&Sounds(), &silence);
+    EXPECT_EQ(Sounds().Play("theme"), 0);
+    EXPECT_EQ(Manager().GetInstanceCount(), 0);
+    EXPECT_FALSE(Sounds().IsPlaying(1));
+    EXPECT_FLOAT_EQ(Sounds().GetGroupVolume("music"), 100.0f);
+
+    SetSoundPort(nullptr);
+    const SoundHandle theme = Sounds().Play("theme");
+    EXPECT_NE(theme, 0);
+    EXPECT_EQ(Manager().GetInstanceCount(), 1);
+    Sounds().Stop(theme, 0.0f);
+}
+
+} // namespace
+} // namespace kt::sound
