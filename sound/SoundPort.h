@@ -13,6 +13,10 @@ class ISoundPort {
 public:
     virtual ~ISoundPort() = default;
 
+    // False when no sound can play (no device): callers that must tell the player do so.
+    virtual bool IsAvailable() = 0;
+    virtual bool HasSoundType(const char* name) = 0;
+
     // The type with every parameter as declared, in its declared group.
     SoundHandle Play(const char* name) { return PlayInGroup(name, nullptr); }
     // The same in group (the declared one when null); 0 when nothing started.
@@ -21,7 +25,9 @@ public:
     // Fade 0 stops at once.
     virtual void Stop(SoundHandle handle, float fadeMs) = 0;
     virtual void StopGroup(const char* group, float fadeMs) = 0;
-    virtual void SetPaused(SoundHandle handle, bool pause) = 0;
+    virtual void StopAll(float fadeMs) = 0;
+    // False for a handle that is not playing.
+    virtual bool SetPaused(SoundHandle handle, bool pause) = 0;
 
     // Percent.
     virtual float GetVolume(SoundHandle handle) = 0;
@@ -32,6 +38,7 @@ public:
 
     // Milliseconds.
     virtual float GetLength(SoundHandle handle) = 0;
+    virtual float GetPosition(SoundHandle handle) = 0;
     // Seconds into the sound.
     virtual void SetPosition(SoundHandle handle, float seconds) = 0;
 

@@ -13,7 +13,7 @@
 #include "gui/widgets/LabelWidget.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "gui/tree/WidgetEvent.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 namespace game {
 
@@ -24,7 +24,6 @@ namespace {
 constexpr const char* kMenuSound = "main_menu";
 constexpr const char* kMenuClip = "main_menu";
 constexpr float kMusicFadeMs = 500.0f;
-constexpr float kDeclared = -2.0f;
 constexpr int kQuitQuestion = 19;
 // The build's language picks the logo picture.
 constexpr const char* kLanguage = "en";
@@ -37,8 +36,7 @@ CMainMenuWindow::CMainMenuWindow()
     m_WelcomeLabel = FindWidget<gui::CLabelWidget>(*this, "welcome_label");
     m_ChangePlayerButton = FindWidget<gui::CWidget>(*this, "change_player_button");
     m_LogoImage = FindWidget<gui::CImageWidget>(*this, "logo_image");
-    m_Music = sound::CAudioManager::Instance().Play(kMenuSound, kDeclared, kDeclared, static_cast<int>(kDeclared),
-                                                    static_cast<int>(kDeclared), kDeclared);
+    m_Music = sound::Sounds().Play(kMenuSound);
     m_MoreGamesAvailable = m_MoreGames.AttachToMenu(this);
     if (m_Clip.Load(kMenuClip, true)) {
         const core::CPoint screen = gui::GetScreenSize();
@@ -91,7 +89,7 @@ void CMainMenuWindow::OnUpdate()
 
 void CMainMenuWindow::LaunchGame(bool newGame)
 {
-    sound::CAudioManager::Instance().Stop(m_Music, kMusicFadeMs);
+    sound::Sounds().Stop(m_Music, kMusicFadeMs);
     m_Clip.Clear();
     const boost::intrusive_ptr<CGameWindow> game(new CGameWindow());
     game->StartGame(newGame);

@@ -14,7 +14,7 @@
 #include "platform/fs/DiskPath.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -177,7 +177,7 @@ void CGameWindow::ReturnToMainMenu()
 {
     if (m_Level && !m_LevelComplete)
         WriteSaveFile();
-    kt::sound::CAudioManager::Instance().StopAll(0.0f);
+    kt::sound::Sounds().StopAll(0.0f);
     const SFrontEndLinks& links = GetFrontEndLinks();
     const kt::gui::CBaseWindowPtr menu = links.MainMenu ? links.MainMenu() : nullptr;
     kt::core::CApplication* application = kt::core::GetApplication();
@@ -283,10 +283,10 @@ bool CGameWindow::AskYesNo(int textId, std::function<void(bool yes)> answer)
 
 bool CGameWindow::PlaySound(const char* soundId)
 {
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     if (!audio.IsAvailable() || !soundId || !audio.HasSoundType(soundId))
         return false;
-    return audio.Play(soundId, -2.0f, -2.0f, -2, -2, -2.0f) > 0;
+    return audio.Play(soundId) > 0;
 }
 
 void CGameWindow::StopSound(const char* soundId)

@@ -10,7 +10,7 @@
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "qe/world/Scene.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 namespace game {
 
@@ -138,9 +138,9 @@ bool CMinisceneView::OnCloseClick(const CPoint& point, bool closeBlocked)
     if (!onButton && (!outside || closeBlocked))
         return false;
     m_ButtonState = ButtonPressed;
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     if (audio.IsAvailable())
-        audio.Play(kCloseSound, -2.0f, -2.0f, -2, -2, -2.0f);
+        audio.Play(kCloseSound);
     return true;
 }
 

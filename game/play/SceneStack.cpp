@@ -13,7 +13,7 @@
 #include "qe/objects/ImageObject.h"
 #include "qe/world/Level.h"
 #include "qe/world/Scene.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,18 +46,13 @@ CPoint ToScene(const qe::CSceneView& view, const CPoint& point)
     return CPoint(view.ViewToScene(CVector2(static_cast<float>(point.X), static_cast<float>(point.Y))));
 }
 
-kt::sound::CAudioManager* AvailableAudio()
+kt::sound::ISoundPort* AvailableAudio()
 {
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     if (audio.IsAvailable())
         return &audio;
     kt::core::ShowMessageBox("Error", "Audio is not available!");
     return nullptr;
-}
-
-int PlayAtDefaults(kt::sound::CAudioManager& audio, const char* soundId)
-{
-    return audio.Play(soundId, -2.0f, -2.0f, -2, -2, -2.0f);
 }
 
 } // namespace
@@ -408,7 +403,7 @@ bool CSceneStack::HasMusic(const char* soundId) const
 
 void CSceneStack::StopAllMusic(float fadeMs)
 {
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     for (const SMusic& music : m_Music)
         audio.Stop(music.Handle, fadeMs);
     m_Music.clear();
@@ -416,7 +411,7 @@ void CSceneStack::StopAllMusic(float fadeMs)
 
 void CSceneStack::PlaySceneSound(const char* soundId, const char* sceneName)
 {
-    kt::sound::CAudioManager* audio = AvailableAudio();
+    kt::sound::ISoundPort* audio = AvailableAudio();
     if (!audio)
         return;
     if (!soundId || !audio->HasSoundType(soundId)) {
@@ -425,7 +420,7 @@ void CSceneStack::PlaySceneSound(const char* soundId, const char* sceneName)
     }
     if (m_SceneSounds.count(soundId))
         return;
-    const int handle = PlayAtDefaults(*audio, soundId);
+    const int handle = audio->Play(soundId);
     if (handle <= 0) {
         kt::core::ShowMessageBoxFormat("Error", "Sound with id='%s' can not be played!", soundId);
         return;
@@ -447,7 +442,7 @@ void CSceneStack::StopSceneSound(const char* soundId)
         kt::core::ShowMessageBoxFormat("Error!", "Sound with id='%s' isn't playing!", soundId ? soundId : "");
         return;
     }
-    kt::sound::CAudioManager::Instance().Stop(found->second.Handle, 0.0f);
+    kt::sound::Sounds().Stop(found->second.Handle, 0.0f);
     m_SceneSounds.erase(found);
 }
 
@@ -461,13 +456,13 @@ void CSceneStack::FollowTopScene()
 {
     if (m_SceneSounds.empty())
         return;
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     const qe::CScene* top = GetTopScene();
     const std::string topName = top ? top->GetName().GetText() : "";
     for (auto& [soundId, sound] : m_SceneSounds) {
         if (sound.SceneName == topName) {
             audio.Stop(sound.Handle, 0.0f);
-            sound.Handle = PlayAtDefaults(audio, soundId.c_str());
+            sound.Handle = audio.Play(soundId.c_str());
         } else if (!audio.SetPaused(sound.Handle, true)) {
             kt::core::ShowMessageBoxFormat("Error!", "Sound with id = '%s' can not be paused!", soundId.c_str());
         }

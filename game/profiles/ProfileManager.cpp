@@ -10,7 +10,7 @@
 #include "gui/desktop/CursorManager.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/UserFolders.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -371,7 +371,7 @@ void CProfileManager::SetSoundVolume(int volume)
     if (!m_Current)
         return;
     const uint16_t value = static_cast<uint16_t>(std::clamp(volume, 0, kMaxVolume));
-    kt::sound::CAudioManager::Instance().SetGroupVolume("sound", value);
+    kt::sound::Sounds().SetGroupVolume("sound", value);
     for (CProfile& slot : m_Slots) {
         if (!slot.Free)
             slot.Settings.SoundVolume = value;
@@ -388,7 +388,7 @@ void CProfileManager::SetMusicVolume(int volume)
     if (!m_Current)
         return;
     const uint16_t value = static_cast<uint16_t>(std::clamp(volume, 0, kMaxVolume));
-    kt::sound::CAudioManager::Instance().SetGroupVolume("music", value);
+    kt::sound::Sounds().SetGroupVolume("music", value);
     for (CProfile& slot : m_Slots) {
         if (!slot.Free)
             slot.Settings.MusicVolume = value;

@@ -53,11 +53,42 @@ TEST_F(SoundPortTest, TheDefaultPortPlaysDeclaredTypesThroughTheAudioManager)
     EXPECT_EQ(port.Play("never_declared"), 0);
 }
 
+TEST_F(SoundPortTest, TheDefaultPortAnswersForTheAudioManager)
+{
+    ISoundPort& port = Sounds();
+    EXPECT_TRUE(port.IsAvailable());
+    EXPECT_TRUE(port.HasSoundType("theme"));
+    EXPECT_FALSE(port.HasSoundType("never_declared"));
+
+    // Long enough that a held-back test never sees the seeked sound wrap round.
+    WriteSound("sounds/ten.ogg", MakeToneFile(440, 0.3, 10.0, 1, 22050));
+    Declare("<sound id='theme' file='sounds/ten.ogg' repeat='-1'/><sound id='click' file='sounds/long.ogg'/>");
+    const SoundHandle theme = port.Play("theme");
+    const SoundHandle click = port.Play("click");
+    ASSERT_NE(theme, 0);
+    port.SetPosition(theme, 5.0f);
+    const float position = port.GetPosition(theme); // milliseconds
+    EXPECT_GE(position, 5000.0f);
+    EXPECT_LT(position, 10000.0f);
+    EXPECT_EQ(port.GetPosition(0), 0.0f);
+    EXPECT_TRUE(port.SetPaused(theme, true));
+    EXPECT_TRUE(Manager().FindInstance(theme)->IsPaused());
+    EXPECT_FALSE(port.SetPaused(theme + click, true)); // never started
+
+    port.StopAll(0.0f);
+    Manager().Update();
+    EXPECT_FALSE(port.IsPlaying(theme));
+    EXPECT_FALSE(port.IsPlaying(click));
+    EXPECT_EQ(Manager().GetInstanceCount(), 0);
+}
+
 TEST_F(SoundPortTest, TheNullPortPlaysNothingUntilTheAudioManagerIsRestored)
 {
     CNullSoundPort silence;
     SetSoundPort(&silence);
     EXPECT_EQ(&Sounds(), &silence);
+    EXPECT_FALSE(Sounds().IsAvailable());
+    EXPECT_FALSE(Sounds().HasSoundType("theme"));
     EXPECT_EQ(Sounds().Play("theme"), 0);
     EXPECT_EQ(Manager().GetInstanceCount(), 0);
     EXPECT_FALSE(Sounds().IsPlaying(1));

@@ -9,8 +9,8 @@
 namespace kt::test {
 
 // Stands in for the sound port while it lives: every name plays (with the parameters its
-// entry in Types gives, or the defaults), and what was asked is kept for the test.
-// Handles count from 1, and again after Reset.
+// entry in Types gives, or the defaults) unless it is listed in Undeclared, and what was
+// asked is kept for the test. Handles count from 1, and again after Reset.
 class CRecordingSoundPort : public sound::ISoundPort {
 public:
     struct SType {
@@ -33,6 +33,8 @@ public:
     void Reset()
     {
         Types.clear();
+        Available = true;
+        Undeclared.clear();
         Starts.clear();
         Names.clear();
         Calls.clear();
@@ -45,8 +47,12 @@ public:
         m_Last = 0;
     }
 
+    bool IsAvailable() override { return Available; }
+    bool HasSoundType(const char* name) override { return Undeclared.count(name) == 0; }
     sound::SoundHandle PlayInGroup(const char* name, const char* group) override
     {
+        if (!Available || !HasSoundType(name))
+            return 0;
         const sound::SoundHandle handle = ++m_Last;
         Starts.push_back({name, handle, group ? group : ""});
         Names.push_back(name);
@@ -69,13 +75,19 @@ public:
                 Live.erase(start.Handle);
         }
     }
-    void SetPaused(sound::SoundHandle handle, bool pause) override
+    void StopAll(float fadeMs) override
+    {
+        Calls.push_back("StopAll fade " + Number(fadeMs));
+        Live.clear();
+    }
+    bool SetPaused(sound::SoundHandle handle, bool pause) override
     {
         Calls.push_back((pause ? "Pause " : "Resume ") + std::to_string(handle));
         if (pause)
             Paused.insert(handle);
         else
             Paused.erase(handle);
+        return Live.count(handle) != 0;
     }
     float GetVolume(sound::SoundHandle handle) override
     {
@@ -95,15 +107,24 @@ public:
     }
     void SetGroupVolume(const char* group, float volume) override { GroupVolumes[group] = volume; }
     float GetLength(sound::SoundHandle handle) override { return TypeOf(handle).InstanceLength; }
+    // What SetPosition last set, in milliseconds.
+    float GetPosition(sound::SoundHandle handle) override
+    {
+        const auto set = Positions.find(handle);
+        return set != Positions.end() ? set->second * 1000.0f : 0.0f;
+    }
     void SetPosition(sound::SoundHandle handle, float seconds) override { Positions[handle] = seconds; }
     int GetTypeRepeat(const char* name) override { return Types.count(name) ? Types[name].Repeat : 0; }
     float GetTypeLength(const char* name) override { return Types.count(name) ? Types[name].Length : 0.0f; }
 
+    bool Available = true;
     std::map<std::string, SType> Types;
+    std::set<std::string> Undeclared;
     std::vector<SStart> Starts;
     // The names asked to play, in order.
     std::vector<std::string> Names;
-    // "Play name", "Stop 1", "Stop 1 fade 300", "Pause 1", "Resume 1", "SetVolume 1 80".
+    // "Play name", "Stop 1", "Stop 1 fade 300", "StopGroup music fade 0", "StopAll fade 0",
+    // "Pause 1", "Resume 1", "SetVolume 1 80".
     std::vector<std::string> Calls;
     std::map<sound::SoundHandle, std::string> Live;
     std::vector<sound::SoundHandle> Stopped;

@@ -4,6 +4,7 @@
 #include "qe/objects/ImageObject.h"
 #include "qe/world/Scene.h"
 #include "sound/Sound.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,31 @@ TEST_F(SceneStackTest, SceneSoundsFollowTheTopScene)
     Stack().PlaySceneSound("thunder", "");
     EXPECT_EQ(m_Boxes, (Names{"Error!: Sound with id='drip' isn't playing!",
                               "Error: Sound with id='thunder' is not declared!"}));
+}
+
+// The stack plays through the sound port: without sound nothing starts and the player is
+// told; a scene sound that ended by itself cannot be paused when a close-up covers it.
+TEST_F(SceneStackTest, SceneSoundsGoThroughTheSoundPort)
+{
+    Start();
+    kt::test::CRecordingSoundPort sounds;
+    sounds.Available = false;
+    Stack().PlaySceneSound("drip", "");
+    EXPECT_FALSE(Stack().HasSceneSound("drip"));
+    EXPECT_TRUE(sounds.Calls.empty());
+
+    sounds.Available = true;
+    Stack().PlaySceneSound("drip", "");
+    ASSERT_EQ(sounds.Names, (Names{"drip"}));
+    sounds.Live.clear();
+    Stack().OpenMiniscene("c1");
+    EXPECT_EQ(m_Boxes, (Names{"Error: Audio is not available!", "Error!: Sound with id = 'drip' can not be paused!"}));
+
+    Stack().AddMusic(7, "theme");
+    Stack().AddMusic(8, "rain");
+    sounds.Calls.clear();
+    Stack().StopAllMusic(100.0f);
+    EXPECT_EQ(sounds.Calls, (Names{"Stop 7 fade 100", "Stop 8 fade 100"}));
 }
 
 TEST_F(SceneStackTest, MusicList)
