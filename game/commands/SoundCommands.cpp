@@ -5,7 +5,7 @@
 #include "game/commands/CommandParameters.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,10 +22,10 @@ namespace {
 
 const char* const kNotOneParameter = "not 1 params";
 
-// The audio manager, or null after telling the player there is no sound.
-kt::sound::CAudioManager* AvailableAudio()
+// The sound port, or null after telling the player there is no sound.
+kt::sound::ISoundPort* AvailableAudio()
 {
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     if (audio.IsAvailable())
         return &audio;
     kt::core::ShowMessageBox("Error", "Audio is not available!");
@@ -82,14 +82,14 @@ CPlayMusicCommand::CPlayMusicCommand(const SNamedCommandRecord& record, qe::CSce
     const bool listed = stack.HasMusic(id.c_str());
     if (stack.IsMinisceneOpened() && listed)
         return;
-    kt::sound::CAudioManager* audio = AvailableAudio();
+    kt::sound::ISoundPort* audio = AvailableAudio();
     if (!audio)
         return;
     if (!audio->HasSoundType(id.c_str())) {
         kt::core::ShowMessageBoxFormat("Error", "Sound with id = '%s' is nor declared!", id.c_str());
         return;
     }
-    const int handle = audio->Play(id.c_str(), -2.0f, -2.0f, -2, -2, -2.0f);
+    const int handle = audio->Play(id.c_str());
     if (handle > 0)
         stack.AddMusic(handle, id.c_str());
     else

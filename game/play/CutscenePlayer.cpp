@@ -10,7 +10,7 @@
 #include "graphics/text/FontManager.h"
 #include "graphics/video/WebMVideo.h"
 #include "gui/desktop/CursorManager.h"
-#include "sound/AudioManager.h"
+#include "sound/SoundPort.h"
 
 #include <cmath>
 #include <cstring>
@@ -119,7 +119,7 @@ void CCutscenePlayer::CloseCurrent()
     if (m_Video)
         m_Video->Close();
     if (m_Sound > 0)
-        kt::sound::CAudioManager::Instance().Stop(m_Sound, 0.0f);
+        kt::sound::Sounds().Stop(m_Sound, 0.0f);
     m_Sound = 0;
 }
 
@@ -134,9 +134,9 @@ bool CCutscenePlayer::AdvanceToNextVideo()
     m_Video = std::make_unique<kt::graphics::CWebMOpaqueVideo>();
     if (!m_Video->Open(entry.Path.c_str()))
         kt::core::ShowMessageBoxFormat("Error", "Can't load video '%s'.", entry.Path.c_str());
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     if (!entry.SoundId.empty() && audio.IsAvailable())
-        m_Sound = audio.Play(entry.SoundId.c_str(), -2.0f, -2.0f, -2, -2, -2.0f);
+        m_Sound = audio.Play(entry.SoundId.c_str());
     m_Subtitles.Clear();
     m_HasSubtitles = !entry.SubtitlesId.empty() && m_Subtitles.Load(entry.SubtitlesId.c_str(), true);
     if (m_HasSubtitles) {
@@ -184,7 +184,7 @@ bool CCutscenePlayer::IsOutOfStep(double videoSeconds, double soundSeconds)
 
 void CCutscenePlayer::KeepSoundInStep()
 {
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     if (m_Sound <= 0 || !audio.IsPlaying(m_Sound))
         return;
     const double video = m_Video->GetPosition() / 1000.0;
