@@ -14,6 +14,7 @@
 #include "platform/fs/DiskPath.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
+#include "sound/AudioManager.h"
 #include "sound/SoundPort.h"
 
 #include <algorithm>
