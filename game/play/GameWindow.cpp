@@ -160,8 +160,9 @@ void CGameWindow::BeginLevel(std::unique_ptr<qe::CLevel> level, qe::CScene* scen
     m_SceneStack.SetLevel(m_Level.get(), this);
     AllocateSaveBuffer();
     m_SceneStack.ShowScene(scene);
-    m_BackgroundSounds.Load(m_Level.get(), scene);
-    m_RandomSounds.Load(m_Level.get());
+    // Every level start, not only a continued game, on the scenes shown.
+    m_BackgroundSounds.Load(CBackgroundSounds::kFileName, m_Level->GetName().GetText(), GetLocation());
+    FollowScenesWithAmbience();
 }
 
 void CGameWindow::FinishGame()
@@ -178,6 +179,7 @@ void CGameWindow::ReturnToMainMenu()
 {
     if (m_Level && !m_LevelComplete)
         WriteSaveFile();
+    m_BackgroundSounds.StopAll();
     kt::sound::Sounds().StopAll(0.0f);
     const SFrontEndLinks& links = GetFrontEndLinks();
     const kt::gui::CBaseWindowPtr menu = links.MainMenu ? links.MainMenu() : nullptr;
@@ -211,9 +213,17 @@ void CGameWindow::OnSceneStackChanged()
     m_Host.OnSceneChanged(top);
     m_Hud.OnSceneChanged();
     m_LocationView.SetScene(top.GetScene());
+    FollowScenesWithAmbience();
     m_SaveCountdown = 0;
     if (const qe::CScene* scene = top.GetScene())
         kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "on top: %s", scene->GetName().GetText());
+}
+
+// The level's ambient sounds follow the location and the top close-up over it.
+void CGameWindow::FollowScenesWithAmbience()
+{
+    m_BackgroundSounds.SetScene(GetLocation());
+    m_BackgroundSounds.SetSecondaryScene(m_SceneStack.HasMiniscene() ? m_SceneStack.GetTopScene() : nullptr);
 }
 
 bool CGameWindow::StartFromEditor(const char* levelName, const char* sceneName)
@@ -318,7 +328,7 @@ void CGameWindow::OnUpdate()
     m_Cutscenes.Update();
     if (!m_LevelComplete) {
         m_BackgroundSounds.Update();
-        m_RandomSounds.Update();
+        m_RandomSounds.Update(m_Cutscenes.IsPlaying());
     }
     UpdateSaving();
     kt::gui::CBaseWindow::OnUpdate();

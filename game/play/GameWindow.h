@@ -142,6 +142,7 @@ private:
     // The unusable save and its copy are kept aside as "<uid>.save.corrupt", and a new
     // game starts.
     void SetCorruptSaveAside();
+    void FollowScenesWithAmbience();
 
     // The steps of the frame that need a level; false when the frame stops here.
     bool AdvanceCompletedLevel();

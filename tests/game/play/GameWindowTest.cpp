@@ -1,4 +1,5 @@
 #include "tests/game/hud/HudTestSupport.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include "core/time/TimeSystem.h"
 #include "game/commands/RegisterCommands.h"
@@ -378,6 +379,36 @@ TEST_F(GameWindowTest, TheDemosFirstLevelByPlainClicks)
     Frame(window, 16);
     ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "level_02");
     EXPECT_EQ(top(), "garden");
+}
+
+// The level's ambient sounds start with each level, new or not, and follow the location
+// and the close-up over it; a scene that does not list a sound silences it.
+TEST_F(GameWindowTest, AmbientSoundsStartWithEachLevelAndFollowTheScenes)
+{
+    kt::test::CRecordingSoundPort port;
+    LoadQuest(FlowQuestXml(false));
+    WriteDiskFile(m_Folder / "properties/background_sounds.xml",
+                  "<?xml version=\"1.0\"?>\n<background_sounds>"
+                  "<level id='A'><sound id='wind' start_delay='0' min_delay='0' max_delay='0' play_from_start='true'>"
+                  "<scene id='hall' vol='0.5'/><scene id='desk' vol='1'/></sound></level>"
+                  "<level id='B'><sound id='birds' start_delay='0' min_delay='0' max_delay='0' play_from_start='true'>"
+                  "<scene id='garden' vol='0.25'/></sound></level></background_sounds>");
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    EXPECT_EQ(port.Names.front(), "wind");
+    EXPECT_EQ(port.Volumes[1], 50.0f);
+    ASSERT_TRUE(window.GetSceneStack().OpenMiniscene("desk"));
+    EXPECT_EQ(port.Volumes[1], 100.0f);
+    ASSERT_TRUE(window.GetSceneStack().CloseMiniscene("desk"));
+    EXPECT_EQ(port.Volumes[1], 50.0f);
+    ASSERT_TRUE(window.GetSceneStack().OpenMiniscene("street"));
+    EXPECT_FALSE(port.IsPlaying(1));
+    window.CompleteLevel();
+    RunUntilIdle(window);
+    EXPECT_EQ(Location(window), "garden");
+    ASSERT_EQ(port.Names.back(), "birds");
+    EXPECT_EQ(port.Volumes[port.Starts.back().Handle], 25.0f);
 }
 
 } // namespace
