@@ -1,4 +1,5 @@
 #include "tests/game/hud/HudTestSupport.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include "game/play/CutscenePlayer.h"
 #include "graphics/video/WebMVideo.h"
@@ -60,6 +61,9 @@ protected:
                                     many +
                                     "</cutscene>"
                                     "<cutscene id='empty'><note/></cutscene>"
+                                    "<cutscene id='sounded'>" +
+                                    Video(kPane, true, "sound='ride'") + Video(kPane, true) +
+                                    "</cutscene>"
                                     "<cutscene id='broken'>" +
                                     Video("video/missing.webm", true) + "</cutscene></cutscenes>");
     }
@@ -189,6 +193,39 @@ TEST_F(CutscenePlayerTest, SoundIsMovedOnlyOnceItDriftsATenthOfASecond)
         SCOPED_TRACE(row.Sound);
         EXPECT_EQ(CCutscenePlayer::IsOutOfStep(row.Video, row.Sound), row.Seeks);
     }
+}
+
+// Drawn on the null device with the recording sound port: the video's sound is moved to
+// the video's time once they are a tenth of a second apart, and left alone under that.
+TEST_F(CutscenePlayerTest, DrawingKeepsTheSoundInStepWithTheVideo)
+{
+    kt::test::CRecordingSoundPort port;
+    kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
+    kt::graphics::test::CTestHost host;
+    auto renderer = std::make_unique<kt::graphics::CRenderer>();
+    renderer->SetHost(&host);
+    renderer->SetSourceSize(1024, 768);
+    renderer->SetMode(false, true, 1024, 768);
+    {
+        const auto player = MakePlayer();
+        player->Start("sounded");
+        const int sound = player->GetSoundHandle();
+        ASSERT_NE(sound, 0);
+        EXPECT_EQ(port.Names, std::vector<std::string>{"ride"});
+        PlayFor(*player, 480);
+        ASSERT_EQ(player->GetVideo()->GetPosition(), 480u);
+        port.Positions[sound] = 0.43f; // 50 ms behind
+        player->Render(*renderer);
+        EXPECT_FLOAT_EQ(port.Positions[sound], 0.43f);
+        port.Positions[sound] = 0.33f; // 150 ms behind
+        player->Render(*renderer);
+        EXPECT_FLOAT_EQ(port.Positions[sound], 0.48f);
+        // The next video stops the sound of the last.
+        EXPECT_TRUE(player->OnClick(Middle(player->GetSkipRect())));
+        EXPECT_FALSE(port.IsPlaying(sound));
+    }
+    renderer.reset();
+    kt::graphics::test::ReleaseGraphics();
 }
 
 TEST_F(CutscenePlayerTest, MissingPiecesAreReportedAndPlayGoesOn)
