@@ -17,7 +17,18 @@ CSceneObject* CAreaObject::Clone() const
     auto* clone = new CAreaObject(m_Scene);
     CopyBaseTo(*clone);
     clone->m_Payload = m_Payload;
+    clone->m_OwnPoints = m_OwnPoints;
     return clone;
+}
+
+const SQuestPoint* CAreaObject::GetPoints() const
+{
+    return m_OwnPoints.empty() ? GetRecordPoints() : m_OwnPoints.data();
+}
+
+int CAreaObject::GetPointCount() const
+{
+    return m_OwnPoints.empty() ? GetRecordPointCount() : static_cast<int>(m_OwnPoints.size());
 }
 
 bool CAreaObject::HitTest(const kt::core::CPoint& point)

@@ -2,6 +2,8 @@
 #include "core/math/Rect.h"
 #include "qe/objects/SceneObject.h"
 
+#include <vector>
+
 namespace qe {
 
 // A polygon hit area in scene coordinates; draws nothing.
@@ -26,8 +28,15 @@ public:
     void Render(kt::graphics::CRenderer&) override {}
     void LoadRecord(const SQuestObjectHeader* record) override;
 
-    const SQuestPoint* GetPoints() const { return m_Payload ? m_Payload->GetPoints() : nullptr; }
-    int GetPointCount() const { return m_Payload ? m_Payload->PointCount : 0; }
+    // The area's own points once set, else its record's.
+    const SQuestPoint* GetPoints() const;
+    int GetPointCount() const;
+    // Points of the area's own in place of its record's, for a puzzle that turns or
+    // carries an area; an empty list goes back to the record's.
+    void SetPoints(std::vector<SQuestPoint> points) { m_OwnPoints = std::move(points); }
+    // The record's points, whatever was set.
+    const SQuestPoint* GetRecordPoints() const { return m_Payload ? m_Payload->GetPoints() : nullptr; }
+    int GetRecordPointCount() const { return m_Payload ? m_Payload->PointCount : 0; }
     // Minimum and maximum corner over the points ((0, 0) twice without points).
     void GetBounds(kt::core::CVector2& minimum, kt::core::CVector2& maximum) const;
     // x, y, width, height of those bounds.
@@ -35,6 +44,7 @@ public:
 
 private:
     const SQuestAreaPayload* m_Payload = nullptr;
+    std::vector<SQuestPoint> m_OwnPoints;
 };
 
 } // namespace qe

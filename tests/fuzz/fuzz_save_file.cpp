@@ -1,5 +1,6 @@
 // fuzz-links: kt_game
-// The save reader against the demo's levels (the second holds a hidden-object search, so
+// The save reader against the demo's levels (the first holds the first workshop's puzzles,
+// so that the chessboard's saved turns are reached; the second a hidden-object search, so
 // that the mini-game host's block and the search's own are reached; an odd input length
 // picks it): the first byte picks raw bytes as the whole file, or patches of a real save
 // (then, optionally, with its checksum made right again, so that the checks behind it are

@@ -13,10 +13,6 @@ class CShootingRangeMinigame final : public CPlaceholderMinigame {
 public:
     CShootingRangeMinigame() : CPlaceholderMinigame(false) {}
 };
-class CChessboardMinigame final : public CPlaceholderMinigame {
-public:
-    CChessboardMinigame() : CPlaceholderMinigame(true) {}
-};
 class CBeltsMinigame final : public CPlaceholderMinigame {
 public:
     CBeltsMinigame() : CPlaceholderMinigame(true) {}
