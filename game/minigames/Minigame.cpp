@@ -116,10 +116,10 @@ void CMinigame::DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphic
     DrawPictureAtScenePoint(renderer, play ? &play->GetSceneStack().GetTopView() : nullptr, image, scenePoint, alpha);
 }
 
-void CMinigame::TakeOnCursor(qe::CSceneObject* object, bool hide, qe::CSceneObject* picture) const
+void CMinigame::TakeOnCursor(qe::CSceneObject* object, bool hide, qe::CSceneObject* picture, float angle) const
 {
     if (IPlayServices* play = GetPlay())
-        play->GetCursorItem().Take(object, picture ? picture : object, hide, 0.0f);
+        play->GetCursorItem().Take(object, picture ? picture : object, hide, angle);
 }
 
 void CMinigame::ReleaseCursor() const

@@ -77,7 +77,9 @@ public:
     // The HUD's cursor item takes the object, shown by the picture (the object itself
     // without one), hiding it in its scene while held when hide is set; nothing without
     // a play screen.
-    void TakeOnCursor(qe::CSceneObject* object, bool hide, qe::CSceneObject* picture = nullptr) const;
+    // The picture is turned by the angle (radians).
+    void TakeOnCursor(qe::CSceneObject* object, bool hide, qe::CSceneObject* picture = nullptr,
+                      float angle = 0.0f) const;
     // The cursor item lets go; an object hidden at pick-up shows again.
     void ReleaseCursor() const;
     // The object on the cursor, or null.

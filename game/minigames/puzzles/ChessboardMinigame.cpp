@@ -1,10 +1,8 @@
 #include "game/minigames/puzzles/ChessboardMinigame.h"
 
 #include "core/diag/Log.h"
-#include "game/hud/CursorItem.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
-#include "game/play/PlayServices.h"
 #include "qe/objects/AreaObject.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/objects/ImageObject.h"
@@ -24,11 +22,6 @@ namespace {
 constexpr int kTaskText = 626;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kFullTurn = 6.2831855f;
-
-kt::core::CVector2 PositionOf(const qe::CSceneObject* object)
-{
-    return object ? object->GetPosition() : kt::core::CVector2();
-}
 
 bool Near(const kt::core::CVector2& a, const kt::core::CVector2& b)
 {
@@ -153,8 +146,7 @@ bool CChessboardMinigame::OnMouseMove(const kt::core::CPoint& point)
     if (SPart* part = PressedPart()) {
         if (!part->Dragging) {
             part->Dragging = true;
-            if (IPlayServices* play = GetPlay())
-                play->GetCursorItem().Take(part->Loose, part->Loose, true, part->Loose ? part->Loose->GetAngle() : 0.0f);
+            TakeOnCursor(part->Loose, true, nullptr, part->Loose ? part->Loose->GetAngle() : 0.0f);
         }
         if (Near(kt::core::CVector2(point), PositionOf(part->Board)))
             ShowObject(part->Glow);
@@ -223,8 +215,7 @@ void CChessboardMinigame::Drop(SPart& part, const kt::core::CPoint& point)
         Complete();
         SetSkipEnabled(false);
     }
-    if (IPlayServices* play = GetPlay())
-        play->GetCursorItem().Release();
+    ReleaseCursor();
 }
 
 bool CChessboardMinigame::InsideActiveArea(const qe::CAreaObject* area) const
