@@ -25,9 +25,5 @@ class CForcersMinigame final : public CPlaceholderMinigame {
 public:
     CForcersMinigame() : CPlaceholderMinigame(false) {}
 };
-class CControlPanelMinigame final : public CPlaceholderMinigame {
-public:
-    CControlPanelMinigame() : CPlaceholderMinigame(true) {}
-};
 
 } // namespace game
