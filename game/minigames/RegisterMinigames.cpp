@@ -4,6 +4,7 @@
 #include "game/minigames/puzzles/BooksMinigame.h"
 #include "game/minigames/puzzles/CashMinigame.h"
 #include "game/minigames/puzzles/ChessboardMinigame.h"
+#include "game/minigames/puzzles/CircusOfficeMinigame.h"
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
 #include "game/minigames/puzzles/CorridorMinigame.h"
 #include "game/minigames/puzzles/FountainMinigame.h"

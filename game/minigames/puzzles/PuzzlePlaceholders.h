@@ -5,10 +5,6 @@
 
 namespace game {
 
-class CCircusOfficeMinigame final : public CPlaceholderMinigame {
-public:
-    CCircusOfficeMinigame() : CPlaceholderMinigame(false) {}
-};
 class CShootingRangeMinigame final : public CPlaceholderMinigame {
 public:
     CShootingRangeMinigame() : CPlaceholderMinigame(false) {}
