@@ -7,6 +7,7 @@
 #include "game/minigames/puzzles/CircusOfficeMinigame.h"
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
 #include "game/minigames/puzzles/CorridorMinigame.h"
+#include "game/minigames/puzzles/EvidenceMinigame.h"
 #include "game/minigames/puzzles/FountainMinigame.h"
 #include "game/minigames/puzzles/FrontDoorMinigame.h"
 #include "game/minigames/puzzles/GearsMinigame.h"

@@ -13,10 +13,6 @@ class CBeltsMinigame final : public CPlaceholderMinigame {
 public:
     CBeltsMinigame() : CPlaceholderMinigame(true) {}
 };
-class CEvidenceMinigame final : public CPlaceholderMinigame {
-public:
-    CEvidenceMinigame() : CPlaceholderMinigame(false) {}
-};
 class CForcersMinigame final : public CPlaceholderMinigame {
 public:
     CForcersMinigame() : CPlaceholderMinigame(false) {}
