@@ -134,6 +134,12 @@ qe::CSceneObject* CMinigame::GetCursorObject() const
     return play ? play->GetCursorItem().GetObject() : nullptr;
 }
 
+bool CMinigame::RemoveFromInventory(qe::CSceneObject* object) const
+{
+    IPlayServices* play = GetPlay();
+    return play && object && play->GetInventory().RemoveItem(object);
+}
+
 void CMinigame::SayText(int stringId) const
 {
     if (IPlayServices* play = GetPlay())

@@ -84,6 +84,9 @@ public:
     void ReleaseCursor() const;
     // The object on the cursor, or null.
     qe::CSceneObject* GetCursorObject() const;
+    // The item leaves the HUD's inventory (and the cursor, when held); false when the
+    // inventory does not hold it.
+    bool RemoveFromInventory(qe::CSceneObject* object) const;
     // The HUD's replica window says the string-table text / goes quiet.
     void SayText(int stringId) const;
     void HideReplica() const;

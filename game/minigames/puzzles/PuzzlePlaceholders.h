@@ -9,13 +9,5 @@ class CShootingRangeMinigame final : public CPlaceholderMinigame {
 public:
     CShootingRangeMinigame() : CPlaceholderMinigame(false) {}
 };
-class CBeltsMinigame final : public CPlaceholderMinigame {
-public:
-    CBeltsMinigame() : CPlaceholderMinigame(true) {}
-};
-class CForcersMinigame final : public CPlaceholderMinigame {
-public:
-    CForcersMinigame() : CPlaceholderMinigame(false) {}
-};
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "gui/desktop/CursorManager.h"
+#include "qe/objects/ClipObject.h"
 #include "qe/world/Scene.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptDumpFormat.h"
@@ -71,6 +72,14 @@ void ShowFaded(qe::CSceneObject* object, float opacity)
 {
     ShowObject(object);
     Fade(object, opacity);
+}
+
+void ShowAndPlay(qe::CClipObject* clip)
+{
+    if (!clip)
+        return;
+    ShowObject(clip);
+    clip->Play();
 }
 
 bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point)

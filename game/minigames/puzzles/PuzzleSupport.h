@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace qe {
+class CClipObject;
 class CSceneObject;
 namespace scripts {
 struct SNamePair;
@@ -39,6 +40,8 @@ bool ReadIntParameters(const CMinigame& minigame, const qe::scripts::SNamePair& 
 void Fade(qe::CSceneObject* object, float opacity);
 // Shown (the hidden bit cleared) at the opacity.
 void ShowFaded(qe::CSceneObject* object, float opacity);
+// Shown and played from its start, for a clip that may be missing.
+void ShowAndPlay(qe::CClipObject* clip);
 // A point inside the object, for an object that may be missing.
 bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point);
 

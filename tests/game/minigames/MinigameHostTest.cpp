@@ -2,6 +2,7 @@
 
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/hog/Hog.h"
+#include "game/minigames/puzzles/BeltsMinigame.h"
 #include "game/minigames/puzzles/BooksMinigame.h"
 #include "game/minigames/puzzles/CashMinigame.h"
 #include "game/minigames/puzzles/ChessboardMinigame.h"
@@ -9,6 +10,7 @@
 #include "game/minigames/puzzles/ControlPanelMinigame.h"
 #include "game/minigames/puzzles/CorridorMinigame.h"
 #include "game/minigames/puzzles/EvidenceMinigame.h"
+#include "game/minigames/puzzles/ForcersMinigame.h"
 #include "game/minigames/puzzles/FountainMinigame.h"
 #include "game/minigames/puzzles/FrontDoorMinigame.h"
 #include "game/minigames/puzzles/GearsMinigame.h"
