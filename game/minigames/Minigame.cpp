@@ -158,6 +158,20 @@ void CMinigame::HideInventoryForced() const
         play->GetInventory().Hide(true);
 }
 
+bool CMinigame::OfferMoveToHud(const kt::core::CPoint& scenePoint) const
+{
+    IPlayServices* play = GetPlay();
+    if (!play)
+        return false;
+    // The HUD lies over the screen; the host handed the point over in scene coordinates.
+    kt::core::CPoint screen = scenePoint;
+    if (play->GetSceneStack().HasMiniscene()) {
+        const kt::core::CVector2 at = play->GetSceneStack().GetTopView().SceneToView(kt::core::CVector2(scenePoint));
+        screen = {static_cast<int>(at.X), static_cast<int>(at.Y)};
+    }
+    return play->GetHud().OnMouseMove(screen);
+}
+
 void CMinigame::LayoutSkipPanel()
 {
     IPlayServices* play = GetPlay();

@@ -92,6 +92,9 @@ public:
     void HideReplica() const;
     // The HUD's inventory strip hidden and unlocked, whatever holds it open.
     void HideInventoryForced() const;
+    // Whether the HUD takes a mouse move at a point of the mini-game's scene (its menu
+    // button, its popups); false without a play screen.
+    bool OfferMoveToHud(const kt::core::CPoint& scenePoint) const;
     // A picture centred on a point of the mini-game's scene, white at the alpha (0-255),
     // drawn through the top view of the scene stack (a close-up's when one is open).
     void DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image,
