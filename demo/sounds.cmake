@@ -22,6 +22,12 @@ demo_sound(sounds/minigames/hog_take.ogg --seconds 0.25 --amplitude 0.3 --decay 
   --notes "660 880 1320")
 # A rising two-note chime when a found item flies into the inventory.
 demo_sound(sounds/gui/take_item.ogg --seconds 0.5 --amplitude 0.3 --decay 200 --notes "523 784" --channels 1)
+# A bright three-note sparkle when a hint marks its target.
+demo_sound(sounds/gui/hint.ogg --seconds 0.4 --amplitude 0.3 --decay 150 --notes "784 988 1175" --channels 1)
+# The notepad: a soft rustle when it opens and closes, a short one per page.
+demo_sound(sounds/gui/notepad_open.ogg --seconds 0.3 --kind noise --amplitude 0.2 --decay 120 --channels 1)
+demo_sound(sounds/gui/notepad_close.ogg --seconds 0.25 --kind noise --amplitude 0.2 --decay 80 --channels 1)
+demo_sound(sounds/gui/notepad_paging.ogg --seconds 0.15 --kind noise --amplitude 0.2 --decay 50 --channels 1)
 # A low knock for the menu button.
 demo_sound(sounds/gui/button_pressed.ogg --seconds 0.12 --kind noise --amplitude 0.3 --decay 30 --channels 1)
 # The coach ride's cutscene: a rolling phrase under its two videos.

@@ -3,11 +3,13 @@
 #include "core/strings/StringTable.h"
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
+#include "game/play/MinisceneView.h"
 #include "game/play/SceneStack.h"
 #include "graphics/Image.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
 #include "graphics/text/TextFlags.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 
@@ -39,6 +41,10 @@ void CHud::Bind(IPlayServices* services)
     m_TakeItemPopup.SetLinks(&m_Inventory, services);
     m_ReplicaWindow.SetServices(services);
     m_MenuButton.SetServices(services);
+    m_HintButton.SetLinks(services);
+    m_Notepad.SetServices(services);
+    m_NotepadButton.SetServices(services);
+    m_NavigationArrows.SetServices(services);
     m_NavigationArrows.LoadClip();
 }
 
@@ -57,8 +63,8 @@ void CHud::OnShow()
 
 void CHud::OnSceneChanged()
 {
-    m_NavigationArrows.OnSceneChanged();
-    m_HintButton.DropGlows();
+    m_NavigationArrows.OnSceneChanged(m_SceneStack ? m_SceneStack->GetTopScene() : nullptr);
+    m_HintButton.OnSceneChanged();
     m_CursorItem.Release();
 }
 
@@ -83,11 +89,17 @@ void CHud::PopMode()
 
 void CHud::Update()
 {
+    m_HintButton.Update();
     m_CursorItem.Update();
     m_MenuButton.Update();
     if (GetMode() == ModeHiddenObject)
         return;
+    if (GetMode() == ModeNotepad)
+        m_Notepad.Update();
+    else
+        m_NotepadButton.Update();
     m_Inventory.Update();
+    m_NavigationArrows.Update(GetMode());
 }
 
 void CHud::Render(kt::graphics::CRenderer& renderer)
@@ -95,16 +107,39 @@ void CHud::Render(kt::graphics::CRenderer& renderer)
     const int32_t mode = GetMode();
     if (mode == ModeNotepad) {
         m_ReplicaWindow.Render(renderer);
+        m_Notepad.Render(renderer);
         m_MenuButton.Render(renderer);
         return;
     }
-    if (mode != ModeHiddenObject)
+    m_NavigationArrows.Render(renderer, mode);
+    if (mode != ModeHiddenObject) {
         m_Inventory.Render(renderer, mode == ModeMinigame);
+        m_NotepadButton.Render(renderer);
+        RenderFlyingNote(renderer);
+    }
+    m_HintButton.Render(renderer);
     m_ReplicaWindow.Render(renderer);
     m_CursorItem.Render(renderer);
     m_MenuButton.Render(renderer);
     m_TakeItemPopup.Render(renderer);
     RenderTutorial(renderer);
+}
+
+// A note flying out of a close-up to the notepad button is drawn over the HUD.
+void CHud::RenderFlyingNote(kt::graphics::CRenderer& renderer)
+{
+    const char* name = m_NotepadButton.GetFlyingObject();
+    if (!*name || !m_SceneStack || !m_SceneStack->HasMiniscene())
+        return;
+    qe::CSceneView& view = m_SceneStack->GetTopMiniscene();
+    qe::CSceneObject* note = view.GetScene() ? view.GetScene()->FindObject(name) : nullptr;
+    if (!note)
+        return;
+    const kt::core::CVector2 offset = view.SceneToView(kt::core::CVector2());
+    const kt::core::CVector2 position = note->GetPosition();
+    note->SetPosition(position.X + offset.X, position.Y + offset.Y);
+    note->RenderWithOpacity(renderer);
+    note->SetPosition(position.X, position.Y);
 }
 
 void CHud::RenderTutorial(kt::graphics::CRenderer& renderer)
@@ -131,15 +166,18 @@ bool CHud::OnMouseDown(const kt::core::CPoint& point)
             m_KeepRemark = false;
         else
             m_ReplicaWindow.OnMouseDown(point.X, point.Y);
+        if (m_HintButton.OnMouseDown(point.X, point.Y) || m_NotepadButton.OnMouseDown(point))
+            return true;
         return m_Inventory.OnMouseDown(point);
     case ModeMinigame:
         m_ReplicaWindow.OnMouseDown(point.X, point.Y);
-        return false;
+        return m_NotepadButton.OnMouseDown(point);
     case ModeHiddenObject:
         m_ReplicaWindow.OnMouseDown(point.X, point.Y);
-        return false;
+        return !m_InputBlocked && m_HintButton.OnMouseDown(point.X, point.Y);
     case ModeNotepad:
         m_ReplicaWindow.OnMouseDown(point.X, point.Y);
+        m_Notepad.OnMouseDown(point);
         return true;
     default:
         return false;
@@ -155,13 +193,23 @@ bool CHud::OnMouseMove(const kt::core::CPoint& point)
     switch (GetMode()) {
     case ModeScene:
         m_ReplicaWindow.OnMouseMove(point.X, point.Y);
-        return m_Inventory.OnMouseMove(point);
+        if (m_HintButton.OnMouseMove(point.X, point.Y) || m_NotepadButton.OnMouseMove(point) ||
+            m_Inventory.OnMouseMove(point))
+            return true;
+        return m_NavigationArrows.OnMouseMove(point, ModeScene);
     case ModeMinigame:
+        m_ReplicaWindow.OnMouseMove(point.X, point.Y);
+        return m_NotepadButton.OnMouseMove(point);
     case ModeHiddenObject:
         m_ReplicaWindow.OnMouseMove(point.X, point.Y);
-        return false;
+        if (m_InputBlocked)
+            return false;
+        if (m_HintButton.OnMouseMove(point.X, point.Y))
+            return true;
+        return m_NavigationArrows.OnMouseMove(point, ModeHiddenObject);
     case ModeNotepad:
         m_ReplicaWindow.OnMouseMove(point.X, point.Y);
+        m_Notepad.OnMouseMove(point);
         return true;
     default:
         return false;
@@ -209,8 +257,13 @@ void CHud::SaveState(qe::CBinaryWriter& writer) const
 
 bool CHud::LoadState(qe::CBinaryReader& reader, qe::CLevel& level)
 {
-    return m_Inventory.LoadState(reader, level) && m_HintButton.LoadState(reader) && m_Notepad.LoadState(reader) &&
-           m_NotepadButton.LoadState(reader) && m_CursorItem.LoadState(reader, level);
+    if (!m_Inventory.LoadState(reader, level) || !m_HintButton.LoadState(reader) || !m_Notepad.LoadState(reader) ||
+        !m_NotepadButton.LoadState(reader) || !m_CursorItem.LoadState(reader, level))
+        return false;
+    m_NavigationArrows.Load(level);
+    // The top scene may already be shown: its arrows follow it at once.
+    m_NavigationArrows.OnSceneChanged(m_SceneStack ? m_SceneStack->GetTopScene() : nullptr);
+    return true;
 }
 
 } // namespace game

@@ -107,6 +107,7 @@ public:
 private:
     void Bind(IPlayServices* play);
     void RenderTutorial(kt::graphics::CRenderer& renderer);
+    void RenderFlyingNote(kt::graphics::CRenderer& renderer);
 
     CReplicaWindow m_ReplicaWindow;
     CInventory m_Inventory;

@@ -1,9 +1,16 @@
 #pragma once
-#include "core/strings/NameString.h"
+#include "core/math/Rect.h"
+#include "core/math/Vector2.h"
+#include "game/hud/NotesNotepadTab.h"
 
 #include <cstdint>
 #include <vector>
 
+namespace kt::graphics {
+class CFont;
+class CImage;
+class CRenderer;
+}
 namespace qe {
 class CBinaryReader;
 class CBinaryWriter;
@@ -11,32 +18,84 @@ class CBinaryWriter;
 
 namespace game {
 
-// The notepad. For now its one tab "notes" with the notes' names, and its part of the
-// save block; it draws nothing and takes no input.
+class IPlayServices;
+
+// The hero's journal: a book over the play screen with up to three tabs behind
+// bookmarks. The game registers one, the notes tab. While open (HUD mode 4) it takes
+// every pointer event until its close button is pressed.
 class CNotepad {
 public:
-    static constexpr int32_t kMaxNotes = 90;
-    static constexpr uint32_t kMaxBookmarks = 3;
-    // The notepad's own 290 bytes and the notes tab's 8744.
-    static constexpr uint32_t kStateSize = 290 + 8744;
+    static constexpr int kMaxTabs = 3;
+    enum : int { BookmarkNormal = 0, BookmarkHover = 1, BookmarkSelected = 2 };
+    // The tab and bookmark counts and three bookmark records, then the tabs' own parts.
+    static constexpr uint32_t kOwnStateSize = 2 + kMaxTabs * 96;
+    // With the notes tab, what the save file's header records.
+    static constexpr uint32_t kStateSize = kOwnStateSize + CNotesNotepadTab::kStateSize;
 
     CNotepad();
+    CNotepad(const CNotepad&) = delete;
+    CNotepad& operator=(const CNotepad&) = delete;
 
-    void Reset();
-    // False when the tab holds the most notes it can.
-    bool AddNote(const char* name);
-    const std::vector<kt::core::CNameString88>& GetNotes() const { return m_Notes; }
+    // The play screen: sounds, and the HUD's mode popped on closing.
+    void SetServices(IPlayServices* services);
 
-    uint32_t GetStateSize() const { return kStateSize; }
+    void Open();
+    void Close();
+    bool IsOpen() const { return m_Open; }
+    void Update();
+    void Render(kt::graphics::CRenderer& renderer);
+    bool OnMouseDown(const kt::core::CPoint& point);
+    bool OnMouseMove(const kt::core::CPoint& point);
+
+    // Adds to the tab of that id (reported when there is none).
+    void AddNote(const char* noteName, const char* tabId);
+    // False, with a message, for a tab registered already, an id in use, or a fourth tab.
+    bool RegisterTab(CNotepadTab* tab);
+    void AddBookmark(const char* tabId);
+    void SelectBookmark(int index);
+
+    uint32_t GetStateSize() const;
     void SaveState(qe::CBinaryWriter& writer) const;
-    // False for another number of tabs, more bookmarks than tabs allow, more than 90
-    // notes or a shown index outside them.
+    // False for another number of tabs, more bookmarks than tabs or a bookmark naming no
+    // registered tab, or a tab's part that does not load.
     bool LoadState(qe::CBinaryReader& reader);
 
+    CNotesNotepadTab& GetNotesTab() { return m_NotesTab; }
+    const std::vector<kt::core::CNameString88>& GetNotes() const { return m_NotesTab.GetNotes(); }
+    int GetTabCount() const { return static_cast<int>(m_Tabs.size()); }
+    int GetBookmarkCount() const { return static_cast<int>(m_Bookmarks.size()); }
+    int GetCurrentBookmark() const { return m_Current; }
+    int GetBookmarkState(int index) const { return m_Bookmarks[static_cast<size_t>(index)].State; }
+    const kt::core::CRect& GetBookmarkRect(int index) const { return m_Bookmarks[static_cast<size_t>(index)].Rect; }
+    const kt::core::CRect& GetCloseRect() const { return m_CloseRect; }
+    int GetCloseFrame() const { return m_CloseFrame; }
+    const kt::core::CVector2& GetBookPosition() const { return m_BookPosition; }
+
 private:
-    std::vector<kt::core::CNameString88> m_Bookmarks;
-    std::vector<kt::core::CNameString88> m_Notes;
-    int32_t m_ShownNote = -1;
+    struct SBookmark {
+        int State = BookmarkNormal;
+        kt::core::CRect Rect;
+        CNotepadTab* Tab = nullptr;
+    };
+    CNotepadTab* FindTab(const char* id) const;
+    CNotepadTab* CurrentTab() const;
+    void PlaySound(const char* id);
+    void RenderBookmarkLabel(kt::graphics::CRenderer& renderer);
+
+    kt::graphics::CImage* m_Book = nullptr;
+    kt::core::CVector2 m_BookPosition;
+    kt::graphics::CImage* m_Patch = nullptr;
+    kt::graphics::CImage* m_BookmarkImage = nullptr;
+    kt::graphics::CFont* m_Font = nullptr;
+    std::vector<CNotepadTab*> m_Tabs;
+    std::vector<SBookmark> m_Bookmarks;
+    int m_Current = -1;
+    bool m_Open = false;
+    int m_CloseFrame = 0;
+    kt::graphics::CImage* m_CloseImage = nullptr;
+    kt::core::CRect m_CloseRect;
+    CNotesNotepadTab m_NotesTab;
+    IPlayServices* m_Services = nullptr;
 };
 
 } // namespace game

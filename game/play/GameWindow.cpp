@@ -159,6 +159,7 @@ void CGameWindow::BeginLevel(std::unique_ptr<qe::CLevel> level, qe::CScene* scen
     m_Level = std::move(level);
     m_SceneStack.SetLevel(m_Level.get(), this);
     AllocateSaveBuffer();
+    m_Hud.GetNavigationArrows().Load(*m_Level);
     m_SceneStack.ShowScene(scene);
     // Every level start, not only a continued game, on the scenes shown.
     m_BackgroundSounds.Load(CBackgroundSounds::kFileName, m_Level->GetName().GetText(), GetLocation());

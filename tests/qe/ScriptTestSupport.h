@@ -177,4 +177,24 @@ inline std::string Rect(const char* id, int x, int y, int w, int h, const char* 
            p(x, y + h) + "</area>";
 }
 
+// A door block from the object to the scene, and an action block on the object (wanting
+// the item when one is given) with no commands, named after their object.
+inline std::string DoorBlock(const char* object, const char* scene)
+{
+    return std::string("<scene_block guid=\"b_") + object + "\" object=\"" + object + "\" scene=\"" + scene + "\"/>";
+}
+
+inline std::string ActionBlock(const char* object, const char* item = nullptr)
+{
+    return std::string("<action_block guid=\"a_") + object + "\" object=\"" + object + "\"" +
+           (item ? std::string(" active_object=\"") + item + "\"" : "") + "><correct_commands/></action_block>";
+}
+
+// A 1024 x 768 scene element of the level's structure.
+inline std::string SceneElement(const char* id, const char* guid, int flags)
+{
+    return std::string("<scene id=\"") + id + "\" guid=\"" + guid + "\" flags=\"" + std::to_string(flags) +
+           "\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>";
+}
+
 } // namespace qe::test

@@ -64,7 +64,7 @@ TEST_F(HudTest, FullBlockRoundTrips)
     inventory.AddComposite(Object("part"), false);
     inventory.AddComposite(Object("part"), false);
     m_Hud->GetHintButton().SetAvailability(true, false);
-    m_Hud->GetNotepad().AddNote("n1");
+    m_Hud->GetNotepad().AddNote("n1", "notes");
     m_Hud->GetCursorItem().TakeObject(Object("img"), true);
     const Bytes saved = Save();
     EXPECT_EQ(saved.size(), 4 + 20 * 100 + 8 + (2 + 96 + 96 + 4 + 96 + 4) + 8 + 192u);

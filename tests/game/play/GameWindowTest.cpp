@@ -369,7 +369,7 @@ TEST_F(GameWindowTest, TheDemosFirstLevelByPlainClicks)
     ASSERT_EQ(top(), "desk_closeup");
     click(512, 359);
     EXPECT_TRUE(window.GetLevel()->FindObjectByPath("desk_closeup/key")->HasStateFlags(qe::CSceneObject::StateHidden));
-    click(60, 700);
+    click(60, 600); // beside the close-up, above the notepad button
     ASSERT_EQ(top(), "hall");
     click(710, 420);
     for (int i = 0; i < 60; ++i)

@@ -113,6 +113,12 @@ protected:
         qe::CQuestStructure::Instance().BuildFromXml();
         qe::scripts::CScriptStore::Instance().BuildFromXml();
         ASSERT_GT(qe::CQuestStructure::Instance().GetLevelCount(), 0u);
+        // Every level without navigation arrows, so starting one reports nothing.
+        std::string arrows = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<arrows>";
+        for (uint32_t i = 0; i < qe::CQuestStructure::Instance().GetLevelCount(); ++i)
+            arrows += std::string("<level id=\"") +
+                      qe::CQuestStructure::Instance().GetLevelRecord(i)->Name.GetText() + "\"/>";
+        kt::test::WriteDiskFile(m_Folder / "properties/navigation_arrows.xml", arrows + "</arrows>");
     }
     // Sounds of a second of tone each, declared with the audio manager (on OpenAL's
     // null output).
