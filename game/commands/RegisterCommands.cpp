@@ -2,6 +2,7 @@
 
 #include "game/commands/ClipCommands.h"
 #include "game/commands/DialogueCommands.h"
+#include "game/commands/HudCommands.h"
 #include "game/commands/ItemCommands.h"
 #include "game/commands/SceneFlowCommands.h"
 #include "game/commands/SoundCommands.h"
@@ -27,6 +28,7 @@ void RegisterCommands()
     Add<CTakeCommand>("take");
     Add<CSayBubbleCommand>("say_bubble");
     Add<CSayCommand>("say");
+    Add<CAddNoteCommand>("add_note");
     Add<CHogToggleCommand>("hog_toggle");
     Add<CCutSceneCommand>("cut_scene");
     Add<CRemoveCommand>("remove");
@@ -34,6 +36,7 @@ void RegisterCommands()
     Add<CCloseMinisceneCommand>("close_miniscene");
     Add<CCompleteLevelCommand>("complete_level");
     Add<CTakeToCursorCommand>("take_to_cursor");
+    Add<CShowUIObject>("show_ui_object");
     Add<CPlayMusicCommand>("play_music");
     Add<CStopMusicCommand>("stop_music");
     Add<CShowTextCommand>("show_text");
@@ -52,10 +55,13 @@ void RegisterCommands()
     Add<CStopControlledSoundCommand>("stop_controlled_sound");
     Add<CSetAreaAvailableCommand>("show_area");
     Add<CPlayWithoutBlockingCommand>("play_without_blocking");
+    Add<CDisableObjectForHintCommand>("disable_for_hint");
+    Add<CEnableObjectForHintCommand>("enable_for_hint");
     Add<CShowSurveyWindowCommand>("show_survey");
     Add<CShowIncomingClipCommand>("show_incoming_clip");
     Add<CStopBackgroundMusicCommand>("disable_background");
     Add<CEnableBackgroundMusicCommand>("enable_background");
+    Add<WaitMenuButtonShown>("wait_menu_button_shown");
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace qe {
@@ -13,7 +14,7 @@ namespace game {
 // item, a bare click, then each inventory item), the scenes behind its doors, then a
 // breadth-first walk over the level's exits that answers the first door of the
 // shortest path to a scene with something to do. One search lives for one press: it
-// remembers which scenes it has already asked.
+// remembers what it has already learnt of each scene of the level.
 class CHintSearch {
 public:
     // The most exits a scene offers the search, and the most steps of the walk.
@@ -42,16 +43,38 @@ public:
     qe::CSceneObject* SearchGraph(qe::CScene& start);
 
 private:
+    // A scene's exits as the level's scripts give them, close-ups first.
+    struct SExits {
+        enum : int { Closeups = 0, Ordinary = 1 };
+        qe::CScene* Scenes[2][kListCapacity];
+        qe::CSceneObject* Doors[2][kListCapacity];
+        int SceneCount[2];
+        int DoorCount[2];
+    };
+    // What the search learnt of a scene of the level.
+    enum : uint8_t {
+        KnownTarget = 1,
+        HasTarget = 2,
+        KnownDoors = 4,
+        DoorsLead = 8,
+        KnownExits = 16,
+        KnownDoorObjects = 32
+    };
+
+    // The scene's place in its level's scenes (the search's tables grow to the level).
+    std::size_t IndexOf(qe::CScene& scene);
+    // The exit scenes, and with doors also the door objects (asked only when a door is
+    // the answer: the walk itself needs only where the doors lead).
+    const SExits& GetExits(qe::CScene& scene, bool doors);
     qe::CSceneObject* EligibleTarget(qe::CScene& scene, const char* item) const;
-    bool HasTarget(qe::CScene* scene);
-    bool DoorsLeadToTarget(qe::CScene* scene);
+    bool FindsTarget(qe::CScene& scene);
+    bool DoorsLeadToTarget(qe::CScene& scene);
 
     const char* m_HeldItem;
     std::vector<qe::CSceneObject*> m_Items;
-    // What the walk already learnt of a scene: whether the scene search finds a target
-    // in it, and whether its doors lead to one.
-    std::unordered_map<const qe::CScene*, bool> m_HasTarget;
-    std::unordered_map<const qe::CScene*, bool> m_DoorsLead;
+    qe::CScene* m_FirstScene = nullptr;
+    std::vector<uint8_t> m_Known;
+    std::vector<SExits> m_Exits;
 };
 
 } // namespace game

@@ -31,6 +31,7 @@ CHud::CHud() : m_MenuButton("windows_button", kt::core::CPoint(5, 0))
 {
     m_TutorialImage = kt::graphics::CTextureManager::Instance().FindImage("gui_tutorial_window");
     m_TutorialFont = kt::core::CFontManager::Instance().FindFont("tahoma14item");
+    m_Notepad.SetButton(&m_NotepadButton);
     Bind(nullptr);
 }
 

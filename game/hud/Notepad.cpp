@@ -3,6 +3,7 @@
 #include "core/diag/MessageBox.h"
 #include "core/math/Matrix3.h"
 #include "game/hud/Hud.h"
+#include "game/hud/NotepadButton.h"
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
 #include "graphics/Image.h"
@@ -243,8 +244,8 @@ bool CNotepad::OnMouseMove(const kt::core::CPoint& point)
 
 void CNotepad::AddNote(const char* noteName, const char* tabId)
 {
-    if (m_Services)
-        m_Services->GetHud().GetNotepadButton().SetUnread(true);
+    if (m_Button)
+        m_Button->SetUnread(true);
     CNotepadTab* tab = FindTab(tabId);
     // Only the notes tab takes notes.
     if (tab != &m_NotesTab) {

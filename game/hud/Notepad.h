@@ -18,6 +18,7 @@ class CBinaryWriter;
 
 namespace game {
 
+class CNotepadButton;
 class IPlayServices;
 
 // The hero's journal: a book over the play screen with up to three tabs behind
@@ -38,6 +39,8 @@ public:
 
     // The play screen: sounds, and the HUD's mode popped on closing.
     void SetServices(IPlayServices* services);
+    // The button that shows a note unread.
+    void SetButton(CNotepadButton* button) { m_Button = button; }
 
     void Open();
     void Close();
@@ -96,6 +99,7 @@ private:
     kt::core::CRect m_CloseRect;
     CNotesNotepadTab m_NotesTab;
     IPlayServices* m_Services = nullptr;
+    CNotepadButton* m_Button = nullptr;
 };
 
 } // namespace game

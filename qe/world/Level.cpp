@@ -44,6 +44,11 @@ bool CLevel::Init(const SQuestLevelRecord* record, void* gameWindow, CSavableSta
     const SQuestSceneRecord* scene = FirstSceneRecord(record);
     for (uint32_t i = 0; i < m_SceneCount; ++i, scene = NextSceneRecord(scene))
         m_Scenes[i].Init(this, scene);
+    // Doors name their scenes: the hint search and the cursor ask for them by the hundred.
+    m_ScenesByName.clear();
+    for (uint32_t i = 0; i < m_SceneCount; ++i)
+        m_ScenesByName.emplace(std::string_view(m_Scenes[i].GetName().GetText(), m_Scenes[i].GetName().GetLength()),
+                               &m_Scenes[i]);
     m_Scripts.reset(scripts::CScriptStore::Instance().CreateLevelScripts(*this, gameWindow));
     if (!m_Scripts) {
         kt::core::CLog::Instance().Print("quest", kt::core::LogError,
@@ -106,11 +111,8 @@ CScene* CLevel::GetScene(uint32_t index) const
 
 CScene* CLevel::FindScene(const char* name) const
 {
-    for (uint32_t i = 0; i < m_SceneCount; ++i) {
-        if (SameName(m_Scenes[i].GetName(), name))
-            return &m_Scenes[i];
-    }
-    return nullptr;
+    const auto found = m_ScenesByName.find(name ? std::string_view(name) : std::string_view());
+    return found != m_ScenesByName.end() ? found->second : nullptr;
 }
 
 CScene* CLevel::FindSceneByGuid(uint64_t guid) const

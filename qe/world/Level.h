@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace kt::core {
 class CTimeGroup;
@@ -90,6 +92,8 @@ private:
 
     std::unique_ptr<CScene[]> m_Scenes;
     uint32_t m_SceneCount = 0;
+    // The first scene of each name (names point into the scenes' records).
+    std::unordered_map<std::string_view, CScene*> m_ScenesByName;
     kt::core::CNameString88 m_Name;
     std::unique_ptr<scripts::CLevelScripts> m_Scripts;
     CSavableState* m_Owner = nullptr;
