@@ -2,7 +2,8 @@
 // The save reader against the demo's levels (the first holds the first workshop's puzzles,
 // so that the chessboard's saved turns are reached; the second a hidden-object search, so
 // that the mini-game host's block and the search's own are reached; an odd input length
-// picks it): the first byte picks raw bytes as the whole file, or patches of a real save
+// picks it; the HUD's block holds an item, a held object, two notes and a recharging
+// hint): the first byte picks raw bytes as the whole file, or patches of a real save
 // (then, optionally, with its checksum made right again, so that the checks behind it are
 // reached). Every file must be read or refused without leaving its bytes, and a loaded
 // one must hold the level it names.
@@ -64,6 +65,12 @@ SFixture MakeFixture(const std::string& folder, const char* level)
         window->GetInventory().AddItem(key, false);
         window->GetCursorItem().TakeObject(candle, true);
     }
+    // Notes, the second shown, and a hint recharging: the notepad's counts and index and
+    // the hint button's state are in the bytes the patches reach.
+    window->GetHud().GetNotepad().AddNote("note_key", "notes");
+    window->GetHud().GetNotepad().AddNote("note_coach", "notes");
+    window->GetHud().GetNotepad().GetNotesTab().ShowNote(0);
+    window->GetHud().GetHintButton().SetAvailability(true, false);
     if (!window->Snapshot())
         std::abort();
     f.Save.assign(window->GetSaveData(), window->GetSaveData() + window->GetSaveSize());
@@ -85,8 +92,9 @@ const SFixture& Fixture(bool search)
             std::error_code ignored;
             std::filesystem::remove_all(*g_TempFolder, ignored);
         });
-        kt::test::WriteDiskFile(folder + "/properties/quest.xml",
-                                kt::test::ReadDiskFile(std::string(KT_SOURCE_DIR) + "/demo/properties/quest.xml"));
+        for (const char* file : {"quest.xml", "navigation_arrows.xml"})
+            kt::test::WriteDiskFile(folder + "/properties/" + file,
+                                    kt::test::ReadDiskFile(std::string(KT_SOURCE_DIR) + "/demo/properties/" + file));
         std::filesystem::current_path(folder);
         qe::CQuestStructure::Instance().BuildFromXml();
         qe::scripts::CScriptStore::Instance().BuildFromXml();

@@ -47,6 +47,9 @@ protected:
     }
     void SetUp() override
     {
+        // The demo's clips, loaded before the quest's folder becomes the current one, so
+        // the test passes alone as well as after others.
+        test::EnterDemoData();
         test::HudFixture::SetUp();
         Level().UpdateScripts(); // the blocks become available
         Button().SetLinks(Play.get());

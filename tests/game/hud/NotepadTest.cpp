@@ -40,6 +40,13 @@ Bytes NotepadBlock(uint8_t tabs, const std::vector<const char*>& bookmarks, cons
 
 class NotepadTest : public test::HudFixture {
 protected:
+    void SetUp() override
+    {
+        // The demo's note clips, loaded before the quest's folder becomes the current one,
+        // so the test passes alone as well as after others.
+        test::EnterDemoData();
+        test::HudFixture::SetUp();
+    }
     CNotepad& Notepad() { return m_Hud->GetNotepad(); }
     CNotesNotepadTab& Notes() { return Notepad().GetNotesTab(); }
     CNotepadButton& Button() { return m_Hud->GetNotepadButton(); }

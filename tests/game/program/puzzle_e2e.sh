@@ -23,7 +23,7 @@ replay_scratch
 
 # The desk's close-up opened in the hall, closed by a click outside its frame.
 printf '1000 move 200 500\n1100 down 200 500 left\n1200 up 200 500 left\n' >"$tmp/hall.txt"
-printf '2000 move 60 700\n2100 down 60 700 left\n2200 up 60 700 left\n' >>"$tmp/hall.txt"
+printf '2000 move 60 600\n2100 down 60 600 left\n2200 up 60 600 left\n' >>"$tmp/hall.txt"
 {
   into_play choose 2500 "$tmp/hall.txt"
   grep -v '^#' "$script" | awk 'NF { $1 += 5000; print }'
