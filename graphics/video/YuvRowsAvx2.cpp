@@ -26,24 +26,22 @@ struct SAvx2Ops {
         const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8));
         return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
     }
-    // Group i holds pixels 4i..4i+3 in the low half and 16+4i.. in the high one.
-    static void LoadPixels(const uint8_t* p, Reg* groups)
+    static Reg Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void Store(uint8_t* p, Reg v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+    // Group i holds pixels 4i..4i+3 in the low half and 16+4i.. in the high one; in
+    // memory order each register holds eight neighbours.
+    static void ToMemoryOrder(Reg* groups)
     {
-        const __m256i* in = reinterpret_cast<const __m256i*>(p);
-        const Reg a = _mm256_loadu_si256(in), b = _mm256_loadu_si256(in + 1);
-        const Reg c = _mm256_loadu_si256(in + 2), d = _mm256_loadu_si256(in + 3);
-        groups[0] = _mm256_permute2x128_si256(a, c, 0x20);
-        groups[1] = _mm256_permute2x128_si256(a, c, 0x31);
-        groups[2] = _mm256_permute2x128_si256(b, d, 0x20);
-        groups[3] = _mm256_permute2x128_si256(b, d, 0x31);
+        const Reg a = groups[0], b = groups[1], c = groups[2], d = groups[3];
+        groups[0] = _mm256_permute2x128_si256(a, b, 0x20);
+        groups[1] = _mm256_permute2x128_si256(c, d, 0x20);
+        groups[2] = _mm256_permute2x128_si256(a, b, 0x31);
+        groups[3] = _mm256_permute2x128_si256(c, d, 0x31);
     }
-    static void StorePixels(uint8_t* p, const Reg* groups)
+    // The colours of the first with the alpha bytes of the second.
+    static Reg KeepAlpha(Reg colours, Reg old)
     {
-        __m256i* out = reinterpret_cast<__m256i*>(p);
-        _mm256_storeu_si256(out, _mm256_permute2x128_si256(groups[0], groups[1], 0x20));
-        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(groups[2], groups[3], 0x20));
-        _mm256_storeu_si256(out + 2, _mm256_permute2x128_si256(groups[0], groups[1], 0x31));
-        _mm256_storeu_si256(out + 3, _mm256_permute2x128_si256(groups[2], groups[3], 0x31));
+        return _mm256_blendv_epi8(colours, old, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     }
     static Reg Add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
     static Reg Sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
@@ -51,7 +49,6 @@ struct SAvx2Ops {
     static Reg Sub32(Reg a, Reg b) { return _mm256_sub_epi32(a, b); }
     static Reg And(Reg a, Reg b) { return _mm256_and_si256(a, b); }
     static Reg AndNot(Reg a, Reg b) { return _mm256_andnot_si256(a, b); }
-    static Reg Or(Reg a, Reg b) { return _mm256_or_si256(a, b); }
     static Reg Xor(Reg a, Reg b) { return _mm256_xor_si256(a, b); }
     template <int N>
     static Reg Srai16(Reg a) { return _mm256_srai_epi16(a, N); }
@@ -61,6 +58,8 @@ struct SAvx2Ops {
     static Reg Srai32(Reg a) { return _mm256_srai_epi32(a, N); }
     static Reg MulhiU16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
     static Reg Mullo16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
+    static Reg Cmpeq16(Reg a, Reg b) { return _mm256_cmpeq_epi16(a, b); }
+    static Reg Cmpgt16(Reg a, Reg b) { return _mm256_cmpgt_epi16(a, b); }
     static Reg Min16(Reg a, Reg b) { return _mm256_min_epi16(a, b); }
     static Reg Max16(Reg a, Reg b) { return _mm256_max_epi16(a, b); }
     static Reg Madd16(Reg a, Reg b) { return _mm256_madd_epi16(a, b); }

@@ -4,12 +4,13 @@
 // many 128-bit conversions side by side. Each instruction set defines its V in an
 // unnamed namespace of its own file, so the code made for one never serves another.
 //
-// Each table value is trunc(c x n) for a constant c = A + f (whole part A, fraction f)
-// and a sample n; floor(f x |n|) is the high half of |n| x M with M = ceil(f x 65536),
-// exact over the tables' ranges. (Y + C) >> 13 is taken as the sum of the two values'
-// high parts (value >> 13) plus the carry of their low parts (value & 8191), which keeps
-// every step inside 16 bits except the chroma products, formed in 32 bits once per 2 x 2
-// block. The tests compare every path with the scalar one over every (Y, U, V) triple.
+// Each chroma table value is trunc(c x n) for a constant c = A + f (whole part A,
+// fraction f) and a sample n; floor(f x |n|) is the high half of |n| x M with
+// M = ceil(f x 65536), exact over the tables' ranges. (Y + C) >> 13 is taken as the sum
+// of the two values' high parts (value >> 13) plus the carry of their low parts
+// (value & 8191), the carry being Ylow > 8191 - Clow, which keeps every step inside
+// 16 bits except the chroma products, formed in 32 bits once per 2 x 2 block. The
+// tests compare every path with the scalar one over every (Y, U, V) triple.
 #include "graphics/video/YuvRows.h"
 
 #include <cstdint>
@@ -29,17 +30,21 @@ struct SYuvKernel {
         return V::Sub16(V::Xor(fraction, sign), sign);
     }
 
-    // A value as high part (value >> 13) and low part (value & 8191).
+    // A luma value as high part (value >> 13) + kLumaBias and low part (value & 8191);
+    // a chroma value as high part (value >> 13) - kLumaBias and 8191 - (value & 8191),
+    // so that a carry of the low parts is one signed comparison.
     struct STerm {
         R High;
         R Low;
     };
+    static constexpr int kLumaBias = 19;
 
     static STerm Split(R low32, R high32)
     {
         const R mask = V::Set32(8191);
-        return {V::Packs32(V::template Srai32<13>(low32), V::template Srai32<13>(high32)),
-                V::Packs32(V::And(low32, mask), V::And(high32, mask))};
+        return {V::Sub16(V::Packs32(V::template Srai32<13>(low32), V::template Srai32<13>(high32)),
+                         V::Set16(kLumaBias)),
+                V::Packs32(V::AndNot(low32, mask), V::AndNot(high32, mask))};
     }
 
     // trunc(c x m) for chroma m = sample - 128 in 32-bit lanes (first and last four of
@@ -80,23 +85,24 @@ struct SYuvKernel {
         return {V::Unpackhi16(term.High, term.High), V::Unpackhi16(term.Low, term.Low)};
     }
 
-    // Luma Y[y] = trunc(9535.988 x k), k = y - 16, written 9536 k + e with e = sign(k) x
-    // floor(0.988 |k|) - k in -3..1; 9536 = 8192 + 64 x 21 gives the high part
-    // k + ((21 k + (e >> 6)) >> 7) and the low part (9536 k + e) & 8191 (16-bit wrap).
+    // Luma Y[y] = trunc(9535.988 x k), k = y - 16, is 9536 k - h with h = floor((y + 66)
+    // / 83) - (y < 16) (0 to 3, -1 below 16). Since 9536 = 64 x 149, Y >> 13 + kLumaBias
+    // is (149 y + 48) >> 7, less one at y = 144, where 9536 k is a whole multiple of 8192
+    // and h takes it below; the low part is (9536 k - h) & 8191 in 16-bit wrap.
     static STerm LumaTerm(R y)
     {
+        const R high = V::Add16(V::template Srli16<7>(V::Add16(V::Mullo16(y, V::Set16(149)), V::Set16(48))),
+                                V::Cmpeq16(y, V::Set16(144)));
+        const R h = V::Add16(V::MulhiU16(V::Add16(y, V::Set16(66)), V::Set16(790)), V::Cmpgt16(V::Set16(16), y));
         const R k = V::Sub16(y, V::Set16(16));
-        const R e = V::Sub16(SignedFraction(k, 64750), k);
-        const R high = V::Add16(
-            k, V::template Srai16<7>(V::Add16(V::Mullo16(k, V::Set16(21)), V::template Srai16<6>(e))));
-        const R low = V::And(V::Add16(V::Mullo16(k, V::Set16(9536)), e), V::Set16(8191));
+        const R low = V::And(V::Sub16(V::Mullo16(k, V::Set16(9536)), h), V::Set16(8191));
         return {high, low};
     }
 
     // (Y + C) >> 13 before the saturating pack: high parts plus the low parts' carry.
     static R Channel(const STerm& luma, const STerm& chroma)
     {
-        return V::Add16(V::Add16(luma.High, chroma.High), V::template Srli16<13>(V::Add16(luma.Low, chroma.Low)));
+        return V::Sub16(V::Add16(luma.High, chroma.High), V::Cmpgt16(luma.Low, chroma.Low));
     }
 
     // A[a] = 0 up to 16, (a - 16) x 255 / 219 to 234, 255 from 235: the clamp of a - 16
@@ -132,28 +138,34 @@ struct SYuvKernel {
             Interleave(Channel(term, Widen(chroma.Blue, half)), Channel(term, Widen(chroma.Green, half)),
                        Channel(term, Widen(chroma.Red, half)), alphaLanes, groups + 2 * half);
         }
-        if (!WithAlpha) {
+        V::ToMemoryOrder(groups);
+        for (int i = 0; i < 4; ++i) {
+            uint8_t* at = out + i * int(sizeof(R));
             // The opaque conversion keeps the alpha bytes that are there.
-            R old[4];
-            V::LoadPixels(out, old);
-            const R keep = V::Set32(static_cast<int>(0xFF000000u));
-            for (R& group : groups)
-                group = V::Or(V::AndNot(keep, group), V::And(keep, old[&group - groups]));
+            V::Store(at, WithAlpha ? groups[i] : V::KeepAlpha(groups[i], V::Load(at)));
         }
-        V::StorePixels(out, groups);
+    }
+
+    // The row count is a template argument so that the loop has no branch inside and
+    // the compiler keeps its constants out of it.
+    template <bool WithAlpha, int RowCount>
+    static int Convert(const SYuvRowPair& rows, int from)
+    {
+        const SYuvRowPair r = rows;
+        int x = from;
+        for (; x + V::kColumns <= r.Width; x += V::kColumns) {
+            const SChroma chroma = ChromaTerms(r.U + x / 2, r.V + x / 2);
+            for (int row = 0; row < RowCount; ++row)
+                ConvertRow<WithAlpha>(r.Luma[row] + x, WithAlpha ? r.Alpha[row] + x : nullptr, r.Out[row] + x * 4,
+                                      chroma);
+        }
+        return x;
     }
 
     template <bool WithAlpha>
     static int Convert(const SYuvRowPair& rows, int from)
     {
-        int x = from;
-        for (; x + V::kColumns <= rows.Width; x += V::kColumns) {
-            const SChroma chroma = ChromaTerms(rows.U + x / 2, rows.V + x / 2);
-            for (int r = 0; r < 2 && rows.Luma[r]; ++r)
-                ConvertRow<WithAlpha>(rows.Luma[r] + x, WithAlpha ? rows.Alpha[r] + x : nullptr, rows.Out[r] + x * 4,
-                                      chroma);
-        }
-        return x;
+        return rows.Luma[1] ? Convert<WithAlpha, 2>(rows, from) : Convert<WithAlpha, 1>(rows, from);
     }
 
     // From an even column, as many columns as whole steps cover; returns where it stopped.
