@@ -7,6 +7,7 @@ demo_picture(workshop_c_bg.txt textures/quest/workshop_c_bg.png)
 foreach(d 0 1 2 3 4 5 6 7 8 9)
   demo_picture(postbox_digit_${d}.txt textures/quest/postbox_digit_${d}.png)
 endforeach()
-foreach(picture tavern_latch tavern_button tavern_glow saber saber_light saber_light_block)
+foreach(picture tavern_latch tavern_button tavern_glow saber saber_light saber_light_block prism_mirror prism_ray
+    town_catch town_door_open town_door_closed town_hand_small town_hand_big)
   demo_picture(${picture}.txt textures/quest/${picture}.png)
 endforeach()

@@ -1,6 +1,7 @@
 // fuzz-links: kt_game
-// The save reader against the demo's levels (the first holds the first workshop's puzzles,
-// so that the chessboard's saved turns are reached; the second a hidden-object search, so
+// The save reader against the demo's levels (the first holds the workshops' puzzles, so
+// that the chessboard's saved turns and the shooting range's mirror modes are reached; the
+// second a hidden-object search, so
 // that the mini-game host's block and the search's own are reached; an odd input length
 // picks it; the HUD's block holds an item, a held object, two notes and a recharging
 // hint): the first byte picks raw bytes as the whole file, or patches of a real save
