@@ -1,6 +1,7 @@
 #include "game/hud/HintButton.h"
 
 #include "anim/ClipObject.h"
+#include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/time/TimeSystem.h"
 #include "game/hud/CursorItem.h"
@@ -270,6 +271,8 @@ void CHintButton::MarkTarget(qe::CSceneObject* target)
     m_TargetObject = target;
     m_TargetGlow.SetPosition(m_Services->GetSceneStack().GetTopView().SceneToView(position));
     Restart(m_TargetGlow);
+    kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "hint: %s at %.0f, %.0f", target->GetName().GetText(),
+                                     m_TargetGlow.GetPosition().X, m_TargetGlow.GetPosition().Y);
     m_Services->PlaySound("hint");
 }
 
