@@ -12,7 +12,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kt::sound {
 namespace {
@@ -23,6 +25,9 @@ const char* const kSourceName = ".\\sound\\openalpool";
 std::atomic<ALCdevice*> g_Device{nullptr};
 std::atomic<ALCcontext*> g_Context{nullptr};
 std::atomic<COpenALPool*> g_Pool{nullptr};
+// Above 0: the output opens on the loopback device at this rate (tests).
+std::atomic<int> g_LoopbackRate{0};
+std::atomic<bool> g_OnLoopback{false};
 
 #define KT_CHECK_AL() CheckAlError(kSourceName, __LINE__)
 #define KT_CHECK_ALC() CheckAlcError(kSourceName, __LINE__)
@@ -41,13 +46,34 @@ void ShowStartWarning()
     core::SetMessageBoxesSuppressed(suppressed);
 }
 
-// Opens the default device and makes a context current on it.
+// The loopback device, with the attributes its context must be made with; null when
+// the library lacks the extension.
+ALCdevice* OpenLoopbackDevice(int rate, ALCint (&attributes)[7])
+{
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        core::CLog::Instance().Print("sound", core::LogError, "the sound library has no loopback device");
+        return nullptr;
+    }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    ALCdevice* device = open ? open(nullptr) : nullptr;
+    const ALCint wanted[7] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                              ALC_FREQUENCY, rate, 0};
+    std::copy(std::begin(wanted), std::end(wanted), std::begin(attributes));
+    return device;
+}
+
+// Opens the default device (or the loopback device tests ask for) and makes a context
+// current on it.
 bool StartDevice(bool showWarning)
 {
+    const int loopbackRate = g_LoopbackRate.load();
+    ALCint loopbackAttributes[7] = {};
     // Without a sound card the library and its back-ends print a screenful of probe
     // errors: they go to the log, and the player sees only our own message.
     ALCdevice* device = nullptr;
-    std::string said = platform::CaptureStandardError([&device] { device = alcOpenDevice(nullptr); });
+    std::string said = platform::CaptureStandardError([&] {
+        device = loopbackRate > 0 ? OpenLoopbackDevice(loopbackRate, loopbackAttributes) : alcOpenDevice(nullptr);
+    });
     while (!said.empty() && said.back() == '\n')
         said.pop_back();
     if (!said.empty())
@@ -60,7 +86,7 @@ bool StartDevice(bool showWarning)
         return false;
     }
     g_Device = device;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = alcCreateContext(device, loopbackRate > 0 ? loopbackAttributes : nullptr);
     if (!KT_CHECK_ALC() || !context) {
         if (context)
             alcDestroyContext(context);
@@ -70,6 +96,7 @@ bool StartDevice(bool showWarning)
     }
     alcMakeContextCurrent(context);
     KT_CHECK_ALC();
+    g_OnLoopback = loopbackRate > 0;
     g_Context = context;
     const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
     const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
@@ -125,6 +152,7 @@ void OpenALShutdown(bool destroyPool)
         DeviceChangeNotifier::Instance().Stop();
         delete g_Pool.exchange(nullptr);
     }
+    g_OnLoopback = false;
     if (ALCcontext* context = g_Context.exchange(nullptr)) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
@@ -172,6 +200,28 @@ std::string GetDefaultOpenALDeviceName()
     else
         name = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
     return name ? std::string(name) : std::string();
+}
+
+void SetLoopbackOutputRate(int rate)
+{
+    g_LoopbackRate = rate > 0 ? rate : 0;
+}
+
+bool RenderLoopbackOutput(float* samples, int frames)
+{
+    static const auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    // A rebuild holds the pool lock from the moment it stops the voices until they play
+    // on the new device.
+    COpenALPool* pool = g_Pool.load();
+    if (pool)
+        pool->m_Lock.Lock();
+    const bool rendered = render && g_OnLoopback.load() && frames >= 0;
+    if (rendered)
+        render(g_Device.load(), samples, frames);
+    if (pool)
+        pool->m_Lock.Unlock();
+    return rendered;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -477,9 +527,26 @@ void COpenALPool::StreamingThreadMain(void* argument)
     COpenALPool& pool = *static_cast<COpenALPool*>(argument);
     while (!pool.m_StopFlag.load()) {
         pool.RefillAll();
+        pool.m_PassEnded.Set();
         pool.m_StreamingCpu.store(platform::GetCurrentThreadCpuSeconds(), std::memory_order_relaxed);
         pool.m_Wake.Wait(kRefillInterval);
     }
+}
+
+bool COpenALPool::WaitForRefillPass(uint32_t timeoutMs)
+{
+    // Passes run one after another: the first to begin after this point has ended once
+    // the count of ended passes reaches it.
+    const uint64_t wanted = m_RefillPassesBegun.load() + 1;
+    m_Wake.Set();
+    const double deadline = core::GetMonotonicMilliseconds() + timeoutMs;
+    while (m_RefillPasses.load() < wanted) {
+        const double left = deadline - core::GetMonotonicMilliseconds();
+        if (left <= 0.0)
+            return false;
+        m_PassEnded.Wait(static_cast<uint32_t>(std::ceil(left)));
+    }
+    return true;
 }
 
 COpenALPool::CVoice* COpenALPool::AcquireVoice(const char* fileName)
@@ -504,6 +571,7 @@ void COpenALPool::ReleaseVoice(CVoice* voice)
 void COpenALPool::RefillAll()
 {
     mt::CScopedLock lock(m_Lock);
+    m_RefillPassesBegun.fetch_add(1);
     // A lost device stops its sources; refilling them would only spin until the watch
     // rebuilds OpenAL.
     if (IsOpenALDeviceConnected()) {

@@ -28,6 +28,16 @@ bool IsOpenALDeviceConnected();
 // The name of the default output device; empty when there is none.
 std::string GetDefaultOpenALDeviceName();
 
+// For tests: from the next opening of the output (start-up or rebuild) on, OpenAL Soft's
+// loopback device stands in for the default device, mixing 32-bit float stereo at `rate`
+// only when RenderLoopbackOutput asks, so the caller decides when samples are mixed and
+// how many; 0 returns to the default device.
+void SetLoopbackOutputRate(int rate);
+// Mixes the next `frames` frames of the loopback output into `samples` (interleaved
+// left, right); false, with nothing written, when no loopback device is open. Waits for
+// a device rebuild to end, so no frame is mixed while the voices are being moved.
+bool RenderLoopbackOutput(float* samples, int frames);
+
 // Report a failed OpenAL call ("OpenAL ALC error" / "OpenAL error") naming the source
 // file and call site; true when the last call succeeded.
 bool CheckAlcError(const char* sourceName, int line);
@@ -134,6 +144,9 @@ public:
     CVoice& GetVoice(int index) { return m_Voices[index]; }
     // Refill passes made so far (the streaming thread's heartbeat).
     uint64_t GetRefillPasses() const { return m_RefillPasses.load(std::memory_order_relaxed); }
+    // Wakes the streaming thread and waits until a whole pass begun after this call has
+    // topped every voice's queue up; false when none ended within `timeoutMs`.
+    bool WaitForRefillPass(uint32_t timeoutMs);
     // CPU seconds the streaming thread has used (for the benchmark).
     double GetStreamingCpuSeconds() const { return m_StreamingCpu.load(std::memory_order_relaxed); }
 
@@ -143,6 +156,7 @@ public:
 private:
     friend bool OpenALStartup(bool);
     friend void OpenALShutdown(bool);
+    friend bool RenderLoopbackOutput(float*, int);
 
     COpenALPool();
     ~COpenALPool();
@@ -152,7 +166,9 @@ private:
     mt::CCriticalSection m_Lock;
     mt::CThread m_Thread;
     mt::CEvent m_Wake;
+    mt::CEvent m_PassEnded;
     std::atomic<bool> m_StopFlag{false};
+    std::atomic<uint64_t> m_RefillPassesBegun{0};
     std::atomic<uint64_t> m_RefillPasses{0};
     std::atomic<double> m_StreamingCpu{0.0};
 };

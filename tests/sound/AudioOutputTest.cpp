@@ -1,4 +1,4 @@
-// What the mixer actually played, read back from OpenAL Soft's wave output.
+// What the mixer actually played, rendered on OpenAL Soft's loopback device.
 #include "tests/sound/AudioTestSupport.h"
 
 #include <cmath>
@@ -48,8 +48,9 @@ TEST_F(AudioOutputTest, GroupVolumeAndFadesChangeTheLevel)
     EXPECT_TRUE(Manager().IsPlaying(handle)); // faded out, still playing
     const SWave wave = Finish();
 
-    // The level in 20 ms windows: full, then a stretch at half, then falling to nothing.
-    // Found by level rather than by time, so the output's latency does not matter.
+    // The level in 20 ms windows: full, then a stretch at half, then falling to nothing,
+    // each change at its time in the game, as the mix follows the game's clock alone.
+    ASSERT_LT(wave.FirstLoud(0.05f), FrameAt(wave, 1));
     const size_t window = FrameAt(wave, 20);
     std::vector<double> levels;
     for (size_t frame = wave.FirstLoud(0.05f); frame + window <= wave.Frames(); frame += window)
@@ -67,9 +68,9 @@ TEST_F(AudioOutputTest, GroupVolumeAndFadesChangeTheLevel)
         EXPECT_LT(levels[at], levels[at - 1] + 0.01) << "window " << at << " rose while fading";
         ++fadingWindows;
     }
-    EXPECT_GE(fullWindows, 15);
-    EXPECT_GE(halfWindows, 15);
-    EXPECT_GE(fadingWindows, 15); // a ramp, not a step
+    EXPECT_EQ(fullWindows, 25);
+    EXPECT_NEAR(halfWindows, 25, 1);
+    EXPECT_NEAR(fadingWindows, 27, 3); // a ramp, not a step
     for (; at < levels.size(); ++at)
         EXPECT_LT(levels[at], 0.005) << "window " << at << " after the fade";
 }

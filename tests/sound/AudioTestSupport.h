@@ -2,18 +2,27 @@
 #include "core/decl/SoundDeclarations.h"
 #include "core/time/TimeSystem.h"
 #include "sound/AudioManager.h"
+#include "sound/OpenALPool.h"
 #include "tests/sound/SoundTestSupport.h"
 
 #include <chrono>
-#include <thread>
+#include <cmath>
+#include <vector>
 
 namespace kt::sound::test {
 
-// The audio manager on OpenAL Soft's wave output, with declared sounds.
+// The audio manager on OpenAL Soft's loopback device, with declared sounds. Nothing is
+// mixed but what the test renders, one frame of the game at a time, so what the mix
+// holds depends on the game's clock alone, never on how fast the machine runs.
 class AudioFixture : public SoundFixture {
 protected:
     CAudioManager& Manager() { return CAudioManager::Instance(); }
 
+    void SetUp() override
+    {
+        SoundFixture::SetUp();
+        SetLoopbackOutputRate(kRate);
+    }
     // Writes properties/sounds.xml with the sound elements and lets the manager build
     // its types from it.
     void Declare(const std::string& sounds)
@@ -26,9 +35,7 @@ protected:
         // Game time starts here: whatever passed since the last frame belongs to no sound.
         core::CTimeSystem::Instance().Update();
     }
-    // Frames of the game for `ms` of game time, 5 ms a frame on a clock the test drives,
-    // each frame also waiting 5 ms of real time while the mixer plays: a test thread
-    // that the machine holds back makes the game's stretches longer, never its steps.
+    // Frames of the game for `ms` of game time, 5 ms a frame on a clock the test drives.
     void RunFor(int ms)
     {
         for (int frame = 0; frame < ms / kFrameMs; ++frame)
@@ -46,44 +53,57 @@ protected:
         }
         return true;
     }
+    // One frame: the game's update, then the frame's share of the mix, rendered once the
+    // streaming thread has queued what it finds room for.
     void RunFrame()
     {
         m_GameMs += kFrameMs;
         core::CTimeSystem::Instance().Update();
         Manager().Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kFrameMs));
+        if (COpenALPool* pool = COpenALPool::Instance()) {
+            ASSERT_TRUE(pool->WaitForRefillPass(30000)) << "the streaming thread made no pass in 30 s";
+        }
+        const size_t due = static_cast<size_t>(std::llround(m_GameMs * kRate / 1000.0));
+        const size_t have = m_Mix.size() / 2;
+        if (due > have) {
+            std::vector<float> samples((due - have) * 2);
+            // Without a device (or while it is away) the frame is silent.
+            if (RenderLoopbackOutput(samples.data(), static_cast<int>(due - have)))
+                m_Mix.insert(m_Mix.end(), samples.begin(), samples.end());
+            else
+                m_Mix.resize(due * 2, 0.0f);
+        }
     }
-    // Milliseconds since the output was opened.
-    double Elapsed() const
-    {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_Opened).count();
-    }
-    // Starts the manager (opening the output) and the stopwatch of Elapsed.
+    // Starts the manager, opening the output.
     void Open()
     {
         core::CTimeSystem::Instance().SetClockSource([this] { return m_GameMs; });
         Manager();
         core::CTimeSystem::Instance().Update();
-        m_Opened = std::chrono::steady_clock::now();
     }
-    // Shuts OpenAL down and reads what it played.
+    // Shuts OpenAL down and hands over what it mixed.
     SWave Finish()
     {
         CAudioManager::DestroyInstance();
         SWave wave;
-        EXPECT_TRUE(ReadWave(WaveOutputPath(), wave));
+        wave.Channels = 2;
+        wave.Rate = kRate;
+        wave.Samples = m_Mix;
         return wave;
     }
     void TearDown() override
     {
         core::CTimeSystem::Instance().SetClockSource(nullptr);
         SoundFixture::TearDown();
+        SetLoopbackOutputRate(0);
     }
     static size_t FrameAt(const SWave& wave, double ms) { return static_cast<size_t>(ms * wave.Rate / 1000.0); }
 
     static constexpr int kFrameMs = 5;
+    static constexpr int kRate = 44100;
     double m_GameMs = 0.0;
-    std::chrono::steady_clock::time_point m_Opened = std::chrono::steady_clock::now();
+    // Interleaved left, right.
+    std::vector<float> m_Mix;
 };
 
 } // namespace kt::sound::test

@@ -88,7 +88,9 @@ TEST_F(DeviceNotifierTest, TheWatchPollsOnItsOwnThread)
     Notifier().Start(10);
     EXPECT_TRUE(Notifier().IsWatching());
     Notifier().SetProbe([] { return DeviceChangeNotifier::SDeviceState{true, "headphones"}; });
-    for (int i = 0; i < 500 && g_Calls == 0; ++i)
+    // A long deadline only as the failure: a busy machine may hold the watch back.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (g_Calls == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     Notifier().Stop();
     EXPECT_FALSE(Notifier().IsWatching());
@@ -98,6 +100,12 @@ TEST_F(DeviceNotifierTest, TheWatchPollsOnItsOwnThread)
 
 class DeviceChangeTest : public AudioFixture {
 protected:
+    // As on a machine whose only output goes away: the default device, which then fails.
+    static void TakeTheOutputAway()
+    {
+        SetLoopbackOutputRate(0);
+        SetWaveOutputAvailable(false);
+    }
     static int SourceState(const CSound* sound)
     {
         ALint state = 0;
@@ -120,21 +128,25 @@ TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
     Manager().SetPaused(paused, true);
     RunFor(700);
     const float before = Manager().GetPosition(music);
-    const auto changed = std::chrono::steady_clock::now();
 
-    // The watch thread rebuilds while the game goes on with its frames.
-    std::thread watch([] { OnDefaultDeviceChanged(); });
+    // The watch thread rebuilds while the game goes on with its frames; no frame is
+    // mixed while the voices move, so the music moves on by the 300 ms mixed plus the
+    // real time the rebuild took, which it counts as played.
+    double rebuildMs = 0.0;
+    std::thread watch([&rebuildMs] {
+        const auto start = std::chrono::steady_clock::now();
+        OnDefaultDeviceChanged();
+        rebuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    });
     RunFor(300);
     watch.join();
-    const double elapsed =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - changed).count();
     EXPECT_TRUE(IsOpenALReady());
-    // The music loops every 3 s: compare positions round that circle.
+    // The music loops every 3 s: measure round that circle.
     const double after = Manager().GetPosition(music);
-    const double expected = std::fmod(before + elapsed, 3000.0);
-    const double apart = std::fabs(after - expected);
-    // About a ring of buffers either way; more under ThreadSanitizer on a busy machine.
-    EXPECT_LT(std::min(apart, 3000.0 - apart), 400.0) << "at " << after << " ms, expected " << expected;
+    // Beyond the 300 ms, in [-2, 2998): a little below 0 is rounding, more is lost time.
+    const double moved = std::fmod(std::fmod(after - before - 300.0, 3000.0) + 3002.0, 3000.0) - 2.0;
+    EXPECT_LE(moved, rebuildMs + 2.0) << "from " << before << " ms to " << after << " ms, rebuilt in "
+                                      << rebuildMs << " ms";
 
     const CSound* playing = Manager().FindInstance(music);
     const CSound* held = Manager().FindInstance(paused);
@@ -146,8 +158,7 @@ TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
     alGetSourcef(playing->GetVoice()->GetSource(), AL_GAIN, &gain);
     EXPECT_FLOAT_EQ(gain, 0.5f); // the group volume survives the new source
     RunFor(300);
-    // The new device's output (the file starts again with it) carries the music at half
-    // its level (0.18).
+    // The mix, before and after the rebuild, carries the music at half its level (0.18).
     const SWave wave = Finish();
     double loudest = 0;
     for (size_t frame = 0; frame + 2205 <= wave.Frames(); frame += 2205)
@@ -157,7 +168,7 @@ TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
 
 TEST_F(DeviceChangeTest, WithoutADeviceTheGameRunsSilent)
 {
-    SetWaveOutputAvailable(false);
+    TakeTheOutputAway();
     WriteSound("sounds/music.ogg", MakeToneFile(330, 0.5, 0.5, 2));
     // The library's own probe errors stay off the terminal: they go to the log.
     ::testing::internal::CaptureStderr();
@@ -194,7 +205,7 @@ TEST_F(DeviceChangeTest, ARebuildThatFindsNoDeviceWarnsOnceTheLocksAreFree)
         m_Boxes.push_back(caption + ": " + message);
         Manager().SetVolume(music, 40, 0, 0);
     });
-    SetWaveOutputAvailable(false);
+    TakeTheOutputAway();
     std::thread watch([] { OnDefaultDeviceChanged(); });
     watch.join();
     EXPECT_FALSE(IsOpenALReady());
