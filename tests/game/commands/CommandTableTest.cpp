@@ -337,5 +337,22 @@ TEST_F(MusicCommandTest, PlayMusicPicksEachListedIdAndKeepsListedMusicInACloseup
     EXPECT_TRUE(Play.Stack.HasMusic("m_a"));
 }
 
+TEST_F(MusicCommandTest, PlayMusicWithoutAnIdFinishesSaysSoAndPlaysNothing)
+{
+    // The pick must not divide by the empty list's size: the command finishes, as in its
+    // other cases, with a log line rather than a box.
+    for (const char* list : {"", ",", " | ,"}) {
+        kt::graphics::test::CLogCapture log;
+        const int before = kt::sound::CAudioManager::Instance().GetInstanceCount();
+        EXPECT_TRUE(Make("play_music", Params({list}))->IsFinished()) << "'" << list << "'";
+        EXPECT_TRUE(m_Boxes.empty()) << "'" << list << "'";
+        EXPECT_EQ(kt::sound::CAudioManager::Instance().GetInstanceCount(), before);
+        EXPECT_NE(log.Text().find("play_music: no music id in '" + std::string(list) + "'"), std::string::npos)
+            << "'" << list << "'";
+    }
+    for (const char* id : {"m_a", "m_b", "m_c"})
+        EXPECT_FALSE(Play.Stack.HasMusic(id));
+}
+
 } // namespace
 } // namespace game
