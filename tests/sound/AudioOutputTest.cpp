@@ -30,6 +30,8 @@ TEST_F(AudioOutputTest, ADecodedToneLandsInTheMixAtItsLevel)
     // All of it, once, at the file's level (a sine of peak 0.5 has an RMS of 0.354).
     EXPECT_NEAR(double(end - start) / wave.Rate, 0.5, 0.01);
     EXPECT_NEAR(wave.Rms(start + 2000, end - 2000), 0.5 / std::sqrt(2.0), 0.02);
+    EXPECT_NEAR(wave.ToneAmplitude(440, start + 2000, end - 2000), 0.5, 0.02);
+    EXPECT_LT(wave.ToneAmplitude(330, start + 2000, end - 2000), 0.01);
     EXPECT_LT(wave.Rms(end + 200, wave.Frames()), 0.001);
 }
 

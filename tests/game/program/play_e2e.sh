@@ -6,12 +6,13 @@
 # ends the game at the garden's gate, which deletes the save. A third run ends the first
 # level by the key on the hall's door and solves the second level's hidden-object search.
 # Checks the scenes shown, the saves and the frames, and that two runs of one replay give
-# the same frame.
-# Usage: play_e2e.sh <path of adventure> <path of ktreplay> <replays folder>
+# the same frame; the first run keeps OpenAL's mix, where the cutscene's sound must be heard.
+# Usage: play_e2e.sh <path of adventure> <path of ktreplay> <replays folder> <path of kt_wave_tone>
 set -euo pipefail
 program=$(realpath "$1")
 tool=$(realpath "$2")
 replays=$(realpath "$3")
+wave_tone=$(realpath "$4")
 
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
@@ -22,7 +23,9 @@ replay_scratch
 
 # The first level: the close-up, the street through the fades, the coach; then the quit.
 into_play choose 2500 "$replays/level_one.txt" | replay_file first
-run first "$tmp/first.replay"
+# Sound goes into a wave file (OpenAL Soft's wave output) for this run.
+printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$tmp/first.wav" >"$tmp/alsoft.conf"
+ALSOFT_CONF="$tmp/alsoft.conf" ALSOFT_DRIVERS=wave run first "$tmp/first.replay"
 app_lines | grep -qx "replay run: fixed frame clock of 16 ms" || fail "no fixed clock"
 app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "no frame"
 expected="level level_01 begins in hall
@@ -39,6 +42,10 @@ cutscene coach_ride: video 1 of 2 skipped
 cutscene coach_ride: video 2 of 2 skipped
 cutscene coach_ride ends"
 [ "$(game_lines | grep '^cutscene')" = "$expected" ] || fail "cutscene: $(game_lines | grep '^cutscene')"
+# Its sound was heard: the coach's first note, 196 Hz, which no other sound of the demo
+# plays (elsewhere that pitch stays below 0.01 in the mix; the note reaches about 0.1).
+coach=$("$wave_tone" "$tmp/first.wav" 196 100) || fail "the mix of the first run could not be read"
+awk -v level="$coach" 'BEGIN { exit !(level >= 0.03) }' || fail "the cutscene's sound was not heard (196 Hz at $coach)"
 # The garden's sun, no black cover left.
 frame="$tmp/first.ppm"
 [ "$(pixel "$frame" 820 110)" = "255 244 192" ] || fail "the garden's sun: $(pixel "$frame" 820 110)"
