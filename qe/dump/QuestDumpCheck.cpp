@@ -1,8 +1,7 @@
 #include "qe/dump/QuestDump.h"
 #include "qe/dump/QuestDumpFormat.h"
 
-#include <cstdio>
-#include <cstring>
+#include "core/decl/DumpRecordCheck.h"
 
 namespace qe {
 namespace {
@@ -12,46 +11,19 @@ using kt::core::CByteReader;
 // Groups nest no deeper than the XML that makes them can.
 constexpr int kMaxGroupDepth = 64;
 
-class CQuestImageCheck {
+class CQuestImageCheck final : public kt::core::CDumpRecordCheck {
 public:
-    CQuestImageCheck(const CByteReader& image, std::string& problem) : m_Image(image), m_Problem(problem) {}
-
-    bool Run()
+    CQuestImageCheck(const CByteReader& image, std::string& problem)
+        : CDumpRecordCheck(image, problem, "QST", kQuestDumpVersion)
     {
-        if (reinterpret_cast<uintptr_t>(m_Image.GetData()) % 4 != 0)
-            return Fail(0, "the image is not 4-byte aligned");
-        const uint8_t* header = m_Image.At(0, 4);
-        if (!header || std::memcmp(header, "QST", 3) != 0 || header[3] != kQuestDumpVersion)
-            return Fail(0, "no \"QST\" 2 header");
-        uint64_t at = 4;
-        while (at < m_Image.GetSize()) {
-            if (!CheckLevel(at))
-                return false;
-        }
-        return true;
     }
 
 private:
-    bool Fail(uint64_t at, const char* what)
-    {
-        char text[160];
-        std::snprintf(text, sizeof(text), "%s (at byte %llu)", what, static_cast<unsigned long long>(at));
-        m_Problem = text;
-        return false;
-    }
+    bool CheckTopRecord(uint64_t& at) override { return CheckLevel(at); }
 
     bool CheckName(const CNameString88& name, uint64_t at)
     {
         return name.IsValid() ? true : Fail(at, "a malformed name field");
-    }
-
-    template <typename T>
-    const T* Record(uint64_t at, uint64_t end)
-    {
-        // Every record size is a multiple of 4, so every record starts 4-aligned.
-        if (at % 4 != 0 || at > end || sizeof(T) > end - at || !m_Image.Contains(at, sizeof(T)))
-            return nullptr;
-        return reinterpret_cast<const T*>(m_Image.GetData() + at);
     }
 
     // A size stored in a record: at least the record, and inside end.
@@ -183,8 +155,6 @@ private:
         }
     }
 
-    const CByteReader& m_Image;
-    std::string& m_Problem;
 };
 
 } // namespace

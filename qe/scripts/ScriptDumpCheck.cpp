@@ -1,8 +1,7 @@
 #include "qe/scripts/ScriptDump.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
-#include <cstdio>
-#include <cstring>
+#include "core/decl/DumpRecordCheck.h"
 
 namespace qe::scripts {
 namespace {
@@ -12,33 +11,15 @@ using kt::core::CByteReader;
 // Command trees nest no deeper than the XML that makes them can.
 constexpr int kMaxCommandDepth = 64;
 
-class CScriptImageCheck {
+class CScriptImageCheck final : public kt::core::CDumpRecordCheck {
 public:
-    CScriptImageCheck(const CByteReader& image, std::string& problem) : m_Image(image), m_Problem(problem) {}
-
-    bool Run()
+    CScriptImageCheck(const CByteReader& image, std::string& problem)
+        : CDumpRecordCheck(image, problem, "QSC", kScriptDumpVersion)
     {
-        if (reinterpret_cast<uintptr_t>(m_Image.GetData()) % 4 != 0)
-            return Fail(0, "the image is not 4-byte aligned");
-        const uint8_t* header = m_Image.At(0, 4);
-        if (!header || std::memcmp(header, "QSC", 3) != 0 || header[3] != kScriptDumpVersion)
-            return Fail(0, "no \"QSC\" 1 header");
-        uint64_t at = 4;
-        while (at < m_Image.GetSize()) {
-            if (!CheckLevel(at))
-                return false;
-        }
-        return true;
     }
 
 private:
-    bool Fail(uint64_t at, const char* what)
-    {
-        char text[160];
-        std::snprintf(text, sizeof(text), "%s (at byte %llu)", what, static_cast<unsigned long long>(at));
-        m_Problem = text;
-        return false;
-    }
+    bool CheckTopRecord(uint64_t& at) override { return CheckLevel(at); }
 
     bool Names(uint64_t at, std::initializer_list<const CNameString88*> names)
     {
@@ -47,15 +28,6 @@ private:
                 return Fail(at, "a malformed name field");
         }
         return true;
-    }
-
-    template <typename T>
-    const T* Record(uint64_t at, uint64_t end)
-    {
-        // Every record size is a multiple of 4, so every record starts 4-aligned.
-        if (at % 4 != 0 || at > end || sizeof(T) > end - at || !m_Image.Contains(at, sizeof(T)))
-            return nullptr;
-        return reinterpret_cast<const T*>(m_Image.GetData() + at);
     }
 
     // A stored byte size: at least minimum, a multiple of 4, inside end.
@@ -264,8 +236,6 @@ private:
         return true;
     }
 
-    const CByteReader& m_Image;
-    std::string& m_Problem;
 };
 
 } // namespace
