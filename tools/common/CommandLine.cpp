@@ -39,4 +39,36 @@ bool ParseCommandLine(const std::vector<std::string>& args, const std::set<std::
     return true;
 }
 
+int CToolMessages::Fail(const std::string& message) const
+{
+    m_Err << m_Tool << ": " << message << "\n";
+    return 1;
+}
+
+int CToolMessages::BadUsage(const std::string& message) const
+{
+    m_Err << m_Tool << ": " << message << "\n" << m_Usage;
+    return 2;
+}
+
+bool CToolMessages::Parse(const std::vector<std::string>& args, const std::set<std::string>& known,
+                          bool takesArguments, CommandLine& line, int& answer) const
+{
+    std::string error;
+    if (!ParseCommandLine(args, known, line, error)) {
+        answer = BadUsage(error);
+        return false;
+    }
+    if (line.help) {
+        m_Out << m_Usage;
+        answer = 0;
+        return false;
+    }
+    if (!takesArguments && !line.arguments.empty()) {
+        answer = BadUsage("unexpected argument '" + line.arguments.front() + "'");
+        return false;
+    }
+    return true;
+}
+
 } // namespace kt::tools

@@ -135,20 +135,14 @@ bool MakePicture(const std::string& recipePath, const fs::path& outFolder, const
 
 int RunImageGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    const CToolMessages tool("ktimagegen", kUsage, out, err);
     CommandLine line;
+    int answer = 0;
+    if (!tool.Parse(args, {"--out-dir", "--font-dir"}, true, line, answer))
+        return answer;
+    if (line.arguments.empty())
+        return tool.BadUsage("no recipe given");
     std::string error;
-    if (!ParseCommandLine(args, {"--out-dir", "--font-dir"}, line, error)) {
-        err << "ktimagegen: " << error << "\n" << kUsage;
-        return 2;
-    }
-    if (line.help) {
-        out << kUsage;
-        return 0;
-    }
-    if (line.arguments.empty()) {
-        err << "ktimagegen: no recipe given\n" << kUsage;
-        return 2;
-    }
     FontCache fonts;
     const fs::path outFolder = line.Get("--out-dir", ".");
     int result = 0;

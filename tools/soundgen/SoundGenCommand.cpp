@@ -24,65 +24,49 @@ const char* const kUsage =
     "  --decay:     each note fades by e every MS milliseconds (default: held)\n"
     "  --rate:      sample rate (default 44100); --channels (default 2); --quality -0.1 to 1\n";
 
-int Fail(std::ostream& err, const std::string& message)
-{
-    err << "ktsoundgen: " << message << "\n";
-    return 1;
-}
-
-int BadUsage(std::ostream& err, const std::string& message)
-{
-    err << "ktsoundgen: " << message << "\n" << kUsage;
-    return 2;
-}
-
 } // namespace
 
 int RunSoundGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    const CToolMessages tool("ktsoundgen", kUsage, out, err);
     CommandLine line;
+    int answer = 0;
+    if (!tool.Parse(args,
+                    {"--out", "--seconds", "--notes", "--kind", "--amplitude", "--decay", "--rate", "--channels",
+                     "--quality"},
+                    false, line, answer))
+        return answer;
     std::string error;
-    if (!ParseCommandLine(args,
-                          {"--out", "--seconds", "--notes", "--kind", "--amplitude", "--decay", "--rate",
-                           "--channels", "--quality"},
-                          line, error))
-        return BadUsage(err, error);
-    if (line.help) {
-        out << kUsage;
-        return 0;
-    }
-    if (!line.arguments.empty())
-        return BadUsage(err, "unexpected argument '" + line.arguments.front() + "'");
     if (!line.Has("--out") || !line.Has("--seconds"))
-        return BadUsage(err, "--out and --seconds are required");
+        return tool.BadUsage("--out and --seconds are required");
 
     float seconds = 0, amplitude = 0, decay = 0, quality = 0;
     int rate = 0, channels = 0;
     if (!ParseNumber(line.Get("--seconds"), seconds) || seconds <= 0 || seconds > 600)
-        return BadUsage(err, "--seconds must be above 0 and at most 600");
+        return tool.BadUsage("--seconds must be above 0 and at most 600");
     if (!ParseNumber(line.Get("--amplitude", "0.5"), amplitude) || amplitude < 0 || amplitude > 1)
-        return BadUsage(err, "--amplitude must lie from 0 to 1");
+        return tool.BadUsage("--amplitude must lie from 0 to 1");
     if (!ParseNumber(line.Get("--decay", "0"), decay) || decay < 0)
-        return BadUsage(err, "--decay must be 0 or more milliseconds");
+        return tool.BadUsage("--decay must be 0 or more milliseconds");
     if (!ParseNumber(line.Get("--quality", "0.3"), quality) || quality < -0.1f || quality > 1)
-        return BadUsage(err, "--quality must lie from -0.1 to 1");
+        return tool.BadUsage("--quality must lie from -0.1 to 1");
     if (!ParseInteger(line.Get("--rate", "44100"), rate) || rate < 8000 || rate > 192000)
-        return BadUsage(err, "--rate must lie from 8000 to 192000");
+        return tool.BadUsage("--rate must lie from 8000 to 192000");
     if (!ParseInteger(line.Get("--channels", "2"), channels) || (channels != 1 && channels != 2))
-        return BadUsage(err, "--channels must be 1 or 2");
+        return tool.BadUsage("--channels must be 1 or 2");
     const std::string kind = line.Get("--kind", "tone");
     if (kind != "tone" && kind != "noise")
-        return BadUsage(err, "--kind must be tone or noise");
+        return tool.BadUsage("--kind must be tone or noise");
     std::vector<float> notes;
     std::istringstream noteText(line.Get("--notes", "440"));
     for (std::string word; noteText >> word;) {
         float frequency = 0;
         if (!ParseNumber(word, frequency) || frequency < 0 || frequency > rate / 2.0f)
-            return BadUsage(err, "note '" + word + "' is not a frequency below half the rate");
+            return tool.BadUsage("note '" + word + "' is not a frequency below half the rate");
         notes.push_back(frequency);
     }
     if (notes.empty())
-        return BadUsage(err, "--notes names no note");
+        return tool.BadUsage("--notes names no note");
 
     const size_t frames = static_cast<size_t>(std::llround(double(seconds) * rate));
     const size_t noteFrames = std::max<size_t>(1, frames / notes.size());
@@ -113,7 +97,7 @@ int RunSoundGen(const std::vector<std::string>& args, std::ostream& out, std::os
 
     std::string bytes;
     if (!EncodeVorbis(samples, channels, rate, quality, bytes, error))
-        return Fail(err, error);
+        return tool.Fail(error);
     const std::filesystem::path path = line.Get("--out");
     std::error_code fsError;
     if (path.has_parent_path())
@@ -122,7 +106,7 @@ int RunSoundGen(const std::vector<std::string>& args, std::ostream& out, std::os
     if (file)
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file)
-        return Fail(err, "cannot write '" + path.string() + "'");
+        return tool.Fail("cannot write '" + path.string() + "'");
     out << path.string() << ": " << seconds << " s, " << channels << " channel(s), " << rate << " Hz, " << bytes.size()
         << " bytes\n";
     return 0;
