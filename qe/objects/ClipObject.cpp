@@ -22,8 +22,6 @@ using kt::core::CMatrix3;
 using kt::core::CVector2;
 using kt::misc::anim::CClip;
 
-constexpr int32_t kPlayingBit = 1 << 30;
-
 // Written so that NaN fails too.
 bool Inside(const CVector2& q, float width, float height)
 {
@@ -201,18 +199,9 @@ bool CClipObject::HitTest(const kt::core::CPoint& point)
 {
     const CVector2 displayed = m_Clip.GetSize();
     const CVector2 native = m_Clip.GetDeclaredSize();
-    if (displayed.X == 0.0f || displayed.Y == 0.0f || native.X == 0.0f || native.Y == 0.0f)
-        return false;
     const CVector2 p(static_cast<float>(point.X), static_cast<float>(point.Y));
-    CVector2 q = p - m_Clip.GetPosition();
-    if (!IsUnrotated(m_Clip.GetRotation()))
-        q = q.Transformed(CMatrix3::Rotation(-m_Clip.GetRotation()));
-    q = q + displayed / 2.0f;
-    const int nativeWidth = static_cast<int>(native.X);
-    const int nativeHeight = static_cast<int>(native.Y);
-    if (static_cast<int>(displayed.X) != nativeWidth || static_cast<int>(displayed.Y) != nativeHeight)
-        q = {q.X * (nativeWidth / displayed.X), q.Y * (nativeHeight / displayed.Y)};
-    if (!Inside(q, native.X, native.Y))
+    CVector2 q;
+    if (!ScenePointToPicture(p, m_Clip.GetPosition(), m_Clip.GetRotation(), displayed, native, q))
         return false;
     if (!UsesPixelTest())
         return true;
@@ -222,18 +211,15 @@ bool CClipObject::HitTest(const kt::core::CPoint& point)
 
 void CClipObject::SaveState(CBinaryWriter& writer) const
 {
-    writer.WriteInt64(static_cast<int64_t>(GetGuid()));
-    writer.WriteInt32(m_State | (IsPlaying() ? kPlayingBit : 0));
+    SavePlayingState(writer, IsPlaying());
 }
 
 bool CClipObject::LoadState(CBinaryReader& reader)
 {
-    const uint64_t guid = static_cast<uint64_t>(reader.ReadInt64());
-    const int32_t state = reader.ReadInt32();
-    if (reader.HasFailed() || guid != GetGuid())
+    bool playing = false;
+    if (!LoadPlayingState(reader, playing))
         return false;
-    m_State = static_cast<uint16_t>(state & 0xFFFF);
-    if (state & kPlayingBit)
+    if (playing)
         m_Flags |= FlagPlaying;
     else
         m_Flags &= uint8_t(~FlagPlaying);

@@ -106,21 +106,12 @@ void CImageObject::Render(kt::graphics::CRenderer& renderer)
 
 bool CImageObject::HitTest(const kt::core::CPoint& point)
 {
-    // A picture shown at no size covers no point (and would scale by W / 0).
-    if (!m_Image || m_Size.X == 0.0f || m_Size.Y == 0.0f)
+    kt::core::CVector2 pixel;
+    if (!m_Image || !ScenePointToPicture(kt::core::CVector2(float(point.X), float(point.Y)), m_Position, m_Angle, m_Size,
+                                         kt::core::CVector2(float(m_Image->GetWidth()), float(m_Image->GetHeight())),
+                                         pixel))
         return false;
-    kt::core::CVector2 q(point.X - m_Position.X, point.Y - m_Position.Y);
-    if (!IsUnrotated(m_Angle))
-        q = q.Transformed(kt::core::CMatrix3::Rotation(-m_Angle));
-    q = q + m_Size / 2.0f;
-    const int width = m_Image->GetWidth();
-    const int height = m_Image->GetHeight();
-    if (static_cast<int>(m_Size.X) != width || static_cast<int>(m_Size.Y) != height)
-        q = {q.X * (width / m_Size.X), q.Y * (height / m_Size.Y)};
-    // Written so that NaN fails too.
-    if (!(q.X >= 0 && q.X < width && q.Y >= 0 && q.Y < height))
-        return false;
-    return IsOpaqueImagePixel(*m_Image, m_ImageName.GetText(), static_cast<int>(q.X), static_cast<int>(q.Y),
+    return IsOpaqueImagePixel(*m_Image, m_ImageName.GetText(), static_cast<int>(pixel.X), static_cast<int>(pixel.Y),
                               m_Image->GetFrameAtTime(m_Time));
 }
 

@@ -13,11 +13,11 @@ namespace qe {
 bool IsOpaqueImagePixel(kt::graphics::CImage& image, const char* maskName, int x, int y, int frame);
 
 // A still or frame-animated picture; its frames advance with the level's time group.
-class CImageObject : public CSceneObject {
+class CImageObject : public CPlacedObject {
 public:
     enum : uint8_t { FlipHorizontal = 1, FlipVertical = 2 };
 
-    using CSceneObject::CSceneObject;
+    using CPlacedObject::CPlacedObject;
 
     // Advances the animation time while the picture is loaded and not paused.
     void Update() override;
@@ -26,12 +26,6 @@ public:
     bool HitTest(const kt::core::CPoint& point) override;
     int GetType() const override { return TypeImage; }
     CSceneObject* Clone() const override;
-    void SetPosition(float x, float y) override { m_Position = {x, y}; }
-    kt::core::CVector2 GetPosition() const override { return m_Position; }
-    kt::core::CVector2 GetSize() const override { return m_Size; }
-    void SetSize(float width, float height) override { m_Size = {width, height}; }
-    float GetAngle() const override { return m_Angle; }
-    void SetAngle(float radians) override { m_Angle = radians; }
     void Render(kt::graphics::CRenderer& renderer) override;
     void LoadRecord(const SQuestObjectHeader* record) override;
 
@@ -56,9 +50,6 @@ private:
 
     kt::graphics::CImage* m_Image = nullptr;
     kt::core::CNameString88 m_ImageName; // for the alpha masks, which go by name
-    kt::core::CVector2 m_Position;
-    kt::core::CVector2 m_Size;
-    float m_Angle = 0.0f;
     kt::core::CColor m_Color; // all 255 without a record
     uint8_t m_Flip = 0;
     int m_Time = 0;

@@ -1,5 +1,6 @@
 #include "qe/objects/SceneObject.h"
 
+#include "core/math/Matrix3.h"
 #include "core/time/TimeGroup.h"
 #include "graphics/Renderer.h"
 #include "qe/state/BinaryReader.h"
@@ -8,6 +9,12 @@
 #include "qe/world/Scene.h"
 
 namespace qe {
+namespace {
+
+// Beside the 16 bits of the state word: the object was playing when saved.
+constexpr int32_t kPlayingBit = 1 << 30;
+
+} // namespace
 
 const kt::core::CNameString88& CSceneObject::GetName() const
 {
@@ -52,6 +59,42 @@ bool CSceneObject::LoadState(CBinaryReader& reader)
         return false;
     m_State = static_cast<uint16_t>(state & 0xFFFF);
     return true;
+}
+
+void CSceneObject::SavePlayingState(CBinaryWriter& writer, bool playing) const
+{
+    writer.WriteInt64(static_cast<int64_t>(GetGuid()));
+    writer.WriteInt32(m_State | (playing ? kPlayingBit : 0));
+}
+
+bool CSceneObject::LoadPlayingState(CBinaryReader& reader, bool& playing)
+{
+    const uint64_t guid = static_cast<uint64_t>(reader.ReadInt64());
+    const int32_t state = reader.ReadInt32();
+    if (reader.HasFailed() || guid != GetGuid())
+        return false;
+    m_State = static_cast<uint16_t>(state & 0xFFFF);
+    playing = (state & kPlayingBit) != 0;
+    return true;
+}
+
+bool ScenePointToPicture(kt::core::CVector2 point, kt::core::CVector2 centre, float angle,
+                         kt::core::CVector2 displayed, kt::core::CVector2 native, kt::core::CVector2& pixel)
+{
+    // A picture shown at no size covers no point (and would scale by W / 0).
+    if (displayed.X == 0.0f || displayed.Y == 0.0f || native.X == 0.0f || native.Y == 0.0f)
+        return false;
+    kt::core::CVector2 q = point - centre;
+    if (!IsUnrotated(angle))
+        q = q.Transformed(kt::core::CMatrix3::Rotation(-angle));
+    q = q + displayed / 2.0f;
+    const int width = static_cast<int>(native.X);
+    const int height = static_cast<int>(native.Y);
+    if (static_cast<int>(displayed.X) != width || static_cast<int>(displayed.Y) != height)
+        q = {q.X * (width / displayed.X), q.Y * (height / displayed.Y)};
+    pixel = q;
+    // Written so that NaN fails too.
+    return q.X >= 0 && q.X < native.X && q.Y >= 0 && q.Y < native.Y;
 }
 
 void CSceneObject::RenderWithOpacity(kt::graphics::CRenderer& renderer)

@@ -23,6 +23,12 @@ inline bool IsUnrotated(float angle)
     return angle <= kUnrotatedAngle && angle >= -kUnrotatedAngle;
 }
 
+// A scene point in the pixels of a picture whose native size is shown at displayed size,
+// centred on centre and turned by angle. False when it falls outside the picture (NaN
+// included) or either size is empty.
+bool ScenePointToPicture(kt::core::CVector2 point, kt::core::CVector2 centre, float angle,
+                         kt::core::CVector2 displayed, kt::core::CVector2 native, kt::core::CVector2& pixel);
+
 // What a scene shows or lets the player click: built from its record in the quest image
 // (which it keeps pointing at for its name, guid, label and payload), or empty without a
 // record (the level's fallback objects). Positions are the object's centre in scene
@@ -96,6 +102,11 @@ public:
 protected:
     // The base fields into a clone.
     void CopyBaseTo(CSceneObject& clone) const;
+    // SaveState and LoadState of the objects that play (clips, videos): the state word
+    // carries whether the object was playing. Load is false, taking nothing, when the read
+    // fails or the guid is not this object's.
+    void SavePlayingState(CBinaryWriter& writer, bool playing) const;
+    bool LoadPlayingState(CBinaryReader& reader, bool& playing);
     // The level time group's last frame delta (0 without a level).
     int GetLevelFrameDelta() const;
 
@@ -104,6 +115,24 @@ protected:
     CScene* m_Scene;
     float m_Z = 0.0f;
     const SQuestObjectHeader* m_Record = nullptr;
+};
+
+// An object placed by a centre, a size and an angle of its own (images and videos).
+class CPlacedObject : public CSceneObject {
+public:
+    using CSceneObject::CSceneObject;
+
+    void SetPosition(float x, float y) override { m_Position = {x, y}; }
+    kt::core::CVector2 GetPosition() const override { return m_Position; }
+    kt::core::CVector2 GetSize() const override { return m_Size; }
+    void SetSize(float width, float height) override { m_Size = {width, height}; }
+    float GetAngle() const override { return m_Angle; }
+    void SetAngle(float radians) override { m_Angle = radians; }
+
+protected:
+    kt::core::CVector2 m_Position;
+    kt::core::CVector2 m_Size;
+    float m_Angle = 0.0f;
 };
 
 } // namespace qe

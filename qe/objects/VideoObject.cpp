@@ -10,7 +10,6 @@
 namespace qe {
 
 namespace {
-constexpr int32_t kPlayingBit = 1 << 30;
 }
 
 CVideoObject::~CVideoObject() = default;
@@ -124,33 +123,24 @@ void CVideoObject::Render(kt::graphics::CRenderer& renderer)
 
 bool CVideoObject::HitTest(const kt::core::CPoint& point)
 {
-    if (!m_Player || m_Size.X == 0.0f || m_Size.Y == 0.0f)
-        return false;
-    kt::core::CVector2 q(point.X - m_Position.X, point.Y - m_Position.Y);
-    if (!IsUnrotated(m_Angle))
-        q = q.Transformed(kt::core::CMatrix3::Rotation(-m_Angle));
-    q = q + m_Size / 2.0f;
-    const int width = m_Player->GetWidth();
-    const int height = m_Player->GetHeight();
-    if (static_cast<int>(m_Size.X) != width || static_cast<int>(m_Size.Y) != height)
-        q = {q.X * (width / m_Size.X), q.Y * (height / m_Size.Y)};
-    return q.X >= 0 && q.X < width && q.Y >= 0 && q.Y < height;
+    kt::core::CVector2 pixel;
+    return m_Player && ScenePointToPicture(kt::core::CVector2(float(point.X), float(point.Y)), m_Position, m_Angle,
+                                           m_Size,
+                                           kt::core::CVector2(float(m_Player->GetWidth()), float(m_Player->GetHeight())),
+                                           pixel);
 }
 
 void CVideoObject::SaveState(CBinaryWriter& writer) const
 {
-    writer.WriteInt64(static_cast<int64_t>(GetGuid()));
-    writer.WriteInt32(m_State | (IsPlaying() ? kPlayingBit : 0));
+    SavePlayingState(writer, IsPlaying());
 }
 
 bool CVideoObject::LoadState(CBinaryReader& reader)
 {
-    const uint64_t guid = static_cast<uint64_t>(reader.ReadInt64());
-    const int32_t state = reader.ReadInt32();
-    if (reader.HasFailed() || guid != GetGuid())
+    bool playing = false;
+    if (!LoadPlayingState(reader, playing))
         return false;
-    m_State = static_cast<uint16_t>(state & 0xFFFF);
-    if (state & kPlayingBit)
+    if (playing)
         m_Flags |= FlagPlaying;
     else
         m_Flags &= uint16_t(~FlagPlaying);

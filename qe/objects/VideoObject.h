@@ -9,11 +9,11 @@ namespace qe {
 // A video: a player exists only while it plays (from Play or the activation of its
 // scene with the playing flag, until Stop, the scene's deactivation or the end of a
 // playback that does not loop).
-class CVideoObject : public CSceneObject {
+class CVideoObject : public CPlacedObject {
 public:
     enum : uint16_t { FlagTranslucent = 1, FlagPlaying = 2, FlagFlipHorizontal = 4, FlagFlipVertical = 8 };
 
-    using CSceneObject::CSceneObject;
+    using CPlacedObject::CPlacedObject;
     ~CVideoObject() override;
 
     // Releases the player at the end of a playback that does not loop.
@@ -23,12 +23,6 @@ public:
     bool HitTest(const kt::core::CPoint& point) override;
     int GetType() const override { return TypeVideo; }
     CSceneObject* Clone() const override;
-    void SetPosition(float x, float y) override { m_Position = {x, y}; }
-    kt::core::CVector2 GetPosition() const override { return m_Position; }
-    kt::core::CVector2 GetSize() const override { return m_Size; }
-    void SetSize(float width, float height) override { m_Size = {width, height}; }
-    float GetAngle() const override { return m_Angle; }
-    void SetAngle(float radians) override { m_Angle = radians; }
     // Bit 30 of the state word: playing.
     void SaveState(CBinaryWriter& writer) const override;
     bool LoadState(CBinaryReader& reader) override;
@@ -53,9 +47,6 @@ private:
     std::unique_ptr<kt::graphics::CVideo> m_Player;
     uint16_t m_Flags = 0;
     const SQuestVideoPayload* m_Payload = nullptr;
-    kt::core::CVector2 m_Position;
-    kt::core::CVector2 m_Size;
-    float m_Angle = 0.0f;
     kt::core::CColor m_Color;
     uint8_t m_Spare = 0;
 };
