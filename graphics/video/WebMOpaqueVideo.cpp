@@ -102,13 +102,10 @@ void CWebMOpaqueVideo::Advance()
         return;
     if (InFrame(s.Position, s.CurrentTime, s.CurrentDuration))
         return;
-    const int64_t duration = s.Duration;
-    if (int64_t(s.Position) >= duration) {
-        if (!s.Loop || duration <= 0) {
-            s.Ended = true;
-            return;
-        }
-        s.Position = uint32_t(int64_t(s.Position) % duration);
+    const bool pastEnd = int64_t(s.Position) >= s.Duration;
+    if (!WrapAtEnd())
+        return;
+    if (pastEnd) {
         CollectTask(true);
         s.Stream.Seek(s.Position);
     }

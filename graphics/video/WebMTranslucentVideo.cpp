@@ -175,14 +175,8 @@ void CWebMTranslucentVideo::Advance()
     const bool alphaChange = !InFrame(StreamTarget(s.Alpha), s.CurrentAlphaTime, s.CurrentAlphaDuration);
     if (!colourChange && !alphaChange)
         return;
-    const int64_t duration = s.Duration;
-    if (int64_t(s.Position) >= duration) {
-        if (!s.Loop || duration <= 0) {
-            s.Ended = true;
-            return;
-        }
-        s.Position = uint32_t(int64_t(s.Position) % duration);
-    }
+    if (!WrapAtEnd())
+        return;
     // The task's pictures are taken when a stream that changes moves on to its next
     // picture; otherwise it is cancelled. Either way the cursors catch up with it.
     bool converted = false;

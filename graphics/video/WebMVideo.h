@@ -96,6 +96,22 @@ protected:
     ~CWebMVideo() override { videopool::Finish(this->m_State->TaskId, true); }
 
     virtual void Advance() = 0;
+
+    // The one rule for the end: at the end time or past it a looping player's position
+    // wraps round by the duration (true), and any other player ends (false). Before the
+    // end, true.
+    bool WrapAtEnd()
+    {
+        TState& s = *this->m_State;
+        if (int64_t(s.Position) < s.Duration)
+            return true;
+        if (!s.Loop || s.Duration <= 0) {
+            s.Ended = true;
+            return false;
+        }
+        s.Position = uint32_t(int64_t(s.Position) % s.Duration);
+        return true;
+    }
 };
 
 // A VP8 video from a WebM file, driven by game time: each update moves the position on

@@ -97,6 +97,31 @@ TEST_P(WebMPlaybackTest, LoopingWrapsByTheRemainder)
     EXPECT_EQ(Shown(video), 2);
 }
 
+// Both WebM players reaching exactly their end time: a looping one is back at its start
+// showing the first frame, any other has ended.
+TEST_P(WebMPlaybackTest, AtTheExactEndALoopWrapsAndAnythingElseEnds)
+{
+    for (const bool loop : {true, false}) {
+        CWebMOpaqueVideo opaque;
+        CWebMTranslucentVideo translucent;
+        ASSERT_TRUE(opaque.Open(VideoFixture("frames.webm").c_str()));
+        ASSERT_TRUE(translucent.Open(VideoFixture("frames.webm").c_str(), VideoFixture("mask.webm").c_str()));
+        opaque.SetLoop(loop);
+        translucent.SetLoop(loop);
+        Step(1000);
+        opaque.Update();
+        translucent.Update();
+        EXPECT_EQ(opaque.IsEnded(), !loop) << "loop " << loop;
+        EXPECT_EQ(translucent.IsEnded(), !loop) << "loop " << loop;
+        if (loop) {
+            EXPECT_EQ(opaque.GetPosition(), 0u);
+            EXPECT_EQ(translucent.GetPosition(), 0u);
+            EXPECT_EQ(Shown(opaque), 0);
+            EXPECT_EQ(Shown(translucent), 0);
+        }
+    }
+}
+
 TEST_P(WebMPlaybackTest, PlaysAt60HzFrameByFrameWithoutFallingBehind)
 {
     CWebMOpaqueVideo video;
