@@ -131,6 +131,14 @@ void CBlockBase::EndBusy()
         m_Scripts->EndBusy();
 }
 
+void CBlockBase::FinishRun(uint8_t doneBits, bool bracketed)
+{
+    Set(doneBits);
+    NotifyDependants(false);
+    if (bracketed)
+        EndBusy();
+}
+
 bool CBlockBase::DependsOn(const CBlockBase* block) const
 {
     for (const CInputSet* set : GetInputSets()) {
@@ -278,11 +286,9 @@ bool CActionBlock::TryItemUse(const CSceneObject* object, const char* item)
 
 void CActionBlock::OnCommandFinished(bool bracketed)
 {
-    if (m_Started) {
-        Set(StateDone);
-        NotifyDependants(false);
-    }
-    if (bracketed)
+    if (m_Started)
+        FinishRun(StateDone, bracketed);
+    else if (bracketed)
         EndBusy();
 }
 
@@ -325,9 +331,7 @@ bool CEnvironmentBlock::TryUse(const CSceneObject* object, const char* item)
 
 void CEnvironmentBlock::OnCommandFinished(bool bracketed)
 {
-    NotifyDependants(false);
-    if (bracketed)
-        EndBusy();
+    FinishRun(0, bracketed);
 }
 
 void CEnvironmentBlock::OnInput(CBlockBase* source, bool loading)
@@ -386,10 +390,7 @@ void CAutoActionBlock::Start()
 
 void CAutoActionBlock::OnCommandFinished(bool bracketed)
 {
-    Set(StateDone);
-    NotifyDependants(false);
-    if (bracketed)
-        EndBusy();
+    FinishRun(StateDone, bracketed);
 }
 
 void CAutoActionBlock::OnInput(CBlockBase* source, bool loading)
@@ -502,9 +503,7 @@ void CSceneBlock::OpenScene()
 void CSceneBlock::Complete(bool bracketed)
 {
     SetPhase(PhaseIdle);
-    NotifyDependants(false);
-    if (bracketed)
-        EndBusy();
+    FinishRun(0, bracketed);
     if (IsOpen() && !m_Command)
         GetSceneScripts()->UpdateScene(this, true);
 }
@@ -700,9 +699,7 @@ void CMinigameBlock::Start()
 void CMinigameBlock::Update()
 {
     if (IsSolved() && !IsDone()) {
-        Set(StateDone);
-        NotifyDependants(false);
-        EndBusy();
+        FinishRun(StateDone, true);
         Forget();
         GetSceneScripts()->UpdateMinigame(this, false);
     }
@@ -764,10 +761,7 @@ void CSceneEventBlock::Start()
 
 void CSceneEventBlock::OnCommandFinished(bool bracketed)
 {
-    Set(StateDone);
-    NotifyDependants(false);
-    if (bracketed)
-        EndBusy();
+    FinishRun(StateDone, bracketed);
 }
 
 void CSceneEventBlock::OnInput(CBlockBase* source, bool loading)

@@ -75,6 +75,10 @@ protected:
     void CheckCommand();
     void BeginBusy();
     void EndBusy();
+    // The end of a block's run, always in this order: the done bits set (none for a block
+    // that may run again), the waiting blocks told, and the busy count a bracketed run
+    // took given back.
+    void FinishRun(uint8_t doneBits, bool bracketed);
     bool Has(uint8_t bits) const { return (m_State & bits) != 0; }
     void Set(uint8_t bits) { m_State |= bits; }
     void Clear(uint8_t bits) { m_State &= uint8_t(~bits); }
