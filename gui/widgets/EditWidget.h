@@ -78,6 +78,9 @@ public:
     int IndexAtPoint(const core::CPoint& point) const;
 
 private:
+    // What each key does (EditWidgetKeys.cpp).
+    struct SKeyActions;
+
     uint32_t LayoutFlags() const { return m_Justification | m_LineMode; }
     // The cell the caret stands after (or at, after a line feed).
     core::CRect CaretCell(int caret) const;
