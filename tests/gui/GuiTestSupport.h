@@ -85,6 +85,30 @@ public:
     }
     void OnEvent(const char* name, CWidget* sender) override { Events.push_back({name, sender}); }
     void SetFocusedWidget(CWidget* widget) override { FocusRequest = widget; }
+
+    // The names heard, in order.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const CHeard& heard : Events)
+            names.push_back(heard.Name);
+        return names;
+    }
+    // The names heard since the last take.
+    std::vector<std::string> TakeNames()
+    {
+        std::vector<std::string> names = Names();
+        Events.clear();
+        return names;
+    }
+    // How many events of that name were heard, from sender when one is given.
+    size_t Count(const std::string& name, const CWidget* sender = nullptr) const
+    {
+        size_t count = 0;
+        for (const CHeard& heard : Events)
+            count += heard.Name == name && (!sender || heard.Sender == sender);
+        return count;
+    }
 };
 
 using CTestRootPtr = boost::intrusive_ptr<CTestRoot>;

@@ -19,15 +19,6 @@ namespace {
 using testing::Text;
 using Lines = std::vector<std::string>;
 
-// The root's events as "name" lines.
-Lines EventNames(const testing::CTestRoot& root)
-{
-    Lines names;
-    for (const auto& heard : root.Events)
-        names.push_back(heard.Name);
-    return names;
-}
-
 // A 100 x 40 button at (50, 50) in a root, with a sound for each case.
 class ButtonStates : public ::testing::Test {
 protected:
@@ -127,7 +118,7 @@ TEST_F(ButtonStates, PointerSequencesGiveStatesEventsAndSounds)
             }
         }
         EXPECT_EQ(m_Button->GetState(), c.state) << c.name;
-        EXPECT_EQ(EventNames(*m_Root), c.events) << c.name;
+        EXPECT_EQ(m_Root->Names(), c.events) << c.name;
         EXPECT_EQ(m_Sounds.Names, c.sounds) << c.name;
         for (const auto& heard : m_Root->Events)
             EXPECT_EQ(heard.Sender, m_Button) << c.name;

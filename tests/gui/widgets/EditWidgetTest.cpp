@@ -109,13 +109,7 @@ protected:
             Results.push_back(m_Edit->OnKeyDown(key, modifiers, 0, false));
         }
     }
-    size_t TextEvents() const
-    {
-        size_t count = 0;
-        for (const auto& heard : m_Root->Events)
-            count += heard.Name == "text_changed";
-        return count;
-    }
+    size_t TextEvents() const { return m_Root->Count("text_changed"); }
 
     graphics::test::STestFont m_Font{EditFontXml(), 256, 64};
     CFakeClipboard m_Clipboard;

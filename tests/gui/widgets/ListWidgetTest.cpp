@@ -20,15 +20,6 @@ namespace {
 using testing::Text;
 using Lines = std::vector<std::string>;
 
-Lines Heard(testing::CTestRoot& root)
-{
-    Lines lines;
-    for (const auto& heard : root.Events)
-        lines.push_back(heard.Name);
-    root.Events.clear();
-    return lines;
-}
-
 class ListFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,13 +85,13 @@ TEST_F(ListFixture, SelectionFollowsRemovedLines)
     for (const char16_t* text : {u"a", u"b", u"c", u"d", u"e"})
         list->AddString(text);
     list->SetSelected(4, false);
-    Heard(*m_Root);
+    m_Root->TakeNames();
     list->RemoveString(2);
     EXPECT_EQ(list->GetSelected(), 3);
-    EXPECT_EQ(Heard(*m_Root), (Lines{"line_selected"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"line_selected"}));
     list->RemoveString(3); // the selected last line
     EXPECT_EQ(list->GetSelected(), -1);
-    EXPECT_EQ(Heard(*m_Root), (Lines{"line_selected"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"line_selected"}));
     list->RemoveString(7);
     list->RemoveString(-1);
     EXPECT_EQ(list->GetCount(), 3);
@@ -109,11 +100,11 @@ TEST_F(ListFixture, SelectionFollowsRemovedLines)
 
     list->SetSelected(2, true);
     list->SetSelected(2, true); // again: notifies again
-    EXPECT_EQ(Heard(*m_Root), (Lines{"line_selected", "line_selected"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"line_selected", "line_selected"}));
     list->SetSelected(3, true); // past the lines: ignored
     list->SetSelected(-5, false);
     EXPECT_EQ(list->GetSelected(), -1);
-    EXPECT_EQ(Heard(*m_Root), Lines{});
+    EXPECT_EQ(m_Root->TakeNames(), Lines{});
 
     // Clear keeps the index, which then names no line; nothing reads past the lines.
     list->SetSelected(2, false);
@@ -141,16 +132,16 @@ TEST_F(ListFixture, PointerHighlightsAndSelects)
     m_Root->OnMouseMove({500, 500}, 0, true); // outside: no highlight
     EXPECT_EQ(list->GetOver(), -1);
 
-    Heard(*m_Root);
+    m_Root->TakeNames();
     m_Root->OnMouseDown({10, row * 2 + 2}, 0, 0, false);
     EXPECT_EQ(list->GetSelected(), 2);
-    EXPECT_EQ(Heard(*m_Root), (Lines{"line_selected"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"line_selected"}));
     // Below the last line: consumed, nothing changes, no sound.
     m_Sounds.Names.clear();
     EXPECT_TRUE(list->OnMouseDown({10, row * 4 + 2}, 0, 0, false));
     EXPECT_EQ(list->GetSelected(), 2);
     EXPECT_EQ(m_Sounds.Names, Lines{});
-    EXPECT_EQ(Heard(*m_Root), Lines{});
+    EXPECT_EQ(m_Root->TakeNames(), Lines{});
 }
 
 // A row is drawn at top inset + i x line height; a click inside it picks that line,
@@ -228,7 +219,7 @@ protected:
             m_Combo->AddString(text);
         list->SetSize(list->GetSize().X, LineHeight() * 3);
         m_Combo->SetSelected(0, false);
-        Heard(*m_Root);
+        m_Root->TakeNames();
         m_Sounds.Names.clear();
     }
     void Click(int x, int y)
@@ -253,7 +244,7 @@ TEST_F(ComboFixture, ChoosingALineClosesTheListAndShowsIt)
     Click(static_cast<int>(button.X) + 4, 4);
     EXPECT_TRUE(m_Combo->IsListOpen());
     EXPECT_EQ(m_Combo->GetSize().Y, buttonHeight + m_Combo->GetList()->GetSize().Y);
-    EXPECT_EQ(Heard(*m_Root), (Lines{"pressed", "list_showed"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"pressed", "list_showed"}));
 
     const int row = static_cast<int>(LineHeight());
     Click(4, static_cast<int>(buttonHeight) + row * 2 + 2);
@@ -263,7 +254,7 @@ TEST_F(ComboFixture, ChoosingALineClosesTheListAndShowsIt)
     ASSERT_EQ(m_Root->Events.size(), 2u);
     EXPECT_EQ(m_Root->Events[0].Sender, m_Combo->GetList());
     EXPECT_EQ(m_Root->Events[1].Sender, m_Combo);
-    EXPECT_EQ(Heard(*m_Root), (Lines{"line_selected", "line_selected"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"line_selected", "line_selected"}));
     EXPECT_EQ(m_Sounds.Names, (Lines{"pick", "chosen"}));
     EXPECT_EQ(m_Combo->GetSize().Y, buttonHeight);
 }
@@ -285,14 +276,14 @@ TEST_F(ComboFixture, ClicksOnTheLabelTheButtonOrElsewhereClose)
     Click(600, 600); // empty space elsewhere: the second pass closes it
     EXPECT_FALSE(m_Combo->IsListOpen());
 
-    Heard(*m_Root);
+    m_Root->TakeNames();
     m_Combo->SetSelected(1, false);
     EXPECT_EQ(m_Combo->GetLabel()->GetText(), u"green");
-    EXPECT_EQ(Heard(*m_Root), Lines{});
+    EXPECT_EQ(m_Root->TakeNames(), Lines{});
     m_Combo->Clear();
     EXPECT_EQ(m_Combo->GetCount(), 0);
     EXPECT_EQ(m_Combo->GetLabel()->GetText(), u"");
-    EXPECT_EQ(Heard(*m_Root), (Lines{"line_selected"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"line_selected"}));
 }
 
 } // namespace

@@ -58,13 +58,7 @@ protected:
         m_Root->OnMouseMove({x, y}, 0, false);
         m_Root->OnMouseMove({x, y}, 0, true);
     }
-    size_t ValueEvents() const
-    {
-        size_t count = 0;
-        for (const auto& heard : m_Root->Events)
-            count += heard.Name == "value_changed" && heard.Sender == m_Bar;
-        return count;
-    }
+    size_t ValueEvents() const { return m_Root->Count("value_changed", m_Bar); }
     float ThumbTop() const { return m_Bar->GetThumb()->GetPosition().Y; }
     float ThumbLength() const { return m_Bar->GetThumb()->GetSize().Y; }
 

@@ -18,15 +18,6 @@ namespace {
 using testing::Text;
 using Lines = std::vector<std::string>;
 
-Lines Heard(testing::CTestRoot& root)
-{
-    Lines lines;
-    for (const auto& heard : root.Events)
-        lines.push_back(heard.Name);
-    root.Events.clear();
-    return lines;
-}
-
 class FormWidgets : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,13 +73,13 @@ TEST_F(FormWidgets, SliderValueFromThePointer)
     EXPECT_EQ(slider->GetThumb()->GetPosition().X, 50.0f);
     slider->SetSize(200, 5); // the height stays the pictures'
     EXPECT_EQ(Text(slider->GetSize()), "200,30");
-    Heard(*m_Root);
+    m_Root->TakeNames();
 
     slider->SetValue(1.7f, true);
     EXPECT_EQ(slider->GetValue(), 1.0f);
-    EXPECT_EQ(Heard(*m_Root), (Lines{"value_changed"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"value_changed"}));
     slider->SetValue(0.5f, false);
-    EXPECT_EQ(Heard(*m_Root), Lines{});
+    EXPECT_EQ(m_Root->TakeNames(), Lines{});
 
     // A press on the thumb (at 90 .. 110) does not move it; the first move does.
     Down(95, 15);
@@ -135,18 +126,18 @@ TEST_F(FormWidgets, CheckboxTogglesWithEventsAndSounds)
     EXPECT_FALSE(box->IsChecked());
     EXPECT_EQ(box->GetLabel()->GetPosition().X, 25.0f); // no "text_loc": right of the box and the indent
     EXPECT_EQ(Text(box->GetCheck()->GetPosition()), "5,5");
-    Heard(*m_Root);
+    m_Root->TakeNames();
     Down(3, 3);
     EXPECT_TRUE(box->IsChecked());
     Down(3, 3);
     EXPECT_FALSE(box->IsChecked());
-    EXPECT_EQ(Heard(*m_Root), (Lines{"check_changed", "check_changed"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"check_changed", "check_changed"}));
     EXPECT_EQ(m_Sounds.Names, (Lines{"check", "on", "check", "off"}));
 
     Move(3, 3);
     Move(3, 4);
     Move(300, 300);
-    EXPECT_EQ(Heard(*m_Root), (Lines{"overed", "lost_over"}));
+    EXPECT_EQ(m_Root->TakeNames(), (Lines{"overed", "lost_over"}));
 }
 
 TEST_F(FormWidgets, CheckedIsTrueOnlyForTheExactValue)

@@ -15,14 +15,6 @@ namespace {
 
 using testing::Text;
 
-size_t Count(const testing::CTestRoot& root, const char* name)
-{
-    size_t count = 0;
-    for (const auto& heard : root.Events)
-        count += heard.Name == name;
-    return count;
-}
-
 // Tab buttons from a strip of four 100 x 30 state pictures; a 50 x 50 page background.
 class TabWidgetTest : public ::testing::Test {
 protected:
@@ -123,7 +115,7 @@ TEST_F(TabWidgetTest, PressingAnotherTabSwapsThePageOnce)
     };
     click(150, 15); // the second tab, clear of the first
     EXPECT_EQ(tabs->GetSelectedTab(), 1);
-    EXPECT_EQ(Count(*m_Root, "panel_selected"), 1u);
+    EXPECT_EQ(m_Root->Count("panel_selected"), 1u);
     EXPECT_EQ(tabs->GetPanel(0)->GetFlags() & WidgetHidden, WidgetHidden);
     EXPECT_EQ(tabs->GetPanel(1)->GetFlags() & WidgetHidden, 0u);
     EXPECT_EQ(tabs->GetTabButton(0)->GetLayer(), 5u); // back to n + 2 - 0
@@ -136,9 +128,9 @@ TEST_F(TabWidgetTest, PressingAnotherTabSwapsThePageOnce)
     tabs->SelectTab(3);
     tabs->SelectTab(-1);
     EXPECT_EQ(tabs->GetSelectedTab(), 1);
-    EXPECT_EQ(Count(*m_Root, "panel_selected"), 1u);
+    EXPECT_EQ(m_Root->Count("panel_selected"), 1u);
     tabs->SelectTab(2);
-    EXPECT_EQ(Count(*m_Root, "panel_selected"), 2u);
+    EXPECT_EQ(m_Root->Count("panel_selected"), 2u);
 }
 
 TEST_F(TabWidgetTest, LeftTabsFormAColumnAsWideAsTheWidest)

@@ -16,14 +16,6 @@ namespace {
 
 using testing::Text;
 
-size_t Count(const testing::CTestRoot& root, const char* name)
-{
-    size_t count = 0;
-    for (const auto& heard : root.Events)
-        count += heard.Name == name;
-    return count;
-}
-
 // A cell holding a probe of the given preferred size.
 std::string Cell(int width, int height, const char* extra = "")
 {
@@ -131,11 +123,11 @@ TEST_F(TableWidgetTest, TitleRowNeverSelectsAndScrollsApart)
     EXPECT_TRUE(m_Root->Events.empty());
     Press(10, 30);
     EXPECT_EQ(table->GetSelectedRow(), 1);
-    EXPECT_EQ(Count(*m_Root, "row_selected"), 1u);
+    EXPECT_EQ(m_Root->Count("row_selected"), 1u);
     Press(10, 30); // again: nothing new
-    EXPECT_EQ(Count(*m_Root, "row_selected"), 1u);
+    EXPECT_EQ(m_Root->Count("row_selected"), 1u);
     m_Root->OnDoubleClick({10, 30}, 0, false);
-    EXPECT_EQ(Count(*m_Root, "table_double_click"), 1u);
+    EXPECT_EQ(m_Root->Count("table_double_click"), 1u);
 
     // Scrolling moves every row but the title.
     bar->SetValue(30.0f);
@@ -159,7 +151,7 @@ TEST_F(TableWidgetTest, RemovingRowsKeepsTheSelectionAndTheLayoutTrue)
     EXPECT_EQ(table->GetRowHeights(), (std::vector<float>{10, 11, 12}));
     table->SelectRow(0); // would touch the removed row's cells
     EXPECT_EQ(table->GetSelectedRow(), 0);
-    EXPECT_EQ(Count(*m_Root, "row_selected"), 2u);
+    EXPECT_EQ(m_Root->Count("row_selected"), 2u);
 
     table->SelectRow(2);
     table->RemoveRow(0); // above the selection: it moves up with its row
