@@ -1,5 +1,6 @@
 #include "graphics/Renderer.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -44,34 +45,40 @@ protected:
     CProbePtr m_Back;
 };
 
-TEST_F(PointerDispatch, FirstPassGoesToTheFrontMostTakerSecondToEverySubscriber)
+const std::vector<std::string> kAllHear = {"front down p1 30,30", "back down p1 10,10", "far down p1 -110,-110"};
+const std::vector<std::string> kFrontGone = {"back down p1 10,10", "far down p1 -110,-110"};
+
+struct SFrontCase {
+    const char* Label;
+    uint32_t FrontFlags;
+    bool FrontTakes;
+    std::vector<std::string> FirstPass;
+    std::vector<std::string> SecondPass;
+};
+
+const SFrontCase kFrontCases[] = {
+    {"plain", 0, true, {"front down p0 30,30"}, kAllHear},
+    {"hidden still hears", WidgetHidden, true, {"front down p0 30,30"}, kAllHear},
+    {"disabled hears nothing", WidgetDisabled, true, {"back down p0 10,10"}, kFrontGone},
+    {"closed hears nothing", WidgetClosed, true, {"back down p0 10,10"}, kFrontGone},
+    {"a refusal passes it on", 0, false, {"front down p0 30,30", "back down p0 10,10"}, kAllHear},
+};
+
+class PointerDispatchFront : public PointerDispatch, public ::testing::WithParamInterface<SFrontCase> {};
+
+TEST_P(PointerDispatchFront, FirstPassGoesToTheFrontMostTakerSecondToEverySubscriber)
 {
-    const std::vector<std::string> allHear = {"front down p1 30,30", "back down p1 10,10", "far down p1 -110,-110"};
-    const std::vector<std::string> frontGone = {"back down p1 10,10", "far down p1 -110,-110"};
-    const struct {
-        const char* label;
-        uint32_t frontFlags;
-        bool frontTakes;
-        std::vector<std::string> firstPass;
-        std::vector<std::string> secondPass;
-    } cases[] = {
-        {"plain", 0, true, {"front down p0 30,30"}, allHear},
-        {"hidden still hears", WidgetHidden, true, {"front down p0 30,30"}, allHear},
-        {"disabled hears nothing", WidgetDisabled, true, {"back down p0 10,10"}, frontGone},
-        {"closed hears nothing", WidgetClosed, true, {"back down p0 10,10"}, frontGone},
-        {"a refusal passes it on", 0, false, {"front down p0 30,30", "back down p0 10,10"}, allHear},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        m_Front->SetFlags(c.frontFlags);
-        m_Front->Takes = c.frontTakes;
-        EXPECT_TRUE(m_Root->OnMouseDown({40, 40}, 0, 0, false)) << c.label;
-        EXPECT_EQ(Journal(), c.firstPass) << c.label;
-        Journal().clear();
-        EXPECT_TRUE(m_Root->OnMouseDown({40, 40}, 0, 0, true)) << c.label;
-        EXPECT_EQ(Journal(), c.secondPass) << c.label;
-    }
+    const SFrontCase& c = GetParam();
+    m_Front->SetFlags(c.FrontFlags);
+    m_Front->Takes = c.FrontTakes;
+    EXPECT_TRUE(m_Root->OnMouseDown({40, 40}, 0, 0, false));
+    EXPECT_EQ(Journal(), c.FirstPass);
+    Journal().clear();
+    EXPECT_TRUE(m_Root->OnMouseDown({40, 40}, 0, 0, true));
+    EXPECT_EQ(Journal(), c.SecondPass);
 }
+
+INSTANTIATE_TEST_SUITE_P(Front, PointerDispatchFront, ::testing::ValuesIn(kFrontCases), kt::test::SLabelName());
 
 TEST_F(PointerDispatch, NothingUnderThePointerTakesNothing)
 {

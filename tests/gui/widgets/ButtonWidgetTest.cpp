@@ -7,6 +7,7 @@
 #include "gui/layout/WidgetTemplate.h"
 #include "tests/graphics/TextureTestSupport.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
@@ -59,71 +60,77 @@ protected:
     CButtonWidget* m_Button = nullptr;
 };
 
-TEST_F(ButtonStates, PointerSequencesGiveStatesEventsAndSounds)
+enum EPointerStep { M, D, U, Disable, Enable };
+
+struct SPointerCase {
+    const char* Label;
+    std::vector<std::tuple<EPointerStep, int, int>> Steps;
+    int State;
+    Lines Events;
+    Lines Sounds;
+};
+
+const SPointerCase kPointerCases[] = {
+    {"enter", {{M, 60, 60}}, CButtonWidget::StateOver, {"overed"}, {"over"}},
+    {"enter and move inside", {{M, 60, 60}, {M, 70, 70}}, CButtonWidget::StateOver, {"overed"}, {"over"}},
+    {"enter and leave", {{M, 60, 60}, {M, 10, 10}}, CButtonWidget::StateNormal, {"overed", "lost_over"}, {"over"}},
+    {"click", {{M, 60, 60}, {D, 60, 60}, {U, 60, 60}}, CButtonWidget::StateOver, {"overed", "pressed"},
+     {"over", "press"}},
+    {"press, release outside",
+     {{M, 60, 60}, {D, 60, 60}, {M, 10, 10}, {U, 10, 10}},
+     CButtonWidget::StateNormal,
+     {"overed"},
+     {"over"}},
+    {"pressed, moving inside", {{M, 60, 60}, {D, 60, 60}, {M, 61, 61}, {M, 62, 62}}, CButtonWidget::StatePressed,
+     {"overed"}, {"over"}},
+    {"pressed, out and back in, released",
+     {{M, 60, 60}, {D, 60, 60}, {M, 10, 10}, {M, 60, 60}, {U, 60, 60}},
+     CButtonWidget::StateOver,
+     {"overed", "pressed"},
+     {"over", "press"}},
+    {"press without a move first", {{D, 60, 60}, {U, 60, 60}}, CButtonWidget::StateOver, {"pressed"}, {"press"}},
+    {"release elsewhere does nothing", {{U, 60, 60}}, CButtonWidget::StateOver, {}, {}},
+    {"disabled", {{Disable, 0, 0}, {M, 60, 60}, {D, 60, 60}, {U, 60, 60}}, CButtonWidget::StateDisabled, {},
+     {"refused"}},
+    {"disabled, released outside", {{Disable, 0, 0}, {U, 10, 10}}, CButtonWidget::StateDisabled, {}, {}},
+    {"enabled again", {{Disable, 0, 0}, {Enable, 0, 0}, {M, 60, 60}}, CButtonWidget::StateOver, {"overed"},
+     {"over"}},
+};
+
+class ButtonPointerSequence : public ButtonStates, public ::testing::WithParamInterface<SPointerCase> {};
+
+TEST_P(ButtonPointerSequence, GivesStatesEventsAndSounds)
 {
-    enum Step { M, D, U, Disable, Enable };
-    const struct {
-        const char* name;
-        std::vector<std::tuple<Step, int, int>> steps;
-        int state;
-        Lines events;
-        Lines sounds;
-    } cases[] = {
-        {"enter", {{M, 60, 60}}, CButtonWidget::StateOver, {"overed"}, {"over"}},
-        {"enter and move inside", {{M, 60, 60}, {M, 70, 70}}, CButtonWidget::StateOver, {"overed"}, {"over"}},
-        {"enter and leave", {{M, 60, 60}, {M, 10, 10}}, CButtonWidget::StateNormal, {"overed", "lost_over"}, {"over"}},
-        {"click", {{M, 60, 60}, {D, 60, 60}, {U, 60, 60}}, CButtonWidget::StateOver, {"overed", "pressed"},
-         {"over", "press"}},
-        {"press, release outside",
-         {{M, 60, 60}, {D, 60, 60}, {M, 10, 10}, {U, 10, 10}},
-         CButtonWidget::StateNormal,
-         {"overed"},
-         {"over"}},
-        {"pressed, moving inside", {{M, 60, 60}, {D, 60, 60}, {M, 61, 61}, {M, 62, 62}}, CButtonWidget::StatePressed,
-         {"overed"}, {"over"}},
-        {"pressed, out and back in, released",
-         {{M, 60, 60}, {D, 60, 60}, {M, 10, 10}, {M, 60, 60}, {U, 60, 60}},
-         CButtonWidget::StateOver,
-         {"overed", "pressed"},
-         {"over", "press"}},
-        {"press without a move first", {{D, 60, 60}, {U, 60, 60}}, CButtonWidget::StateOver, {"pressed"}, {"press"}},
-        {"release elsewhere does nothing", {{U, 60, 60}}, CButtonWidget::StateOver, {}, {}},
-        {"disabled", {{Disable, 0, 0}, {M, 60, 60}, {D, 60, 60}, {U, 60, 60}}, CButtonWidget::StateDisabled, {},
-         {"refused"}},
-        {"disabled, released outside", {{Disable, 0, 0}, {U, 10, 10}}, CButtonWidget::StateDisabled, {}, {}},
-        {"enabled again", {{Disable, 0, 0}, {Enable, 0, 0}, {M, 60, 60}}, CButtonWidget::StateOver, {"overed"},
-         {"over"}},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        m_Root->Events.clear();
-        m_Sounds.Names.clear();
-        for (const auto& [step, x, y] : c.steps) {
-            switch (step) {
-            case M:
-                Move(x, y);
-                break;
-            case D:
-                Down(x, y);
-                break;
-            case U:
-                Up(x, y);
-                break;
-            case Disable:
-                m_Button->SetDisabled(true);
-                break;
-            case Enable:
-                m_Button->SetDisabled(false);
-                break;
-            }
+    const SPointerCase& c = GetParam();
+    m_Root->Events.clear();
+    m_Sounds.Names.clear();
+    for (const auto& [step, x, y] : c.Steps) {
+        switch (step) {
+        case M:
+            Move(x, y);
+            break;
+        case D:
+            Down(x, y);
+            break;
+        case U:
+            Up(x, y);
+            break;
+        case Disable:
+            m_Button->SetDisabled(true);
+            break;
+        case Enable:
+            m_Button->SetDisabled(false);
+            break;
         }
-        EXPECT_EQ(m_Button->GetState(), c.state) << c.name;
-        EXPECT_EQ(m_Root->Names(), c.events) << c.name;
-        EXPECT_EQ(m_Sounds.Names, c.sounds) << c.name;
-        for (const auto& heard : m_Root->Events)
-            EXPECT_EQ(heard.Sender, m_Button) << c.name;
     }
+    EXPECT_EQ(m_Button->GetState(), c.State);
+    EXPECT_EQ(m_Root->Names(), c.Events);
+    EXPECT_EQ(m_Sounds.Names, c.Sounds);
+    for (const auto& heard : m_Root->Events)
+        EXPECT_EQ(heard.Sender, m_Button);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointer, ButtonPointerSequence, ::testing::ValuesIn(kPointerCases), kt::test::SLabelName());
 
 // A 4-frame strip of 30 x 30 frames and the pictures the templates name.
 class ButtonPictures : public ::testing::Test {

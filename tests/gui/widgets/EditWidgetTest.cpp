@@ -9,6 +9,7 @@
 #include "gui/widgets/TextMeasurer.h"
 #include "tests/graphics/text/TextTestSupport.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -196,26 +197,30 @@ TEST_F(EditField, MultiLineEnterAndHomeEnd)
     EXPECT_EQ(m_Edit->GetCaret(), 7);
 }
 
-TEST_F(EditField, UndoAndRedo)
+struct SUndoCase {
+    const char* Label;
+    std::u16string Script;
+    std::u16string Text;
+};
+
+const SUndoCase kUndoCases[] = {
+    {"undo twice leaves the first letter", u"abc<C-Z><C-Z>", u"a"},
+    {"the first text is never an undo target", u"abc<C-Z><C-Z><C-Z><C-Z>", u"a"},
+    {"typing drops what was undone", u"abc<C-Z><C-Z>x<C-Y>", u"ax"},
+    {"redo goes forward one step each", u"abc<C-Z><C-Z><C-Y>", u"ab"},
+    {"redo to the end and back", u"abc<C-Z><C-Z><C-Y><C-Y><C-Y><C-Z>", u"ab"},
+    {"redo keeps the history", u"ab<C-Z><C-Y><C-Z><C-Y><C-Z>", u"a"},
+};
+
+class EditUndo : public EditField, public ::testing::WithParamInterface<SUndoCase> {};
+
+TEST_P(EditUndo, AndRedo)
 {
-    const struct {
-        const char* what;
-        std::u16string script;
-        std::u16string text;
-    } cases[] = {
-        {"undo twice leaves the first letter", u"abc<C-Z><C-Z>", u"a"},
-        {"the first text is never an undo target", u"abc<C-Z><C-Z><C-Z><C-Z>", u"a"},
-        {"typing drops what was undone", u"abc<C-Z><C-Z>x<C-Y>", u"ax"},
-        {"redo goes forward one step each", u"abc<C-Z><C-Z><C-Y>", u"ab"},
-        {"redo to the end and back", u"abc<C-Z><C-Z><C-Y><C-Y><C-Y><C-Z>", u"ab"},
-        {"redo keeps the history", u"ab<C-Z><C-Y><C-Z><C-Y><C-Z>", u"a"},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        Play(c.script);
-        EXPECT_EQ(core::WideToUtf8(m_Edit->GetText()), core::WideToUtf8(c.text)) << c.what;
-    }
+    Play(GetParam().Script);
+    EXPECT_EQ(core::WideToUtf8(m_Edit->GetText()), core::WideToUtf8(GetParam().Text));
 }
+
+INSTANTIATE_TEST_SUITE_P(History, EditUndo, ::testing::ValuesIn(kUndoCases), kt::test::SLabelName());
 
 TEST_F(EditField, HistoryHoldsFortyTextsAndUndoStopsAtTheOldest)
 {
