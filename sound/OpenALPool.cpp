@@ -322,7 +322,7 @@ bool COpenALPool::CVoice::QueueMore(int limit)
 void COpenALPool::CVoice::Start()
 {
     mt::CScopedLock lock(m_Lock);
-    if (!HasDevice() || !m_HasNames || m_State != 2)
+    if (!HasDevice() || !m_HasNames || m_State != EState::Stopped)
         return;
     m_Current = 0;
     m_Queued = 0;
@@ -333,7 +333,7 @@ void COpenALPool::CVoice::Start()
     }
     alSourcePlay(m_Source);
     KT_CHECK_AL();
-    m_State = 0;
+    m_State = EState::Playing;
 }
 
 void COpenALPool::CVoice::Refill()
@@ -360,10 +360,10 @@ void COpenALPool::CVoice::Refill()
     const int before = m_Queued;
     if (!QueueMore(kBufferCount)) {
         // A looping stream that cannot be read any more: its instance ends it.
-        m_State = 2;
+        m_State = EState::Stopped;
         return;
     }
-    if (m_Queued > before && m_State == 0) {
+    if (m_Queued > before && m_State == EState::Playing) {
         ALint state = 0;
         alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
         KT_CHECK_AL();
@@ -380,7 +380,7 @@ void COpenALPool::CVoice::Stop()
     mt::CScopedLock lock(m_Lock);
     if (!HasDevice() || !m_HasNames)
         return;
-    m_State = 2;
+    m_State = EState::Stopped;
     alSourceStop(m_Source);
     KT_CHECK_AL();
     // After a stop every queued buffer counts as processed; they leave in ring order.
@@ -415,27 +415,27 @@ void COpenALPool::CVoice::Seek(double seconds)
 void COpenALPool::CVoice::Pause()
 {
     mt::CScopedLock lock(m_Lock);
-    if (!HasDevice() || !m_HasNames || m_State != 0)
+    if (!HasDevice() || !m_HasNames || m_State != EState::Playing)
         return;
     alSourcePause(m_Source);
     KT_CHECK_AL();
-    m_State = 1;
+    m_State = EState::Paused;
 }
 
 void COpenALPool::CVoice::Resume()
 {
     mt::CScopedLock lock(m_Lock);
-    if (!HasDevice() || !m_HasNames || m_State != 1)
+    if (!HasDevice() || !m_HasNames || m_State != EState::Paused)
         return;
     alSourcePlay(m_Source);
     KT_CHECK_AL();
-    m_State = 0;
+    m_State = EState::Playing;
 }
 
 bool COpenALPool::CVoice::IsStopped()
 {
     mt::CScopedLock lock(m_Lock);
-    return HasDevice() && m_State == 2;
+    return HasDevice() && m_State == EState::Stopped;
 }
 
 void COpenALPool::CVoice::CheckStopped()
@@ -449,7 +449,7 @@ void COpenALPool::CVoice::CheckStopped()
     alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
     KT_CHECK_AL();
     if (state == AL_STOPPED && m_Stream->IsEnd())
-        m_State = 2;
+        m_State = EState::Stopped;
 }
 
 // Locked, unlike the original design: a device rebuild deletes and remakes sources.
@@ -486,7 +486,7 @@ double COpenALPool::CVoice::GetLength()
     return m_Stream->GetLength();
 }
 
-int COpenALPool::CVoice::GetState()
+COpenALPool::CVoice::EState COpenALPool::CVoice::GetState()
 {
     mt::CScopedLock lock(m_Lock);
     return m_State;
@@ -591,9 +591,9 @@ void COpenALPool::SuspendAll()
         voice.m_Lock.Lock();
         voice.m_WasPlaying = false;
         voice.m_WasPaused = false;
-        if (HasDevice() && voice.m_HasNames && voice.m_State != 2) {
+        if (HasDevice() && voice.m_HasNames && voice.m_State != CVoice::EState::Stopped) {
             voice.m_WasPlaying = true;
-            voice.m_WasPaused = voice.m_State == 1;
+            voice.m_WasPaused = voice.m_State == CVoice::EState::Paused;
             // The source's own offset counts too, or the music resumes up to a ring of
             // buffers early; a looping voice restarts inside the file.
             double position = voice.GetPositionLocked();

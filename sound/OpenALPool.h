@@ -61,6 +61,8 @@ public:
 
     class CVoice {
     public:
+        enum class EState : int { Playing = 0, Paused = 1, Stopped = 2 };
+
         CVoice();
         ~CVoice();
 
@@ -87,8 +89,7 @@ public:
         double GetPosition();
         // The stream's length in seconds.
         double GetLength();
-        // 0 playing, 1 paused, 2 stopped.
-        int GetState();
+        EState GetState();
         // The OpenAL source, 0 without one (tests read its properties).
         unsigned GetSource();
 
@@ -114,7 +115,7 @@ public:
         int m_Queued = 0;
         unsigned m_Source = 0;
         bool m_HasNames = false;
-        int m_State = 2;
+        EState m_State = EState::Stopped;
         std::atomic<bool> m_Loop{false};
         std::atomic<bool> m_Busy{false};
         float m_Gain = 1.0f;

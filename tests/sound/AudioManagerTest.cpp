@@ -142,11 +142,11 @@ TEST_F(AudioManagerTest, SoundsStartedWhileTheGameIsPausedWaitForIt)
     ASSERT_NE(handle, 0);
     const CSound* sound = Manager().FindInstance(handle);
     EXPECT_EQ(sound->GetPauseCount(), 1);
-    EXPECT_EQ(sound->GetVoice()->GetState(), 1);
+    EXPECT_EQ(sound->GetVoice()->GetState(), CVoice::EState::Paused);
     core::CTimeSystem::Instance().SetPaused(false);
     Manager().SetAllPaused(false);
     EXPECT_FALSE(sound->IsPaused());
-    EXPECT_EQ(sound->GetVoice()->GetState(), 0);
+    EXPECT_EQ(sound->GetVoice()->GetState(), CVoice::EState::Playing);
 }
 
 TEST_F(AudioManagerTest, ResumingAfterAPauseKeepsEveryCopyOfADelayedSound)
