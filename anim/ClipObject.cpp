@@ -113,7 +113,7 @@ void CClipObject::Load(const ClipObjectDefinition* record, LoadPathHelper& paths
     m_Visible = record->Visible != 0;
     // Negative values are out of range too.
     if (static_cast<uint32_t>(record->LoopMode) < 3)
-        m_LoopMode = static_cast<uint8_t>(record->LoopMode);
+        m_LoopMode = static_cast<ELoopMode>(record->LoopMode);
     if (static_cast<uint32_t>(record->Direction) < 2)
         m_Direction = static_cast<uint8_t>(record->Direction);
     if (!record->Path.IsEmpty())
@@ -313,7 +313,7 @@ int CClipObject::GetDuration() const
     if (count == 0)
         return 0;
     const int last = m_Keypoints[count - 1].Time;
-    return m_LoopMode == 2 ? 2 * last : last;
+    return m_LoopMode == ELoopMode::PingPong ? 2 * last : last;
 }
 
 int CClipObject::GetLocalTime() const
@@ -326,9 +326,9 @@ int CClipObject::GetLocalTime() const
         return 0;
     const int64_t clock = GetTime();
     int64_t local = 0;
-    if (m_LoopMode == 0) {
+    if (m_LoopMode == ELoopMode::Once) {
         local = std::clamp<int64_t>(clock, 0, d);
-    } else if (m_LoopMode == 1) {
+    } else if (m_LoopMode == ELoopMode::Loop) {
         local = clock % d;
         if (local == 0 && clock != 0)
             local = d;
@@ -406,22 +406,22 @@ void CClipObject::Evaluate(const CPlacementTransform& transform)
         std::swap(first, end);
         step = -1;
     }
-    int mode = m_LoopMode;
+    ELoopMode mode = m_LoopMode;
     // A timeline whose passes take no time would loop forever: it plays once.
-    if (mode != 0 && (GetDuration() <= 0 || k[n - 1].Time - k[0].Time <= 0))
-        mode = 0;
+    if (mode != ELoopMode::Once && (GetDuration() <= 0 || k[n - 1].Time - k[0].Time <= 0))
+        mode = ELoopMode::Once;
     const int last = m_LastTime;
     int64_t q = 0;
-    if (last != -1 && mode != 0) {
+    if (last != -1 && mode != ELoopMode::Once) {
         const int64_t d = GetDuration();
         q = (last / d) * d;
     }
     int r = first;
     const auto advance = [&]() {
         if (r == end) {
-            if (mode == 0)
+            if (mode == ELoopMode::Once)
                 return false;
-            if (mode == 1) {
+            if (mode == ELoopMode::Loop) {
                 r = first;
                 return true;
             }

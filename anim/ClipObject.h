@@ -38,6 +38,8 @@ struct SElementSnapshot {
 class CClipObject {
 public:
     enum EPlayState : uint8_t { Playing = 0, Paused = 1, Stopped = 2 };
+    // How a timeline goes on after its last keypoint (the declaration's "at").
+    enum class ELoopMode : uint8_t { Once = 0, Loop = 1, PingPong = 2 };
 
     // Finds a path of the clip being loaded by its name.
     class LoadPathHelper {
@@ -104,7 +106,7 @@ public:
 
     // Timeline.
     EPlayState GetPlayState() const { return static_cast<EPlayState>(m_PlayState); }
-    int GetLoopMode() const { return m_LoopMode; }
+    ELoopMode GetLoopMode() const { return m_LoopMode; }
     int GetDirection() const { return m_Direction; }
     int GetKeypointCount() const { return m_Record ? m_Record->KeypointCount : 0; }
     const ClipKeypoint* GetKeypoints() const { return m_Keypoints; }
@@ -142,7 +144,7 @@ private:
     bool m_Muted = false;
     bool m_Visible = true;
     uint8_t m_PlayState = Stopped;
-    uint8_t m_LoopMode = 0;
+    ELoopMode m_LoopMode = ELoopMode::Once;
     uint8_t m_Direction = 0;
     int m_LastTime = -1;
     const ClipKeypoint* m_Keypoints = nullptr;

@@ -189,7 +189,7 @@ int CClipObject::GetMaxElementDuration() const
 {
     int longest = -1;
     for (CClip::CChildIterator it = m_Clip.ChildrenBegin(); !it.AtEnd(); it.Next()) {
-        if (it.Current()->GetLoopMode() == 0)
+        if (it.Current()->GetLoopMode() == kt::misc::anim::CClipObject::ELoopMode::Once)
             longest = std::max(longest, it.Current()->GetDuration());
     }
     return longest;
