@@ -1,5 +1,6 @@
 #pragma once
 #include "core/math/Vector2.h"
+#include "qe/world/CursorKind.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,15 +23,6 @@ class CSceneScripts;
 // and where the exits lead.
 class CAvailableBlocks {
 public:
-    enum ECursor : int {
-        CursorNone = 0,
-        CursorOtherItem = 1, // expects an item other than the held one (or any, with none held)
-        CursorHeldItem = 2,  // expects the held item
-        CursorUse = 3,       // needs no item
-        CursorExit = 4,      // a door to a scene
-        CursorCloseup = 5,   // a door to a close-up
-    };
-
     explicit CAvailableBlocks(CSceneScripts* owner) : m_Owner(owner) {}
     void Reserve(uint32_t actions, uint32_t scenes, uint32_t minigames);
 
@@ -39,7 +31,7 @@ public:
     void UpdateMinigame(CMinigameBlock* block, bool open);
 
     void UpdateCursorTarget(const kt::core::CPoint& point, const char* heldItem);
-    int GetCursorTarget(CSceneObject*& object) const
+    ECursorKind GetCursorTarget(CSceneObject*& object) const
     {
         object = m_Target;
         return m_Kind;
@@ -67,7 +59,7 @@ private:
     std::vector<CSceneBlock*> m_Scenes;
     std::vector<CMinigameBlock*> m_Minigames;
     CSceneObject* m_Target = nullptr;
-    int m_Kind = CursorNone;
+    ECursorKind m_Kind = CursorNone;
     CScene* m_TargetScene = nullptr;
 };
 

@@ -405,10 +405,10 @@ bool CScene::UpdateCursorTarget(const kt::core::CPoint& point, const char* heldI
     return m_Scripts && m_Scripts->UpdateCursorTarget(point, heldItem);
 }
 
-int CScene::GetCursorTarget(CSceneObject*& object) const
+ECursorKind CScene::GetCursorTarget(CSceneObject*& object) const
 {
     object = nullptr;
-    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetCursorTarget(object) : 0;
+    return m_Scripts ? m_Scripts->GetAvailableBlocks().GetCursorTarget(object) : CursorNone;
 }
 
 CScene* CScene::GetCursorTargetScene() const

@@ -2,6 +2,7 @@
 #include "core/math/Vector2.h"
 #include "core/strings/NameString.h"
 #include "qe/dump/QuestDumpFormat.h"
+#include "qe/world/CursorKind.h"
 
 #include <cstdint>
 #include <map>
@@ -111,8 +112,8 @@ public:
     // Script queries (the scene's available blocks); false, null or 0 without scripts.
     // True when a debug tooltip is under the point, else the cursor query runs.
     bool UpdateCursorTarget(const kt::core::CPoint& point, const char* heldItem);
-    // Cursor kind 0-5 of the last query and its object.
-    int GetCursorTarget(CSceneObject*& object) const;
+    // The cursor kind of the last query and its object.
+    ECursorKind GetCursorTarget(CSceneObject*& object) const;
     CScene* GetCursorTargetScene() const;
     CSceneObject* FindHintTarget(const char* item) const;
     int GetExitScenes(CScene** out, int capacity) const;
