@@ -35,13 +35,9 @@ void CImageObject::SetImage(const char* name)
 CSceneObject* CImageObject::Clone() const
 {
     auto* clone = new CImageObject(m_Scene);
-    CopyBaseTo(*clone);
+    CopyPlacedTo(*clone);
     clone->m_Image = m_Image;
     clone->m_ImageName = m_ImageName;
-    clone->m_Position = m_Position;
-    clone->m_Size = m_Size;
-    clone->m_Angle = m_Angle;
-    clone->m_Color = m_Color;
     clone->m_Flip = m_Flip;
     clone->m_Time = m_Time;
     clone->m_Speed = m_Speed;

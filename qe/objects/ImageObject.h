@@ -32,8 +32,6 @@ public:
     kt::graphics::CImage* GetImage() const { return m_Image; }
     // The declared image of that name (none when undeclared).
     void SetImage(const char* name);
-    const kt::core::CColor& GetColor() const { return m_Color; }
-    void SetColor(const kt::core::CColor& color) { m_Color = color; }
     void SetSpeed(float speed) { m_Speed = speed; }
     void SetPaused(bool paused) { m_Paused = paused; }
     void ResetTime() { m_Time = 0; }
@@ -50,7 +48,6 @@ private:
 
     kt::graphics::CImage* m_Image = nullptr;
     kt::core::CNameString88 m_ImageName; // for the alpha masks, which go by name
-    kt::core::CColor m_Color; // all 255 without a record
     uint8_t m_Flip = 0;
     int m_Time = 0;
     float m_Speed = 1.0f;

@@ -117,7 +117,8 @@ protected:
     const SQuestObjectHeader* m_Record = nullptr;
 };
 
-// An object placed by a centre, a size and an angle of its own (images and videos).
+// An object placed by a centre, a size and an angle of its own, drawn in a colour
+// (images and videos).
 class CPlacedObject : public CSceneObject {
 public:
     using CSceneObject::CSceneObject;
@@ -128,11 +129,24 @@ public:
     void SetSize(float width, float height) override { m_Size = {width, height}; }
     float GetAngle() const override { return m_Angle; }
     void SetAngle(float radians) override { m_Angle = radians; }
+    const kt::core::CColor& GetColor() const { return m_Color; }
+    void SetColor(const kt::core::CColor& color) { m_Color = color; }
 
 protected:
+    // The base fields and the placement into a clone.
+    void CopyPlacedTo(CPlacedObject& clone) const
+    {
+        CopyBaseTo(clone);
+        clone.m_Position = m_Position;
+        clone.m_Size = m_Size;
+        clone.m_Angle = m_Angle;
+        clone.m_Color = m_Color;
+    }
+
     kt::core::CVector2 m_Position;
     kt::core::CVector2 m_Size;
     float m_Angle = 0.0f;
+    kt::core::CColor m_Color; // all 255 without a record
 };
 
 } // namespace qe

@@ -32,13 +32,9 @@ void CVideoObject::LoadRecord(const SQuestObjectHeader* record)
 CSceneObject* CVideoObject::Clone() const
 {
     auto* clone = new CVideoObject(m_Scene);
-    CopyBaseTo(*clone);
+    CopyPlacedTo(*clone);
     clone->m_Flags = m_Flags;
     clone->m_Payload = m_Payload;
-    clone->m_Position = m_Position;
-    clone->m_Size = m_Size;
-    clone->m_Angle = m_Angle;
-    clone->m_Color = m_Color;
     clone->m_Spare = m_Spare;
     return clone;
 }

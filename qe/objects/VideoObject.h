@@ -37,8 +37,6 @@ public:
     bool IsPlaying() const { return (m_Flags & FlagPlaying) != 0; }
     uint32_t GetLength() const;
     uint32_t GetCurrentFrame() const;
-    const kt::core::CColor& GetColor() const { return m_Color; }
-    void SetColor(const kt::core::CColor& color) { m_Color = color; }
     void OnSceneActivated();
     void OnSceneDeactivated();
     kt::graphics::CVideo* GetPlayer() const { return m_Player.get(); }
@@ -47,7 +45,6 @@ private:
     std::unique_ptr<kt::graphics::CVideo> m_Player;
     uint16_t m_Flags = 0;
     const SQuestVideoPayload* m_Payload = nullptr;
-    kt::core::CColor m_Color;
     uint8_t m_Spare = 0;
 };
 
