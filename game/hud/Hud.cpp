@@ -21,8 +21,6 @@ namespace {
 
 constexpr uint32_t kTutorialFlags = kt::graphics::TextAlignCentre | kt::graphics::TextWordWrap |
                                     kt::graphics::TextAlignMiddle; // 0x248
-// The cursor query's kind for an object that wants an item other than the one held.
-constexpr int kWantsAnotherItem = 1;
 constexpr int32_t kRemarks[] = {303, 899, 900, 901};
 
 } // namespace
@@ -241,7 +239,7 @@ void CHud::RemarkOnClick()
     if (!scene)
         return;
     qe::CSceneObject* object = nullptr;
-    if (scene->GetCursorTarget(object) != kWantsAnotherItem)
+    if (scene->GetCursorTarget(object) != qe::CursorOtherItem)
         return;
     m_ReplicaWindow.SayText(kRemarks[std::rand() % 4]);
     m_KeepRemark = true;

@@ -20,8 +20,6 @@ namespace {
 
 const char* const kFile = "properties/navigation_arrows.xml";
 const char* const kArrowClip = "guifx_screens_game_arrow";
-// The cursor query's kind for a door to another location (not a close-up).
-constexpr int kDoorKind = 4;
 // HUD modes (as CHud numbers them): scene, mini-game, hidden-object scene, notepad.
 constexpr int32_t kSceneMode = 1;
 constexpr int32_t kHiddenObjectMode = 3;
@@ -121,7 +119,7 @@ bool CNavigationArrows::OnMouseMove(const kt::core::CPoint&, int32_t mode)
     if (!top)
         return false;
     qe::CSceneObject* object = nullptr;
-    if (top->GetCursorTarget(object) != kDoorKind)
+    if (top->GetCursorTarget(object) != qe::CursorExit)
         return false;
     const qe::CScene* target = top->GetCursorTargetScene();
     for (size_t i = 0; i < m_Current->Arrows.size(); ++i) {

@@ -40,9 +40,6 @@ constexpr SGameCursor kGameCursors[] = {
 // Door suffixes, giving the ids from CursorMoveFirst on.
 constexpr const char* kDirections[] = {"l", "r", "u", "d", "lu", "ld", "ru", "rd", "hog"};
 
-// Kinds of the scene's cursor query.
-enum : int { KindNothing = 0, KindOtherItem = 1, KindHeldItem = 2, KindBare = 3, KindDoor = 4, KindCloseupDoor = 5 };
-
 bool s_GameCursorsAdded = false;
 
 void AddGameCursorsOnce()
@@ -117,25 +114,25 @@ void CCursorController::UpdateCursor(qe::CSceneView& view)
     if (!scene)
         return;
     qe::CSceneObject* object = nullptr;
-    const int kind = scene->GetCursorTarget(object);
+    const qe::ECursorKind kind = scene->GetCursorTarget(object);
     kt::gui::CCursorManager& cursors = kt::gui::CCursorManager::Instance();
     switch (kind) {
-    case KindNothing:
+    case qe::CursorNone:
         cursors.SetCursor(kt::gui::CCursorManager::CursorPointer);
         break;
-    case KindOtherItem:
+    case qe::CursorOtherItem:
         cursors.SetCursor(CursorItemNeeded);
         break;
-    case KindHeldItem:
+    case qe::CursorHeldItem:
         cursors.SetCursor(CursorItemFits);
         break;
-    case KindBare:
+    case qe::CursorUse:
         cursors.SetCursor(kt::gui::CCursorManager::CursorHand);
         break;
-    case KindDoor:
+    case qe::CursorExit:
         ShowDoorDirection(object ? object->GetName().GetText() : "");
         break;
-    case KindCloseupDoor: {
+    case qe::CursorCloseup: {
         const bool puzzle = m_Host && m_Host->IsActiveScene(scene->GetCursorTargetScene());
         cursors.SetCursor(puzzle ? CursorPuzzle : CursorCloseup);
         break;

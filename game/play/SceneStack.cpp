@@ -221,11 +221,11 @@ void CSceneStack::FitToScreen()
     }
 }
 
-int CSceneStack::GetCursorKind() const
+qe::ECursorKind CSceneStack::GetCursorKind() const
 {
     const qe::CScene* scene = const_cast<CSceneStack*>(this)->GetTopScene();
     if (!scene)
-        return CursorNothing;
+        return qe::CursorNone;
     qe::CSceneObject* object = nullptr;
     return scene->GetCursorTarget(object);
 }
@@ -280,7 +280,7 @@ void CSceneStack::UpdateHighlight(const CPoint& point)
     if (!scene)
         return;
     const CPoint scenePoint = ToScene(top, point);
-    const int kind = GetCursorKind();
+    const qe::ECursorKind kind = GetCursorKind();
     for (qe::CSceneObject* object : scene->GetObjects()) {
         if (object->GetType() != qe::CSceneObject::TypeArea)
             continue;
@@ -288,7 +288,7 @@ void CSceneStack::UpdateHighlight(const CPoint& point)
         const std::string name = std::string(object->GetName().GetText()) + kLightSuffix;
         if (!scene->TryGetImage(name.c_str(), light) || light->HasStateFlags(qe::CSceneObject::StateDisabled))
             continue;
-        if (object->HitTest(scenePoint) && kind != CursorHeldItem)
+        if (object->HitTest(scenePoint) && kind != qe::CursorHeldItem)
             light->ClearStateFlags(qe::CSceneObject::StateHidden);
         else
             light->SetStateFlags(qe::CSceneObject::StateHidden);
@@ -300,8 +300,8 @@ void CSceneStack::ShowClickHighlight(const CPoint& scenePoint)
     qe::CScene* scene = GetTopScene();
     if (!scene)
         return;
-    const int kind = GetCursorKind();
-    const bool switchOff = kind == CursorCloseupDoor || kind == CursorHeldItem || kind == CursorDoor;
+    const qe::ECursorKind kind = GetCursorKind();
+    const bool switchOff = kind == qe::CursorCloseup || kind == qe::CursorHeldItem || kind == qe::CursorExit;
     for (qe::CSceneObject* object : scene->GetObjects()) {
         if (object->GetType() != qe::CSceneObject::TypeArea || !object->HitTest(scenePoint))
             continue;

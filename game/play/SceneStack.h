@@ -1,6 +1,7 @@
 #pragma once
 #include "core/math/Vector2.h"
 #include "game/play/MinisceneView.h"
+#include "qe/world/CursorKind.h"
 #include "qe/world/SceneView.h"
 
 #include <map>
@@ -30,16 +31,6 @@ class IPlayServices;
 class CSceneStack {
 public:
     static constexpr int kMaxCloseups = 5;
-    // What the top scene's last cursor query found under the pointer.
-    enum : int {
-        CursorNothing = 0,
-        CursorWrongItem = 1,
-        CursorHeldItem = 2,
-        CursorAction = 3,
-        CursorDoor = 4,
-        CursorCloseupDoor = 5
-    };
-
     CSceneStack();
     CSceneStack(const CSceneStack&) = delete;
     CSceneStack& operator=(const CSceneStack&) = delete;
@@ -82,7 +73,8 @@ public:
     // Shows the "<area>_light" image of the area under the point (unless the held item
     // is what the area expects) and hides the others.
     void UpdateHighlight(const kt::core::CPoint& point);
-    int GetCursorKind() const;
+    // What the top scene's last cursor query found under the pointer.
+    qe::ECursorKind GetCursorKind() const;
 
     void AddClipOnTop(qe::CClipObject* clip);
     void RemoveClipOnTop(qe::CClipObject* clip);
