@@ -47,21 +47,31 @@ void ReportNotFound(const char* path)
     kt::core::ShowMessageBoxFormat("Error", "Object not found '%s'.", path);
 }
 
+// The object the command's one parameter names, and the play screen; null without them,
+// with the player told when the object is missing.
+qe::CSceneObject* FindItemToTake(const CCommandBase& command, const SNamedCommandRecord& record, void* ownerContext,
+                                 bool withChild, IPlayServices*& play)
+{
+    play = PlayWith(record, 1, ownerContext);
+    if (!play)
+        return nullptr;
+    const char* path = GetArgument(record, 0);
+    qe::CSceneObject* object = ResolvePath(command, path, withChild);
+    if (!object)
+        ReportNotFound(path);
+    return object;
+}
+
 } // namespace
 
 CTakeCommand::CTakeCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)
     : CCommandBase(scene, ownerContext)
 {
     SetFinished();
-    IPlayServices* play = PlayWith(record, 1, ownerContext);
-    if (!play)
+    IPlayServices* play = nullptr;
+    qe::CSceneObject* object = FindItemToTake(*this, record, ownerContext, false, play);
+    if (!object)
         return;
-    const char* path = GetArgument(record, 0);
-    qe::CSceneObject* object = ResolvePath(*this, path, false);
-    if (!object) {
-        ReportNotFound(path);
-        return;
-    }
     play->GetInventory().AddItem(object, true);
     object->AddStateFlags(qe::CSceneObject::StateHidden);
 }
@@ -71,16 +81,9 @@ CTakeCompositeCommand::CTakeCompositeCommand(const SNamedCommandRecord& record, 
     : CCommandBase(scene, ownerContext)
 {
     SetFinished();
-    IPlayServices* play = PlayWith(record, 1, ownerContext);
-    if (!play)
-        return;
-    const char* path = GetArgument(record, 0);
-    qe::CSceneObject* object = ResolvePath(*this, path, true);
-    if (!object) {
-        ReportNotFound(path);
-        return;
-    }
-    play->GetInventory().AddComposite(object, true);
+    IPlayServices* play = nullptr;
+    if (qe::CSceneObject* object = FindItemToTake(*this, record, ownerContext, true, play))
+        play->GetInventory().AddComposite(object, true);
 }
 
 CRemoveCommand::CRemoveCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)
