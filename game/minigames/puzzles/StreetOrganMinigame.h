@@ -30,7 +30,7 @@ public:
     struct SRule {
         std::function<bool()> Applies;
         std::function<void()> Apply;
-        bool Acting; // the hand shows over it
+        bool Acting = false; // the hand shows over it; set after the table is built
     };
 
     CStreetOrganMinigame();

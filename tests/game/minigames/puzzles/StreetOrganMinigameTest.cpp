@@ -117,8 +117,9 @@ TEST_F(StreetOrganTest, TheStorySolvedByDayAndNightCompletesOnce)
         EXPECT_EQ(Held(), move.HeldAfter);
         EXPECT_EQ(organ.GetLastSaid(), move.SaidAfter);
         Frame(move.Frames);
-        if (move.Rule != 21)
+        if (move.Rule != 21) {
             EXPECT_FALSE(organ.IsBusy());
+        }
     }
     EXPECT_FALSE(organ.IsDay());
     EXPECT_TRUE(Hidden("bear_day"));
