@@ -9,7 +9,8 @@ foreach(d 0 1 2 3 4 5 6 7 8 9)
 endforeach()
 foreach(picture tavern_latch tavern_button tavern_glow saber saber_light saber_light_block prism_mirror prism_ray
     town_catch town_door_open town_door_closed town_hand_small town_hand_big
-    switchboard_panel switchboard_glow switchboard_track_down switchboard_track_across)
+    switchboard_panel switchboard_glow switchboard_track_down switchboard_track_across
+    skeleton_bg skeleton_stone skeleton_bone)
   demo_picture(${picture}.txt textures/quest/${picture}.png)
 endforeach()
 foreach(colour red blue green)
