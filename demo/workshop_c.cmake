@@ -10,7 +10,9 @@ endforeach()
 foreach(picture tavern_latch tavern_button tavern_glow saber saber_light saber_light_block prism_mirror prism_ray
     town_catch town_door_open town_door_closed town_hand_small town_hand_big
     switchboard_panel switchboard_glow switchboard_track_down switchboard_track_across
-    skeleton_bg skeleton_stone skeleton_bone)
+    skeleton_bg skeleton_stone skeleton_bone
+    organ_bg organ_prince organ_prince_sword organ_bear organ_torch organ_alight_torch organ_board organ_gate
+    organ_cannon organ_sword organ_owl organ_witch organ_princess organ_couple organ_point)
   demo_picture(${picture}.txt textures/quest/${picture}.png)
 endforeach()
 foreach(colour red blue green)
