@@ -1,6 +1,7 @@
 #include "game/hud/NotepadButton.h"
 
 #include "anim/ClipObject.h"
+#include "anim/Placement.h"
 #include "core/diag/MessageBox.h"
 #include "game/hud/Hud.h"
 #include "game/play/PlayServices.h"
@@ -63,7 +64,14 @@ void CNotepadButton::SetUnread(bool unread)
 kt::core::CVector2 CNotepadButton::GetTargetPoint() const
 {
     auto it = m_Clip.ChildrenBegin();
-    return it.AtEnd() ? m_Clip.GetPosition() : it.Current()->GetPosition();
+    if (it.AtEnd())
+        return m_Clip.GetPosition();
+    // The element stands in the clip's own frame unless the clip places its elements
+    // itself; notes fly in screen terms.
+    const kt::core::CVector2 element = it.Current()->GetPosition();
+    if (m_Clip.IsAbsoluteTransform())
+        return element;
+    return kt::misc::anim::CPlacementTransform::FromClip(m_Clip).TransformPoint(element);
 }
 
 void CNotepadButton::Update()

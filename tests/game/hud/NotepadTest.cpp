@@ -107,6 +107,19 @@ TEST_F(NotepadTest, NotesPageWithArrowsAndTheButtonShowsThemUnread)
     EXPECT_EQ(Play->Sounds.back(), "notepad_notepad_close");
 }
 
+// Flying notes land on the button in the bottom left corner, whichever look it shows
+// (the button's clips hold their picture in their own frame).
+TEST_F(NotepadTest, NotesLandOnTheButtonInEachLook)
+{
+    for (int32_t state : {CNotepadButton::StateNormal, CNotepadButton::StateOver, CNotepadButton::StateUnread,
+                          CNotepadButton::StateUnreadOver}) {
+        Button().SetState(state);
+        const kt::core::CVector2 target = Button().GetTargetPoint();
+        EXPECT_NEAR(target.X, 60.0f, 0.5f) << state;
+        EXPECT_NEAR(target.Y, 694.0f, 0.5f) << state;
+    }
+}
+
 TEST_F(NotepadTest, ANinetyFirstNoteIsLeftOutWithALogLine)
 {
     for (int i = 0; i < 91; ++i)
