@@ -21,6 +21,7 @@
 #include "gui/layout/SettingsRoot.h"
 #include "gui/layout/WidgetFactory.h"
 #include "platform/fs/DiskPath.h"
+#include "platform/gpu/PresentedFrame.h"
 #include "sound/AudioManager.h"
 
 #include <cstdio>
@@ -147,6 +148,7 @@ CApplication::~CApplication()
     CLog::Instance().Flush();
     if (g_Application == this) {
         g_Application = nullptr;
+        platform::gpu::SetKeepPresentedFrame(true);
         gui::SetSettingsRoot(nullptr);
         gui::SetScreenRenderer(nullptr);
         gui::CCursorManager::SetShell(nullptr);
@@ -176,6 +178,8 @@ bool CApplication::Init()
     }
     graphics::CTextureManager::Instance().SetAllOnDemand(allOnDemand);
     sound::CAudioManager::Instance().SetLoadOnDemand(allOnDemand);
+    // Only a run that keeps its last frame reads the back buffer after a present.
+    platform::gpu::SetKeepPresentedFrame(!m_ReplayFramePath.empty());
     sound::CAudioManager::Instance().SetDebugLevel(static_cast<int>(m_DebugLevel));
     if (!mt::CThreadPool::Instance())
         mt::CThreadPool::CreateInstance();

@@ -2,6 +2,7 @@
 
 #include "platform/gpu/GlPrograms.h"
 #include "platform/gpu/GlTexture.h"
+#include "platform/gpu/PresentedFrame.h"
 #include "platform/gpu/ShaderCompiler.h"
 #include "platform/window/Window.h"
 
@@ -108,6 +109,7 @@ public:
     }
     GLuint Program = 0;
     GLint TargetSize = -1;
+    GLint YDirection = -1;
     GLint Constants = -1;
     GLsizei ConstantCount = 0;
 };
@@ -134,6 +136,7 @@ bool CGlDevice::CreateObjects()
     if (!m_FixedProgram)
         return false;
     m_FixedTargetSize = glGetUniformLocation(m_FixedProgram, "uTargetSize");
+    m_FixedYDirection = glGetUniformLocation(m_FixedProgram, "uYDirection");
     m_FixedHasTexture = glGetUniformLocation(m_FixedProgram, "uHasTexture");
     m_FixedColorStage = glGetUniformLocation(m_FixedProgram, "uColorStage");
     m_FixedAlphaStage = glGetUniformLocation(m_FixedProgram, "uAlphaStage");
@@ -195,17 +198,58 @@ Result CGlDevice::DoReset(SPresentParameters& params)
 
     while (glGetError() != GL_NO_ERROR) {
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, m_BackColour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, static_cast<GLsizei>(params.BackBufferWidth),
-                          static_cast<GLsizei>(params.BackBufferHeight));
-    glBindFramebuffer(GL_FRAMEBUFFER, m_BackFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_BackColour);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    const SPresentParameters previous = m_Params;
+    m_Params = params;
+    m_KeepPresentedFrame = KeepsPresentedFrame();
+    m_HasBackStorage = false;
+    m_FrameInWindow = NextFrameInWindow();
+    if (!m_FrameInWindow && !MakeBackStorage()) {
+        m_Params = previous;
         return glGetError() == GL_OUT_OF_MEMORY ? ResultOutOfVideoMemory : ResultNotAvailable;
+    }
+    BindBackBuffer();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     m_Dirty = DirtyAll;
     return ResultOk;
+}
+
+bool CGlDevice::NextFrameInWindow() const
+{
+    if (m_KeepPresentedFrame)
+        return false;
+    int width = 0;
+    int height = 0;
+    m_Window.GetDrawableSize(width, height);
+    return static_cast<uint32_t>(width) == m_Params.BackBufferWidth &&
+           static_cast<uint32_t>(height) == m_Params.BackBufferHeight;
+}
+
+bool CGlDevice::MakeBackStorage()
+{
+    if (m_HasBackStorage)
+        return true;
+    glBindRenderbuffer(GL_RENDERBUFFER, m_BackColour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, static_cast<GLsizei>(m_Params.BackBufferWidth),
+                          static_cast<GLsizei>(m_Params.BackBufferHeight));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_BackFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_BackColour);
+    m_HasBackStorage = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    return m_HasBackStorage;
+}
+
+bool CGlDevice::BindBackBuffer()
+{
+    if (m_FrameInWindow) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_YDirection = -1.0f;
+        return true;
+    }
+    if (!MakeBackStorage())
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_BackFramebuffer);
+    m_YDirection = 1.0f;
+    return true;
 }
 
 bool CGlDevice::ApplyTarget()
@@ -216,8 +260,9 @@ bool CGlDevice::ApplyTarget()
     if (auto* texture = static_cast<CGlTexture*>(surface.GetTexture())) {
         if (!texture->BindFramebuffer())
             return false;
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_BackFramebuffer);
+        m_YDirection = 1.0f;
+    } else if (!BindBackBuffer()) {
+        return false;
     }
     m_TargetWidth = surface.GetWidth();
     m_TargetHeight = surface.GetHeight();
@@ -252,12 +297,14 @@ void CGlDevice::ApplyShading()
     if (auto* shader = static_cast<CGlPixelShader*>(m_PixelShader.get())) {
         glUseProgram(shader->Program);
         glUniform2f(shader->TargetSize, width, height);
+        glUniform1f(shader->YDirection, m_YDirection);
         if (shader->Constants >= 0 && shader->ConstantCount > 0)
             glUniform4fv(shader->Constants, shader->ConstantCount, m_ShaderConstants.data());
     } else {
         const auto& stage = m_Stages[0].States;
         glUseProgram(m_FixedProgram);
         glUniform2f(m_FixedTargetSize, width, height);
+        glUniform1f(m_FixedYDirection, m_YDirection);
         glUniform1i(m_FixedHasTexture, m_Stages[0].Texture ? 1 : 0);
         glUniform3i(m_FixedColorStage, static_cast<GLint>(stage[StageColorOp]), static_cast<GLint>(stage[StageColorArg1]),
                     static_cast<GLint>(stage[StageColorArg2]));
@@ -332,17 +379,21 @@ Result CGlDevice::DoDraw(EPrimitiveType type, uint32_t vertexCount, const void* 
 
 Result CGlDevice::DoPresent()
 {
-    int width = 0;
-    int height = 0;
-    m_Window.GetDrawableSize(width, height);
-    const auto backWidth = static_cast<GLint>(m_Params.BackBufferWidth);
-    const auto backHeight = static_cast<GLint>(m_Params.BackBufferHeight);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_BackFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // Row 0 of the back buffer is the top of the picture: turned over for the window.
-    const GLenum filter = width == backWidth && height == backHeight ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, backWidth, backHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT, filter);
+    if (!m_FrameInWindow && MakeBackStorage()) {
+        int width = 0;
+        int height = 0;
+        m_Window.GetDrawableSize(width, height);
+        const auto backWidth = static_cast<GLint>(m_Params.BackBufferWidth);
+        const auto backHeight = static_cast<GLint>(m_Params.BackBufferHeight);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_BackFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Row 0 of the back buffer is the top of the picture: turned over for the window.
+        const GLenum filter = width == backWidth && height == backHeight ? GL_NEAREST : GL_LINEAR;
+        glBlitFramebuffer(0, 0, backWidth, backHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT, filter);
+    }
     m_Window.SwapBuffers();
+    // A window resized since decides the way of the next frame.
+    m_FrameInWindow = NextFrameInWindow();
     m_Dirty |= DirtyTarget;
     return ResultOk;
 }
@@ -371,6 +422,7 @@ Result CGlDevice::DoCreatePixelShader(const CompiledShader& code, std::shared_pt
     auto made = std::make_shared<CGlPixelShader>();
     made->Program = program;
     made->TargetSize = glGetUniformLocation(program, "uTargetSize");
+    made->YDirection = glGetUniformLocation(program, "uYDirection");
     made->Constants = glGetUniformLocation(program, kConstantArrayName);
     made->ConstantCount = static_cast<GLsizei>(std::min<int>(code.constantRegisterCount, MaxShaderConstants));
     glUseProgram(program);
@@ -390,8 +442,10 @@ Result CGlDevice::DoReadPixels(const CSurface& surface, uint32_t x, uint32_t y, 
     if (auto* texture = static_cast<CGlTexture*>(surface.GetTexture())) {
         if (!texture->BindFramebuffer())
             return ResultInvalidCall;
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, m_BackFramebuffer);
+    } else if (m_FrameInWindow) {
+        return ReadWindowPixels(x, y, width, height, pixels);
+    } else if (!BindBackBuffer()) {
+        return ResultInvalidCall;
     }
     m_Dirty |= DirtyTarget;
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -403,6 +457,24 @@ Result CGlDevice::DoReadPixels(const CSurface& surface, uint32_t x, uint32_t y, 
         for (size_t i = 0; i < count; ++i)
             pixels[i] |= 0xFF000000u; // the back buffer has no alpha
     }
+    return glGetError() == GL_NO_ERROR ? ResultOk : ResultInvalidCall;
+}
+
+Result CGlDevice::ReadWindowPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t* pixels)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    m_Dirty |= DirtyTarget;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // The window counts rows from the bottom: read, then put the top row first.
+    const auto bottom = static_cast<GLint>(m_Params.BackBufferHeight) - static_cast<GLint>(y + height);
+    glReadPixels(static_cast<GLint>(x), bottom, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    for (uint32_t top = 0, low = height; top + 1 < low; ++top, --low)
+        std::swap_ranges(pixels + size_t{top} * width, pixels + size_t{top + 1} * width, pixels + size_t{low - 1} * width);
+    const size_t count = size_t{width} * height;
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] |= 0xFF000000u; // the window keeps no alpha
     return glGetError() == GL_NO_ERROR ? ResultOk : ResultInvalidCall;
 }
 

@@ -9,9 +9,11 @@
 
 namespace kt::platform::gpu::gl {
 
-// The device over OpenGL 3.3 core, in the window's context. It draws into its own back
-// buffer (a framebuffer of the back-buffer size); Present copies that onto the window,
-// turned the right way up and scaled to the window in full screen.
+// The device over OpenGL 3.3 core, in the window's context. Its back buffer is a
+// framebuffer of the back-buffer size that Present copies onto the window, turned the
+// right way up and scaled to the window. When the presented frame need not stay
+// readable (KeepsPresentedFrame) and the window is the back buffer's size, a frame is
+// drawn straight into the window instead: no copy, and none of the driver's work for it.
 class CGlDevice final : public CDevice {
 public:
     static Result Create(CWindow& window, const SPresentParameters& params, std::unique_ptr<CDevice>& device);
@@ -34,6 +36,13 @@ private:
 
     // Brings GL up to the recorded state; only what changed is sent.
     bool ApplyTarget();
+    // Binds the framebuffer that holds the back buffer's picture; false when its
+    // storage cannot be made.
+    bool BindBackBuffer();
+    bool MakeBackStorage();
+    // Whether the next frame goes straight into the window.
+    bool NextFrameInWindow() const;
+    Result ReadWindowPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t* pixels);
     void ApplyBlend();
     void ApplyShading();
     void ApplyTextures();
@@ -44,14 +53,19 @@ private:
     GLuint m_VertexBuffer = 0;
     GLuint m_BackFramebuffer = 0;
     GLuint m_BackColour = 0;
+    bool m_HasBackStorage = false; // m_BackColour has the back buffer's size
+    bool m_FrameInWindow = false;  // the back buffer is the window's own this frame
+    bool m_KeepPresentedFrame = true;
     GLuint m_Samplers[MaxStages] = {};
     GLuint m_FixedProgram = 0;
     GLint m_FixedTargetSize = -1;
+    GLint m_FixedYDirection = -1;
     GLint m_FixedHasTexture = -1;
     GLint m_FixedColorStage = -1;
     GLint m_FixedAlphaStage = -1;
     uint32_t m_TargetWidth = 0;
     uint32_t m_TargetHeight = 0;
+    GLfloat m_YDirection = 1.0f; // -1 while drawing into the window
 };
 
 class CGlGpu final : public CGpu {

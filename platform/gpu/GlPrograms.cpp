@@ -6,8 +6,9 @@ namespace kt::platform::gpu::gl {
 namespace {
 
 // Vertex data hold pixel centres on whole coordinates; GL puts them on halves, hence
-// the 0.5. Row 0 of every target is the top row: the back buffer is turned over when
-// it is shown, so render-target textures hold their rows as uploaded ones do.
+// the 0.5. Row 0 of every off-screen target is the top row, so render-target textures
+// hold their rows as uploaded ones do; the window counts rows from the bottom, so a
+// frame drawn straight into it is turned over here (uYDirection -1).
 // Outputs carry the semantic names compiled pixel shaders read.
 const char* const VertexShader = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
@@ -15,13 +16,14 @@ layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aTexCoord;
 uniform vec2 uTargetSize;
+uniform float uYDirection;
 out vec4 kt_COLOR0;
 out vec4 kt_COLOR1;
 out vec4 kt_TEXCOORD0;
 void main()
 {
     vec2 position = (aPosition.xy + 0.5) * 2.0 / uTargetSize - 1.0;
-    gl_Position = vec4(position, 0.0, 1.0);
+    gl_Position = vec4(position.x, position.y * uYDirection, 0.0, 1.0);
     kt_COLOR0 = aDiffuse;
     kt_COLOR1 = aSpecular;
     kt_TEXCOORD0 = vec4(aTexCoord, 0.0, 1.0);

@@ -1,6 +1,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Gpu.h"
 #include "platform/gpu/NullDevice.h"
+#include "platform/gpu/PresentedFrame.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -222,8 +223,7 @@ protected:
         if (!m_Window.Create("gl device test", 64, 48, false, error))
             GTEST_SKIP() << "no OpenGL window: " << error;
         m_Gpu = CGpu::Create(EBackend::OpenGl);
-        ASSERT_EQ(m_Gpu->CreateDevice(&m_Window, SPresentParameters(), m_Device), ResultOk);
-        m_Device->SetFvf(FvfTransformedColoredTextured);
+        MakeDevice(SPresentParameters());
     }
     void TearDown() override
     {
@@ -237,6 +237,35 @@ protected:
         v.Y = y - 0.5f;
         v.Diffuse = colour;
         return v;
+    }
+    void MakeDevice(const SPresentParameters& params)
+    {
+        m_Device.reset();
+        ASSERT_EQ(m_Gpu->CreateDevice(&m_Window, params, m_Device), ResultOk);
+        m_Device->SetFvf(FvfTransformedColoredTextured);
+    }
+    // Red over the top-left quarter and a green 5 x 3 block at (40, 30), on black.
+    void DrawTwoSquares()
+    {
+        m_Device->SetTextureStageState(0, StageAlphaOp, OpSelectArg2);
+        ASSERT_EQ(m_Device->BeginScene(), ResultOk);
+        ASSERT_EQ(m_Device->Clear(0xFF000000u), ResultOk);
+        const uint32_t red = 0xFFFF0000u;
+        const uint32_t green = 0xFF00FF00u;
+        const CTransformedVertex quads[12] = {
+            At(0, 0, red),    At(32, 0, red),   At(0, 24, red),   At(0, 24, red),   At(32, 0, red),   At(32, 24, red),
+            At(40, 30, green), At(45, 30, green), At(40, 33, green), At(40, 33, green), At(45, 30, green), At(45, 33, green)};
+        ASSERT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 4, quads, sizeof(CTransformedVertex)),
+                  ResultOk);
+        ASSERT_EQ(m_Device->EndScene(), ResultOk);
+    }
+    std::vector<uint32_t> Read(uint32_t x, uint32_t y, uint32_t width, uint32_t height)
+    {
+        std::shared_ptr<CSurface> backBuffer;
+        EXPECT_EQ(m_Device->GetRenderTarget(0, backBuffer), ResultOk);
+        std::vector<uint32_t> pixels(size_t{width} * height);
+        EXPECT_EQ(m_Device->ReadPixels(*backBuffer, x, y, width, height, pixels.data()), ResultOk);
+        return pixels;
     }
 
     CWindow m_Window;
@@ -277,6 +306,36 @@ TEST_F(GlDeviceTest, PixelsReadTopRowFirst)
     EXPECT_EQ(pixels[47 * 64 + 63], 0xFF000000u);
     uint32_t one = 0;
     EXPECT_EQ(m_Device->ReadPixels(*backBuffer, 60, 40, 8, 8, &one), ResultInvalidCall); // past the edge
+}
+
+// When nothing reads the back buffer after a present, a frame of the window's size is
+// drawn straight into the window: it reads back (before the present) as the same frame
+// drawn off-screen, top row first, whole or in part, and a later frame that must stay
+// readable goes off-screen again.
+TEST_F(GlDeviceTest, AFrameDrawnIntoTheWindowReadsBackAsAnOffScreenOne)
+{
+    DrawTwoSquares();
+    const std::vector<uint32_t> offScreen = Read(0, 0, 64, 48);
+    const std::vector<uint32_t> offScreenPart = Read(38, 28, 7, 5);
+    ASSERT_EQ(m_Device->Present(), ResultOk);
+    EXPECT_EQ(Read(0, 0, 64, 48), offScreen); // kept after the present
+    ASSERT_EQ(offScreen[0], 0xFFFF0000u);
+    ASSERT_EQ(offScreen[32 * 64 + 44], 0xFF00FF00u);
+    ASSERT_EQ(offScreenPart[0], 0xFF000000u);
+    ASSERT_EQ(offScreenPart[2 * 7 + 2], 0xFF00FF00u);
+
+    SetKeepPresentedFrame(false);
+    MakeDevice(SPresentParameters());
+    SetKeepPresentedFrame(true);
+    DrawTwoSquares();
+    EXPECT_EQ(Read(0, 0, 64, 48), offScreen);
+    EXPECT_EQ(Read(38, 28, 7, 5), offScreenPart);
+    ASSERT_EQ(m_Device->Present(), ResultOk);
+
+    MakeDevice(SPresentParameters());
+    DrawTwoSquares();
+    ASSERT_EQ(m_Device->Present(), ResultOk);
+    EXPECT_EQ(Read(0, 0, 64, 48), offScreen);
 }
 
 } // namespace
