@@ -33,7 +33,10 @@ run() {
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
   fi
   local status=0
-  timeout 120 "$program" --replay "$replay" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
+  # The game clock is fixed, so a run's length in game time never changes, but its wall
+  # time grows with the machine's load (a sanitizer build at a few frames a second): the
+  # limit only catches a hang.
+  timeout 600 "$program" --replay "$replay" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
   [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }
 }
 

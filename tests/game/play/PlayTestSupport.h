@@ -16,6 +16,7 @@
 #include "qe/scripts/Commands.h"
 #include "qe/scripts/ScriptStore.h"
 #include "sound/AudioManager.h"
+#include "sound/OpenALPool.h"
 #include "tests/support/TempFiles.h"
 #include "tools/soundgen/VorbisWriter.h"
 
@@ -121,7 +122,8 @@ protected:
         kt::test::WriteDiskFile(m_Folder / "properties/navigation_arrows.xml", arrows + "</arrows>");
     }
     // Sounds of a second of tone each, declared with the audio manager (on OpenAL's
-    // null output).
+    // loopback output, which mixes nothing unless asked: a sound's position moves only
+    // when the test says so, however busy the machine).
     void DeclareSounds(const std::vector<std::string>& ids)
     {
         std::string declarations;
@@ -143,6 +145,7 @@ protected:
     {
         m_Old = std::filesystem::current_path();
         std::filesystem::current_path(m_Folder.Path());
+        kt::sound::SetLoopbackOutputRate(44100);
         kt::core::CFileSystem::Destroy();
         kt::core::SetMessageBoxesSuppressed(false);
         kt::platform::SetMessageBoxHandler(
@@ -153,6 +156,7 @@ protected:
         kt::platform::SetMessageBoxHandler(nullptr);
         kt::core::SetMessageBoxesSuppressed(true);
         kt::sound::CAudioManager::DestroyInstance();
+        kt::sound::SetLoopbackOutputRate(0);
         qe::CQuestStructure::Instance().Clear();
         qe::scripts::CScriptStore::Instance().Clear();
         kt::core::CFileSystem::Destroy();
