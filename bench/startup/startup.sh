@@ -30,6 +30,11 @@ cc -O2 -o "$work/quad" "$here/TexturedQuadWindow.c" $(pkg-config --libs sdl2)
 
 export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The players' settings ask for a 1024 x 768 window, the anchors' own: a first start
+# without them goes full screen and scales every frame onto the screen, other work.
+saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
+mkdir -p -m 700 "$saves"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
 
 measure() { # program -> microseconds on standard output
   LD_PRELOAD="$work/probe.so" "$work/launch" "$1" 2>&1 >/dev/null | sed -n 's/^first-frame-us //p' | tail -1
