@@ -22,16 +22,6 @@ namespace {
 
 const char* const kNotOneParameter = "not 1 params";
 
-// The sound port, or null after telling the player there is no sound.
-kt::sound::ISoundPort* AvailableAudio()
-{
-    kt::sound::ISoundPort& audio = kt::sound::Sounds();
-    if (audio.IsAvailable())
-        return &audio;
-    kt::core::ShowMessageBox("Error", "Audio is not available!");
-    return nullptr;
-}
-
 std::vector<std::string> SplitMusicIds(const char* text)
 {
     std::vector<std::string> ids;
@@ -82,7 +72,7 @@ CPlayMusicCommand::CPlayMusicCommand(const SNamedCommandRecord& record, qe::CSce
     const bool listed = stack.HasMusic(id.c_str());
     if (stack.IsMinisceneOpened() && listed)
         return;
-    kt::sound::ISoundPort* audio = AvailableAudio();
+    kt::sound::ISoundPort* audio = CSceneStack::AvailableAudio();
     if (!audio)
         return;
     if (!audio->HasSoundType(id.c_str())) {
@@ -109,7 +99,7 @@ CStopMusicCommand::CStopMusicCommand(const SNamedCommandRecord& record, qe::CSce
     if (!play)
         return;
     CSceneStack& stack = play->GetSceneStack();
-    if (stack.IsMinisceneOpened() || !AvailableAudio())
+    if (stack.IsMinisceneOpened() || !CSceneStack::AvailableAudio())
         return;
     stack.StopAllMusic(fadeMs);
 }
@@ -147,7 +137,7 @@ CStopBackgroundMusicCommand::CStopBackgroundMusicCommand(const SNamedCommandReco
     if (!HasParameterCount(record, 1, kNotOneParameter) || !ReadFadeTime(record, fadeMs))
         return;
     SetFinished();
-    if (play && AvailableAudio())
+    if (play && CSceneStack::AvailableAudio())
         play->StopRandomBackgroundSounds(fadeMs);
 }
 

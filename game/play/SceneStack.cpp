@@ -46,15 +46,6 @@ CPoint ToScene(const qe::CSceneView& view, const CPoint& point)
     return CPoint(view.ViewToScene(CVector2(static_cast<float>(point.X), static_cast<float>(point.Y))));
 }
 
-kt::sound::ISoundPort* AvailableAudio()
-{
-    kt::sound::ISoundPort& audio = kt::sound::Sounds();
-    if (audio.IsAvailable())
-        return &audio;
-    kt::core::ShowMessageBox("Error", "Audio is not available!");
-    return nullptr;
-}
-
 } // namespace
 
 // Sized for the logical screen from the start: a level may begin before the window is
@@ -399,6 +390,15 @@ bool CSceneStack::HasMusic(const char* soundId) const
 {
     return std::any_of(m_Music.begin(), m_Music.end(),
                        [soundId](const SMusic& music) { return soundId && music.SoundId == soundId; });
+}
+
+kt::sound::ISoundPort* CSceneStack::AvailableAudio()
+{
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
+    if (audio.IsAvailable())
+        return &audio;
+    kt::core::ShowMessageBox("Error", "Audio is not available!");
+    return nullptr;
 }
 
 void CSceneStack::StopAllMusic(float fadeMs)

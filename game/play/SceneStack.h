@@ -12,6 +12,10 @@ namespace kt::graphics {
 class CRenderer;
 }
 
+namespace kt::sound {
+class ISoundPort;
+}
+
 namespace qe {
 class CAreaObject;
 class CClipObject;
@@ -86,6 +90,10 @@ public:
     // An area of a scene on screen under the point, converted through the view that
     // shows it; false for an area of a scene not on screen.
     bool HitsArea(qe::CAreaObject& area, const kt::core::CPoint& point);
+
+    // The sound port, or null after telling the player there is no sound ("Audio is not
+    // available!"): for what the player asked to hear, where silence needs a reason.
+    static kt::sound::ISoundPort* AvailableAudio();
 
     void AddMusic(int handle, const char* soundId);
     bool HasMusic(const char* soundId) const;
