@@ -46,18 +46,8 @@ int CMakeupMinigame::CardIndex(const std::string& name)
 
 void CMakeupMinigame::Init()
 {
-    std::vector<int> solution;
-    CParameterCursor parameters(GetParameters(), GetParameterCount());
-    while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
-        const char* name = parameter->Name.GetText();
-        const char* value = parameter->Value.GetText();
-        if (std::strcmp(name, "final_cards_order") == 0)
-            solution = ReadSolution(value, kCards, &CardIndex);
-        else if (std::strcmp(name, "move_card_sound") == 0)
-            m_Sound = value;
-        else
-            ReadSkipParameter(name, value);
-    }
+    const std::vector<int> solution =
+        ReadSwapParameters(*this, "final_cards_order", kCards, &CardIndex, {{"move_card_sound", &m_Sound}});
     for (size_t k = 0; k < solution.size(); ++k)
         m_Slots[k].RightCard = solution[k];
     Bind();

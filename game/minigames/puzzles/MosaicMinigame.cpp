@@ -45,20 +45,8 @@ int CMosaicMinigame::PartIndex(const std::string& name)
 
 void CMosaicMinigame::Init()
 {
-    std::vector<int> solution;
-    CParameterCursor parameters(GetParameters(), GetParameterCount());
-    while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
-        const char* name = parameter->Name.GetText();
-        const char* value = parameter->Value.GetText();
-        if (std::strcmp(name, "final_parts_order") == 0)
-            solution = ReadSolution(value, kParts, &PartIndex);
-        else if (std::strcmp(name, "puzzle_sound") == 0)
-            m_SwapSound = value;
-        else if (std::strcmp(name, "open_book_sound") == 0)
-            m_SolvedSound = value;
-        else
-            ReadSkipParameter(name, value);
-    }
+    const std::vector<int> solution = ReadSwapParameters(*this, "final_parts_order", kParts, &PartIndex,
+                                                         {{"puzzle_sound", &m_SwapSound}, {"open_book_sound", &m_SolvedSound}});
     for (size_t n = 0; n < solution.size(); ++n)
         m_Slots[n].RightPart = solution[n];
     Bind();

@@ -11,6 +11,7 @@
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -107,6 +108,28 @@ void WarnUnlessReachable(const CMinigame& minigame, const std::vector<int>& solu
         kt::core::CLog::Instance().Print("minigame", kt::core::LogWarning,
                                          "mini-game '%s': its solution names no order of its pieces, only a skip solves it",
                                          minigame.GetMinigameName());
+}
+
+std::vector<int> ReadSwapParameters(CMinigame& minigame, const char* solutionName, int count,
+                                    int (*pieceIndex)(const std::string&), std::initializer_list<STextParameter> texts)
+{
+    std::vector<int> solution;
+    CParameterCursor parameters(minigame.GetParameters(), minigame.GetParameterCount());
+    while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
+        const char* name = parameter->Name.GetText();
+        const char* value = parameter->Value.GetText();
+        if (std::strcmp(name, solutionName) == 0) {
+            solution = ReadSolution(value, count, pieceIndex);
+            continue;
+        }
+        const auto text = std::find_if(texts.begin(), texts.end(),
+                                       [name](const STextParameter& entry) { return std::strcmp(name, entry.Name) == 0; });
+        if (text != texts.end())
+            *text->Value = value;
+        else
+            minigame.ReadSkipParameter(name, value);
+    }
+    return solution;
 }
 
 bool IsShown(const qe::CSceneObject* object)

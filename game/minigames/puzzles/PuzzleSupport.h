@@ -51,6 +51,15 @@ std::vector<int> ReadSolution(const char* text, int count, int (*pieceIndex)(con
 // Logged when the solution is no ordering of the count pieces (a piece named twice, or a
 // name that is none): swapping cannot reach it, only a skip.
 void WarnUnlessReachable(const CMinigame& minigame, const std::vector<int>& solution, int count);
+// A text parameter of a puzzle's table of them (a sound's name).
+struct STextParameter {
+    const char* Name;
+    std::string* Value;
+};
+// A swap puzzle's parameters: the solution under solutionName (as ReadSolution reads it;
+// empty when not given), the table's texts and the skip times.
+std::vector<int> ReadSwapParameters(CMinigame& minigame, const char* solutionName, int count,
+                                    int (*pieceIndex)(const std::string&), std::initializer_list<STextParameter> texts);
 
 // The hidden bit clear, for an object that may be missing.
 bool IsShown(const qe::CSceneObject* object);
