@@ -14,6 +14,7 @@ public:
     bool IsPlaying(SoundHandle) override { return false; }
     void Stop(SoundHandle, float) override {}
     void StopGroup(const char*, float) override {}
+    void StopType(const char*, float) override {}
     void StopAll(float) override {}
     bool SetPaused(SoundHandle, bool) override { return false; }
     float GetVolume(SoundHandle) override { return 0.0f; }

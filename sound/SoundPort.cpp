@@ -16,6 +16,7 @@ public:
     bool IsPlaying(SoundHandle handle) override { return Manager().IsPlaying(handle); }
     void Stop(SoundHandle handle, float fadeMs) override { Manager().Stop(handle, fadeMs); }
     void StopGroup(const char* group, float fadeMs) override { Manager().StopGroup(group, fadeMs); }
+    void StopType(const char* name, float fadeMs) override { Manager().StopType(name, fadeMs); }
     void StopAll(float fadeMs) override { Manager().StopAll(fadeMs); }
     bool SetPaused(SoundHandle handle, bool pause) override { return Manager().SetPaused(handle, pause); }
     float GetVolume(SoundHandle handle) override { return Manager().GetVolume(handle); }

@@ -25,6 +25,8 @@ public:
     // Fade 0 stops at once.
     virtual void Stop(SoundHandle handle, float fadeMs) = 0;
     virtual void StopGroup(const char* group, float fadeMs) = 0;
+    // Every playing sound of the declared type name.
+    virtual void StopType(const char* name, float fadeMs) = 0;
     virtual void StopAll(float fadeMs) = 0;
     // False for a handle that is not playing.
     virtual bool SetPaused(SoundHandle handle, bool pause) = 0;

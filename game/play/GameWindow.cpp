@@ -14,7 +14,6 @@
 #include "platform/fs/DiskPath.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
-#include "sound/AudioManager.h"
 #include "sound/SoundPort.h"
 
 #include <algorithm>
@@ -303,7 +302,7 @@ bool CGameWindow::PlaySound(const char* soundId)
 
 void CGameWindow::StopSound(const char* soundId)
 {
-    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
     if (audio.IsAvailable() && soundId && *soundId)
         audio.StopType(soundId, 0.0f);
 }

@@ -82,6 +82,22 @@ TEST_F(SoundPortTest, TheDefaultPortAnswersForTheAudioManager)
     EXPECT_EQ(Manager().GetInstanceCount(), 0);
 }
 
+// stop_sound names a type: every sound of it stops, the others play on.
+TEST_F(SoundPortTest, StopTypeStopsEverySoundOfThatTypeOnly)
+{
+    ISoundPort& port = Sounds();
+    const SoundHandle first = port.Play("theme");
+    const SoundHandle second = port.Play("theme");
+    const SoundHandle click = port.Play("click");
+    ASSERT_NE(second, 0);
+    port.StopType("theme", 0.0f);
+    port.StopType("never_declared", 0.0f);
+    Manager().Update();
+    EXPECT_FALSE(port.IsPlaying(first));
+    EXPECT_FALSE(port.IsPlaying(second));
+    EXPECT_TRUE(port.IsPlaying(click));
+}
+
 TEST_F(SoundPortTest, TheNullPortPlaysNothingUntilTheAudioManagerIsRestored)
 {
     CNullSoundPort silence;

@@ -1,6 +1,7 @@
 #pragma once
 #include "sound/SoundPort.h"
 
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -75,6 +76,12 @@ public:
                 Live.erase(start.Handle);
         }
     }
+    void StopType(const char* name, float fadeMs) override
+    {
+        Calls.push_back(std::string("StopType ") + name + " fade " + Number(fadeMs));
+        for (auto live = Live.begin(); live != Live.end();)
+            live = live->second == name ? Live.erase(live) : std::next(live);
+    }
     void StopAll(float fadeMs) override
     {
         Calls.push_back("StopAll fade " + Number(fadeMs));
@@ -123,7 +130,8 @@ public:
     std::vector<SStart> Starts;
     // The names asked to play, in order.
     std::vector<std::string> Names;
-    // "Play name", "Stop 1", "Stop 1 fade 300", "StopGroup music fade 0", "StopAll fade 0",
+    // "Play name", "Stop 1", "Stop 1 fade 300", "StopGroup music fade 0", "StopType wind fade 0",
+    // "StopAll fade 0",
     // "Pause 1", "Resume 1", "SetVolume 1 80".
     std::vector<std::string> Calls;
     std::map<sound::SoundHandle, std::string> Live;

@@ -381,6 +381,24 @@ TEST_F(GameWindowTest, TheDemosFirstLevelByPlainClicks)
     EXPECT_EQ(top(), "garden");
 }
 
+// The quest engine's play_sound and stop_sound reach the sound port; stop_sound by type.
+TEST_F(GameWindowTest, PlayAndStopSoundGoThroughTheSoundPort)
+{
+    kt::test::CRecordingSoundPort port;
+    CGameWindow& window = NewWindow();
+    EXPECT_TRUE(window.PlaySound("wind"));
+    EXPECT_TRUE(window.PlaySound("wind"));
+    port.Undeclared.insert("birds");
+    EXPECT_FALSE(window.PlaySound("birds"));
+    window.StopSound("wind");
+    EXPECT_EQ(port.Calls, (std::vector<std::string>{"Play wind", "Play wind", "StopType wind fade 0"}));
+    EXPECT_TRUE(port.Live.empty());
+
+    port.Available = false; // no device: nothing is asked
+    window.StopSound("wind");
+    EXPECT_EQ(port.Calls.size(), 3u);
+}
+
 // The level's ambient sounds start with each level, new or not, and follow the location
 // and the close-up over it; a scene that does not list a sound silences it.
 TEST_F(GameWindowTest, AmbientSoundsStartWithEachLevelAndFollowTheScenes)
