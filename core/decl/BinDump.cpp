@@ -67,6 +67,12 @@ bool CBinDump::LoadOrBuild(const char* fileName, const std::function<bool(std::v
     return !IsEmpty();
 }
 
+void CBinDump::AlignForRecords()
+{
+    if (m_Bytes && reinterpret_cast<uintptr_t>(m_Bytes) % 4 != 0)
+        Adopt(std::vector<uint8_t>(m_Bytes, m_Bytes + m_Size));
+}
+
 void CBinDump::Release()
 {
     if (m_Bytes && !m_Owned)

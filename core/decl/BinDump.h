@@ -32,6 +32,9 @@ public:
     // The dump file when present, otherwise the block build makes from the XML source.
     // False when neither gives a block.
     bool LoadOrBuild(const char* fileName, const std::function<bool(std::vector<uint8_t>&)>& build);
+    // Copies a block that does not start 4-byte aligned into one of its own, so that its
+    // records can be read in place.
+    void AlignForRecords();
     // Frees an owned block or gives a borrowed one back to the file system.
     void Release();
 

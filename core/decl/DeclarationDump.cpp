@@ -33,11 +33,7 @@ bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)
     m_Dump.Release();
     const int version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
     if (dump.HasMagic(m_Kind.Letters, m_Kind.Version)) {
-        // Records are read in place as 4-byte aligned structures.
-        if (reinterpret_cast<uintptr_t>(dump.GetBytes()) % 4 != 0) {
-            std::vector<uint8_t> copy(dump.GetBytes(), dump.GetBytes() + dump.GetSize());
-            dump.Adopt(std::move(copy));
-        }
+        dump.AlignForRecords();
         if (dump.Verify(name, m_Kind.Check)) {
             m_Dump = std::move(dump);
             return true;

@@ -15,10 +15,7 @@ bool TakeCheckedImage(kt::core::CBinDump& dump, const char* letters, uint8_t ver
         problem = "wrong header";
         return false;
     }
-    if (reinterpret_cast<uintptr_t>(dump.GetBytes()) % 4 != 0) {
-        std::vector<uint8_t> copy(dump.GetBytes(), dump.GetBytes() + dump.GetSize());
-        dump.Adopt(std::move(copy));
-    }
+    dump.AlignForRecords();
     return check(dump.GetReader(), problem);
 }
 
