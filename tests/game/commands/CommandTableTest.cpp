@@ -1,7 +1,6 @@
-#include "tests/game/hud/HudTestSupport.h"
+#include "tests/game/commands/CommandTestSupport.h"
 
 #include "core/time/TimeSystem.h"
-#include "game/commands/RegisterCommands.h"
 #include "game/commands/TutorialCommands.h"
 #include "qe/objects/AreaObject.h"
 #include "qe/objects/ClipObject.h"
@@ -14,38 +13,21 @@
 namespace game {
 namespace {
 
-using Arguments = std::vector<std::pair<std::string, std::string>>;
-
-// Parameters in order (their names are never read).
-Arguments Params(std::initializer_list<const char*> values)
-{
-    Arguments arguments;
-    for (const char* value : values)
-        arguments.emplace_back("p", value);
-    return arguments;
-}
+using test::Arguments;
+using test::Params;
 
 // The game's commands made by the factory in the hall of the stack quest, on the
 // stand-in play screen; boxes recorded.
-class CommandTest : public test::QuestFolderFixture {
+class CommandTest : public test::CommandFixture {
 protected:
     void SetUp() override
     {
-        test::QuestFolderFixture::SetUp();
-        LoadQuest(test::StackQuestXml("<image id='lamp' guid='iLamp' offset='0 0' size='10 10'/>"
-                                      "<clip id='clip_incoming' guid='cIn'/><clip id='glow' guid='cGlow'/>" +
-                                      test::AreaXml("spot", "aSpot", 100, 100, 50)));
-        RegisterCommands();
-        Play.Start("L");
+        test::CommandFixture::SetUp();
+        StartQuest("<image id='lamp' guid='iLamp' offset='0 0' size='10 10'/>"
+                   "<clip id='clip_incoming' guid='cIn'/><clip id='glow' guid='cGlow'/>" +
+                   test::AreaXml("spot", "aSpot", 100, 100, 50));
     }
-    std::unique_ptr<qe::scripts::CCommandBase> Make(const char* name, const Arguments& arguments,
-                                                    qe::CScene* scene = nullptr)
-    {
-        m_Boxes.clear();
-        return std::unique_ptr<qe::scripts::CCommandBase>(
-            test::MakeNamedCommand(name, arguments, scene ? scene : Hall(), Play.AsOwnerContext()));
-    }
-    qe::CScene* Hall() const { return Play.Level->FindScene("hall"); }
+    qe::CScene* Hall() const { return Scene("hall"); }
     qe::CSceneObject* Object(const char* name) const { return Hall()->FindObject(name); }
     // Frames of 16 ms of the command until it finishes or ms have passed; the time taken.
     int RunFor(qe::scripts::CCommandBase& command, int ms)
@@ -58,9 +40,6 @@ protected:
         }
         return elapsed;
     }
-
-    test::CFakePlay Play;
-    test::CDrivenGameTime Clock;
 };
 
 struct SCommandCase {

@@ -1,42 +1,23 @@
-#include "tests/game/hud/HudTestSupport.h"
+#include "tests/game/commands/CommandTestSupport.h"
 
-#include "game/commands/RegisterCommands.h"
 #include "qe/objects/SceneObject.h"
-#include "qe/world/Scene.h"
 
 namespace game {
 namespace {
 
-using Arguments = std::vector<std::pair<std::string, std::string>>;
-
-Arguments Params(std::initializer_list<const char*> values)
-{
-    Arguments arguments;
-    for (const char* value : values)
-        arguments.emplace_back("p", value);
-    return arguments;
-}
+using test::Arguments;
+using test::Params;
 
 // The commands that act on the hint button, the notepad and its button, made by the
 // factory in the hall of the stack quest on the stand-in play screen; boxes recorded.
-class HudCommandsTest : public test::QuestFolderFixture {
+class HudCommandsTest : public test::CommandFixture {
 protected:
     void SetUp() override
     {
-        test::QuestFolderFixture::SetUp();
-        LoadQuest(test::StackQuestXml("<image id='lamp' guid='iLamp' offset='100 100' size='10 10'/>",
-                                      "<image id='letter' guid='iLetter' offset='50 50' size='10 10'/>"));
-        RegisterCommands();
-        Play.Start("L");
+        test::CommandFixture::SetUp();
+        StartQuest("<image id='lamp' guid='iLamp' offset='100 100' size='10 10'/>",
+                   "<image id='letter' guid='iLetter' offset='50 50' size='10 10'/>");
     }
-    std::unique_ptr<qe::scripts::CCommandBase> Make(const char* name, const Arguments& arguments,
-                                                    qe::CScene* scene = nullptr)
-    {
-        m_Boxes.clear();
-        return std::unique_ptr<qe::scripts::CCommandBase>(
-            test::MakeNamedCommand(name, arguments, scene ? scene : Scene("hall"), Play.AsOwnerContext()));
-    }
-    qe::CScene* Scene(const char* name) const { return Play.Level->FindScene(name); }
     // The boxes the commands showed (the HUD's own, about pictures this quest lacks, left
     // out).
     std::vector<std::string> Boxes() const
@@ -49,9 +30,6 @@ protected:
         return boxes;
     }
     using Strings = std::vector<std::string>;
-
-    test::CFakePlay Play;
-    test::CDrivenGameTime Clock;
 };
 
 TEST_F(HudCommandsTest, AddNoteFliesTheObjectToTheButtonAndHidesItThere)
