@@ -55,13 +55,7 @@ std::string OptionPath(int argc, char** argv, const char* option)
 
 int main(int argc, char** argv)
 {
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            commandLine += ' ';
-        commandLine += argv[i];
-    }
-    if (commandLine.find("--version") != std::string::npos) {
+    if (game::AsksForVersion(argc, argv)) {
         const std::string text = kt::core::WideToUtf8(game::BuildVersionText());
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);

@@ -7,4 +7,8 @@ namespace game {
 // and the quest engine's banner.
 std::u16string BuildVersionText();
 
+// Whether the command line (the arguments after the program's name, joined by spaces)
+// holds "--version" anywhere, even inside another word.
+bool AsksForVersion(int argc, const char* const* argv);
+
 } // namespace game

@@ -12,12 +12,29 @@ using kt::core::test::CAppFolder;
 using kt::core::test::CFakeShell;
 using namespace kt::platform;
 
-TEST(VersionTextTest, ThreeBannerLines)
+// The program's name is not part of the command line; the banner itself is compared
+// where the program prints it (adventure_end_to_end).
+TEST(VersionTextTest, TheSwitchCountsAnywhereInTheCommandLine)
 {
-    EXPECT_EQ(kt::core::WideToUtf8(BuildVersionText()),
-              "Rev.448\n"
-              "Quillfen Framework Library 1.4.2:14498 (stable, branches)\n"
-              "Quillfen Framework Quest Engine 2.1.2:14090 (stable, branches)");
+    const struct {
+        std::vector<const char*> Arguments;
+        bool Asked;
+    } cases[] = {
+        {{"adventure"}, false},
+        {{"adventure", "--version"}, true},
+        {{"adventure", "--replay", "r.txt", "--version"}, true},
+        {{"adventure", "x--versiony"}, true},
+        {{"/opt/--version/adventure"}, false},
+        {{"adventure", "--vers", "ion"}, false},
+        {{"adventure", "-version"}, false},
+        {{"adventure", "--VERSION"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const char* argument : c.Arguments)
+            line += std::string(argument) + " ";
+        EXPECT_EQ(AsksForVersion(static_cast<int>(c.Arguments.size()), c.Arguments.data()), c.Asked) << line;
+    }
 }
 
 // The game application on a fake shell, in a 1024 x 768 window.
