@@ -216,13 +216,8 @@ void CClipObject::SaveState(CBinaryWriter& writer) const
 
 bool CClipObject::LoadState(CBinaryReader& reader)
 {
-    bool playing = false;
-    if (!LoadPlayingState(reader, playing))
+    if (!LoadPlayingFlag(reader, m_Flags, uint8_t(FlagPlaying)))
         return false;
-    if (playing)
-        m_Flags |= FlagPlaying;
-    else
-        m_Flags &= uint8_t(~FlagPlaying);
     InitialiseOnce();
     return true;
 }

@@ -107,6 +107,16 @@ protected:
     // fails or the guid is not this object's.
     void SavePlayingState(CBinaryWriter& writer, bool playing) const;
     bool LoadPlayingState(CBinaryReader& reader, bool& playing);
+    // LoadPlayingState into the object's own flag word: its playing flag set or cleared.
+    template <typename Flags>
+    bool LoadPlayingFlag(CBinaryReader& reader, Flags& flags, Flags playingFlag)
+    {
+        bool playing = false;
+        if (!LoadPlayingState(reader, playing))
+            return false;
+        flags = static_cast<Flags>(playing ? flags | playingFlag : flags & ~playingFlag);
+        return true;
+    }
     // The level time group's last frame delta (0 without a level).
     int GetLevelFrameDelta() const;
 

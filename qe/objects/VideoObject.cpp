@@ -133,14 +133,7 @@ void CVideoObject::SaveState(CBinaryWriter& writer) const
 
 bool CVideoObject::LoadState(CBinaryReader& reader)
 {
-    bool playing = false;
-    if (!LoadPlayingState(reader, playing))
-        return false;
-    if (playing)
-        m_Flags |= FlagPlaying;
-    else
-        m_Flags &= uint16_t(~FlagPlaying);
-    return true;
+    return LoadPlayingFlag(reader, m_Flags, uint16_t(FlagPlaying));
 }
 
 } // namespace qe
