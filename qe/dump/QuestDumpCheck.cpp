@@ -32,47 +32,54 @@ private:
         return size >= 0 && uint64_t(size) >= minimum && uint64_t(size) <= end - at;
     }
 
-    bool CheckLevel(uint64_t& at)
+    // What a parent record's faults are called.
+    struct SParentFaults {
+        const char* RecordPastEnd;
+        const char* SizePastEnd;
+        const char* NegativeCount;
+    };
+
+    // A named record of its own byte size followed by count children, each of which
+    // checkChild follows from its start to the record's end; at moves past the record.
+    template <typename T, typename CheckChild>
+    bool CheckParent(uint64_t& at, uint64_t end, const SParentFaults& faults, int32_t T::*count,
+                     CheckChild checkChild)
     {
-        const uint64_t end = m_Image.GetSize();
-        const auto* level = Record<SQuestLevelRecord>(at, end);
-        if (!level)
-            return Fail(at, "a level record runs past the end");
-        if (!CheckName(level->Name, at))
+        const T* record = Record<T>(at, end);
+        if (!record)
+            return Fail(at, faults.RecordPastEnd);
+        if (!CheckName(record->Name, at))
             return false;
-        if (!SizeFits(at, level->ByteSize, sizeof(SQuestLevelRecord), end))
-            return Fail(at, "a level's byte size runs past the end");
-        if (level->SceneCount < 0)
-            return Fail(at, "a negative scene count");
-        const uint64_t levelEnd = at + uint64_t(level->ByteSize);
-        uint64_t scene = at + sizeof(SQuestLevelRecord);
-        for (int32_t i = 0; i < level->SceneCount; ++i) {
-            if (!CheckScene(scene, levelEnd))
+        if (!SizeFits(at, record->ByteSize, sizeof(T), end))
+            return Fail(at, faults.SizePastEnd);
+        if (record->*count < 0)
+            return Fail(at, faults.NegativeCount);
+        const uint64_t recordEnd = at + uint64_t(record->ByteSize);
+        uint64_t child = at + sizeof(T);
+        for (int32_t i = 0; i < record->*count; ++i) {
+            if (!checkChild(child, recordEnd))
                 return false;
         }
-        at = levelEnd;
+        at = recordEnd;
         return true;
+    }
+
+    bool CheckLevel(uint64_t& at)
+    {
+        return CheckParent(at, m_Image.GetSize(),
+                           {"a level record runs past the end", "a level's byte size runs past the end",
+                            "a negative scene count"},
+                           &SQuestLevelRecord::SceneCount,
+                           [this](uint64_t& scene, uint64_t levelEnd) { return CheckScene(scene, levelEnd); });
     }
 
     bool CheckScene(uint64_t& at, uint64_t end)
     {
-        const auto* scene = Record<SQuestSceneRecord>(at, end);
-        if (!scene)
-            return Fail(at, "a scene record runs past its level");
-        if (!CheckName(scene->Name, at))
-            return false;
-        if (!SizeFits(at, scene->ByteSize, sizeof(SQuestSceneRecord), end))
-            return Fail(at, "a scene's byte size runs past its level");
-        if (scene->ObjectCount < 0)
-            return Fail(at, "a negative object count");
-        const uint64_t sceneEnd = at + uint64_t(scene->ByteSize);
-        uint64_t object = at + sizeof(SQuestSceneRecord);
-        for (int32_t i = 0; i < scene->ObjectCount; ++i) {
-            if (!CheckObject(object, sceneEnd, 0))
-                return false;
-        }
-        at = sceneEnd;
-        return true;
+        return CheckParent(at, end,
+                           {"a scene record runs past its level", "a scene's byte size runs past its level",
+                            "a negative object count"},
+                           &SQuestSceneRecord::ObjectCount,
+                           [this](uint64_t& object, uint64_t sceneEnd) { return CheckObject(object, sceneEnd, 0); });
     }
 
     bool CheckObject(uint64_t& at, uint64_t end, int depth)
