@@ -5,6 +5,8 @@
 #                      in $pids is killed too
 #   fail TEXT...       the failure on standard error, with the log at $log when there is one
 #   wait_for CMD N     polls the condition CMD (a command line) every 0.2 s for at most N s
+#   e2e_own_display    after e2e_scratch: a virtual X server of the run's own as $DISPLAY
+#                      (when Xvfb is there), stopped at exit
 
 e2e_display() {
   if [ -z "${DISPLAY:-}" ]; then
@@ -31,6 +33,21 @@ fail() {
   echo "FAIL: $*" >&2
   if [ -f "${log:-}" ]; then echo "--- log:" >&2; cat "$log" >&2; fi
   exit 1
+}
+
+# Without a window manager, a window that another test opens on a shared display takes
+# the focus, and the game stops while it is inactive: a game run driven by recorded input
+# gets a display nobody else uses, so such runs need not wait for each other.
+e2e_own_display() {
+  command -v Xvfb >/dev/null || return 0
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  local server=$!
+  pids+=("$server")
+  # The server writes its display number once it takes connections.
+  wait_for '[ -s "$tmp/display" ] || ! kill -0 '"$server"' 2>/dev/null' 120
+  [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; fail "the virtual X server did not start"; }
+  DISPLAY=":$(head -n1 "$tmp/display")"
+  export DISPLAY
 }
 
 wait_for() {

@@ -1,6 +1,7 @@
 # The game driven by recorded input, as the replay tests run it; sourced after e2e.sh,
 # with $program and $tool (ktreplay) set.
-#   replay_scratch            the scratch folder $tmp and a private runtime folder
+#   replay_scratch            the scratch folder $tmp, a private runtime folder and a
+#                             display of the run's own
 #   run NAME REPLAY [FROM]    runs the program on a replay with a fresh data folder (the
 #                             players' settings asking for a window), or a copy of the one
 #                             the run FROM left; the frame kept goes to $tmp/NAME.ppm; sets
@@ -17,6 +18,7 @@ replay_scratch() {
   export XDG_RUNTIME_DIR="$tmp/run"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   log=""
+  e2e_own_display
 }
 
 run() {
