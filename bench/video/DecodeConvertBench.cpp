@@ -7,6 +7,7 @@
 #include "core/mt/ThreadPool.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/Direct3DDevice.h"
+#include "graphics/video/WebMPool.h"
 #include "graphics/video/WebMVideo.h"
 #include "graphics/video/YuvConversion.h"
 
@@ -14,6 +15,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,7 +45,7 @@ void BM_DecodeOnly(benchmark::State& state)
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 
 // Argument 1: with the thread pool running, as in the game (large pictures convert in
-// row bands on its workers).
+// row bands on its workers). The frame buffer and the conversion are the player's.
 void BM_DecodeAndConvert(benchmark::State& state)
 {
     const bool pool = state.range(0) != 0;
@@ -50,20 +53,24 @@ void BM_DecodeAndConvert(benchmark::State& state)
         mt::CThreadPool::CreateInstance();
         mt::CThreadPool::Instance()->Start();
     }
-    std::vector<uint8_t> frame;
     for (auto _ : state) {
         graphics::CWebMStream stream;
         if (!stream.Open(Clip())) {
             state.SkipWithError("the clip does not open (set KT_BENCH_CLIP)");
             return;
         }
-        frame.assign(size_t(stream.GetWidth()) * size_t(stream.GetHeight()) * 4, 0xFF);
+        std::unique_ptr<uint8_t[]> frame = graphics::videopool::AllocateFrame(stream.GetWidth(), stream.GetHeight());
+        if (!frame) {
+            state.SkipWithError("no frame buffer");
+            return;
+        }
+        std::memset(frame.get(), 0xFF, size_t(stream.GetWidth()) * size_t(stream.GetHeight()) * 4);
         stream.DecodeCurrent();
         while (stream.DecodeNext()) {
             if (graphics::VpxImageFits(stream.GetImage(), int(stream.GetWidth()), int(stream.GetHeight())))
-                graphics::ConvertYuvToRgba(frame.data(), stream.GetImage());
+                graphics::ConvertYuvToOpaqueRgba(frame.get(), stream.GetImage());
         }
-        benchmark::DoNotOptimize(frame.data());
+        benchmark::DoNotOptimize(frame.get());
     }
     if (pool) {
         mt::CThreadPool::Instance()->Stop();
@@ -100,6 +107,7 @@ void BM_Player(benchmark::State& state)
 }
 BENCHMARK(BM_Player)->Unit(benchmark::kMillisecond);
 
+// The players' conversion (alpha written opaque) of one decoded picture by one path.
 void Convert(benchmark::State& state, graphics::EYuvPath path)
 {
     graphics::CWebMStream stream;
@@ -110,18 +118,21 @@ void Convert(benchmark::State& state, graphics::EYuvPath path)
     const vpx_image_t* image = stream.GetImage();
     std::vector<uint8_t> frame(size_t(image->d_w) * image->d_h * 4, 0xFF);
     for (auto _ : state) {
-        graphics::ConvertYuvFrame(path, frame.data(), int(image->d_w), int(image->d_h), image->stride[VPX_PLANE_Y],
-                                  image->stride[VPX_PLANE_U], image->stride[VPX_PLANE_V], image->planes[VPX_PLANE_Y],
-                                  image->planes[VPX_PLANE_U], image->planes[VPX_PLANE_V], nullptr, 0);
+        graphics::ConvertYuvFrame(path, graphics::EYuvAlpha::Opaque, frame.data(), int(image->d_w), int(image->d_h),
+                                  image->stride[VPX_PLANE_Y], image->stride[VPX_PLANE_U], image->stride[VPX_PLANE_V],
+                                  image->planes[VPX_PLANE_Y], image->planes[VPX_PLANE_U], image->planes[VPX_PLANE_V],
+                                  nullptr, 0);
         benchmark::DoNotOptimize(frame.data());
     }
 }
 void BM_ConvertScalar(benchmark::State& state) { Convert(state, graphics::EYuvPath::Scalar); }
 void BM_ConvertVector128(benchmark::State& state) { Convert(state, graphics::EYuvPath::Vector128); }
 void BM_ConvertVector256(benchmark::State& state) { Convert(state, graphics::EYuvPath::Vector256); }
+void BM_ConvertVector512(benchmark::State& state) { Convert(state, graphics::EYuvPath::Vector512); }
 BENCHMARK(BM_ConvertScalar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConvertVector128)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConvertVector256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvertVector512)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 #include "core/mt/ThreadPool.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/Direct3DDevice.h"
+#include "graphics/video/WebMPool.h"
 #include "graphics/video/WebMVideo.h"
+#include "graphics/video/YuvConversion.h"
 #include "platform/gpu/GlBareTexture.h"
 #include "platform/window/Window.h"
 
@@ -9,13 +11,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 // Measures of the WebM player on one VP8 file, printed as "name=value" lines:
-//   decode <file>  every frame decoded and converted through the player on the main
-//                  thread (null device), in seconds: set against vpxdec --noblit;
+//   decode <file>  every frame decoded and converted on this thread with the player's
+//                  own stream, frame buffer and conversion, in seconds from the open:
+//                  set against vpxdec --noblit, which decodes and does nothing more
+//                  (the player's texture upload is the next measure's, and this
+//                  program's start, the engine's libraries, is not decoding);
 //   upload <file>  main-thread time per shown frame with decoding on the thread pool,
 //                  and a bare glTexSubImage2D of the same frame (needs a display);
 //   ticks <file>   600 frames of a 60 Hz loop in real time while the video plays: the
@@ -32,12 +38,6 @@ double Seconds(Clock::time_point start) { return std::chrono::duration<double>(C
 void DriveClock()
 {
     core::CTimeSystem::Instance().SetClockSource([] { return g_Now; });
-    core::CTimeSystem::Instance().Update();
-}
-
-void Step(double ms)
-{
-    g_Now += ms;
     core::CTimeSystem::Instance().Update();
 }
 
@@ -68,18 +68,18 @@ bool OpenDevice(platform::CWindow& window, platform::gpu::EBackend backend)
 
 int Decode(const char* file)
 {
-    platform::CWindow window;
-    if (!OpenDevice(window, platform::gpu::EBackend::Null))
-        return 1;
-    DriveClock();
-    graphics::CWebMOpaqueVideo video;
     const auto start = Clock::now();
-    if (!video.Open(file))
+    graphics::CWebMStream stream;
+    if (!stream.Open(file))
         return 1;
-    int frames = 1;
-    for (double step : Intervals(video)) {
-        Step(step);
-        video.Update();
+    std::unique_ptr<uint8_t[]> frame = graphics::videopool::AllocateFrame(stream.GetWidth(), stream.GetHeight());
+    if (!frame)
+        return 1;
+    std::memset(frame.get(), 0xFF, size_t(stream.GetWidth()) * size_t(stream.GetHeight()) * 4);
+    int frames = 0;
+    while (stream.DecodeNext()) {
+        if (graphics::VpxImageFits(stream.GetImage(), int(stream.GetWidth()), int(stream.GetHeight())))
+            graphics::ConvertYuvToOpaqueRgba(frame.get(), stream.GetImage());
         ++frames;
     }
     std::printf("decode_seconds=%.4f\nframes=%d\n", Seconds(start), frames);

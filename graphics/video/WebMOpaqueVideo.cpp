@@ -21,7 +21,7 @@ bool CDecodeTask::Run(mt::CThreadPool::WorkerContext* context)
     if (!mt::CThreadPool::IsStopRequested(context)) {
         const vpx_image_t* image = m_State.Stream.GetImage();
         if (VpxImageFits(image, int(m_State.Stream.GetWidth()), int(m_State.Stream.GetHeight()))) {
-            ConvertYuvToRgba(m_State.Frame.get(), image);
+            ConvertYuvToOpaqueRgba(m_State.Frame.get(), image);
             Converted = true;
         }
     }
@@ -73,7 +73,7 @@ void CWebMOpaqueVideo::ConvertCurrent()
     CWebMPlaybackState& s = *m_State;
     const vpx_image_t* image = s.Stream.GetImage();
     if (VpxImageFits(image, int(s.Stream.GetWidth()), int(s.Stream.GetHeight())))
-        ConvertYuvToRgba(s.Frame.get(), image);
+        ConvertYuvToOpaqueRgba(s.Frame.get(), image);
 }
 
 void CWebMOpaqueVideo::CollectTask(bool cancel)

@@ -24,23 +24,32 @@ bool IsYuvPathAvailable(EYuvPath path)
 #else
         return false;
 #endif
+    case EYuvPath::Vector512:
+#if defined(__x86_64__) || defined(__i386__)
+        return kYuvAvx512Built && __builtin_cpu_supports("avx512bw");
+#else
+        return false;
+#endif
     }
     return false;
 }
 
 EYuvPath GetBestYuvPath()
 {
-    static const EYuvPath best = IsYuvPathAvailable(EYuvPath::Vector256)   ? EYuvPath::Vector256
+    static const EYuvPath best = IsYuvPathAvailable(EYuvPath::Vector512)   ? EYuvPath::Vector512
+                                 : IsYuvPathAvailable(EYuvPath::Vector256) ? EYuvPath::Vector256
                                  : IsYuvPathAvailable(EYuvPath::Vector128) ? EYuvPath::Vector128
                                                                            : EYuvPath::Scalar;
     return best;
 }
 
-void ConvertYuvFrame(EYuvPath path, uint8_t* frame, int width, int height, int yStride, int uStride, int vStride,
-                     const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane, const uint8_t* alphaPlane,
-                     int alphaStride)
+void ConvertYuvFrame(EYuvPath path, EYuvAlpha alpha, uint8_t* frame, int width, int height, int yStride, int uStride,
+                     int vStride, const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
+                     const uint8_t* alphaPlane, int alphaStride)
 {
     if (!frame || !yPlane || !uPlane || !vPlane || width <= 0 || height <= 0)
+        return;
+    if (alpha == EYuvAlpha::FromMask && !alphaPlane)
         return;
     if (!IsYuvPathAvailable(path))
         path = EYuvPath::Scalar;
@@ -51,9 +60,10 @@ void ConvertYuvFrame(EYuvPath path, uint8_t* frame, int width, int height, int y
             const bool pair = row + 1 < height;
             SYuvRowPair rows{};
             rows.Width = width;
+            rows.AlphaBytes = alpha;
             rows.Luma[0] = yPlane + ptrdiff_t(row) * yStride;
             rows.Luma[1] = pair ? rows.Luma[0] + yStride : nullptr;
-            if (alphaPlane) {
+            if (alpha == EYuvAlpha::FromMask) {
                 rows.Alpha[0] = alphaPlane + ptrdiff_t(row) * alphaStride;
                 rows.Alpha[1] = pair ? rows.Alpha[0] + alphaStride : nullptr;
             }
@@ -61,7 +71,9 @@ void ConvertYuvFrame(EYuvPath path, uint8_t* frame, int width, int height, int y
             rows.V = vPlane + ptrdiff_t(row >> 1) * vStride;
             rows.Out[0] = frame + size_t(row) * outStride;
             rows.Out[1] = pair ? rows.Out[0] + outStride : nullptr;
-            int done = path == EYuvPath::Vector256 ? ConvertColumnsAvx2(rows, 0) : 0;
+            int done = path == EYuvPath::Vector512 ? ConvertColumnsAvx512(rows, 0) : 0;
+            if (path == EYuvPath::Vector512 || path == EYuvPath::Vector256)
+                done = ConvertColumnsAvx2(rows, done);
             if (path != EYuvPath::Scalar)
                 done = ConvertColumnsSse2(rows, done);
             ConvertColumnsScalar(rows, done);
@@ -72,18 +84,16 @@ void ConvertYuvFrame(EYuvPath path, uint8_t* frame, int width, int height, int y
 void ConvertYuvToRgbaImpl(uint8_t* frame, int width, int height, int yStride, int uStride, int vStride,
                           const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane)
 {
-    ConvertYuvFrame(GetBestYuvPath(), frame, width, height, yStride, uStride, vStride, yPlane, uPlane, vPlane,
-                    nullptr, 0);
+    ConvertYuvFrame(GetBestYuvPath(), EYuvAlpha::Keep, frame, width, height, yStride, uStride, vStride, yPlane,
+                    uPlane, vPlane, nullptr, 0);
 }
 
 void ConvertYuvToRgbaWithAlphaImpl(uint8_t* frame, int width, int height, int yStride, int uStride, int vStride,
                                    const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
                                    const uint8_t* alphaPlane, int alphaStride)
 {
-    if (!alphaPlane)
-        return;
-    ConvertYuvFrame(GetBestYuvPath(), frame, width, height, yStride, uStride, vStride, yPlane, uPlane, vPlane,
-                    alphaPlane, alphaStride);
+    ConvertYuvFrame(GetBestYuvPath(), EYuvAlpha::FromMask, frame, width, height, yStride, uStride, vStride, yPlane,
+                    uPlane, vPlane, alphaPlane, alphaStride);
 }
 
 void ConvertYuvToRgba(uint8_t* frame, const vpx_image_t* image)
@@ -93,6 +103,15 @@ void ConvertYuvToRgba(uint8_t* frame, const vpx_image_t* image)
     ConvertYuvToRgbaImpl(frame, int(image->d_w), int(image->d_h), image->stride[VPX_PLANE_Y],
                          image->stride[VPX_PLANE_U], image->stride[VPX_PLANE_V], image->planes[VPX_PLANE_Y],
                          image->planes[VPX_PLANE_U], image->planes[VPX_PLANE_V]);
+}
+
+void ConvertYuvToOpaqueRgba(uint8_t* frame, const vpx_image_t* image)
+{
+    if (!image)
+        return;
+    ConvertYuvFrame(GetBestYuvPath(), EYuvAlpha::Opaque, frame, int(image->d_w), int(image->d_h),
+                    image->stride[VPX_PLANE_Y], image->stride[VPX_PLANE_U], image->stride[VPX_PLANE_V],
+                    image->planes[VPX_PLANE_Y], image->planes[VPX_PLANE_U], image->planes[VPX_PLANE_V], nullptr, 0);
 }
 
 void ConvertYuvToRgbaWithAlpha(uint8_t* frame, const vpx_image_t* colour, const vpx_image_t* alpha)

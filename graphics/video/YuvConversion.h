@@ -18,19 +18,26 @@ void ConvertYuvToRgbaWithAlphaImpl(uint8_t* frame, int width, int height, int yS
                                    const uint8_t* alphaPlane, int alphaStride);
 
 // Every path gives the same bytes (tests compare them): the integer tables one pixel at
-// a time, 16 pixels a step in 128-bit vectors, or 32 in 256-bit ones (then 16, then
-// one at a time for the columns left over).
-enum class EYuvPath { Scalar, Vector128, Vector256 };
+// a time, 16 pixels a step in 128-bit vectors, 32 in 256-bit or 64 in 512-bit ones
+// (then the narrower steps, then one pixel at a time for the columns left over).
+enum class EYuvPath { Scalar, Vector128, Vector256, Vector512 };
 bool IsYuvPathAvailable(EYuvPath path);
 // The widest path this processor has; the conversions below use it.
 EYuvPath GetBestYuvPath();
-// Either conversion; the alpha plane may be null (the opaque conversion).
-void ConvertYuvFrame(EYuvPath path, uint8_t* frame, int width, int height, int yStride, int uStride, int vStride,
-                     const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane, const uint8_t* alphaPlane,
-                     int alphaStride);
+// What a conversion does with the alpha bytes: keeps those in the frame, writes 255, or
+// takes them from the luma of a mask picture.
+enum class EYuvAlpha { Keep, Opaque, FromMask };
+// Any conversion; the alpha plane is read only for FromMask, which converts nothing
+// without one.
+void ConvertYuvFrame(EYuvPath path, EYuvAlpha alpha, uint8_t* frame, int width, int height, int yStride, int uStride,
+                     int vStride, const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
+                     const uint8_t* alphaPlane, int alphaStride);
 
 // A decoded VP8 picture at its display size.
 void ConvertYuvToRgba(uint8_t* frame, const vpx_image_t* image);
+// The same into a frame whose alpha bytes are all 255 (the players fill theirs once):
+// writes 255 instead of keeping them, so the old pixels are never read.
+void ConvertYuvToOpaqueRgba(uint8_t* frame, const vpx_image_t* image);
 void ConvertYuvToRgbaWithAlpha(uint8_t* frame, const vpx_image_t* colour, const vpx_image_t* alpha);
 // A decoded Theora picture at its luma size.
 void ConvertTheoraFrame(uint8_t* frame, const yuv_buffer* buffer);

@@ -125,30 +125,36 @@ struct SYuvKernel {
         groups[1] = V::Unpackhi16(bg, ra);
     }
 
-    template <bool WithAlpha>
+    template <EYuvAlpha Alpha>
     static void ConvertRow(const uint8_t* luma, const uint8_t* alpha, uint8_t* out, const SChroma& chroma)
     {
         const R y = V::LoadLuma(luma);
-        const R a = WithAlpha ? V::LoadLuma(alpha) : V::Zero();
+        const R a = Alpha == EYuvAlpha::FromMask ? V::LoadLuma(alpha) : V::Zero();
         R groups[4];
         for (int half = 0; half < 2; ++half) {
             const STerm term = LumaTerm(half == 0 ? V::Unpacklo8(y, V::Zero()) : V::Unpackhi8(y, V::Zero()));
-            const R alphaLanes =
-                WithAlpha ? AlphaOf(half == 0 ? V::Unpacklo8(a, V::Zero()) : V::Unpackhi8(a, V::Zero())) : V::Zero();
+            R alphaLanes = V::Zero();
+            if constexpr (Alpha == EYuvAlpha::FromMask)
+                alphaLanes = AlphaOf(half == 0 ? V::Unpacklo8(a, V::Zero()) : V::Unpackhi8(a, V::Zero()));
+            else if constexpr (Alpha == EYuvAlpha::Opaque)
+                alphaLanes = V::Set16(255);
             Interleave(Channel(term, Widen(chroma.Blue, half)), Channel(term, Widen(chroma.Green, half)),
                        Channel(term, Widen(chroma.Red, half)), alphaLanes, groups + 2 * half);
         }
         V::ToMemoryOrder(groups);
         for (int i = 0; i < 4; ++i) {
             uint8_t* at = out + i * int(sizeof(R));
-            // The opaque conversion keeps the alpha bytes that are there.
-            V::Store(at, WithAlpha ? groups[i] : V::KeepAlpha(groups[i], V::Load(at)));
+            // Only the conversion that keeps the alpha bytes reads the frame.
+            if constexpr (Alpha == EYuvAlpha::Keep)
+                V::Store(at, V::KeepAlpha(groups[i], V::Load(at)));
+            else
+                V::Store(at, groups[i]);
         }
     }
 
     // The row count is a template argument so that the loop has no branch inside and
     // the compiler keeps its constants out of it.
-    template <bool WithAlpha, int RowCount>
+    template <EYuvAlpha Alpha, int RowCount>
     static int Convert(const SYuvRowPair& rows, int from)
     {
         const SYuvRowPair r = rows;
@@ -156,22 +162,30 @@ struct SYuvKernel {
         for (; x + V::kColumns <= r.Width; x += V::kColumns) {
             const SChroma chroma = ChromaTerms(r.U + x / 2, r.V + x / 2);
             for (int row = 0; row < RowCount; ++row)
-                ConvertRow<WithAlpha>(r.Luma[row] + x, WithAlpha ? r.Alpha[row] + x : nullptr, r.Out[row] + x * 4,
-                                      chroma);
+                ConvertRow<Alpha>(r.Luma[row] + x, Alpha == EYuvAlpha::FromMask ? r.Alpha[row] + x : nullptr,
+                                  r.Out[row] + x * 4, chroma);
         }
         return x;
     }
 
-    template <bool WithAlpha>
+    template <EYuvAlpha Alpha>
     static int Convert(const SYuvRowPair& rows, int from)
     {
-        return rows.Luma[1] ? Convert<WithAlpha, 2>(rows, from) : Convert<WithAlpha, 1>(rows, from);
+        return rows.Luma[1] ? Convert<Alpha, 2>(rows, from) : Convert<Alpha, 1>(rows, from);
     }
 
     // From an even column, as many columns as whole steps cover; returns where it stopped.
     static int ConvertColumns(const SYuvRowPair& rows, int from)
     {
-        return rows.Alpha[0] ? Convert<true>(rows, from) : Convert<false>(rows, from);
+        switch (rows.AlphaBytes) {
+        case EYuvAlpha::Keep:
+            return Convert<EYuvAlpha::Keep>(rows, from);
+        case EYuvAlpha::Opaque:
+            return Convert<EYuvAlpha::Opaque>(rows, from);
+        case EYuvAlpha::FromMask:
+            return Convert<EYuvAlpha::FromMask>(rows, from);
+        }
+        return from;
     }
 };
 

@@ -57,8 +57,10 @@ void ConvertColumnsScalar(const SYuvRowPair& rows, int from)
                 p[0] = t.Clamp[(luma + blue) >> 13];
                 p[1] = t.Clamp[(luma - green) >> 13];
                 p[2] = t.Clamp[(luma + red) >> 13];
-                if (rows.Alpha[r])
+                if (rows.AlphaBytes == EYuvAlpha::FromMask)
                     p[3] = t.Alpha[rows.Alpha[r][column]];
+                else if (rows.AlphaBytes == EYuvAlpha::Opaque)
+                    p[3] = 255;
             }
         }
     }

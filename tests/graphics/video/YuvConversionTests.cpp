@@ -105,12 +105,13 @@ TEST(YuvConversionTest, OddAndEvenWidthsAndStridesAgree)
 
 // Every (Y, U, V) triple through each vector path and the scalar one, at an odd width
 // and height: each 2 x 2 block holds four consecutive luma values, a chroma row's 64
-// blocks hold all 256 with one U, the 256 chroma rows every U, and one picture per V.
-// The last column and row (the odd ones) are converted too. Alpha covers every mask
-// value on the way; the opaque conversion must keep the alpha bytes it found.
+// blocks hold all 256 with one U, the 256 chroma rows every U, and one picture per V,
+// in each way of treating alpha in turn (kept, written opaque, from a mask that covers
+// every value on the way). The width leaves columns from each wider step to every
+// narrower one and a last odd column; the last row is an odd one too.
 TEST(YuvConversionTest, EveryVectorPathGivesTheScalarPathsBytes)
 {
-    const int width = 129, height = 513, chromaWidth = 65, chromaHeight = 257;
+    const int width = 241, height = 513, chromaWidth = 121, chromaHeight = 257;
     std::vector<uint8_t> y(width * height), u(chromaWidth * chromaHeight), v(u.size()), mask(y.size());
     for (int row = 0; row < height; ++row)
         for (int x = 0; x < width; ++x) {
@@ -124,32 +125,63 @@ TEST(YuvConversionTest, EveryVectorPathGivesTheScalarPathsBytes)
     const size_t bytes = size_t(width) * height * 4;
     std::vector<uint8_t> scalar(bytes), vector(bytes);
     int pathsRun = 0;
-    for (const EYuvPath path : {EYuvPath::Vector128, EYuvPath::Vector256}) {
+    for (const EYuvPath path : {EYuvPath::Vector128, EYuvPath::Vector256, EYuvPath::Vector512}) {
         if (!IsYuvPathAvailable(path))
             continue;
         ++pathsRun;
         for (int chromaV = 0; chromaV < 256; ++chromaV) {
             std::fill(v.begin(), v.end(), uint8_t(chromaV));
-            const uint8_t* alpha = chromaV % 64 == 0 ? mask.data() : nullptr;
+            const EYuvAlpha alpha = chromaV % 3 == 0 ? EYuvAlpha::Keep
+                                    : chromaV % 3 == 1 ? EYuvAlpha::Opaque
+                                                       : EYuvAlpha::FromMask;
             for (size_t i = 0; i < bytes; ++i)
                 scalar[i] = vector[i] = uint8_t(i * 7 + chromaV);
-            ConvertYuvFrame(EYuvPath::Scalar, scalar.data(), width, height, width, chromaWidth, chromaWidth, y.data(),
-                            u.data(), v.data(), alpha, width);
-            ConvertYuvFrame(path, vector.data(), width, height, width, chromaWidth, chromaWidth, y.data(), u.data(),
-                            v.data(), alpha, width);
+            ConvertYuvFrame(EYuvPath::Scalar, alpha, scalar.data(), width, height, width, chromaWidth, chromaWidth,
+                            y.data(), u.data(), v.data(), mask.data(), width);
+            ConvertYuvFrame(path, alpha, vector.data(), width, height, width, chromaWidth, chromaWidth, y.data(),
+                            u.data(), v.data(), mask.data(), width);
             if (scalar != vector) {
                 const auto at =
                     size_t(std::mismatch(scalar.begin(), scalar.end(), vector.begin()).first - scalar.begin());
                 const size_t pixel = at / 4;
                 const size_t row = pixel / width, x = pixel % width;
-                FAIL() << "path " << int(path) << ", Y " << int(y[pixel]) << " U "
-                       << int(u[row / 2 * chromaWidth + x / 2]) << " V " << chromaV << (alpha ? " with alpha" : "")
-                       << ": byte " << at % 4 << " is " << int(vector[at]) << ", the tables give " << int(scalar[at]);
+                FAIL() << "path " << int(path) << ", alpha mode " << int(alpha) << ", Y " << int(y[pixel]) << " U "
+                       << int(u[row / 2 * chromaWidth + x / 2]) << " V " << chromaV << ": byte " << at % 4 << " is "
+                       << int(vector[at]) << ", the tables give " << int(scalar[at]);
             }
         }
     }
     if (pathsRun == 0)
         GTEST_SKIP() << "no vector path on this processor";
+}
+
+// Opaque writes 255 where the frame's alpha was, whatever it was; the kept alpha and
+// the colours are those of the kept conversion.
+TEST(YuvConversionTest, TheOpaqueConversionWritesFullAlpha)
+{
+    const int width = 70, height = 3, chromaWidth = 35;
+    std::vector<uint8_t> y(width * height), u(chromaWidth * 2), v(u.size());
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = uint8_t(i * 5);
+    for (size_t i = 0; i < u.size(); ++i) {
+        u[i] = uint8_t(i * 9);
+        v[i] = uint8_t(250 - i * 3);
+    }
+    for (const EYuvPath path : {EYuvPath::Scalar, EYuvPath::Vector128, EYuvPath::Vector256, EYuvPath::Vector512}) {
+        if (!IsYuvPathAvailable(path))
+            continue;
+        std::vector<uint8_t> kept(size_t(width) * height * 4, 0x40), opaque(kept.size(), 0x40);
+        ConvertYuvFrame(path, EYuvAlpha::Keep, kept.data(), width, height, width, chromaWidth, chromaWidth, y.data(),
+                        u.data(), v.data(), nullptr, 0);
+        ConvertYuvFrame(path, EYuvAlpha::Opaque, opaque.data(), width, height, width, chromaWidth, chromaWidth,
+                        y.data(), u.data(), v.data(), nullptr, 0);
+        for (size_t i = 0; i < kept.size(); ++i) {
+            ASSERT_EQ(kept[i], i % 4 == 3 ? 0x40 : opaque[i]) << "path " << int(path) << " byte " << i;
+            if (i % 4 == 3) {
+                ASSERT_EQ(opaque[i], 255) << "path " << int(path) << " byte " << i;
+            }
+        }
+    }
 }
 
 // A large picture converts in row bands on the thread pool, also when a pool worker
