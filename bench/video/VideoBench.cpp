@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,7 +19,8 @@
 
 // Measures of the WebM player on one VP8 file, printed as "name=value" lines:
 //   decode <file>  every frame decoded and converted on this thread with the player's
-//                  own stream, frame buffer and conversion, in seconds from the open:
+//                  own stream, frame buffer and conversion, in seconds from the open
+//                  (wall time, and this thread's processor time for a busy machine):
 //                  set against vpxdec --noblit, which decodes and does nothing more
 //                  (the player's texture upload is the next measure's, and this
 //                  program's start, the engine's libraries, is not decoding);
@@ -66,8 +68,18 @@ bool OpenDevice(platform::CWindow& window, platform::gpu::EBackend backend)
     return device.CreateOrReset(window.IsOpen() ? &window : nullptr, 640, 480, false);
 }
 
+// The calling thread's processor time in seconds: on a busy machine the wall time
+// also counts the waits for a core.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 int Decode(const char* file)
 {
+    const double startCpu = ThreadSeconds();
     const auto start = Clock::now();
     graphics::CWebMStream stream;
     if (!stream.Open(file))
@@ -82,7 +94,8 @@ int Decode(const char* file)
             graphics::ConvertYuvToOpaqueRgba(frame.get(), stream.GetImage());
         ++frames;
     }
-    std::printf("decode_seconds=%.4f\nframes=%d\n", Seconds(start), frames);
+    std::printf("decode_seconds=%.4f\ndecode_cpu_seconds=%.4f\nframes=%d\n", Seconds(start), ThreadSeconds() - startCpu,
+                frames);
     return 0;
 }
 
