@@ -35,6 +35,10 @@ function(kt_add_test_suite subsystem)
   add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/KeepGlDriverLoaded.cpp
                  ${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main ${CMAKE_DL_LIBS})
+  # The program starts once for each of its cases. Linked at a fixed address it starts
+  # without first relocating millions of pointers (a sanitized build's checks each keep
+  # their own), which was most of a case's start-up.
+  target_link_options(${target} PRIVATE -no-pie)
   target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}")
   if(KT_DRI_DRIVER)
