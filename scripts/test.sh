@@ -19,7 +19,9 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs"
+  # -noreset: the server would otherwise reset whenever its last client leaves, and a
+  # test connecting in that moment is refused.
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs"
 else
   ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs"
 fi

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=${1:-15}
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 build="$root/build/release"

@@ -51,7 +51,7 @@ ours=$(best_reported "$program" decode "$clip")
 awk -v o="$ours" -v v="$vpx" \
   'BEGIN { printf "decode and convert: player %.3f s, vpxdec --noblit %.3f s, ratio %.3f (goal <= 1.15)\n", o, v, o / v }'
 
-run() { if [ -z "${DISPLAY:-}" ]; then xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; else "$@"; fi; }
+run() { if [ -z "${DISPLAY:-}" ]; then xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"; else "$@"; fi; }
 echo "upload (goal: ratio <= 1.3):"
 run "$program" upload "$clip" | sed 's/^/  /'
 echo "60 Hz loop while playing:"

@@ -1,5 +1,7 @@
 #include "platform/window/Window.h"
 
+#include "platform/window/Screen.h"
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -32,10 +34,10 @@ CWindow::~CWindow()
 bool CWindow::Create(const std::string& title, int width, int height, bool fullscreen, std::string& error)
 {
     Destroy();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("video: ") + SDL_GetError();
+    // Not SDL_InitSubSystem alone: when the display cannot be reached, SDL falls back to
+    // a driver that draws into nothing and the program would run unseen.
+    if (!StartVideo(error))
         return false;
-    }
     m_VideoStarted = true;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -76,7 +78,7 @@ void CWindow::Destroy()
         m_Window = nullptr;
     }
     if (m_VideoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopVideo();
         m_VideoStarted = false;
     }
 }

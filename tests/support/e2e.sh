@@ -4,14 +4,18 @@
 #   e2e_scratch        makes the scratch folder $tmp, removed at exit, when every process
 #                      in $pids is killed too
 #   fail TEXT...       the failure on standard error, with the log at $log when there is one
-#   wait_for CMD N     polls the condition CMD (a command line) every 0.2 s for at most N s
+#   wait_for CMD N     polls the condition CMD (a command line) every 0.2 s for at most N
+#                      seconds of wall time, however long each poll takes
 #   e2e_own_display    after e2e_scratch: a virtual X server of the run's own as $DISPLAY
 #                      (when Xvfb is there), stopped at exit
+# The virtual X servers run with -noreset: a server resets whenever its last client
+# leaves, and a program connecting in that moment is refused (SDL then settles on a
+# driver that shows nothing).
 
 e2e_display() {
   if [ -z "${DISPLAY:-}" ]; then
     if command -v xvfb-run >/dev/null; then
-      exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+      exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
     fi
     echo "no display and no xvfb-run: skipped"
     exit 77
@@ -40,7 +44,7 @@ fail() {
 # gets a display nobody else uses, so such runs need not wait for each other.
 e2e_own_display() {
   command -v Xvfb >/dev/null || return 0
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   local server=$!
   pids+=("$server")
   # The server writes its display number once it takes connections.
@@ -51,10 +55,9 @@ e2e_own_display() {
 }
 
 wait_for() {
-  local tries=$(($2 * 5))
-  for ((i = 0; i < tries; i++)); do
-    if eval "$1"; then return 0; fi
+  local deadline=$((SECONDS + $2))
+  until eval "$1"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.2
   done
-  return 1
 }

@@ -14,7 +14,7 @@ source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
 # take the focus from programs that other tests run at the same time.
 if [ -z "${KT_WRAPPER_E2E_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   export KT_WRAPPER_E2E_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "no display and no xvfb-run: skipped"
@@ -50,7 +50,7 @@ movie() {
 }
 run() { # runs the program to its end; its exit status in $status
   status=0
-  timeout 60 "$game/wrapper" --stand-in "$@" || status=$?
+  timeout -k 10 60 "$game/wrapper" --stand-in "$@" || status=$?
 }
 
 # Without a player: the warning (on standard error without a display), exit 0, nothing made.
@@ -118,6 +118,8 @@ started=$(date +%s)
 kill -TERM "$pid"
 sleep 1
 kill -TERM "$pid" 2>/dev/null || true
+# The shell reaps its children as they end, so kill -0 fails once the program is gone.
+wait_for '! kill -0 "$pid" 2>/dev/null' 60 || fail "unanswered close: still running 60 s after SIGTERM"
 status=0
 wait "$pid" || status=$?
 pids=()

@@ -12,17 +12,24 @@
 namespace kt::platform {
 namespace {
 
-// A fresh process each: the video connection of this one must not answer for them.
-int StartVideoWithout(const char* driver)
+bool OpenWindow(std::string& error)
 {
-    ::unsetenv("DISPLAY");
+    CWindow window;
+    return window.Create("no display", 64, 48, false, error);
+}
+
+// A fresh process each: the video connection of this one must not answer for them.
+// The display named is one nobody serves, as when a server is gone or refuses us.
+int StartWithout(const char* driver, bool (*start)(std::string&))
+{
+    ::setenv("DISPLAY", ":65000", 1);
     ::unsetenv("WAYLAND_DISPLAY");
     if (driver)
         ::setenv("SDL_VIDEODRIVER", driver, 1);
     else
         ::unsetenv("SDL_VIDEODRIVER");
     std::string error;
-    const bool started = StartVideo(error);
+    const bool started = start(error);
     std::fprintf(stderr, "%s\n", started ? "started" : error.c_str());
     std::fflush(stderr);
     return started ? 10 : 20;
@@ -31,8 +38,15 @@ int StartVideoWithout(const char* driver)
 TEST(ScreenTest, WithoutADisplayOnlyADriverAskedForByNameStarts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(StartVideoWithout(nullptr)), ::testing::ExitedWithCode(20), "cannot open a display");
-    EXPECT_EXIT(std::exit(StartVideoWithout("dummy")), ::testing::ExitedWithCode(10), "started");
+    EXPECT_EXIT(std::exit(StartWithout(nullptr, StartVideo)), ::testing::ExitedWithCode(20), "cannot open a display");
+    EXPECT_EXIT(std::exit(StartWithout("dummy", StartVideo)), ::testing::ExitedWithCode(10), "started");
+}
+
+// SDL would settle on its offscreen driver and the window would draw into nothing.
+TEST(WindowTest, WithoutADisplayNoWindowOpensUnseen)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(StartWithout(nullptr, OpenWindow)), ::testing::ExitedWithCode(20), "cannot open a display");
 }
 
 TEST(WindowTest, OpensWithItsContextAndResizes)
