@@ -8,14 +8,16 @@
 #                      seconds of wall time, however long each poll takes
 #   e2e_own_display    after e2e_scratch: a virtual X server of the run's own as $DISPLAY
 #                      (when Xvfb is there), stopped at exit
-# The virtual X servers run with -noreset: a server resets whenever its last client
-# leaves, and a program connecting in that moment is refused (SDL then settles on a
-# driver that shows nothing).
+#   e2e_server_args    the options of every virtual X server the tests start
+
+# -noreset: a server resets whenever its last client leaves, and a program connecting in
+# that moment is refused (SDL then settles on a driver that shows nothing).
+e2e_server_args=(-screen 0 1280x1024x24 -noreset)
 
 e2e_display() {
   if [ -z "${DISPLAY:-}" ]; then
     if command -v xvfb-run >/dev/null; then
-      exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
+      exec xvfb-run -a -s "${e2e_server_args[*]}" "$0" "$@"
     fi
     echo "no display and no xvfb-run: skipped"
     exit 77
@@ -44,7 +46,7 @@ fail() {
 # gets a display nobody else uses, so such runs need not wait for each other.
 e2e_own_display() {
   command -v Xvfb >/dev/null || return 0
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  Xvfb -displayfd 3 "${e2e_server_args[@]}" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   local server=$!
   pids+=("$server")
   # The server writes its display number once it takes connections.

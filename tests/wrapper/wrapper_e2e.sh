@@ -14,7 +14,7 @@ source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
 # take the focus from programs that other tests run at the same time.
 if [ -z "${KT_WRAPPER_E2E_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   export KT_WRAPPER_E2E_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
+  exec xvfb-run -a -s "${e2e_server_args[*]}" "$0" "$@"
 fi
 if [ -z "${DISPLAY:-}" ]; then
   echo "no display and no xvfb-run: skipped"
