@@ -119,6 +119,45 @@ size_t CountEntries(const fs::path& folder)
     return count;
 }
 
+// Whatever step a write was killed at (between the copy's rename and the final one the
+// save and its copy are two names of one file), the start's clean-up and the next write
+// leave the new save, a copy of its own holding an earlier one, and nothing else.
+TEST(AtomicFileTest, TheWriteAfterAKilledOneLeavesTheSaveAndOneCopy)
+{
+    TempFolder folder;
+    const std::string save = folder / "p.save";
+    const std::string backup = save + ".bp";
+    int killed = 0;
+    for (int operation = 1;; ++operation) {
+        fs::remove(save);
+        fs::remove(backup);
+        WriteDiskFile(save, "old");
+        WriteDiskFile(backup, "older");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetFileFaultPoint(operation);
+            std::string error;
+            ReplaceFileKeepingBackup(save, backup, "new", 3, error);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!WIFSIGNALED(status))
+            break;
+        ++killed;
+        RemoveStaleTemporaries(folder.Path());
+        std::string error;
+        ASSERT_TRUE(ReplaceFileKeepingBackup(save, backup, "newest", 6, error)) << error;
+        EXPECT_EQ(Read(save), "newest") << operation;
+        const std::string copy = Read(backup);
+        EXPECT_TRUE(copy == "old" || copy == "new") << operation << ": " << copy;
+        EXPECT_EQ(fs::hard_link_count(backup), 1u) << operation;
+        EXPECT_EQ(CountEntries(folder.Path()), 2u) << operation;
+    }
+    EXPECT_GE(killed, 8);
+}
+
 TEST(AtomicFile, ReplacesTheTargetWithAPrivateFileAndLeavesNoTemporary)
 {
     test::CTempFolder folder;
