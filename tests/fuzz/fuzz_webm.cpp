@@ -20,11 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         kt::graphics::CWebMStream stream;
         if (stream.Open(path.c_str())) {
-            std::vector<uint8_t> frame(size_t(stream.GetWidth()) * size_t(stream.GetHeight()) * 4);
+            // Sized on the first picture that fits: most damaged files claim a size and
+            // decode nothing, and zeroing their claim would be most of a run.
+            std::vector<uint8_t> frame;
             for (size_t i = 0; i < stream.GetBlocks().size() && i < 64; ++i) {
                 stream.DecodeNext();
-                if (kt::graphics::VpxImageFits(stream.GetImage(), int(stream.GetWidth()), int(stream.GetHeight())))
-                    kt::graphics::ConvertYuvToRgba(frame.data(), stream.GetImage());
+                if (!kt::graphics::VpxImageFits(stream.GetImage(), int(stream.GetWidth()), int(stream.GetHeight())))
+                    continue;
+                frame.resize(size_t(stream.GetWidth()) * size_t(stream.GetHeight()) * 4);
+                kt::graphics::ConvertYuvToRgba(frame.data(), stream.GetImage());
             }
             stream.Seek(stream.GetDuration() / 2);
             stream.Seek(0);
