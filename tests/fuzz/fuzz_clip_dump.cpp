@@ -17,13 +17,17 @@ namespace {
 
 using namespace kt;
 
-// Loads every declared clip and runs it through the timing operations.
+// One clip may hold up to the engine's bound of nested clips, so a few per input are
+// all a run can afford; the mutations pick which by reordering the declarations.
+constexpr uint32_t kClipsPlayed = 4;
+
+// Loads the first declared clips and runs them through the timing operations.
 void PlayEveryClip()
 {
     const core::CBinDump& dump = core::CClipDeclarations::Instance().GetDump();
     const core::CByteReader reader = dump.GetReader();
     const uint32_t count = reader.Get<core::SClipDumpHeader>(0).Count;
-    for (uint32_t i = 0; i < count && i < 64; ++i) {
+    for (uint32_t i = 0; i < count && i < kClipsPlayed; ++i) {
         const auto entry = reader.Get<core::SClipDirectoryEntry>(sizeof(core::SClipDumpHeader) +
                                                                  uint64_t(i) * sizeof(core::SClipDirectoryEntry));
         misc::anim::CClip clip;
