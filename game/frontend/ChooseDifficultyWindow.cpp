@@ -65,6 +65,7 @@ void CChooseDifficultyWindow::OnEvent(const char* name, gui::CWidget* sender)
             const bool normal = m_Normal && m_Normal->IsChecked();
             profiles->SetDifficulty(normal ? kNormal : kHard);
             profiles->SetTutorialEnabled(normal);
+            profiles->Save();
         }
         const boost::intrusive_ptr<CChooseDifficultyWindow> self(this);
         RaiseOnParent(*this, "difficulty_chosen");

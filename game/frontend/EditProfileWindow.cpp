@@ -113,9 +113,11 @@ void CEditProfileWindow::Accept()
     const boost::intrusive_ptr<CEditProfileWindow> self(this);
     if (m_Profile) {
         m_Profile->Name.Assign(StoredName(text).c_str());
-        if (m_Mode == ModeNew)
-            if (CProfileManager* profiles = CProfileManager::Instance())
+        if (CProfileManager* profiles = CProfileManager::Instance()) {
+            if (m_Mode == ModeNew)
                 profiles->SetCurrent(m_Profile);
+            profiles->Save();
+        }
     }
     RaiseOnParent(*this, "profiles_modified");
     CloseWindow(*this);

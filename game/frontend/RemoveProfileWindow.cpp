@@ -36,8 +36,11 @@ void CRemoveProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
     if (!gui::IsEvent(name, "pressed"))
         return;
     if (IsSender(sender, "yes")) {
-        if (CProfileManager* profiles = CProfileManager::Instance())
+        if (CProfileManager* profiles = CProfileManager::Instance()) {
             profiles->RemoveProfile(m_Profile);
+            // The settings may name the removed player as the current one.
+            profiles->Save();
+        }
         m_Profile = nullptr;
         const boost::intrusive_ptr<CRemoveProfileWindow> self(this);
         RaiseOnParent(*this, "profiles_modified");

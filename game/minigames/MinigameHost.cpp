@@ -248,16 +248,24 @@ void CMinigameHost::SaveState(qe::CBinaryWriter& writer) const
 
 bool CMinigameHost::LoadState(qe::CBinaryReader& reader)
 {
+    // A mini-game the block does not hold was opened by the scripts after the snapshot
+    // (a level's first save is taken before its scripts first run): it stays as its Init
+    // left it, not yet started. More mini-games than were made, or one named twice, is
+    // a block of some other state.
     const int32_t count = reader.ReadInt32();
-    if (reader.HasFailed() || count < 0 || static_cast<size_t>(count) != m_Created.size())
+    if (reader.HasFailed() || count < 0 || static_cast<size_t>(count) > m_Created.size())
         return false;
+    std::vector<const CMinigame*> loaded;
     for (int32_t i = 0; i < count; ++i) {
         const uint64_t guid = static_cast<uint64_t>(reader.ReadInt64());
         if (reader.HasFailed())
             return false;
         const auto found = std::find_if(m_Created.begin(), m_Created.end(),
                                         [guid](const std::unique_ptr<CMinigame>& m) { return m->GetBlockGuid() == guid; });
-        if (found == m_Created.end() || !(*found)->LoadState(reader) || reader.HasFailed())
+        if (found == m_Created.end() || std::find(loaded.begin(), loaded.end(), found->get()) != loaded.end())
+            return false;
+        loaded.push_back(found->get());
+        if (!(*found)->LoadState(reader) || reader.HasFailed())
             return false;
     }
     return true;

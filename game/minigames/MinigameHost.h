@@ -63,8 +63,9 @@ public:
     // The count, then each mini-game's block guid and state; a block that would pass
     // its reserved room fails the writer, so the snapshot is refused.
     void SaveState(qe::CBinaryWriter& writer) const;
-    // False unless the block names exactly the mini-games created and each takes its
-    // state.
+    // Each mini-game the block names takes its state; one it does not name stays not yet
+    // started. False when it names a mini-game not created, or one twice, or one refuses
+    // its state.
     bool LoadState(qe::CBinaryReader& reader);
 
     size_t GetCreatedCount() const { return m_Created.size(); }

@@ -270,8 +270,10 @@ bool CGameWindow::AreTutorialsEnabled() const
 
 void CGameWindow::SetTutorialsEnabled(bool on)
 {
-    if (CProfileManager* profiles = CProfileManager::Instance())
+    if (CProfileManager* profiles = CProfileManager::Instance()) {
         profiles->SetTutorialEnabled(on);
+        profiles->Save();
+    }
 }
 
 void CGameWindow::PlayCutscene(const char* cutsceneId)

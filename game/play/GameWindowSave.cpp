@@ -129,6 +129,8 @@ void CGameWindow::WriteSaveFile()
     std::string path;
     if (!GetSavePath(path))
         return;
+    // The player's profile first: a save no profile names is never offered.
+    CProfileManager::Instance()->Save();
     std::string error;
     const qe::CBinaryWriter& buffer = m_Buffers[m_Current];
     if (!kt::platform::ReplaceFileKeepingBackup(path, path + kBackupSuffix, buffer.GetData(), GetSaveSize(), error)) {

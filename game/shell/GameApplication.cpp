@@ -138,6 +138,9 @@ void CGameApplication::ChooseProfile()
         profiles->AddProfile(player);
     }
     profiles->SetCurrent(profiles->GetCurrent() ? profiles->GetCurrent() : profiles->GetProfile(0));
+    // On the disk before the first save names the player: a start that ends by a crash
+    // still offers that save next time.
+    profiles->Save();
 }
 
 // Textures first: fonts find their pictures through the texture table. Clips last:

@@ -69,6 +69,12 @@ bool WriteTemporary(const std::string& path, const void* data, size_t size, std:
     return true;
 }
 
+bool IsNameOf(const struct stat& file, const std::string& path)
+{
+    struct stat other;
+    return ::lstat(path.c_str(), &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino;
+}
+
 void SyncFolderOf(const std::string& path)
 {
     FaultPoint();
@@ -106,8 +112,11 @@ bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backup
     std::string temp;
     if (!WriteTemporary(path, data, size, temp, error))
         return false;
-    struct stat info;
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    struct stat current;
+    // A write killed after the copy's rename leaves path and backupPath two names of one
+    // file: the backup already holds the current file (and a rename between two names of
+    // one file does nothing, which would leave the copy's second name behind).
+    if (::lstat(path.c_str(), &current) == 0 && S_ISREG(current.st_mode) && !IsNameOf(current, backupPath)) {
         // A second name for the current file, renamed over the backup: path stays whole
         // meanwhile. The name derives from the temporary's, which only this call made.
         const std::string link = temp + ".bp";

@@ -20,7 +20,8 @@ bool WriteNewFileAtomically(const std::string& path, const void* data, size_t si
 // atomically (through a hard link, so path never goes missing), the temporary is renamed
 // over path and the folder is flushed. At every instant path or backupPath holds a whole
 // file, and a failure changes neither. Without a current regular file the backup is
-// left alone.
+// left alone; when path and backupPath are two names of one file (a write killed
+// midway), that file stays as the backup.
 bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backupPath, const void* data, size_t size,
                               std::string& error);
 

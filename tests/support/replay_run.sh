@@ -6,6 +6,9 @@
 #                             players' settings asking for a window), or a copy of the one
 #                             the run FROM left; the frame kept goes to $tmp/NAME.ppm; sets
 #                             $log and $saves
+#   run_killed NAME REPLAY CONDITION
+#                             like run on a fresh data folder, but the program is killed
+#                             (SIGKILL) as soon as the condition (a command line) holds
 #   app_lines, game_lines     the log's lines of that category, without their prefix
 #   pixel FILE X Y            "r g b" of a pixel of a 1024 x 768 frame
 #   replay_file NAME          a replay $tmp/NAME.replay from replay lines on standard input
@@ -21,8 +24,9 @@ replay_scratch() {
   e2e_own_display
 }
 
-run() {
-  local name=$1 replay=$2 from=${3:-}
+# The data folder of run NAME: a copy of the one run FROM left, or a fresh one.
+run_data() {
+  local name=$1 from=${2:-}
   export XDG_DATA_HOME="$tmp/$name.data"
   saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
   log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
@@ -34,12 +38,34 @@ run() {
     mkdir -m 700 "$XDG_DATA_HOME" "$XDG_DATA_HOME/Demo Studio" "$XDG_DATA_HOME/Demo Studio/Adventure Demo" "$saves"
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
   fi
+}
+
+run() {
+  local name=$1 replay=$2 from=${3:-}
+  run_data "$name" "$from"
   local status=0
   # The game clock is fixed, so a run's length in game time never changes, but its wall
   # time grows with the machine's load (a sanitizer build at a few frames a second): the
   # limit only catches a hang.
   timeout 600 "$program" --replay "$replay" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
   [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }
+}
+
+run_killed() {
+  local name=$1 replay=$2 condition=$3
+  run_data "$name"
+  "$program" --replay "$replay" >"$tmp/$name.out" 2>&1 &
+  local game=$!
+  pids+=("$game")
+  # Only a hang should reach the limit (see run).
+  wait_for "{ $condition; } || ! kill -0 $game 2>/dev/null" 600 || fail "$name: the condition was never met"
+  kill -0 "$game" 2>/dev/null || { cat "$tmp/$name.out" >&2; fail "$name: the program ended before it was killed"; }
+  kill -KILL "$game"
+  wait "$game" 2>/dev/null || true
+  # Reaped: its number may name another process from now on.
+  local kept=() pid
+  for pid in "${pids[@]}"; do [ "$pid" = "$game" ] || kept+=("$pid"); done
+  pids=("${kept[@]}")
 }
 
 app_lines() { grep -a '\[app\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }

@@ -124,6 +124,9 @@ TEST_F(ProfileDialogsTest, ANewPlayerTypedWithADollarIsSavedWithAnS)
     EXPECT_EQ(core::WideToUtf8(Profiles().GetCurrent()->Name.GetText()), "ASB");
     EXPECT_EQ(Lines(*list), (std::vector<std::string>{"Ann", "ASB"}));
     EXPECT_EQ(list->GetList()->GetSelected(), 1);
+    // The new player is on the disk from the editor's OK: a game killed before the list
+    // closes still has its player.
+    EXPECT_NE(test::ReadDiskFile(FileOf(Profiles().GetCurrent(), ".prf")).find("name=\"ASB\""), std::string::npos);
     Click(Widget(*list, "ok"));
     EXPECT_EQ(Root->Heard, std::vector<std::string>{"current_profile_changed"});
     const std::string file = test::ReadDiskFile(FileOf(Profiles().GetCurrent(), ".prf"));
@@ -173,6 +176,7 @@ TEST_F(ProfileDialogsTest, RenamingToTheSameNameIsAllowed)
     Step();
     EXPECT_FALSE(list->GetModalWindow());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_NE(test::ReadDiskFile(FileOf(ann, ".prf")).find("name=\"Ann\""), std::string::npos);
 }
 
 TEST_F(ProfileDialogsTest, ANewPlayerLeftWithoutOkDoesNotStay)

@@ -233,6 +233,20 @@ TEST_F(MinigameHostTest, HostBlock)
     bytes[12] = 9;
     EXPECT_FALSE(loadBytes(bytes));
 
+    // A block taken before the scripts opened m0 (a level's first save) holds m1 only:
+    // m0 stays as it started. A block naming m1 twice is some other state.
+    const size_t m1 = 4 + 8 + 8;
+    std::vector<uint8_t> onlyM1 = {1, 0, 0, 0};
+    onlyM1.insert(onlyM1.end(), saved.begin() + m1, saved.end());
+    const int loadsOfM0 = Probe(0)->Loads;
+    EXPECT_TRUE(loadBytes(onlyM1));
+    EXPECT_EQ(Probe(0)->Loads, loadsOfM0);
+    std::vector<uint8_t> m1Twice = onlyM1;
+    m1Twice[0] = 2;
+    m1Twice.insert(m1Twice.end(), saved.begin() + m1, saved.end());
+    EXPECT_FALSE(loadBytes(m1Twice));
+    EXPECT_TRUE(loadBytes({0, 0, 0, 0}));
+
     // More than the 15844 bytes the file keeps for the block: the writer refuses.
     Probe(1)->StateWords = 4000;
     writer.ClearLength();

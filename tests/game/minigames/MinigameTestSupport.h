@@ -102,6 +102,7 @@ public:
     }
     bool LoadState(qe::CBinaryReader& reader) override
     {
+        ++Loads;
         for (int i = 0; i < StateWords; ++i) {
             if (reader.ReadInt32() != i)
                 return false;
@@ -114,6 +115,7 @@ public:
     bool TakeClicks = false;
     bool CompleteOnPress = false;
     int StateWords = 0;
+    int Loads = 0;
 };
 
 // The fake play screen whose top-view changes reach the host, as the game window's do,

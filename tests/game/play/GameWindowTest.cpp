@@ -3,6 +3,7 @@
 
 #include "core/time/TimeSystem.h"
 #include "game/commands/RegisterCommands.h"
+#include "game/minigames/RegisterMinigames.h"
 #include "game/play/FrontEndLinks.h"
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
@@ -379,6 +380,39 @@ TEST_F(GameWindowTest, TheDemosFirstLevelByPlainClicks)
     Frame(window, 16);
     ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "level_02");
     EXPECT_EQ(top(), "garden");
+}
+
+// A level's first save is written before its scripts first run, so before they open
+// the level's mini-games (level_02 opens its search at once); reading it starts the
+// scripts, which open them again, and they start afresh.
+TEST_F(GameWindowTest, EveryDemoLevelsFirstSaveLoadsBack)
+{
+    LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
+    RegisterMinigames();
+    const qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
+    ASSERT_GE(quest.GetLevelCount(), 2u);
+    for (uint32_t i = 0; i < quest.GetLevelCount(); ++i) {
+        const std::string level = quest.GetLevelRecord(i)->Name.GetText();
+        fs::remove(m_Save);
+        CGameWindow& begun = NewWindow();
+        ASSERT_TRUE(begun.InitLevel(level.c_str(), nullptr)) << level;
+        const std::string scene = Location(begun);
+        const std::string firstSave = ReadDiskFile(m_Save);
+        ASSERT_EQ(SavedLevel(), level);
+        // What the scripts open on the way in (the next idle frame saves again).
+        RunUntilIdle(begun);
+        const size_t opened = begun.GetMinigameHost().GetCreatedCount();
+        m_Windows.clear();
+
+        WriteDiskFile(m_Save, firstSave);
+        CGameWindow& continued = NewWindow();
+        ASSERT_EQ(continued.ReadSaveFile(m_Save), CGameWindow::SaveLoaded) << level;
+        EXPECT_STREQ(continued.GetLevel()->GetName().GetText(), level.c_str());
+        EXPECT_EQ(Location(continued), scene) << level;
+        RunUntilIdle(continued);
+        EXPECT_EQ(continued.GetMinigameHost().GetCreatedCount(), opened) << level;
+        m_Windows.clear();
+    }
 }
 
 // The quest engine's play_sound and stop_sound reach the sound port; stop_sound by type.

@@ -117,6 +117,23 @@ TEST_F(SaveFileTest, LayoutOfAFirstSave)
     EXPECT_EQ(saved.find_first_not_of('\0', checksum + 4), std::string::npos);
 }
 
+// A save is written with its player's profile and the settings naming that player, so
+// a start after a crash offers it.
+TEST_F(SaveFileTest, ASaveIsWrittenWithItsPlayer)
+{
+    const std::string uid = CProfileManager::Instance()->GetCurrent()->Uid;
+    const fs::path saves = fs::path(m_Save).parent_path();
+    ASSERT_FALSE(fs::exists(saves / (uid + ".prf")));
+    WindowPtr window = Playing();
+    CProfileManager::Destroy();
+    CProfileManager* restarted = CProfileManager::Create(saves.string());
+    restarted->Load();
+    ASSERT_NE(restarted->GetCurrent(), nullptr);
+    EXPECT_EQ(std::string(restarted->GetCurrent()->Uid), uid);
+    EXPECT_EQ(std::u16string(restarted->GetCurrent()->Name.GetText()), u"Ann");
+    EXPECT_EQ(NewWindow()->ContinueGame(), CGameWindow::SaveLoaded);
+}
+
 TEST_F(SaveFileTest, EachWriteKeepsThePreviousSaveAsItsCopy)
 {
     WindowPtr window = Playing();

@@ -350,6 +350,27 @@ TEST_F(ProfileManagerTest, TenPlayersAtMostEachWithTheirOwnUid)
     EXPECT_NE(std::string(again->Uid), first);
 }
 
+// What a game killed before its player's profile reached the disk left: the save is
+// the player's progress, whoever's it is, and nothing removes it or takes its uid.
+TEST_F(ProfileManagerTest, ASaveWithoutItsProfileIsKept)
+{
+    const std::string orphan = "k3k3k3k3";
+    for (const char* suffix : {".save", ".save.bp"})
+        WriteDiskFile(m_Saves / (orphan + suffix), "progress");
+    Manager().Load();
+    EXPECT_EQ(Manager().GetCount(), 0);
+    CProfile* ann = Add(u"Ann");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_NE(std::string(ann->Uid), orphan);
+    Manager().SetCurrent(ann);
+    Manager().Save();
+    Manager().RemoveProfile(ann);
+    m_Manager.reset();
+    Manager().Load();
+    for (const char* suffix : {".save", ".save.bp"})
+        EXPECT_EQ(ReadDiskFile(m_Saves / (orphan + suffix)), "progress") << suffix;
+}
+
 TEST(GenerateUidTest, EightLowerCaseLettersAndDigits)
 {
     for (int i = 0; i < 200; ++i)

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -29,6 +31,25 @@ std::string Read(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Runs the writes in a child process that ends by SIGKILL just before the operation-th
+// file operation; true when it did.
+bool KilledAt(int operation, const std::function<void()>& writes)
+{
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "cannot fork";
+        return false;
+    }
+    if (child == 0) {
+        SetFileFaultPoint(operation);
+        writes();
+        ::_exit(0);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 TEST(AtomicFileTest, NewFileNeverReplacesOne)
@@ -75,18 +96,11 @@ TEST(AtomicFileTest, StaleTemporariesOfKilledWritersAreRemoved)
     // Past the last step (20) both writers end normally.
     for (int operation = 1; operation <= 20; ++operation) {
         WriteDiskFile(save, "old");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SetFileFaultPoint(operation);
+        killed += KilledAt(operation, [&] {
             std::string error;
             ReplaceFileKeepingBackup(save, save + ".bak", "new", 3, error);
             WriteFileAtomically(folder / "slot/options", "o", 1, error);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        killed += WIFSIGNALED(status) ? 1 : 0;
+        });
     }
     ASSERT_GT(killed, 5);
     size_t temporaries = 0;
@@ -117,6 +131,38 @@ size_t CountEntries(const fs::path& folder)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
         ++count;
     return count;
+}
+
+// Whatever step a write was killed at (between the copy's rename and the final one the
+// save and its copy are two names of one file), the start's clean-up and the next write
+// leave the new save, a copy of its own holding an earlier one, and nothing else.
+TEST(AtomicFileTest, TheWriteAfterAKilledOneLeavesTheSaveAndOneCopy)
+{
+    TempFolder folder;
+    const std::string save = folder / "p.save";
+    const std::string backup = save + ".bp";
+    int killed = 0;
+    for (int operation = 1;; ++operation) {
+        fs::remove(save);
+        fs::remove(backup);
+        WriteDiskFile(save, "old");
+        WriteDiskFile(backup, "older");
+        if (!KilledAt(operation, [&] {
+                std::string error;
+                ReplaceFileKeepingBackup(save, backup, "new", 3, error);
+            }))
+            break;
+        ++killed;
+        RemoveStaleTemporaries(folder.Path());
+        std::string error;
+        ASSERT_TRUE(ReplaceFileKeepingBackup(save, backup, "newest", 6, error)) << error;
+        EXPECT_EQ(Read(save), "newest") << operation;
+        const std::string copy = Read(backup);
+        EXPECT_TRUE(copy == "old" || copy == "new") << operation << ": " << copy;
+        EXPECT_EQ(fs::hard_link_count(backup), 1u) << operation;
+        EXPECT_EQ(CountEntries(folder.Path()), 2u) << operation;
+    }
+    EXPECT_GE(killed, 8);
 }
 
 TEST(AtomicFile, ReplacesTheTargetWithAPrivateFileAndLeavesNoTemporary)
