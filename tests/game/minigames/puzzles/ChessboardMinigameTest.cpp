@@ -253,14 +253,12 @@ TEST_F(ChessboardTest, AGameSavedDuringTheSkipFadeEndsWhenContinued)
     m_Puzzle->Skip();
     Frame(5); // 80 of the 200 ms fade
 
-    CChessboardMinigame& chessboard = Reload();
+    Reload();
     for (int k = 1; k <= 12; ++k)
         EXPECT_TRUE(Part(k).Placed) << k;
     Frame(17); // the skip's wait of 300 ms
     EXPECT_EQ(CompleteCalls(), 0);
     Frame(3);
-    EXPECT_EQ(CompleteCalls(), 1);
-    EXPECT_TRUE(chessboard.IsCompleted());
     ExpectSolvedOnce();
 }
 

@@ -94,6 +94,13 @@ protected:
         const std::string night = "_night\" guid";
         for (size_t at = objects.find(night); at != std::string::npos; at = objects.find(night, at + 1))
             objects.insert(at + night.size() - 5, " object_flags=\"2\"");
+        // Guids keep ten characters: the long names would share theirs, which a save
+        // cannot tell apart.
+        int next = 0;
+        for (size_t at = objects.find("guid=\""); at != std::string::npos; at = objects.find("guid=\"", at + 1)) {
+            const size_t value = at + 6;
+            objects.replace(value, objects.find('"', value) - value, "o" + std::to_string(++next));
+        }
         CStreetOrganMinigame& organ = Open("minigame_street_organ", objects, "");
         LoadSolidPictures();
         return organ;
