@@ -8,9 +8,9 @@
 # replay names a pixel and its colour, usually the puzzle's solved mark on its
 # workshop's door.
 # With a cut script the puzzle is left half way: a first run opens it by the replay's
-# doors (its lines before 3000 ms), plays the cut's lines and ends, the game saving as it
-# closes; a second start continues from the main menu, opens the puzzle by its door again
-# (the replay's lines from 2500 ms) and plays the replay's moves from the start.
+# doors (its lines before the cut's first), plays the cut's lines and ends, the game
+# saving as it closes; a second start continues from the main menu, opens the puzzle by
+# its door again (the replay's lines from 2500 ms) and plays the replay's moves.
 # Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid> [<cut script>]
 set -euo pipefail
 program=$(realpath "$1")
@@ -36,7 +36,8 @@ first=puzzle
   if [ -z "$cut" ]; then
     grep -v '^#' "$script"
   else
-    grep -v '^#' "$script" | awk 'NF && $1 < 3000'
+    from=$(grep -v '^#' "$cut" | awk 'NF { print $1; exit }')
+    grep -v '^#' "$script" | awk -v from="$from" 'NF && $1 < from'
     grep -v '^#' "$cut"
   fi | awk 'NF { $1 += 5000; print }'
 } | replay_file "$first"
