@@ -66,6 +66,7 @@ public:
 private:
     void ReadBelts();
     void ReadPulleys();
+    void RestartPictures();
     void ReadOrder(const char* value);
     int PulleyAt(const kt::core::CPoint& point);
     int CurrentPulley() const;

@@ -50,6 +50,11 @@ void CBooksMinigame::Init()
             book.Area = areas ? areas->GetArea(("area" + number).c_str()) : nullptr;
             book.Sign = signs ? signs->GetImage(light.c_str()) : nullptr;
             book.Light = lights ? lights->GetClip(light.c_str()) : nullptr;
+            // Nothing is saved: every book is out again, so no sign or light of a saved
+            // game stays lit.
+            const std::initializer_list<qe::CSceneObject*> drawn = {book.Image, book.PushedImage, book.Sign, book.Light};
+            for (qe::CSceneObject* object : drawn)
+                RestoreStartPicture(object);
         }
     }
     CParameterCursor parameters(GetParameters(), GetParameterCount());

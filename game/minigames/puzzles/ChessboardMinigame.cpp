@@ -296,6 +296,12 @@ bool CChessboardMinigame::LoadState(qe::CBinaryReader& reader)
         if (part.Board && !part.Board->HasStateFlags(qe::CSceneObject::StateHidden))
             Place(part);
     }
+    // A save written during the skip's fade shows every part in: the puzzle ends as the
+    // skip would have.
+    if (std::all_of(m_Parts.begin(), m_Parts.end(), [](const SPart& part) { return part.Placed; })) {
+        m_State = StateSkipWaiting;
+        m_Timer = 0;
+    }
     return true;
 }
 

@@ -45,6 +45,10 @@ void CControlPanelMinigame::Init()
             terminal.Terminal = terminals ? terminals->GetImage(number.c_str()) : nullptr;
             terminal.Glow = glows ? glows->GetImage(number.c_str()) : nullptr;
             terminal.Area = areas ? areas->GetArea(number.c_str()) : nullptr;
+            // Nothing is saved, so both stages are played again: the plugs start where the
+            // data puts them, not where a saved game left them.
+            for (qe::CSceneObject* plug : {terminal.Green, terminal.Lilac})
+                RestoreStartPicture(plug);
             if (IsShown(terminal.Green)) {
                 m_Current = k - 1;
                 ShowObject(terminal.Terminal);
@@ -60,11 +64,15 @@ void CControlPanelMinigame::Init()
             m_Sparks->Play();
         HideObject(m_Sparks);
         qe::CGroupObject* levers = scene->GetGroup("levers");
-        for (size_t i = 0; i < m_Levers.size(); ++i)
+        for (size_t i = 0; i < m_Levers.size(); ++i) {
             m_Levers[i] = levers ? levers->GetImage(std::to_string(i + 1).c_str()) : nullptr;
+            RestoreStartPicture(m_Levers[i]);
+        }
         qe::CGroupObject* arrows = scene->GetGroup("arrows");
-        for (size_t i = 0; i < m_Arrows.size(); ++i)
+        for (size_t i = 0; i < m_Arrows.size(); ++i) {
             m_Arrows[i] = arrows ? arrows->GetClip(std::to_string(i + 1).c_str()) : nullptr;
+            RestoreStartPicture(m_Arrows[i]);
+        }
     }
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {

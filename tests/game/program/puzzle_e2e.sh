@@ -7,12 +7,17 @@
 # its data, and the frame read back at the end: every "# frame X Y R G B" line of the
 # replay names a pixel and its colour, usually the puzzle's solved mark on its
 # workshop's door.
-# Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid>
+# With a cut script the puzzle is left half way: a first run opens it by the replay's
+# doors (its lines before the cut's first), plays the cut's lines and ends, the game
+# saving as it closes; a second start continues from the main menu, opens the puzzle by
+# its door again (the replay's lines from 2500 ms) and plays the replay's moves.
+# Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid> [<cut script>]
 set -euo pipefail
 program=$(realpath "$1")
 tool=$(realpath "$2")
 script=$(realpath "$3")
 block=$4
+cut=${5:+$(realpath "$5")}
 
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
@@ -24,22 +29,47 @@ replay_scratch
 # The desk's close-up opened in the hall, closed by a click outside its frame.
 printf '1000 move 200 500\n1100 down 200 500 left\n1200 up 200 500 left\n' >"$tmp/hall.txt"
 printf '2000 move 60 600\n2100 down 60 600 left\n2200 up 60 600 left\n' >>"$tmp/hall.txt"
+first=puzzle
+[ -z "$cut" ] || first=left
 {
   into_play choose 2500 "$tmp/hall.txt"
-  grep -v '^#' "$script" | awk 'NF { $1 += 5000; print }'
-} | replay_file puzzle
-run puzzle "$tmp/puzzle.replay"
+  if [ -z "$cut" ]; then
+    grep -v '^#' "$script"
+  else
+    from=$(grep -v '^#' "$cut" | awk 'NF { print $1; exit }')
+    grep -v '^#' "$script" | awk -v from="$from" 'NF && $1 < from'
+    grep -v '^#' "$cut"
+  fi | awk 'NF { $1 += 5000; print }'
+} | replay_file "$first"
+run "$first" "$tmp/$first.replay"
 app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "no frame"
 game_lines | grep -qx "level level_01 begins in hall" || fail "no game started: $(game_lines)"
 game_lines | grep -qx "on top: desk_closeup" || fail "the desk was not opened: $(game_lines)"
 
-save=$(ls "$saves"/*.save 2>/dev/null | head -1)
-[ -n "$save" ] || fail "no save written"
-state=$(block_state "$save" "$block") || fail "the save holds no block $block"
-(((state & 1) == 1)) || fail "block $block is not done in the save (state $state); scenes: $(game_lines | grep '^on top')"
+# The block's saved state byte; done when its lowest bit is set.
+saved_state() {
+  local save
+  save=$(ls "$saves"/*.save 2>/dev/null | head -1)
+  [ -n "$save" ] || fail "no save written"
+  block_state "$save" "$block" || fail "the save holds no block $block"
+}
+complaints() {
+  local lines
+  lines=$(grep -a '\[minigame\]' "$log" || true)
+  [ -z "$lines" ] || fail "the mini-game complained: $lines"
+}
 
-complaints=$(grep -a '\[minigame\]' "$log" || true)
-[ -z "$complaints" ] || fail "the mini-game complained: $complaints"
+if [ -n "$cut" ]; then
+  state=$(saved_state)
+  (((state & 1) == 0)) || fail "block $block is done before the game was left"
+  complaints
+  into_play chosen 2500 <(grep -v '^#' "$script" | awk 'NF && $1 >= 2500') | replay_file puzzle
+  run puzzle "$tmp/puzzle.replay" left
+  game_lines | grep -q "^loaded the save " || fail "not continued: $(game_lines)"
+fi
+state=$(saved_state)
+(((state & 1) == 1)) || fail "block $block is not done in the save (state $state); scenes: $(game_lines | grep '^on top')"
+complaints
 
 checked=0
 while read -r _ _ x y r g b; do
@@ -48,4 +78,4 @@ while read -r _ _ x y r g b; do
   checked=$((checked + 1))
 done < <(grep -E '^# frame [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
 [ "$checked" -gt 0 ] || fail "$script names no pixel of the frame to check (# frame X Y R G B)"
-echo "puzzle end to end ($(basename "$script")): ok"
+echo "puzzle end to end ($(basename "$script")${cut:+, continued after $(basename "$cut")}): ok"

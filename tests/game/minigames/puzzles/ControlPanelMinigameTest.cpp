@@ -133,6 +133,42 @@ TEST_F(ControlPanelTest, TwoStagesSolveOnceAndOccupiedTerminalsAreRefused)
     ExpectSolvedOnce();
 }
 
+// Nothing is saved: a game continued in the second stage starts the first again, with
+// both plugs, the levers and the gauge as the data starts them.
+TEST_F(ControlPanelTest, AContinuedGameStartsAgainFromTheDataPicture)
+{
+    Panel();
+    Lever(1);
+    Faded();
+    EXPECT_TRUE(Terminal(5)); // the green plug home
+    Faded();
+    Lever(2);
+    Faded();
+    ASSERT_EQ(m_Puzzle->GetStage(), 2);
+
+    CControlPanelMinigame& panel = Reload();
+    LoadSolidPictures();
+    EXPECT_EQ(panel.GetStage(), 0);
+    EXPECT_EQ(panel.GetCurrent(), 0);
+    EXPECT_EQ(panel.GetState(), CControlPanelMinigame::StateLeverReady);
+    EXPECT_TRUE(Shows("green/1"));
+    EXPECT_TRUE(Hidden("green/5"));
+    EXPECT_TRUE(Hidden("terminals/5"));
+    EXPECT_TRUE(Shows("lilac/14"));
+    EXPECT_TRUE(Shows("levers/1"));
+    for (const char* hidden : {"levers/2", "levers/3", "arrows/1", "arrows/5", "glows/1", "clip_electric_sparks"})
+        EXPECT_TRUE(Hidden(hidden)) << hidden;
+    Lever(1);
+    Faded();
+    EXPECT_TRUE(Terminal(5));
+    Faded();
+    Lever(2);
+    Faded();
+    EXPECT_TRUE(Terminal(10));
+    Faded();
+    ExpectSolvedOnce();
+}
+
 TEST_F(ControlPanelTest, SkipShowsBothPlugsHomeFromEveryStage)
 {
     for (int stage : {0, 1, 2}) {

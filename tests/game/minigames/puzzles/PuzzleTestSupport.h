@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <string>
 
 namespace game::test {
@@ -77,6 +78,17 @@ inline std::string Group(const std::string& id, const std::string& children)
     return "<group id=\"" + id + "\" guid=\"g" + id + "\">" + children + "</group>";
 }
 
+// The objects with every one whose XML starts with one of the openings hidden by the data
+// (object_flags 2), as a scene shows them before its puzzle starts.
+inline std::string HiddenByData(std::string objects, const std::vector<std::string>& openings)
+{
+    for (const std::string& opening : openings) {
+        for (size_t at = objects.find(opening); at != std::string::npos; at = objects.find(opening, at + 1))
+            objects.insert(objects.find(" guid", at), " object_flags=\"2\"");
+    }
+    return objects;
+}
+
 template <typename T>
 class PuzzleFixture : public MinigameFixture {
 protected:
@@ -105,6 +117,17 @@ protected:
              "</level></Structure><scene_content guid=\"sHall\"><objects>" +
              hallObjects + "</objects></scene_content><scene_content guid=\"sPuzzle\"><objects>" +
              objects + "</objects><scripts>" + ProbeBlock("p", arguments, name) + "</scripts></scene_content></quest>");
+        m_Play->Stack.ShowScene(Scene("puzzle"));
+        EXPECT_EQ(m_Play->Host.GetActiveCount(), 1u);
+        m_Puzzle = dynamic_cast<T*>(m_Play->Host.GetActive(0));
+        EXPECT_NE(m_Puzzle, nullptr);
+        return *m_Puzzle;
+    }
+    // Continue after a save (ReloadLevel), the puzzle's close-up shown again.
+    T& Reload()
+    {
+        ReloadLevel();
+        m_Puzzle = nullptr;
         m_Play->Stack.ShowScene(Scene("puzzle"));
         EXPECT_EQ(m_Play->Host.GetActiveCount(), 1u);
         m_Puzzle = dynamic_cast<T*>(m_Play->Host.GetActive(0));
