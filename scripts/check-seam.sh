@@ -26,9 +26,10 @@ echo "platform seam ok"
 
 # Layers, bottom up. A library includes only itself and the libraries below it; inside
 # game/, a folder includes only itself and the folders below it. The play services (the
-# interface the game window implements, and the scene stack it hands out) sit below the
-# HUD, so that nothing under the game window needs its header; puzzles see only those
-# services and the mini-game base.
+# interface the game window implements, and the scene stack and close-up views it hands
+# out, sources and headers) sit below the HUD, so that nothing under the game window
+# needs its header and the scene stack reaches the HUD and the mini-games only through
+# the services; puzzles see only those services and the mini-game base.
 read -r -d '' layer_rules <<'AWK' || true
 function library(path,  part) { split(path, part, "/"); return part[1] }
 function rank(name) {
@@ -43,7 +44,7 @@ function rank(name) {
   return 8 # game, wrapper
 }
 function folder(path,  part) { # a path inside game/: its layer
-  if (path ~ /^play\/(PlayServices|SceneStack|MinisceneView)\.h$/) return "services"
+  if (path ~ /^play\/(PlayServices|SceneStack|MinisceneView)\.(h|cpp)$/) return "services"
   if (path ~ /^minigames\/RegisterMinigames\.(h|cpp)$/) return "registration"
   if (path !~ /\//) return "top"
   split(path, part, "/")

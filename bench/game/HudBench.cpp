@@ -21,6 +21,7 @@
 #include "graphics/TextureManager.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
+#include "graphics/text/PlainText.h"
 #include "platform/gpu/Device.h"
 #include "qe/world/Level.h"
 #include "qe/world/QuestStructure.h"
@@ -220,11 +221,13 @@ void BM_HudPicturesDirect(benchmark::State& state)
         game::DrawStripFrame(*f.renderer, left, 4, 0, core::CRectF(183, 694, 56, 56));
         game::DrawStripFrame(*f.renderer, right, 4, 0, core::CRectF(793, 694, 56, 56));
         game::DrawStripFrame(*f.renderer, menu, 4, 0, core::CRectF(5, 0, 120, 40));
-        game::DrawHudText(*f.renderer, small, label, core::CRect(5, 0, 120, 40), 0x240);
+        kt::graphics::DrawPlainText(*f.renderer, small, label, core::CRect(5, 0, 120, 40), 0x240);
         f.renderer->FillQuad(core::CQuad(0, 0, 1024, 768), core::CColor(90, 0, 0, 0));
         game::DrawImageAt(*f.renderer, card, 332.0f, 184.0f, game::WhiteAt(128));
-        game::DrawHudText(*f.renderer, popupFont, caption, core::CRect(362, 284, 300, 100), 0x48, game::WhiteAt(128));
-        game::DrawHudText(*f.renderer, popupFont, name, core::CRect(364, 474, 300, 100), 0x48, game::WhiteAt(128));
+        kt::graphics::DrawPlainText(*f.renderer, popupFont, caption, core::CRect(362, 284, 300, 100), 0x48,
+                                    game::WhiteAt(128));
+        kt::graphics::DrawPlainText(*f.renderer, popupFont, name, core::CRect(364, 474, 300, 100), 0x48,
+                                    game::WhiteAt(128));
         game::DrawImageAt(*f.renderer, dialog, 400.0f, 344.0f, game::WhiteAt(128));
         game::DrawImageAt(*f.renderer, item, 432.0f, 360.0f, game::WhiteAt(127));
         f.renderer->EndFrame();

@@ -82,8 +82,9 @@ CHideTutorialCommand::CHideTutorialCommand(const SNamedCommandRecord& record, qe
     if (!HasParameterCount(record, 0, kNoParameters))
         return;
     SetFinished();
-    IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext);
-    if (play && play->AreTutorialsEnabled())
+    // Also with the tutorials switched off meanwhile: a text left shown would hold the
+    // close-ups open and the clicks outside its area until the next level.
+    if (IPlayServices* play = IPlayServices::FromOwnerContext(ownerContext))
         play->GetHud().HideTutorial();
 }
 

@@ -8,6 +8,7 @@
 #include "graphics/Image.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
+#include "graphics/text/PlainText.h"
 #include "graphics/text/TextFlags.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/world/Scene.h"
@@ -16,6 +17,8 @@
 #include <cstdlib>
 
 namespace game {
+
+using kt::graphics::DrawPlainText;
 
 namespace {
 
@@ -149,8 +152,9 @@ void CHud::RenderTutorial(kt::graphics::CRenderer& renderer)
     const int height = m_TutorialImage->GetHeight();
     DrawImageAt(renderer, m_TutorialImage, static_cast<float>(m_TutorialPosition.X),
                 static_cast<float>(m_TutorialPosition.Y));
-    DrawHudText(renderer, m_TutorialFont, kt::core::CStringTable::Instance().GetString(*m_TutorialText),
-                kt::core::CRect(m_TutorialPosition.X + 50, m_TutorialPosition.Y, width - 100, height), kTutorialFlags);
+    const kt::core::CRect textRect(m_TutorialPosition.X + 50, m_TutorialPosition.Y, width - 100, height);
+    DrawPlainText(renderer, m_TutorialFont, kt::core::CStringTable::Instance().GetString(*m_TutorialText), textRect,
+                  kTutorialFlags);
 }
 
 bool CHud::OnMouseDown(const kt::core::CPoint& point)

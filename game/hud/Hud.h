@@ -38,11 +38,16 @@ class IPlayServices;
 class CHud {
 public:
     enum EMode : int32_t { ModeScene = 1, ModeMinigame = 2, ModeHiddenObject = 3, ModeNotepad = 4 };
-    // The size the save file's header records: inventory, hint button, notepad with its
-    // notes tab, notepad button (the held item's 192 bytes are not counted).
-    static constexpr uint32_t kStateSize = CInventory::kStateSize + CHintButton::kStateSize + CNotepad::kStateSize +
-                                           CNotepadButton::kStateSize;
-    static_assert(kStateSize == 10970, "the save file's header records this");
+    // The size the save file's header records and the save is sized by: the longest
+    // block the HUD writes (twenty items, the notes tab bookmarked and full, a hidden
+    // held item), so the mini-games' block after it always keeps its room.
+    static constexpr uint32_t kStateSize = CInventory::kLongestBlock + CHintButton::kStateSize +
+                                           CNotepad::kLongestBlock + CNotepadButton::kLongestBlock +
+                                           CCursorItem::kStateSize;
+    static_assert(kStateSize == 11054, "the save file's header records this");
+    // What saves made before recorded (the declared parts without the held item, and
+    // the inventory without its composite counts); such a save is still read.
+    static constexpr uint32_t kEarlierStateSize = 10970;
 
     CHud();
     CHud(const CHud&) = delete;

@@ -61,15 +61,6 @@ void DrawStripFrame(kt::graphics::CRenderer& renderer, const kt::graphics::CImag
     renderer.DrawImageRegion(image, destination, source, kt::core::CColor());
 }
 
-void DrawHudText(kt::graphics::CRenderer& renderer, const kt::graphics::CFont* font, const char16_t* text,
-                 const kt::core::CRect& rect, uint32_t flags, const kt::core::CColor& colour)
-{
-    if (!font || !text)
-        return;
-    const kt::core::CColor none(0, 0, 0, 0);
-    renderer.DrawTextRaw(font, text, rect, flags, 0, colour, none, none, none, -1, -1);
-}
-
 qe::CSceneObject* GetItemPicture(qe::CSceneObject* object)
 {
     if (!object || object->GetType() != qe::CSceneObject::TypeGroup)

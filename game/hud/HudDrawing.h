@@ -6,7 +6,6 @@
 #include <cstdint>
 
 namespace kt::graphics {
-class CFont;
 class CImage;
 class CRenderer;
 }
@@ -32,9 +31,6 @@ void DrawImageAt(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* 
 // Frame `frame` of a strip of `frames` equal pictures side by side, into the rectangle.
 void DrawStripFrame(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image, int frames, int frame,
                     const kt::core::CRectF& destination);
-// Text in one colour, without a line background or selection; nothing without a font.
-void DrawHudText(kt::graphics::CRenderer& renderer, const kt::graphics::CFont* font, const char16_t* text,
-                 const kt::core::CRect& rect, uint32_t flags, const kt::core::CColor& colour = kt::core::CColor());
 
 // What the inventory and the held item show for an object: a group shows its child
 // "__inv" (reported when missing: null), anything else itself.

@@ -44,6 +44,7 @@ public:
     static constexpr int kEffects = 4;
     // The size the save file's header records (the block itself is 4 + 100 per item).
     static constexpr uint32_t kStateSize = 4 + kCells * 96;
+    static constexpr uint32_t kLongestBlock = 4 + kCells * 100;
 
     enum EShowState : int { Shown = 0, Hidden = 1, Hiding = 2, Showing = 3 };
     enum : int { FrameNormal = 0, FrameHover = 1, FramePressed = 2, FrameDisabled = 3 };
@@ -157,6 +158,7 @@ private:
     void LaunchFlyIn(qe::CSceneObject* object, const kt::core::CVector2& start);
     kt::core::CVector2 ScreenPositionOf(qe::CSceneObject* object) const;
     void UpdateButtonFrames();
+    void KeepLastPageFull();
     void UpdateAnimations(int now);
     void UpdateSlide(int now);
     void UpdateFlyIns(int delta);

@@ -115,6 +115,11 @@ bool CInventory::OnMouseDown(const kt::core::CPoint& point)
     if (IsScriptBusy() || m_CellScroll.Cells != -1 || m_Gap.State != 0 || m_ShowState == Hidden)
         return false;
     const int now = kt::core::CTimeSystem::Instance().GetTime();
+    const bool onButton = m_LeftRect.Contains(point.X, point.Y) || m_RightRect.Contains(point.X, point.Y);
+    // A scroll of the strip runs: a press would start another from a half-way offset and
+    // leave the cells out of line for good, so the button takes it without effect.
+    if (onButton && (m_ButtonScroll.State != 0 || m_AddScroll.StartTime))
+        return true;
     if (m_LeftRect.Contains(point.X, point.Y)) {
         if (m_FirstVisible < 1) {
             m_FirstVisible = 0;

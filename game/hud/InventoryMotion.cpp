@@ -125,6 +125,18 @@ kt::core::CVector2 CInventory::GetCellScreenPosition(int index) const
                               static_cast<float>(m_Origin.Y + m_PanelY + cell.SlotY + 45));
 }
 
+// An item removed while the add scroll ran shortened the row the scroll was aimed at:
+// the page steps back so that it ends at the last item.
+void CInventory::KeepLastPageFull()
+{
+    const uint32_t page = kPage;
+    const uint32_t lastFirst = m_Count > page ? m_Count - page : 0;
+    if (m_FirstVisible <= lastFirst)
+        return;
+    m_FirstVisible = lastFirst;
+    m_ScrollOffset = -kCellStep * static_cast<int>(lastFirst);
+}
+
 void CInventory::UpdateButtonFrames()
 {
     if (m_Count < kPage + 1) {
@@ -215,6 +227,7 @@ void CInventory::UpdateAnimations(int now)
             m_ScrollOffset = m_AddScroll.StartOffset + (earlier ? distance : -distance);
             m_AddScroll.StartTime.reset();
             m_AddScroll.Target.reset();
+            KeepLastPageFull();
             UpdateButtonFrames();
         } else {
             const int moved = static_cast<int>(EaseIn(elapsed, kCellScrollMs) * distance);

@@ -7,9 +7,12 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/text/Font.h"
+#include "graphics/text/PlainText.h"
 #include "graphics/text/TextFlags.h"
 
 namespace game {
+
+using kt::graphics::DrawPlainText;
 
 namespace {
 
@@ -26,8 +29,8 @@ void CInventory::Render(kt::graphics::CRenderer& renderer, bool inMinigameMode)
         if (m_Caption && m_Background) {
             const int w = m_Background->GetWidth();
             const int h = m_Background->GetHeight();
-            DrawHudText(renderer, m_Font, m_Caption->c_str(),
-                        kt::core::CRect(512 - (w - 80) / 2, m_Origin.Y + m_PanelY - 30, w - 80, h), kCaptionFlags);
+            DrawPlainText(renderer, m_Font, m_Caption->c_str(),
+                          kt::core::CRect(512 - (w - 80) / 2, m_Origin.Y + m_PanelY - 30, w - 80, h), kCaptionFlags);
         }
         CurrentLockClip().Draw(renderer);
         return;
@@ -50,10 +53,10 @@ void CInventory::Render(kt::graphics::CRenderer& renderer, bool inMinigameMode)
     DrawStripFrame(renderer, m_RightImage, 4, m_RightFrame, buttonRect(m_RightRect, m_RightImage));
     CurrentLockClip().Draw(renderer);
     if (!m_Tooltip.empty() && m_Font)
-        DrawHudText(renderer, m_Font, m_Tooltip.c_str(),
-                    kt::core::CRect(m_TooltipPosition.X + 20, m_TooltipPosition.Y - 20, m_Font->GetTextWidth(m_Tooltip),
-                                    20),
-                    0);
+        DrawPlainText(renderer, m_Font, m_Tooltip.c_str(),
+                      kt::core::CRect(m_TooltipPosition.X + 20, m_TooltipPosition.Y - 20,
+                                      m_Font->GetTextWidth(m_Tooltip), 20),
+                      0);
 }
 
 void CInventory::RenderFrame(kt::graphics::CRenderer& renderer) const

@@ -242,17 +242,17 @@ bool CNotepad::OnMouseMove(const kt::core::CPoint& point)
     return true;
 }
 
+// The button shows something unread only when a note was taken.
 void CNotepad::AddNote(const char* noteName, const char* tabId)
 {
-    if (m_Button)
-        m_Button->SetUnread(true);
     CNotepadTab* tab = FindTab(tabId);
     // Only the notes tab takes notes.
     if (tab != &m_NotesTab) {
         kt::core::ShowMessageBoxFormat("Error", "Notepad: can't find tab with id '%s'.", tabId);
         return;
     }
-    m_NotesTab.AddNote(noteName);
+    if (m_NotesTab.AddNote(noteName) && m_Button)
+        m_Button->SetUnread(true);
 }
 
 uint32_t CNotepad::GetStateSize() const

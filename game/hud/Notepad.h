@@ -32,6 +32,8 @@ public:
     static constexpr uint32_t kOwnStateSize = 2 + kMaxTabs * 96;
     // With the notes tab, what the save file's header records.
     static constexpr uint32_t kStateSize = kOwnStateSize + CNotesNotepadTab::kStateSize;
+    // The block written with the one notes tab: the counts, its bookmark and the tab.
+    static constexpr uint32_t kLongestBlock = 2 + 96 + CNotesNotepadTab::kStateSize;
 
     CNotepad();
     CNotepad(const CNotepad&) = delete;

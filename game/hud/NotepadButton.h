@@ -24,6 +24,7 @@ class CNotepadButton {
 public:
     // What the save file's header records (the block itself holds 8 bytes).
     static constexpr uint32_t kStateSize = 4;
+    static constexpr uint32_t kLongestBlock = 8;
     enum : int32_t { StateNormal = 1, StateOver = 2, StateUnread = 3, StateUnreadOver = 4, StateHidden = 5 };
 
     CNotepadButton();

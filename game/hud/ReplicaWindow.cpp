@@ -9,6 +9,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
+#include "graphics/text/PlainText.h"
 #include "graphics/text/TextFlags.h"
 #include "graphics/text/TextRender.h"
 #include "qe/world/SceneView.h"
@@ -17,6 +18,8 @@
 #include <cmath>
 
 namespace game {
+
+using kt::graphics::DrawPlainText;
 
 namespace {
 
@@ -129,14 +132,14 @@ void CReplicaWindow::Render(kt::graphics::CRenderer& renderer)
         renderer.MultiplyTransform(transform);
         if (m_WindowImage)
             renderer.DrawImageNineGrid(m_WindowImage, kt::core::CRectF(m_FrameRect), 0, kt::core::CColor());
-        DrawHudText(renderer, m_Font, m_Text.GetText(), m_TextRect, kTextFlags);
+        DrawPlainText(renderer, m_Font, m_Text.GetText(), m_TextRect, kTextFlags);
     } else {
         if (m_ArrowImage)
             renderer.DrawImageStretched(m_ArrowImage, kt::core::CRectF(m_ArrowRect), 0, kt::core::CColor());
         renderer.MultiplyTransform(kt::core::CMatrix3::Scale(m_Scale, m_Scale));
         if (m_BubbleImage)
             renderer.DrawImageNineGrid(m_BubbleImage, kt::core::CRectF(m_FrameRect), 0, kt::core::CColor());
-        DrawHudText(renderer, m_Font, m_Text.GetText(), m_TextRect, kBubbleFlags);
+        DrawPlainText(renderer, m_Font, m_Text.GetText(), m_TextRect, kBubbleFlags);
     }
     renderer.PopTransform();
 }

@@ -7,10 +7,13 @@
 #include "graphics/Image.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
+#include "graphics/text/PlainText.h"
 #include "graphics/text/TextFlags.h"
 #include "gui/desktop/CursorManager.h"
 
 namespace game {
+
+using kt::graphics::DrawPlainText;
 
 namespace {
 
@@ -75,7 +78,7 @@ void CSlideOutButton::Render(kt::graphics::CRenderer& renderer)
     if (IsBlocked())
         return;
     DrawStripFrame(renderer, m_Image, kFrames, m_Frame, kt::core::CRectF(m_ButtonRect));
-    DrawHudText(renderer, m_Font, kt::core::CStringTable::Instance().GetString(kLabelId), m_ButtonRect, kLabelFlags);
+    DrawPlainText(renderer, m_Font, kt::core::CStringTable::Instance().GetString(kLabelId), m_ButtonRect, kLabelFlags);
 }
 
 bool CSlideOutButton::OnMouseDown(int x, int y)

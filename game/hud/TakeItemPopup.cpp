@@ -11,6 +11,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
+#include "graphics/text/PlainText.h"
 #include "graphics/text/TextFlags.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/objects/ImageObject.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 namespace game {
+
+using kt::graphics::DrawPlainText;
 
 namespace {
 
@@ -133,9 +136,9 @@ void CTakeItemPopup::Render(kt::graphics::CRenderer& renderer)
     const int fx = static_cast<int>(m_FramePosition.X);
     const int fy = static_cast<int>(m_FramePosition.Y);
     const int frameHeight = m_Frame ? m_Frame->GetHeight() : 0;
-    DrawHudText(renderer, m_Font, m_Caption, kt::core::CRect(fx + 30, fy + 100, 300, 100), kTextFlags, colour);
-    DrawHudText(renderer, m_Font, GetLabelText(m_Object->GetLabelId()),
-                kt::core::CRect(fx + 32, fy + frameHeight - 110, 300, 100), kTextFlags, colour);
+    DrawPlainText(renderer, m_Font, m_Caption, kt::core::CRect(fx + 30, fy + 100, 300, 100), kTextFlags, colour);
+    DrawPlainText(renderer, m_Font, GetLabelText(m_Object->GetLabelId()),
+                  kt::core::CRect(fx + 32, fy + frameHeight - 110, 300, 100), kTextFlags, colour);
     m_PicturePosition = m_Start + (m_End - m_Start) * (static_cast<float>(flight) / kFlightMs);
     DrawImageAt(renderer, m_FirstPicture, m_PicturePosition.X, m_PicturePosition.Y, colour);
     const kt::core::CVector2 inset = (SizeOf(m_FirstPicture) - SizeOf(m_SecondPicture)) / 2.0f;

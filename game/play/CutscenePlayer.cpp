@@ -4,18 +4,21 @@
 #include "core/diag/MessageBox.h"
 #include "core/math/Color.h"
 #include "core/strings/StringTable.h"
-#include "game/hud/HudDrawing.h"
 #include "graphics/Renderer.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/FontManager.h"
+#include "graphics/text/PlainText.h"
 #include "graphics/video/WebMVideo.h"
 #include "gui/desktop/CursorManager.h"
+#include "gui/desktop/ScreenRenderer.h"
 #include "sound/SoundPort.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace game {
+
+using kt::graphics::DrawPlainText;
 
 using kt::core::CLog;
 using kt::core::CPoint;
@@ -49,7 +52,7 @@ CCutscenePlayer::CCutscenePlayer(const char* definitionsPath, const char* skipFo
         CLog::Instance().Print("game", kt::core::LogWarning, "%s could not be read: no cutscene can play",
                                definitionsPath);
     if (m_Font) {
-        const CPoint screen = GetLogicalScreenSize();
+        const CPoint screen = kt::gui::GetScreenSize();
         const int width = m_Font->GetTextWidth(m_SkipText);
         const int height = LineHeight(*m_Font);
         m_SkipRect = kt::core::CRect((screen.X - width) / 2, screen.Y - 2 * height, width, height);
@@ -140,7 +143,7 @@ bool CCutscenePlayer::AdvanceToNextVideo()
     m_Subtitles.Clear();
     m_HasSubtitles = !entry.SubtitlesId.empty() && m_Subtitles.Load(entry.SubtitlesId.c_str(), true);
     if (m_HasSubtitles) {
-        const CPoint screen = GetLogicalScreenSize();
+        const CPoint screen = kt::gui::GetScreenSize();
         m_Subtitles.SetPosition(kt::core::CVector2(screen.X / 2.0f, screen.Y / 2.0f));
         m_Subtitles.Play();
     }
@@ -165,15 +168,15 @@ void CCutscenePlayer::Render(kt::graphics::CRenderer& renderer)
 {
     if (!IsPlaying())
         return;
-    const CPoint screen = GetLogicalScreenSize();
+    const CPoint screen = kt::gui::GetScreenSize();
     m_Video->Draw(renderer, 0.0f, 0.0f, static_cast<float>(screen.X), static_cast<float>(screen.Y),
                   kt::core::CColor());
     if (m_HasSubtitles)
         m_Subtitles.Draw(renderer);
     KeepSoundInStep();
     if (IsSkipShown())
-        DrawHudText(renderer, m_Font, m_SkipText.c_str(), m_SkipRect, kSkipTextFlags,
-                    kt::core::CColor(GetSkipColour()));
+        DrawPlainText(renderer, m_Font, m_SkipText.c_str(), m_SkipRect, kSkipTextFlags,
+                      kt::core::CColor(GetSkipColour()));
 }
 
 bool CCutscenePlayer::IsOutOfStep(double videoSeconds, double soundSeconds)

@@ -154,6 +154,10 @@ bool CGameWindow::InitLevel(const char* levelName, const char* sceneName)
 void CGameWindow::BeginLevel(std::unique_ptr<qe::CLevel> level, qe::CScene* scene)
 {
     m_GameStarted = true;
+    // What the level before asked for ends with it: a scene switch it was fading to
+    // (its scene would be looked up in this level) and the cutscene it was waiting on.
+    CancelSceneSwitch();
+    m_CutsceneMode = false;
     RetireLevel();
     m_Level = std::move(level);
     m_SceneStack.SetLevel(m_Level.get(), this);
@@ -167,6 +171,8 @@ void CGameWindow::BeginLevel(std::unique_ptr<qe::CLevel> level, qe::CScene* scen
 
 void CGameWindow::FinishGame()
 {
+    // The last snapshot is of a finished game: nothing after this may write it back.
+    m_SnapshotTaken = false;
     std::string path;
     if (GetSavePath(path)) {
         kt::platform::RemoveFile(path);
@@ -203,6 +209,15 @@ void CGameWindow::GoToSceneObject(qe::CScene* scene)
 {
     m_PendingScene = scene->GetName().GetText();
     m_PreFadeDelay = kPreFadeDelay;
+}
+
+void CGameWindow::CancelSceneSwitch()
+{
+    m_PreFadeDelay = 0;
+    m_FadeOutStart = -1;
+    m_FadeInStart = -1;
+    m_FadeAlpha = 0;
+    m_PendingScene.clear();
 }
 
 void CGameWindow::OnSceneStackChanged()
@@ -249,6 +264,21 @@ qe::CScene* CGameWindow::GetLocation() const
 bool CGameWindow::IsTransitionRunning() const
 {
     return m_PreFadeDelay != 0 || m_FadeOutStart != -1 || m_FadeInStart != -1;
+}
+
+bool CGameWindow::IsTutorialShown() const
+{
+    return m_Hud.IsTutorialShown();
+}
+
+bool CGameWindow::IsMinigameActiveOnTopScene() const
+{
+    return m_Host.IsActiveOnTopScene();
+}
+
+void CGameWindow::RemarkOnSceneClick()
+{
+    m_Hud.RemarkOnClick();
 }
 
 bool CGameWindow::IsScriptBusy() const

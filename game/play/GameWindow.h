@@ -104,6 +104,9 @@ public:
     CCursorItem& GetCursorItem() override { return m_Hud.GetCursorItem(); }
     CMinigameHost& GetMinigameHost() override { return m_Host; }
     bool HasSkippableMinigameShown() const override { return m_Host.HasSkippableMinigameShown(); }
+    bool IsTutorialShown() const override;
+    bool IsMinigameActiveOnTopScene() const override;
+    void RemarkOnSceneClick() override;
     void SetCutsceneMode(bool on) override { m_CutsceneMode = on; }
     bool IsCutsceneMode() const override { return m_CutsceneMode; }
     void PlayCutscene(const char* cutsceneId) override;
@@ -143,6 +146,8 @@ private:
     // game starts.
     void SetCorruptSaveAside();
     void FollowScenesWithAmbience();
+    // No scene switch waits, fades or is pending any more.
+    void CancelSceneSwitch();
 
     // The steps of the frame that need a level; false when the frame stops here.
     bool AdvanceCompletedLevel();

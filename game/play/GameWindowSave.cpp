@@ -185,7 +185,8 @@ int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::st
         LogUnusable(path, "its size is not that of its blocks");
         return SaveUnusable;
     }
-    if (hudSize != m_Hud.GetStateSize() || hostSize != m_Host.GetStateSize()) {
+    const bool knownHud = hudSize == m_Hud.GetStateSize() || hudSize == CHud::kEarlierStateSize;
+    if (!knownHud || hostSize != m_Host.GetStateSize()) {
         LogUnusable(path, "it was made for another HUD or mini-game host");
         return SaveUnusable;
     }

@@ -45,8 +45,11 @@ CMinisceneView::CMinisceneView()
     m_Buttons[ButtonPressed] = textures.FindImage("windows_miniframe_button_closed_press");
 }
 
+// A caption belongs to the close-up it was set on: another scene starts without one.
 void CMinisceneView::SetScene(qe::CScene* scene)
 {
+    if (scene != GetScene())
+        m_CaptionId.reset();
     qe::CSceneView::SetScene(scene);
     if (scene) {
         Layout();
@@ -127,6 +130,18 @@ void CMinisceneView::SetCaption(const char* fontName, int stringId, const CRect&
     m_CaptionId = stringId;
     m_CaptionRect = rect;
     m_CaptionColour = colour;
+}
+
+void CMinisceneView::TakeOver(CMinisceneView& other)
+{
+    qe::CScene* scene = other.GetScene();
+    const std::optional<int> captionId = other.m_CaptionId;
+    other.SetScene(nullptr);
+    SetScene(scene);
+    m_CaptionFont = other.m_CaptionFont;
+    m_CaptionId = captionId;
+    m_CaptionRect = other.m_CaptionRect;
+    m_CaptionColour = other.m_CaptionColour;
 }
 
 bool CMinisceneView::OnCloseClick(const CPoint& point, bool closeBlocked)

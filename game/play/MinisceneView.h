@@ -33,6 +33,9 @@ public:
     void SetScale(float scale) { m_Scale = scale; }
     void DrawFrame(kt::graphics::CRenderer& renderer);
     void SetCaption(const char* fontName, int stringId, const kt::core::CRect& rect, uint32_t colour);
+    // Shows the other view's scene with its caption in place of the other view, which is
+    // left empty (a close-up moving down the stack).
+    void TakeOver(CMinisceneView& other);
     const std::optional<int>& GetCaptionId() const { return m_CaptionId; }
     const kt::core::CRect& GetCaptionRect() const { return m_CaptionRect; }
     uint32_t GetCaptionColour() const { return m_CaptionColour; }

@@ -67,6 +67,13 @@ public:
     virtual CMinigameHost& GetMinigameHost() = 0;
     // An active mini-game outside a close-up can be skipped (the menu button keeps still).
     virtual bool HasSkippableMinigameShown() const = 0;
+    // What the scene stack, below the HUD and the mini-games, asks of them: a shown
+    // tutorial holds the close-ups open; an active mini-game of the top close-up keeps it
+    // open against clicks outside its frame; after a click offered to the scene the hero
+    // may remark on it. Nothing of that on a screen without them.
+    virtual bool IsTutorialShown() const { return false; }
+    virtual bool IsMinigameActiveOnTopScene() const { return false; }
+    virtual void RemarkOnSceneClick() {}
 
     // Cutscenes: while the mode is on, the cutscene holds the screen.
     virtual void SetCutsceneMode(bool on) = 0;

@@ -3,8 +3,6 @@
 #include "core/diag/MessageBox.h"
 #include "core/math/Color.h"
 #include "core/math/Quad.h"
-#include "game/hud/Hud.h"
-#include "game/minigames/MinigameHost.h"
 #include "game/play/PlayServices.h"
 #include "graphics/Renderer.h"
 #include "gui/desktop/ScreenRenderer.h"
@@ -56,12 +54,23 @@ CSceneStack::CSceneStack()
     FitToScreen();
 }
 
+// What was bound to the scenes of the level before goes with them: its sounds stop
+// (a sound id left in the map would never play again in the new level).
 void CSceneStack::SetLevel(qe::CLevel* level, IPlayServices* play)
 {
     m_Level = level;
     m_Play = play;
     m_BlockedAreas.clear();
     m_ClipsOnTop.clear();
+    StopSceneSounds();
+}
+
+void CSceneStack::StopSceneSounds()
+{
+    kt::sound::ISoundPort& audio = kt::sound::Sounds();
+    for (const auto& entry : m_SceneSounds)
+        audio.Stop(entry.second.Handle, 0.0f);
+    m_SceneSounds.clear();
 }
 
 qe::CScene* CSceneStack::FindScene(const char* sceneName) const
@@ -119,17 +128,14 @@ bool CSceneStack::CloseMiniscene(const char* sceneName)
     return true;
 }
 
-// The views above the closed one take its place, keeping their scenes active: only the
-// closed scene is left.
+// The views above the closed one take its place, keeping their scenes active and their
+// captions: only the closed scene is left.
 void CSceneStack::CloseAt(int index)
 {
     const bool wasTop = index == m_OpenCount - 1;
     m_Closeups[index].SetScene(nullptr);
-    for (int i = index; i + 1 < m_OpenCount; ++i) {
-        qe::CScene* above = m_Closeups[i + 1].GetScene();
-        m_Closeups[i + 1].SetScene(nullptr);
-        m_Closeups[i].SetScene(above);
-    }
+    for (int i = index; i + 1 < m_OpenCount; ++i)
+        m_Closeups[i].TakeOver(m_Closeups[i + 1]);
     --m_OpenCount;
     if (wasTop)
         ReportChange();
@@ -233,8 +239,8 @@ bool CSceneStack::OnClick(const CPoint& point, const char* heldItem)
     if (scene->ClickTooltip(scenePoint))
         return true;
     if (m_OpenCount > 0) {
-        const bool gameHoldsIt = m_Play && m_Play->GetMinigameHost().IsActiveOnTopScene();
-        const bool tutorialShown = m_Play && m_Play->GetHud().IsTutorialShown();
+        const bool gameHoldsIt = m_Play && m_Play->IsMinigameActiveOnTopScene();
+        const bool tutorialShown = m_Play && m_Play->IsTutorialShown();
         if (!tutorialShown && GetTopMiniscene().OnCloseClick(point, gameHoldsIt)) {
             CloseAt(m_OpenCount - 1);
             return true;
@@ -244,7 +250,7 @@ bool CSceneStack::OnClick(const CPoint& point, const char* heldItem)
     if (!blocked)
         ShowClickHighlight(scenePoint);
     if (m_Play)
-        m_Play->GetHud().RemarkOnClick();
+        m_Play->RemarkOnSceneClick();
     if (blocked)
         return false;
     return scene->OnClick(scenePoint, heldItem ? heldItem : "");
@@ -255,7 +261,7 @@ bool CSceneStack::OnHover(const CPoint& point, const char* heldItem)
     if (!m_Level || m_Level->IsScriptBusy())
         return false;
     if (m_OpenCount > 0) {
-        const bool tutorialShown = m_Play && m_Play->GetHud().IsTutorialShown();
+        const bool tutorialShown = m_Play && m_Play->IsTutorialShown();
         if (!tutorialShown && GetTopMiniscene().OnPointerMove(point))
             return true;
     }

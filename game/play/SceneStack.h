@@ -102,6 +102,8 @@ public:
     // A sound bound to a scene plays only while that scene is on top.
     void PlaySceneSound(const char* soundId, const char* sceneName);
     void StopSceneSound(const char* soundId);
+    // Every scene-bound sound stops at once and is forgotten.
+    void StopSceneSounds();
     // The top view changed: sounds of the new top scene start again, the others pause.
     void FollowTopScene();
     bool HasSceneSound(const char* soundId) const { return m_SceneSounds.count(soundId) != 0; }

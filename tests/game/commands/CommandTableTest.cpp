@@ -197,6 +197,40 @@ TEST_F(CommandTest, TutorialShowsForItsDurationWithItsFocusArea)
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"Error: Command 'show_tutorial': parameter 4 must be an integer, not '1OO'."});
 }
 
+// The player turned the tutorials off while one was shown: hiding it still hides it,
+// or it would hold the close-ups open and keep clicks off the scene.
+TEST_F(CommandTest, HideTutorialHidesAlsoWithTheTutorialsTurnedOff)
+{
+    Play.TutorialsOn = true;
+    Make("show_tutorial", Params({"spot", "0", "26", "100", "200"}));
+    ASSERT_TRUE(Play.Hud.IsTutorialShown());
+    Play.TutorialsOn = false;
+    Make("hide_tutorial", {});
+    EXPECT_FALSE(Play.Hud.IsTutorialShown());
+    EXPECT_EQ(Play.Hud.GetTutorialArea(), nullptr);
+}
+
+// A caption is the close-up's own: it moves down with its close-up when one below
+// closes, and a close-up opened later in the same place starts without one.
+TEST_F(CommandTest, ACaptionStaysWithItsCloseup)
+{
+    ASSERT_TRUE(Play.Stack.OpenMiniscene("c1"));
+    Make("show_text", Params({"FFFFFFFF", "arial", "10 20 300 40", "26"}));
+    ASSERT_TRUE(Play.Stack.OpenMiniscene("c2"));
+    Make("show_text", Params({"FFFFFFFF", "arial", "10 20 300 40", "27"}));
+    ASSERT_TRUE(Play.Stack.CloseMiniscene("c1"));
+    ASSERT_EQ(Play.Stack.GetMinisceneCount(), 1);
+    const CMinisceneView& moved = Play.Stack.GetMiniscene(0);
+    EXPECT_STREQ(moved.GetScene()->GetName().GetText(), "c2");
+    ASSERT_TRUE(moved.GetCaptionId().has_value());
+    EXPECT_EQ(*moved.GetCaptionId(), 27);
+    EXPECT_FALSE(Play.Stack.GetMiniscene(1).GetCaptionId().has_value());
+
+    ASSERT_TRUE(Play.Stack.CloseMiniscene("c2"));
+    ASSERT_TRUE(Play.Stack.OpenMiniscene("c3"));
+    EXPECT_FALSE(Play.Stack.GetTopMiniscene().GetCaptionId().has_value());
+}
+
 TEST_F(CommandTest, ShowTextCaptionsTheTopCloseup)
 {
     ASSERT_TRUE(Play.Stack.OpenMiniscene("c1"));

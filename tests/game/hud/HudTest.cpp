@@ -37,7 +37,7 @@ protected:
 
 TEST_F(HudTest, BlockOfAnEmptyHudByteForByte)
 {
-    EXPECT_EQ(m_Hud->GetStateSize(), 10970u);
+    EXPECT_EQ(m_Hud->GetStateSize(), 11054u);
     Bytes expected;
     Append32(expected, 0);       // no items
     Append32(expected, 0);       // hint button ready

@@ -147,6 +147,48 @@ TEST_F(InventoryTest, ScrollButtonsMoveOneCellIn150MsWithinTheirLimits)
     EXPECT_EQ(Inv().GetFirstVisible(), 1u);
 }
 
+// A double click on a scroll button sends two presses: the second, during the first's
+// scroll, is taken without effect, so the strip stays in line with its cells.
+TEST_F(InventoryTest, APressDuringAButtonScrollIsRefused)
+{
+    Fill(9);
+    ShowStrip();
+    for (const bool rightFirst : {true, false}) {
+        SCOPED_TRACE(rightFirst ? "right" : "left");
+        const kt::core::CRect rect = rightFirst ? Inv().GetRightRect() : Inv().GetLeftRect();
+        const kt::core::CPoint button{rect.X + 1, rect.Y + 1};
+        const uint32_t first = Inv().GetFirstVisible();
+        ASSERT_TRUE(Inv().OnMouseDown(button));
+        Run(64);
+        EXPECT_TRUE(Inv().OnMouseDown(button));
+        Run(200);
+        const uint32_t expected = rightFirst ? first + 1 : first - 1;
+        EXPECT_EQ(Inv().GetFirstVisible(), expected);
+        EXPECT_EQ(Inv().GetScrollOffset(), -110 * static_cast<int>(expected));
+        if (rightFirst) { // one more step to the right, so the left button has room
+            ASSERT_TRUE(Inv().OnMouseDown(button));
+            Run(150);
+        }
+    }
+}
+
+// An item removed while a new item's add scroll runs: the page still ends at the last
+// item, and the right button shows that there is nothing more to its right.
+TEST_F(InventoryTest, ARemovalDuringTheAddScrollKeepsTheLastPageFull)
+{
+    Fill(6);
+    ShowStrip();
+    Inv().AddItem(Group(6), true);
+    Run(32);
+    ASSERT_TRUE(Inv().RemoveItem(Group(0)));
+    Run(300);
+    ASSERT_EQ(Inv().GetCount(), 6u);
+    EXPECT_EQ(Inv().GetFirstVisible(), 1u);
+    EXPECT_EQ(Inv().GetScrollOffset(), -110);
+    EXPECT_EQ(Inv().GetRightFrame(), CInventory::FrameDisabled);
+    EXPECT_EQ(Inv().GetLeftFrame(), CInventory::FrameNormal);
+}
+
 TEST_F(InventoryTest, SlidesUpAndHidesAfterThePointerLeaves)
 {
     const kt::core::CPoint bottomEdge{180, 760};

@@ -122,8 +122,11 @@ TEST_F(NotepadTest, NotesLandOnTheButtonInEachLook)
 
 TEST_F(NotepadTest, ANinetyFirstNoteIsLeftOutWithALogLine)
 {
-    for (int i = 0; i < 91; ++i)
+    for (int i = 0; i < 90; ++i)
         Notepad().AddNote("note_key", "notes");
+    Button().SetUnread(false); // all read
+    Notepad().AddNote("note_key", "notes");
+    EXPECT_FALSE(Button().IsUnread()) << "nothing new to read";
     EXPECT_EQ(Notepad().GetNotes().size(), 90u);
     EXPECT_EQ(Notes().GetShownNote(), 89);
     EXPECT_TRUE(Log.Contains("Notepad: note 'note_key' not added, the notes tab holds 90 notes already"));
@@ -138,6 +141,7 @@ TEST_F(NotepadTest, UnknownTabsAreReportedAndTheTabsAreBounded)
     Notepad().AddNote("note_key", "diary");
     EXPECT_TRUE(Log.Contains("Notepad: can't find tab with id 'diary'."));
     EXPECT_TRUE(Notepad().GetNotes().empty());
+    EXPECT_FALSE(Button().IsUnread());
 
     EXPECT_FALSE(Notepad().RegisterTab(&Notes()));
     EXPECT_TRUE(Log.Contains("Can't register tab 'notes'. It is already registered."));

@@ -3,6 +3,7 @@
 
 #include "core/time/TimeSystem.h"
 #include "game/commands/RegisterCommands.h"
+#include "game/minigames/Minigame.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/play/FrontEndLinks.h"
 #include "game/play/GameWindow.h"
@@ -11,6 +12,8 @@
 #include "qe/world/Scene.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/Commands.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +31,9 @@ using kt::test::WriteDiskFile;
 using WindowPtr = boost::intrusive_ptr<CGameWindow>;
 
 // Two levels of a hall and a street each; "intro" makes a level's scripts busy for
-// 500 ms when it starts, and "puzzle" opens a mini-game at once.
-std::string FlowQuestXml(bool intro, bool puzzle = false)
+// 500 ms when it starts, "puzzle" opens a mini-game at once, and the hall of the first
+// holds the given objects.
+std::string FlowQuestXml(bool intro, bool puzzle = false, const std::string& hallObjects = "")
 {
     auto scene = [](const char* id, const char* guid, int flags) {
         return std::string("<scene id=\"") + id + "\" guid=\"" + guid + "\" flags=\"" + std::to_string(flags) +
@@ -41,16 +45,16 @@ std::string FlowQuestXml(bool intro, bool puzzle = false)
                    "</auto_action_block>";
     if (puzzle)
         scripts += "<minigame_block guid=\"bPuzzle\" id=\"puzzle\" minigame=\"test_puzzle\"/>";
-    auto content = [&](const char* guid, const std::string& blocks) {
-        return std::string("<scene_content guid=\"") + guid + "\"><objects/><scripts>" + blocks +
-               "</scripts></scene_content>";
+    auto content = [&](const char* guid, const std::string& blocks, const std::string& objects = "") {
+        return std::string("<scene_content guid=\"") + guid + "\"><objects>" + objects + "</objects><scripts>" +
+               blocks + "</scripts></scene_content>";
     };
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure>"
            "<level id=\"A\">" +
            scene("hall", "sHall", 1) + scene("street", "sStreet", 0) + scene("street_noalpha", "sNoAlpha", 0) +
            scene("desk", "sDesk", 2) +
            "</level><level id=\"B\">" + scene("garden", "sGarden", 1) + "</level></Structure>" +
-           content("sHall", scripts) + content("sGarden", intro ? scripts : "") + "</quest>";
+           content("sHall", scripts, hallObjects) + content("sGarden", intro ? scripts : "") + "</quest>";
 }
 
 class CTestPuzzle : public qe::CMinigameBase {
@@ -58,6 +62,31 @@ public:
     void Init() override {}
     qe::CSceneObject* GetHintTarget(const char*) override { return nullptr; }
     void Skip() override {}
+};
+
+// A mini-game whose part of the save takes all the room the save keeps for the
+// mini-games' block (after its count and its block's id).
+class CRoomFillingPuzzle : public CMinigame {
+public:
+    static constexpr uint32_t kWords = (CMinigameHost::kStateSize - 4 - 8) / 4;
+    static_assert((CMinigameHost::kStateSize - 4 - 8) % 4 == 0, "filled to the byte");
+
+    void Init() override {}
+    qe::CSceneObject* GetHintTarget(const char*) override { return nullptr; }
+    void Skip() override {}
+    void SaveState(qe::CBinaryWriter& writer) override
+    {
+        for (uint32_t i = 0; i < kWords; ++i)
+            writer.WriteInt32(static_cast<int32_t>(i));
+    }
+    bool LoadState(qe::CBinaryReader& reader) override
+    {
+        for (uint32_t i = 0; i < kWords; ++i) {
+            if (reader.ReadInt32() != static_cast<int32_t>(i))
+                return false;
+        }
+        return true;
+    }
 };
 
 // A game window on a quest of the test's own, a current player, and a game clock the
@@ -79,6 +108,7 @@ protected:
     {
         m_Windows.clear();
         qe::CMinigameFactory::Instance().Unregister("test_puzzle");
+        qe::CMinigameFactory::Instance().Unregister("room_filling_puzzle");
         SetFrontEndLinks({});
         kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
         CProfileManager::Destroy();
@@ -197,10 +227,114 @@ TEST_F(GameWindowTest, TheLastLevelEndsTheGameWithoutASave)
     Frame(window, 16);
     EXPECT_FALSE(fs::exists(m_Save));
     EXPECT_FALSE(fs::exists(m_Backup));
-    // Returning to the menu with the level complete writes nothing either.
+    // A quit in the next frame (the window is still the root) writes nothing, nor does
+    // returning to the menu with the level complete.
+    window.WriteSaveFile();
+    EXPECT_FALSE(fs::exists(m_Save));
     window.ReturnToMainMenu();
     EXPECT_FALSE(fs::exists(m_Save));
     EXPECT_TRUE(m_Boxes.empty());
+}
+
+// Every field of the HUD at its limit (twenty items, the notes tab full, an item held
+// that was hidden at pick-up) beside a mini-game block that takes all of its room: the
+// HUD block is as long as declared, the snapshot fits, and it reads back.
+TEST_F(GameWindowTest, TheLongestHudBlockLeavesTheMiniGamesTheirRoom)
+{
+    std::string images;
+    for (int i = 0; i <= CInventory::kCells; ++i) {
+        const std::string n = std::to_string(i);
+        images += "<image id='i" + n + "' guid='gI" + n + "' offset='0 0' size='10 10'/>";
+    }
+    std::string quest = FlowQuestXml(false, true, images);
+    const std::string testPuzzle = "minigame=\"test_puzzle\"";
+    quest.replace(quest.find(testPuzzle), testPuzzle.size(), "minigame=\"room_filling_puzzle\"");
+    LoadQuest(quest);
+    qe::CMinigameFactory::Instance().Register("room_filling_puzzle", [] { return new CRoomFillingPuzzle(); });
+    CGameWindow& window = NewWindow();
+    ASSERT_TRUE(window.InitLevel("A", nullptr));
+    RunUntilIdle(window);
+    ASSERT_EQ(window.GetMinigameHost().GetCreatedCount(), 1u);
+    qe::CScene* hall = window.GetLocation();
+    auto image = [hall](int i) { return hall->FindObject(("i" + std::to_string(i)).c_str()); };
+    for (int i = 0; i < CInventory::kCells; ++i)
+        window.GetInventory().AddItem(image(i), false);
+    for (int i = 0; i < CNotesNotepadTab::kMaxNotes; ++i)
+        window.GetHud().GetNotepad().AddNote("note_key", "notes");
+    window.GetCursorItem().TakeObject(image(CInventory::kCells), true);
+
+    qe::CBinaryWriter hud;
+    hud.Allocate(CHud::kStateSize + 100);
+    window.GetHud().SaveState(hud);
+    EXPECT_EQ(hud.GetLength(), CHud::kStateSize);
+    ASSERT_TRUE(window.Snapshot());
+    window.WriteSaveFile();
+    CGameWindow& continued = NewWindow();
+    ASSERT_EQ(continued.ReadSaveFile(m_Save), CGameWindow::SaveLoaded);
+    EXPECT_EQ(continued.GetInventory().GetCount(), 20u);
+    EXPECT_EQ(continued.GetHud().GetNotepad().GetNotes().size(), 90u);
+}
+
+// A scene switch still waiting or fading when the level completes is the old level's:
+// the next level starts on its own start scene, with no fade left over.
+TEST_F(GameWindowTest, ALevelChangeCancelsASceneSwitchOfTheLevelBefore)
+{
+    LoadQuest(FlowQuestXml(false));
+    for (double waited : {100.0, 400.0}) { // still waiting; fading out
+        SCOPED_TRACE(waited);
+        CGameWindow& window = NewWindow();
+        ASSERT_TRUE(window.InitLevel("A", nullptr));
+        RunUntilIdle(window);
+        ASSERT_TRUE(window.GoToScene("street"));
+        Frame(window, waited);
+        ASSERT_TRUE(window.IsTransitionRunning());
+        window.CompleteLevel();
+        Frame(window, 16);
+        EXPECT_FALSE(window.IsTransitionRunning());
+        EXPECT_EQ(window.GetFadeAlpha(), 0);
+        for (int i = 0; i < 60; ++i)
+            Frame(window, 16);
+        EXPECT_EQ(Location(window), "garden");
+        EXPECT_EQ(SavedScene(), "garden");
+        EXPECT_TRUE(m_Boxes.empty()) << m_Boxes.front();
+    }
+}
+
+// The scene-bound sounds of a level stop with it, so the next level can play the same
+// sound id again.
+TEST_F(GameWindowTest, ALevelChangeStopsTheSceneSoundsOfTheLevelBefore)
+{
+    kt::test::CRecordingSoundPort port;
+    LoadQuest(FlowQuestXml(false));
+    CGameWindow& window = NewWindow();
+    ASSERT_TRUE(window.InitLevel("A", nullptr));
+    window.GetSceneStack().PlaySceneSound("drip", "street");
+    const int first = window.GetSceneStack().GetSceneSoundHandle("drip");
+    ASSERT_GT(first, 0);
+    window.CompleteLevel();
+    Frame(window, 16);
+    ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "B");
+    EXPECT_FALSE(window.GetSceneStack().HasSceneSound("drip"));
+    EXPECT_FALSE(port.IsPlaying(first));
+    window.GetSceneStack().PlaySceneSound("drip", "");
+    const int second = window.GetSceneStack().GetSceneSoundHandle("drip");
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(port.IsPlaying(second));
+    EXPECT_EQ(port.Paused.count(second), 0u);
+}
+
+// A cutscene that a block of the old level waited on cannot end in the new one: the
+// level change ends the mode, and the new level is drawn and takes clicks.
+TEST_F(GameWindowTest, ALevelChangeEndsTheCutsceneMode)
+{
+    LoadQuest(FlowQuestXml(false));
+    CGameWindow& window = NewWindow();
+    ASSERT_TRUE(window.InitLevel("A", nullptr));
+    window.SetCutsceneMode(true);
+    window.CompleteLevel();
+    Frame(window, 16);
+    ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "B");
+    EXPECT_FALSE(window.IsCutsceneMode());
 }
 
 // A quest without levels, or a next level that cannot start, says so and goes back to

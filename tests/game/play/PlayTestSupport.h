@@ -207,6 +207,9 @@ public:
     CCursorItem& GetCursorItem() override { return Hud.GetCursorItem(); }
     CMinigameHost& GetMinigameHost() override { return Host; }
     bool HasSkippableMinigameShown() const override { return Skippable; }
+    bool IsTutorialShown() const override { return Hud.IsTutorialShown(); }
+    bool IsMinigameActiveOnTopScene() const override { return Host.IsActiveOnTopScene(); }
+    void RemarkOnSceneClick() override { Hud.RemarkOnClick(); }
     void ReturnToMainMenu() override { ++MenuReturns; }
     void SetCutsceneMode(bool on) override { CutsceneMode = on; }
     bool IsCutsceneMode() const override { return CutsceneMode; }

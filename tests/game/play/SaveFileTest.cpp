@@ -76,7 +76,9 @@ protected:
     std::string m_Backup;
 };
 
-constexpr uint32_t kHud = 10970;
+constexpr uint32_t kHud = 11054;
+// What saves recorded before the HUD's size was declared to hold its longest block.
+constexpr uint32_t kEarlierHud = 10970;
 constexpr uint32_t kHost = 15844;
 
 uint32_t U32At(const std::string& bytes, size_t at)
@@ -221,6 +223,14 @@ TEST_F(SaveFileTest, DamagedSaves)
              Put32(b, 200, kHost - 1);
          },
          CGameWindow::SaveUnusable},
+        {"the HUD size of earlier saves",
+         [&](std::string& b) {
+             Put32(b, 196, kEarlierHud);
+             b.resize(b.size() - (kHud - kEarlierHud));
+             const size_t checksum = hud + 414 + 4; // after the empty HUD and host blocks
+             Put32(b, checksum, kt::core::Crc32(b.data(), checksum));
+         },
+         CGameWindow::SaveLoaded},
         {"another host size",
          [](std::string& b) {
              Put32(b, 200, kHost + 1);
