@@ -131,7 +131,10 @@ BENCHMARK(BM_Parse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 void BM_BuildBoth(benchmark::State& state)
 {
     const CSettingsGroup& document = Parsed(int(state.range(0)));
+    // The first build also gives the faults of memory new to the process ("first_faults").
+    const long firstFaults = PageFaults();
     const size_t imageBytes = qe::BuildQuestImage(document).size() + qe::scripts::BuildScriptImage(document).size();
+    state.counters["first_faults"] = double(PageFaults() - firstFaults);
     const long faults = PageFaults();
     for (auto _ : state) {
         benchmark::DoNotOptimize(qe::BuildQuestImage(document));
