@@ -3,7 +3,7 @@
 // they are. Nothing may throw or crash, every loaded profile must have a uid that names
 // files inside the saves folder, and its numbers must lie in their ranges.
 #include "game/profiles/ProfileManager.h"
-#include "platform/fs/PrivateFile.h"
+#include "tests/fuzz/FuzzTempFolder.h"
 #include "tests/support/TempFiles.h"
 
 #include <cstdint>
@@ -13,23 +13,9 @@
 
 namespace {
 
-// Removed at exit (a leaked copy: the statics holding it may be gone by then).
-const std::string* g_TempFolder = nullptr;
-
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        std::string path, error;
-        if (!kt::platform::MakePrivateTempFolder("kt_fuzz_profiles", path, error))
-            std::abort();
-        g_TempFolder = new std::string(path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*g_TempFolder, ignored);
-        });
-        return path;
-    }();
-    return folder;
+    return kt::test::FuzzTempFolder("kt_fuzz_profiles");
 }
 
 void Check(const game::CProfile& profile, const std::string& folder, const game::CProfileManager* manager)

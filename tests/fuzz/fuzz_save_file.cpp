@@ -12,11 +12,11 @@
 #include "game/minigames/RegisterMinigames.h"
 #include "game/play/GameWindow.h"
 #include "qe/state/BinaryWriter.h"
-#include "platform/fs/PrivateFile.h"
 #include "qe/world/Level.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptStore.h"
+#include "tests/fuzz/FuzzDemoQuest.h"
 #include "tests/support/TempFiles.h"
 
 #include <cstdint>
@@ -27,9 +27,6 @@
 #include <vector>
 
 namespace {
-
-// Removed at exit (a leaked copy: the statics holding it may be gone by then).
-const std::string* g_TempFolder = nullptr;
 
 using WindowPtr = boost::intrusive_ptr<game::CGameWindow>;
 
@@ -84,21 +81,9 @@ SFixture MakeFixture(const std::string& folder, const char* level)
 const SFixture& Fixture(bool search)
 {
     static const std::vector<SFixture> fixtures = [] {
-        std::string folder;
-        std::string error;
-        if (!kt::platform::MakePrivateTempFolder("kt_fuzz_save", folder, error))
-            std::abort();
-        g_TempFolder = new std::string(folder);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*g_TempFolder, ignored);
-        });
-        for (const char* file : {"quest.xml", "navigation_arrows.xml"})
-            kt::test::WriteDiskFile(folder + "/properties/" + file,
-                                    kt::test::ReadDiskFile(std::string(KT_SOURCE_DIR) + "/demo/properties/" + file));
-        std::filesystem::current_path(folder);
-        qe::CQuestStructure::Instance().BuildFromXml();
-        qe::scripts::CScriptStore::Instance().BuildFromXml();
+        const std::string& folder = kt::test::FuzzTempFolder("kt_fuzz_save");
+        kt::test::CopyDemoProperties(folder, {"quest.xml", "navigation_arrows.xml"});
+        kt::test::BuildDemoQuest(folder);
         game::RegisterMinigames();
         return std::vector<SFixture>{MakeFixture(folder, "level_01"), MakeFixture(folder, "level_02")};
     }();
