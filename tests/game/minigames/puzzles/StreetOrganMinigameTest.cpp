@@ -52,9 +52,9 @@ protected:
         PuzzleFixture::SetUp();
         UseDemoData();
     }
-    CStreetOrganMinigame& Organ()
+    CStreetOrganMinigame& Organ(const std::string& arguments = "")
     {
-        CStreetOrganMinigame& organ = Open("minigame_street_organ", StreetOrganObjects(), "");
+        CStreetOrganMinigame& organ = Open("minigame_street_organ", StreetOrganObjects(), arguments);
         for (const char* name : kHiddenAtStart)
             HideObject(Object(name));
         for (qe::CSceneObject* object : Scene("puzzle")->GetObjects()) {
@@ -215,6 +215,27 @@ TEST_F(StreetOrganTest, SkipPutsTheCarryBackAndCompletesOnce)
     EXPECT_EQ(CompleteCalls(), 1);
     organ.Skip();
     ExpectSolvedOnce();
+}
+
+TEST_F(StreetOrganTest, SkipWithACarryPutsItBackAndTakesNoInput)
+{
+    Organ(Argument("skip_casual_time", "1000"));
+    ClickOn("torch_area"); // under the skip button: carried before it is ready
+    ChargeSkip(1000);
+    ExpectSkipTakesNoInput();
+    EXPECT_EQ(Held(), "");
+}
+
+TEST_F(StreetOrganTest, SkipWhileTheBearFadesOutEndsTheFade)
+{
+    Organ(Argument("skip_casual_time", "1000"));
+    for (const char* target : {"torch_area", "fireplace_area", "fireplace_area"})
+        ClickOn(target);
+    ChargeSkip(1000);
+    ClickOn("bear_area");
+    Frame(5);
+    ExpectSkipTakesNoInput();
+    EXPECT_TRUE(Hidden("bear_day"));
 }
 
 } // namespace
