@@ -52,6 +52,7 @@ bool EventPump::Next(WindowMessage& message)
                 SDL_GetWindowSize(window, &state.clientWidth, &state.clientHeight);
             }
             TranslateEvent(event, state, messages);
+            TakePointer(event);
             m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
             m_LastTime = event.common.timestamp;
         }
@@ -62,6 +63,28 @@ bool EventPump::Next(WindowMessage& message)
     message = m_Pending.front();
     m_Pending.pop_front();
     return true;
+}
+
+void EventPump::TakePointer(const SDL_Event& event)
+{
+    if (event.type == SDL_MOUSEMOTION)
+        SetLastPointer(event.motion.x, event.motion.y);
+    else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+        SetLastPointer(event.button.x, event.button.y);
+}
+
+bool EventPump::LastPointer(int& x, int& y) const
+{
+    x = m_PointerX;
+    y = m_PointerY;
+    return m_HasPointer;
+}
+
+void EventPump::SetLastPointer(int x, int y)
+{
+    m_HasPointer = true;
+    m_PointerX = x;
+    m_PointerY = y;
 }
 
 } // namespace kt::platform
