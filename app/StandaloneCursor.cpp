@@ -10,10 +10,21 @@ namespace kt::core {
 void CStandaloneApplicationWindows::SetCursorPosition(const CPoint& screenPoint)
 {
     platform::SetPointerPosition(screenPoint.X, screenPoint.Y);
+    CPoint client = screenPoint;
+    ScreenToClient(client);
+    m_Pump.SetLastPointer(client.X, client.Y);
 }
 
 void CStandaloneApplicationWindows::GetCursorPosition(CPoint& screenPoint)
 {
+    // The window's own pointer events are the freshest word on the pointer; the display
+    // server is asked only before the first.
+    CPoint client;
+    if (m_Pump.LastPointer(client.X, client.Y)) {
+        ClientToScreen(client);
+        screenPoint = client;
+        return;
+    }
     platform::GetPointerPosition(screenPoint.X, screenPoint.Y);
 }
 
