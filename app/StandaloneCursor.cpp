@@ -2,6 +2,7 @@
 #include "app/StandaloneApplicationWindows.h"
 
 #include "platform/shell/KeyState.h"
+#include "platform/window/MainWindowPointer.h"
 #include "platform/window/Pointer.h"
 #include "platform/window/Window.h"
 
@@ -12,7 +13,7 @@ void CStandaloneApplicationWindows::SetCursorPosition(const CPoint& screenPoint)
     platform::SetPointerPosition(screenPoint.X, screenPoint.Y);
     CPoint client = screenPoint;
     ScreenToClient(client);
-    m_Pump.SetLastPointer(client.X, client.Y);
+    platform::RememberMainWindowPointer(client.X, client.Y);
 }
 
 void CStandaloneApplicationWindows::GetCursorPosition(CPoint& screenPoint)
@@ -20,7 +21,7 @@ void CStandaloneApplicationWindows::GetCursorPosition(CPoint& screenPoint)
     // The window's own pointer events are the freshest word on the pointer; the display
     // server is asked only before the first.
     CPoint client;
-    if (m_Pump.LastPointer(client.X, client.Y)) {
+    if (platform::GetRememberedMainWindowPointer(client.X, client.Y)) {
         ClientToScreen(client);
         screenPoint = client;
         return;

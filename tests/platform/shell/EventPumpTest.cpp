@@ -1,4 +1,5 @@
 #include "platform/shell/EventPump.h"
+#include "platform/window/MainWindowPointer.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -139,11 +140,10 @@ TEST_F(EventPumpTest, KeepsThePointerOfTheLastEventTaken)
 {
     int x = -1;
     int y = -1;
-    EXPECT_FALSE(m_Pump.LastPointer(x, y));
     PushMove(10, 20);
     PushMove(30, 40);
     Drain();
-    ASSERT_TRUE(m_Pump.LastPointer(x, y));
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
     EXPECT_EQ(x, 30);
     EXPECT_EQ(y, 40);
 
@@ -154,12 +154,12 @@ TEST_F(EventPumpTest, KeepsThePointerOfTheLastEventTaken)
     press.button.y = 60;
     ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
     Drain();
-    ASSERT_TRUE(m_Pump.LastPointer(x, y));
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 60);
 
-    m_Pump.SetLastPointer(7, 8);
-    ASSERT_TRUE(m_Pump.LastPointer(x, y));
+    RememberMainWindowPointer(7, 8);
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
 }
