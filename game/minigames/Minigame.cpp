@@ -172,12 +172,29 @@ bool CMinigame::OfferMoveToHud(const kt::core::CPoint& scenePoint) const
     return play->GetHud().OnMouseMove(screen);
 }
 
+bool CMinigame::SceneCoversScreen() const
+{
+    const qe::CScene* scene = GetScene();
+    if (!scene)
+        return false;
+    int width = 0;
+    int height = 0;
+    scene->GetSize(width, height);
+    const kt::core::CPoint screen = kt::gui::GetScreenSize();
+    return width >= screen.X && height >= screen.Y;
+}
+
+bool CMinigame::HasFullScreenSkipPanel() const
+{
+    return HasSkipTime() && (IsSceneShown() || SceneCoversScreen());
+}
+
 void CMinigame::LayoutSkipPanel()
 {
     IPlayServices* play = GetPlay();
     bool framed = false;
     int sceneHeight = 0;
-    if (play && play->GetSceneStack().HasMiniscene()) {
+    if (play && play->GetSceneStack().HasMiniscene() && !SceneCoversScreen()) {
         framed = true;
         const qe::CScene* top = play->GetSceneStack().GetTopView().GetScene();
         int width = 0;

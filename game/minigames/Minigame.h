@@ -108,6 +108,9 @@ public:
     void DrawCloseButton(kt::graphics::CRenderer& renderer);
     void DrawSkipPanel(kt::graphics::CRenderer& renderer);
     bool HasSkipTime() const { return m_SkipPanel.HasSkipTime(); }
+    // A skip panel in the top left corner: the mini-game's scene is a location, or a
+    // close-up as large as the screen, whose bottom the HUD's strip covers.
+    bool HasFullScreenSkipPanel() const;
     bool IsSkipReady() const { return m_SkipPanel.IsReady(); }
     bool HitSkipButton(const kt::core::CPoint& point) const { return m_SkipPanel.HitButton(point); }
     void SetSkipPressed() { m_SkipPanel.SetPressed(); }
@@ -130,6 +133,7 @@ public:
     const char* GetMinigameName() const;
 
 private:
+    bool SceneCoversScreen() const;
     CSkipPanel m_SkipPanel;
     kt::graphics::CImage* m_CloseImage = nullptr;
     int m_CloseFrame = 1;
