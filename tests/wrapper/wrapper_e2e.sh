@@ -2,7 +2,8 @@
 # The wrapper as a player starts it, under a display, in a fresh home folder, with the
 # stand-in player running a script of its own: the warning without a player, the
 # start-up calls in order, a save that comes back byte for byte at the next start, a
-# bonus exported once, and only an https survey link reaching a recording xdg-open.
+# bonus exported once, and only an https survey link reaching a recording xdg-open; then
+# the shipped demo movie clicked through with the mouse, its answers read from the screen.
 # Usage: wrapper_e2e.sh <path of wrapper>
 set -euo pipefail
 program=$(realpath "$1")
@@ -174,7 +175,7 @@ demo_end() { # waits for the program the Quit button ended
 }
 demo_start
 shows 221 40 movie_title.bmp
-for button in save:230 fullscreen:310 window:390 link:470 quit:550; do
+for button in save:230 fullscreen:310 window:390 link:470 bonus:550 quit:630; do
   shows 221 "${button#*:}" "movie_${button%:*}.bmp"
 done
 shows 481 230 movie_answer_nosave.bmp
@@ -188,15 +189,18 @@ click 340 420
 shows 481 350 movie_answer_windowed.bmp
 click 340 500
 shows 481 470 movie_answer_link.bmp
-[ ! -e "$tmp/xdg-open.record" ] || fail "demo movie: the link opened before the end"
 click 340 580
+shows 481 550 movie_answer_bonus.bmp
+[ ! -e "$tmp/xdg-open.record" ] || fail "demo movie: the link opened before the end"
+click 340 660
 demo_end
 grep -q 'sound volume=&quot;80&quot;' "$save/options" || fail "demo movie: Save stored nothing"
+[ -s "$HOME/Documents/Mirewood Chronicles CE/Concept Art/sketch1.jpg" ] || fail "demo movie: no sketch exported"
 wait_for '[ -s "$tmp/xdg-open.record" ]' 10 || fail "demo movie: link not opened at the end"
 [ "$(cat "$tmp/xdg-open.record")" = "https://example.com/" ] || fail "demo movie: xdg-open got $(cat "$tmp/xdg-open.record")"
 # The next start loads what Save stored.
 demo_start
 shows 481 230 movie_answer_loaded.bmp
-click 340 580
+click 340 660
 demo_end
 echo "wrapper end to end: ok"
