@@ -6,7 +6,6 @@
 #include "bench/support/DemoRenderer.h"
 #include "core/decl/ResourceDeclarations.h"
 #include "core/math/Color.h"
-#include "core/math/Matrix3.h"
 #include "core/math/Quad.h"
 #include "core/strings/StringTable.h"
 #include "core/time/TimeSystem.h"
