@@ -3,7 +3,6 @@
 #include "core/diag/MessageBox.h"
 #include "core/math/Color.h"
 #include "core/math/Quad.h"
-#include "game/hud/Hud.h"
 #include "game/play/PlayServices.h"
 #include "graphics/Renderer.h"
 #include "gui/desktop/ScreenRenderer.h"
