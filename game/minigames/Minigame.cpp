@@ -172,37 +172,12 @@ bool CMinigame::OfferMoveToHud(const kt::core::CPoint& scenePoint) const
     return play->GetHud().OnMouseMove(screen);
 }
 
-bool CMinigame::SceneCoversScreen() const
-{
-    const qe::CScene* scene = GetScene();
-    if (!scene)
-        return false;
-    int width = 0;
-    int height = 0;
-    scene->GetSize(width, height);
-    const kt::core::CPoint screen = kt::gui::GetScreenSize();
-    return width >= screen.X && height >= screen.Y;
-}
-
-bool CMinigame::HasFullScreenSkipPanel() const
-{
-    if (!HasSkipTime())
-        return false;
-    if (IsSceneShown())
-        return true;
-    // A screen-sized close-up only while it is the one on top: a puzzle left open
-    // behind the player keeps its mini-game, not the corner.
-    IPlayServices* play = GetPlay();
-    return play && SceneCoversScreen() && play->GetSceneStack().HasMiniscene() &&
-           play->GetSceneStack().GetTopScene() == GetScene();
-}
-
 void CMinigame::LayoutSkipPanel()
 {
     IPlayServices* play = GetPlay();
     bool framed = false;
     int sceneHeight = 0;
-    if (play && play->GetSceneStack().HasMiniscene() && !SceneCoversScreen()) {
+    if (play && play->GetSceneStack().HasMiniscene()) {
         framed = true;
         const qe::CScene* top = play->GetSceneStack().GetTopView().GetScene();
         int width = 0;

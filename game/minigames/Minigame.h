@@ -111,9 +111,6 @@ public:
     void DrawCloseButton(kt::graphics::CRenderer& renderer);
     void DrawSkipPanel(kt::graphics::CRenderer& renderer);
     bool HasSkipTime() const { return m_SkipPanel.HasSkipTime(); }
-    // A skip panel in the top left corner: the mini-game's scene is a location, or the
-    // top close-up when it is as large as the screen, whose bottom the HUD's strip covers.
-    bool HasFullScreenSkipPanel() const;
     // A skipped mini-game's button stays unusable, whatever the mini-game enables.
     bool IsSkipReady() const { return m_SkipPanel.IsReady() && !m_Skipped; }
     bool HitSkipButton(const kt::core::CPoint& point) const { return m_SkipPanel.HitButton(point); }
@@ -144,7 +141,6 @@ public:
     const char* GetMinigameName() const;
 
 private:
-    bool SceneCoversScreen() const;
     CSkipPanel m_SkipPanel;
     kt::graphics::CImage* m_CloseImage = nullptr;
     int m_CloseFrame = 1;

@@ -222,7 +222,7 @@ bool CMinigameHost::IsActiveOnTopScene() const
 bool CMinigameHost::HasSkippableMinigameShown() const
 {
     return std::any_of(m_Active.begin(), m_Active.end(),
-                       [](const CMinigame* minigame) { return minigame->HasFullScreenSkipPanel(); });
+                       [](const CMinigame* minigame) { return minigame->IsSceneShown() && minigame->HasSkipTime(); });
 }
 
 void CMinigameHost::SaveState(qe::CBinaryWriter& writer) const

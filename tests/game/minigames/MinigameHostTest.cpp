@@ -47,25 +47,20 @@
 namespace game::test {
 namespace {
 
-// Level "L": the location "hall" (start), the location "street", the close-up "box"
-// (200 x 100) and the close-up "cover" as large as the screen, with the given scripts.
-std::string HostQuest(const std::string& hallScripts, const std::string& boxScripts = "",
-                      const std::string& coverScripts = "")
+// Level "L": the location "hall" (start), the location "street" and the close-up "box"
+// (200 x 100), with the given scripts.
+std::string HostQuest(const std::string& hallScripts, const std::string& boxScripts = "")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
            "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
            "<scene id=\"street\" guid=\"sStreet\" flags=\"0\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
            "<scene id=\"box\" guid=\"sBox\" flags=\"2\" size=\"200 100\" work_area=\"0 0 200 100\"/>"
-           "<scene id=\"cover\" guid=\"sCover\" flags=\"2\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
            "</level></Structure>"
            "<scene_content guid=\"sHall\"><objects/><scripts>" +
            hallScripts +
            "</scripts></scene_content>"
            "<scene_content guid=\"sBox\"><objects/><scripts>" +
-           boxScripts +
-           "</scripts></scene_content>"
-           "<scene_content guid=\"sCover\"><objects/><scripts>" +
-           coverScripts + "</scripts></scene_content></quest>";
+           boxScripts + "</scripts></scene_content></quest>";
 }
 
 std::string Blocks(const char* prefix, int count, const std::string& arguments = "")
@@ -214,40 +209,6 @@ TEST_F(MinigameHostTest, ButtonsComeFirstInScreenCoordinates)
     EXPECT_EQ(m_Play->GetTopScene(), Scene("street"));
     EXPECT_EQ(probe->Calls, (std::vector<std::string>{"activate", "deactivate"}));
     EXPECT_EQ(Host().GetActiveCount(), 0u);
-}
-
-TEST_F(MinigameHostTest, SkipPanelKeepsClearOfTheHudStrip)
-{
-    // A close-up as large as the screen has no bottom of its own above the HUD's strip, so
-    // its skip button takes the top left corner like a location's, and the menu button
-    // yields that corner; a smaller close-up has it at its own bottom.
-    UseDemoData();
-    const std::string block = ProbeBlock("m", Argument("skip_casual_time", "100"));
-    struct SCase {
-        const char* Scene;
-        float ButtonX;
-        float ButtonY;
-        bool MenuYields;
-    };
-    const SCase cases[] = {
-        {"hall", 50.0f, 20.0f, true},
-        {"cover", 50.0f, 20.0f, true},
-        {"box", 452.0f, (768.0f + 100.0f) / 2.0f - 40.0f - 6.0f, false},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.Scene);
-        const std::string scene = c.Scene;
-        Play(HostQuest(scene == "hall" ? block : "", scene == "box" ? block : "", scene == "cover" ? block : ""));
-        if (scene != "hall")
-            m_Play->Stack.ShowScene(Scene(c.Scene));
-        ASSERT_EQ(Host().GetActiveCount(), 1u);
-        DrawnFrames(1);
-        const kt::core::CRectF& button = Probe(0)->GetSkipPanel().GetButtonRect();
-        EXPECT_FLOAT_EQ(button.X, c.ButtonX);
-        EXPECT_FLOAT_EQ(button.Y, c.ButtonY);
-        EXPECT_FLOAT_EQ(button.Height, 40.0f);
-        EXPECT_EQ(Host().HasSkippableMinigameShown(), c.MenuYields);
-    }
 }
 
 TEST_F(MinigameHostTest, CloseUpPointsReachTheGameInItsScene)
