@@ -216,15 +216,6 @@ void CMinigame::DrawSkipPanel(kt::graphics::CRenderer& renderer)
     m_SkipPanel.Draw(renderer, kt::core::CTimeSystem::Instance().GetFrameDelta());
 }
 
-void CMinigame::PressSkip()
-{
-    ReleaseHud();
-    SetSkipPressed();
-    // Set before Skip: a closing sequence must not see a click in the same frame.
-    m_Skipped = true;
-    Skip();
-}
-
 void CMinigame::GoToPreviousScene()
 {
     IPlayServices* play = GetPlay();

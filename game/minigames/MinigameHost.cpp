@@ -118,7 +118,9 @@ bool CMinigameHost::OnMouseDown(const kt::core::CPoint& point)
     for (size_t i = 0; i < m_Active.size(); ++i) {
         CMinigame* minigame = m_Active[i];
         if (minigame->IsSkipReady() && minigame->HitSkipButton(point)) {
-            minigame->PressSkip();
+            minigame->ReleaseHud();
+            minigame->SetSkipPressed();
+            minigame->Skip();
             return true;
         }
         if (minigame->IsCloseEnabled() && minigame->GetCloseRect().Contains(point.X, point.Y)) {
@@ -133,7 +135,7 @@ bool CMinigameHost::OnMouseDown(const kt::core::CPoint& point)
     const uint32_t generation = m_Generation;
     for (size_t i = 0; i < m_Active.size() && generation == m_Generation && !handled; ++i) {
         CMinigame* minigame = m_Active[i];
-        handled = minigame->TakesInput() && minigame->OnMouseDown(ToScene(minigame, point));
+        handled = minigame->OnMouseDown(ToScene(minigame, point));
     }
     DeleteFinished();
     return handled;
@@ -152,7 +154,7 @@ bool CMinigameHost::OnMouseMove(const kt::core::CPoint& point)
             }
             minigame->SetCloseButtonFrame(1);
         }
-        handled = minigame->TakesInput() && minigame->OnMouseMove(ToScene(minigame, point));
+        handled = minigame->OnMouseMove(ToScene(minigame, point));
     }
     DeleteFinished();
     return handled;
@@ -163,7 +165,7 @@ bool CMinigameHost::OnMouseUp(const kt::core::CPoint& point)
     const uint32_t generation = m_Generation;
     for (size_t i = 0; i < m_Active.size() && generation == m_Generation; ++i) {
         CMinigame* minigame = m_Active[i];
-        if (minigame->TakesInput() && minigame->OnMouseUp(ToScene(minigame, point)))
+        if (minigame->OnMouseUp(ToScene(minigame, point)))
             return true;
     }
     return false;

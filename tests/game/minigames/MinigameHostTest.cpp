@@ -40,8 +40,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
-#include <string>
 #include <typeinfo>
 
 namespace game::test {
@@ -96,76 +94,6 @@ TEST_F(MinigameHostTest, FiveOfOneSceneActiveAndNoLimitOnCreated)
     Play(HostQuest(Blocks("m", 61)));
     EXPECT_EQ(Host().GetCreatedCount(), 61u);
     EXPECT_EQ(Host().GetActiveCount(), 5u);
-}
-
-TEST_F(MinigameHostTest, ASkippedMinigameTakesNoInputUntilDeleted)
-{
-    UseDemoData();
-    Play(HostQuest(ProbeBlock("m", Argument("skip_casual_time", "100") + Argument("take_clicks", "1"))));
-    CProbeMinigame* probe = Probe(0);
-    DrawnFrames(8);
-    ASSERT_TRUE(probe->IsSkipReady());
-    ASSERT_TRUE(Host().OnMouseDown({60, 30}));
-    EXPECT_TRUE(probe->IsSkipped());
-    // Solved, but its block is done only at the next script update: until then nothing
-    // reaches it, and its button stays spent whatever it asks for.
-    EXPECT_FALSE(Host().OnMouseDown({500, 300}));
-    EXPECT_FALSE(Host().OnMouseMove({510, 310}));
-    EXPECT_FALSE(Host().OnMouseUp({510, 310}));
-    probe->SetSkipEnabled(true);
-    EXPECT_FALSE(probe->IsSkipReady());
-    EXPECT_FALSE(Host().OnMouseDown({60, 30}));
-    EXPECT_EQ(probe->Calls.back(), "skip");
-    EXPECT_EQ(std::count(probe->Calls.begin(), probe->Calls.end(), "skip"), 1);
-    Frame();
-    EXPECT_TRUE(CProbeMinigame::Live().empty());
-}
-
-// Every registered mini-game on a scene without its objects: those that read a skip time
-// solve themselves from the press, take no input until deleted and are deleted; the rest
-// never offer the button.
-TEST_F(MinigameHostTest, EveryMinigameSkippedTakesNoInputTillItsBlockIsDone)
-{
-    const std::set<std::string> withoutSkip = {"hog", "minigame_corridor", "minigame_notes", "minigame_postbox",
-                                               "minigame_talking"};
-    // Its skip locks each ring as its clip comes round to one: without the clips it never
-    // does (left for its own fix; its skip with the clips is tested with it).
-    const std::string ringsNeedTheirClips = "minigame_graveyard_door";
-    UseDemoData();
-    RegisterMinigames();
-    ASSERT_EQ(GetRegisteredMinigameCount(), 30);
-    for (int i = 0; i < GetRegisteredMinigameCount(); ++i) {
-        const std::string name = GetRegisteredMinigameName(i);
-        SCOPED_TRACE(name);
-        Play(HostQuest(ProbeBlock("m", Argument("skip_casual_time", "100") + Argument("skip_expert_time", "100"), name)));
-        ASSERT_EQ(Host().GetActiveCount(), 1u);
-        CMinigame* minigame = Host().GetActive(0);
-        if (name == ringsNeedTheirClips)
-            continue;
-        if (withoutSkip.count(name) != 0) {
-            EXPECT_FALSE(minigame->HasSkipTime());
-            continue;
-        }
-        DrawnFrames(8);
-        ASSERT_EQ(Host().GetCreatedCount(), 1u) << "solved without its objects";
-        ASSERT_TRUE(minigame->IsSkipReady());
-        ASSERT_TRUE(Host().OnMouseDown({60, 30}));
-        EXPECT_TRUE(minigame->IsSkipped());
-        if (name == "minigame_forces") {
-            // In step, waiting for the key: the pointer stays the player's.
-            EXPECT_TRUE(minigame->TakesInput());
-            continue;
-        }
-        EXPECT_FALSE(minigame->TakesInput());
-        int frames = 0;
-        for (; frames < 1000 && Host().GetCreatedCount() > 0; ++frames) {
-            EXPECT_FALSE(Host().OnMouseDown({500, 300}));
-            EXPECT_FALSE(Host().OnMouseMove({520, 320}));
-            EXPECT_FALSE(Host().OnMouseUp({520, 320}));
-            DrawnFrames(1);
-        }
-        EXPECT_EQ(Host().GetCreatedCount(), 0u) << "still there " << frames << " frames after the press";
-    }
 }
 
 TEST_F(MinigameHostTest, ButtonsComeFirstInScreenCoordinates)

@@ -96,16 +96,6 @@ protected:
         EXPECT_EQ(engine.GetState(), Forcers::StateInStep);
         return engine;
     }
-    // In step: the key held and used while the groove glows solves the engine once.
-    void TurnTheKey()
-    {
-        Hold("key");
-        EXPECT_TRUE(UntilTheGrooveGlows());
-        EXPECT_TRUE(Click(kKeyX, kKeyY));
-        for (int i = 0; i < 200 && CompleteCalls() == 0; ++i)
-            Frame();
-        ExpectSolvedOnce();
-    }
     bool Playing(const char* path)
     {
         auto* clip = dynamic_cast<qe::CClipObject*>(Object(path));
@@ -332,7 +322,12 @@ TEST_F(ForcersTest, SkipPutsEveryForcerInStepAndLeavesTheKeyToUse)
         EXPECT_TRUE(Playing(("valves/" + std::to_string(k)).c_str()));
     }
     EXPECT_EQ(m_Play->Sounds.size() - sounds, 2u);
-    TurnTheKey();
+    Hold("key");
+    EXPECT_TRUE(UntilTheGrooveGlows());
+    EXPECT_TRUE(Click(kKeyX, kKeyY));
+    for (int i = 0; i < 200 && CompleteCalls() == 0; ++i)
+        Frame();
+    ExpectSolvedOnce();
 }
 
 TEST_F(ForcersTest, BadDelaysAndAMissingKeyAreLoggedAndBounded)
@@ -372,17 +367,6 @@ TEST_F(ForcersTest, TimesOfZeroNeitherDivideNorStall)
     }
     EXPECT_EQ(lit, 10);
     EXPECT_EQ(engine.GetState(), Forcers::StateInStep);
-}
-
-TEST_F(ForcersTest, TheSkipButtonLeavesTheKeyToUse)
-{
-    Engine();
-    ChargeSkip(1000);
-    Click(ValveX(3), kValveY);
-    Frame(3);
-    PressSkipButton();
-    EXPECT_TRUE(m_Puzzle->InStep());
-    TurnTheKey();
 }
 
 } // namespace
