@@ -406,7 +406,7 @@ kt::sound::ISoundPort* CSceneStack::AvailableAudio()
     kt::core::ShowMessageBox("Error", "Audio is not available!");
     if (m_Play && !m_ToldNoAudio) {
         m_ToldNoAudio = true;
-        m_Play->GetHud().GetReplicaWindow().SayTextRaw(u"Audio is not available!");
+        m_Play->SayHeroLine(u"Audio is not available!");
     }
     return nullptr;
 }
