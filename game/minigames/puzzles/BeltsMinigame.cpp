@@ -312,20 +312,27 @@ void CBeltsMinigame::AdvanceFade(SBelt& belt, int frameTime) const
     }
 }
 
+void CBeltsMinigame::AdvanceFades(int frameTime)
+{
+    for (int i = 0; i < m_BeltCount; ++i)
+        AdvanceFade(m_Belts[static_cast<size_t>(i)], frameTime);
+    AdvanceFade(m_Start, frameTime);
+    AdvanceFade(m_Finish, frameTime);
+}
+
 void CBeltsMinigame::Update()
 {
     const int frameTime = PuzzleFrameTime();
-    if (!m_Solved || m_SinceCompletion < m_PauseAfterCompletion) {
-        for (int i = 0; i < m_BeltCount; ++i)
-            AdvanceFade(m_Belts[static_cast<size_t>(i)], frameTime);
-        AdvanceFade(m_Start, frameTime);
-        AdvanceFade(m_Finish, frameTime);
-    }
+    if (!m_Solved || m_SinceCompletion < m_PauseAfterCompletion)
+        AdvanceFades(frameTime);
     if (!m_Solved || IsCompleted())
         return;
     m_SinceCompletion += frameTime;
-    if (m_SinceCompletion >= m_PauseAfterCompletion)
-        Complete();
+    if (m_SinceCompletion < m_PauseAfterCompletion)
+        return;
+    // A pause shorter than a fade would leave that belt half shown for good.
+    AdvanceFades(m_FadingTime);
+    Complete();
 }
 
 void CBeltsMinigame::Skip()

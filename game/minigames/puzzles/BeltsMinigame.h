@@ -73,6 +73,8 @@ private:
     void TakeBackPending();
     void Reach(int number, SBelt& belt);
     void AdvanceFade(SBelt& belt, int frameTime) const;
+    // Every belt's fade and the start and finish belts'.
+    void AdvanceFades(int frameTime);
 
     std::array<SPulley, kPulleyCount> m_Pulleys;
     std::array<SBelt, kBeltCount> m_Belts;

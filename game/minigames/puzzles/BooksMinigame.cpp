@@ -89,7 +89,18 @@ void CBooksMinigame::Skip()
     if (m_Solved || m_Skipping)
         return;
     m_Skipping = true;
-    PushNextBook();
+    // A wrong book on its way in or out is back in place at once; otherwise its return
+    // would fade it in again after the skip pushed it.
+    for (SBook& book : m_Books) {
+        if (book.Done)
+            continue;
+        book.PushTimer.reset();
+        book.ReturnTimer.reset();
+        Fade(book.Image, 1.0f);
+    }
+    // The next book's push already running goes on to the end and pushes the rest.
+    if (!m_Books[static_cast<size_t>(m_NextBook)].Done)
+        PushNextBook();
 }
 
 bool CBooksMinigame::AllDone() const

@@ -241,15 +241,19 @@ void CChessboardMinigame::Place(SPart& part)
 void CChessboardMinigame::Update()
 {
     if (m_State == StateSkipFading) {
-        const float x = Fraction(static_cast<float>(m_Timer), static_cast<float>(m_SkipFadingTime));
-        for (SPart& part : m_Parts) {
-            if (part.Placed)
-                continue;
-            Fade(part.Loose, 1.0f - x);
-            Fade(part.Board, x);
-        }
+        const auto fadeUnplaced = [this](float x) {
+            for (SPart& part : m_Parts) {
+                if (part.Placed)
+                    continue;
+                Fade(part.Loose, 1.0f - x);
+                Fade(part.Board, x);
+            }
+        };
+        fadeUnplaced(Fraction(static_cast<float>(m_Timer), static_cast<float>(m_SkipFadingTime)));
         m_Timer += PuzzleFrameTime();
         if (m_Timer >= m_SkipFadingTime) {
+            // The frame's opacities trail its time: the fade's end is shown here.
+            fadeUnplaced(1.0f);
             m_State = StateSkipWaiting;
             m_Timer = 0;
         }
@@ -264,6 +268,14 @@ void CChessboardMinigame::Update()
 
 void CChessboardMinigame::Skip()
 {
+    // A part pressed or carried is let go where it lay; the fade takes it in from there.
+    if (SPart* part = PressedPart()) {
+        part->Press.reset();
+        HideObject(part->Glow);
+        if (part->Dragging)
+            ReleaseCursor();
+        part->Dragging = false;
+    }
     m_State = StateSkipFading;
     m_Timer = 0;
     for (SPart& part : m_Parts) {

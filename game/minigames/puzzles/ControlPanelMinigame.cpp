@@ -286,6 +286,15 @@ void CControlPanelMinigame::UpdatePlug()
     }
 }
 
+void CControlPanelMinigame::FinishMove()
+{
+    m_Timer = m_FadingTime;
+    if (m_State == StateLeverMoving)
+        UpdateLever();
+    else if (m_State == StatePlugMoving)
+        UpdatePlug();
+}
+
 void CControlPanelMinigame::UpdateSkip()
 {
     const float e = Fraction(static_cast<float>(m_Timer), static_cast<float>(m_SkipFadingTime));
@@ -319,6 +328,13 @@ void CControlPanelMinigame::UpdateSkip()
 
 void CControlPanelMinigame::Skip()
 {
+    if (m_State == StateSkipping || m_State == StateSolved)
+        return;
+    // A lever or plug move ends first, so no picture it fades stays half way; a move
+    // onto the lilac plug's winning terminal solves the puzzle on its own.
+    FinishMove();
+    if (m_State == StateSolved)
+        return;
     m_Timer = 0;
     HideObject(m_Sparks);
     if (STerminal* lilac = At(m_Winning[1])) {

@@ -429,6 +429,9 @@ void CStreetOrganMinigame::Skip()
 {
     HideReplica();
     Release(true);
+    // The fades still queued end now: the puzzle is deleted before they could play.
+    while (!m_Queue.empty())
+        StepFade(kFadeMs);
     if (!m_Completed) {
         m_Completed = true;
         Complete();

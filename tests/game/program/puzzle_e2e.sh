@@ -6,7 +6,9 @@
 # puzzle's block is done in the save the game wrote, that no mini-game complained about
 # its data, and the frame read back at the end: every "# frame X Y R G B" line of the
 # replay names a pixel and its colour, usually the puzzle's solved mark on its
-# workshop's door.
+# workshop's door. A "# frame at T X Y R G B" line checks a pixel of the frame seen at
+# replay time T instead, from a second run of the replay's lines up to T (T must be a
+# line's time, where that run ends).
 # With a cut script the puzzle is left half way: a first run opens it by the replay's
 # doors (its lines before the cut's first), plays the cut's lines and ends, the game
 # saving as it closes; a second start continues from the main menu, opens the puzzle by
@@ -29,18 +31,24 @@ replay_scratch
 # The desk's close-up opened in the hall, closed by a click outside its frame.
 printf '1000 move 200 500\n1100 down 200 500 left\n1200 up 200 500 left\n' >"$tmp/hall.txt"
 printf '2000 move 60 600\n2100 down 60 600 left\n2200 up 60 600 left\n' >>"$tmp/hall.txt"
+# The replay's lines up to time $1 (all of them without it), on the way into play.
+puzzle_replay() {
+  local until=${1:-}
+  into_play choose 2500 "$tmp/hall.txt"
+  grep -v '^#' "$script" | awk -v until="$until" 'NF && (until == "" || $1 <= until) { $1 += 5000; print }'
+}
 first=puzzle
 [ -z "$cut" ] || first=left
-{
+if [ -z "$cut" ]; then
+  puzzle_replay
+else
+  from=$(grep -v '^#' "$cut" | awk 'NF { print $1; exit }')
   into_play choose 2500 "$tmp/hall.txt"
-  if [ -z "$cut" ]; then
-    grep -v '^#' "$script"
-  else
-    from=$(grep -v '^#' "$cut" | awk 'NF { print $1; exit }')
+  {
     grep -v '^#' "$script" | awk -v from="$from" 'NF && $1 < from'
     grep -v '^#' "$cut"
-  fi | awk 'NF { $1 += 5000; print }'
-} | replay_file "$first"
+  } | awk 'NF { $1 += 5000; print }'
+fi | replay_file "$first"
 run "$first" "$tmp/$first.replay"
 app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "no frame"
 game_lines | grep -qx "level level_01 begins in hall" || fail "no game started: $(game_lines)"
@@ -71,11 +79,22 @@ state=$(saved_state)
 (((state & 1) == 1)) || fail "block $block is not done in the save (state $state); scenes: $(game_lines | grep '^on top')"
 complaints
 
+# check_pixel FILE X Y R G B WHEN
+check_pixel() {
+  local seen
+  seen=$(pixel "$1" "$2" "$3")
+  [ "$seen" = "$4 $5 $6" ] || fail "frame $7at $2, $3: $seen, not $4 $5 $6"
+}
 checked=0
 while read -r _ _ x y r g b; do
-  [ "$(pixel "$tmp/puzzle.ppm" "$x" "$y")" = "$r $g $b" ] ||
-    fail "frame at $x, $y: $(pixel "$tmp/puzzle.ppm" "$x" "$y"), not $r $g $b"
+  check_pixel "$tmp/puzzle.ppm" "$x" "$y" "$r" "$g" "$b" ""
   checked=$((checked + 1))
 done < <(grep -E '^# frame [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
+while read -r _ _ _ at x y r g b; do
+  puzzle_replay "$at" | replay_file "puzzle_at_$at"
+  run "puzzle_at_$at" "$tmp/puzzle_at_$at.replay" </dev/null
+  check_pixel "$tmp/puzzle_at_$at.ppm" "$x" "$y" "$r" "$g" "$b" "of time $at "
+  checked=$((checked + 1))
+done < <(grep -E '^# frame at [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
 [ "$checked" -gt 0 ] || fail "$script names no pixel of the frame to check (# frame X Y R G B)"
 echo "puzzle end to end ($(basename "$script")${cut:+, continued after $(basename "$cut")}): ok"

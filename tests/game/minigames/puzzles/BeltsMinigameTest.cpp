@@ -344,5 +344,15 @@ TEST_F(BeltsTest, TheChainStartsWhereTheOrderHoldsAOne)
     EXPECT_TRUE(log.Contains("'pulleys_order' does not start at pulley 1"));
 }
 
+TEST_F(BeltsTest, SkipWhileABeltFadesTakesNoInputAndEndsEveryFade)
+{
+    Open(DemoObjects(), Arguments("300", "100")); // a pause shorter than a fade
+    ChargeSkip(1000);
+    ClickPulley(4);
+    ClickPulley(2);
+    Frame(5);
+    ExpectSkipTakesNoInput();
+}
+
 } // namespace
 } // namespace game::test

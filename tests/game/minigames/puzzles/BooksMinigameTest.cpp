@@ -149,6 +149,20 @@ TEST_F(BooksTest, SkipPushesTheRestOneAfterAnother)
     ExpectSolvedOnce();
 }
 
+TEST_F(BooksTest, SkipDuringAWrongBooksReturnPushesItForGood)
+{
+    Books();
+    ChargeSkip(1000);
+    Click(BookX(2), 250);
+    Frame(11, 16); // in, and on its way back out
+    ExpectSkipTakesNoInput();
+    for (int number = 1; number <= 15; ++number) {
+        SCOPED_TRACE(number);
+        EXPECT_FLOAT_EQ(Opacity("books/book" + std::to_string(number)), 0.0f);
+        EXPECT_FLOAT_EQ(Opacity("signs_light/light_" + std::to_string(number)), 1.0f);
+    }
+}
+
 TEST_F(BooksTest, NoFadingTimesPushInOneFrame)
 {
     CBooksMinigame& books = Books("");

@@ -262,5 +262,15 @@ TEST_F(ChessboardTest, AGameSavedDuringTheSkipFadeEndsWhenContinued)
     ExpectSolvedOnce();
 }
 
+TEST_F(ChessboardTest, SkipWithAPartCarriedLetsGoAndTakesNoInput)
+{
+    Chessboard(ChessboardArguments() + Argument("skip_casual_time", "1000"));
+    ChargeSkip(1000);
+    Down(X(2), kLooseY);
+    Move(X(2) + 20, kBoardY);
+    ExpectSkipTakesNoInput();
+    EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
+}
+
 } // namespace
 } // namespace game::test

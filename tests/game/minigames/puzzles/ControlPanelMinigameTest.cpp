@@ -202,6 +202,39 @@ TEST_F(ControlPanelTest, SkipShowsBothPlugsHomeFromEveryStage)
     }
 }
 
+TEST_F(ControlPanelTest, SkipInTheMiddleOfAMoveEndsTheMoveFirst)
+{
+    // Clicks in order: a lever by its negative number, a terminal by its number; the
+    // last one's fade is a third run when the skip is pressed.
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"the first lever moving", {-1}},
+        {"the green plug on its way to 3", {-1, 3}},
+        {"the green plug on its way home", {-1, 5}},
+        {"the second lever moving", {-1, 5, -2}},
+        {"the lilac plug on its way to 7", {-1, 5, -2, 7}},
+        {"the lilac plug on its way home", {-1, 5, -2, 10}},
+    };
+    for (const auto& [name, clicks] : cases) {
+        SCOPED_TRACE(name);
+        Panel(PanelArguments() + Argument("skip_casual_time", "500"));
+        ChargeSkip(500);
+        for (size_t i = 0; i < clicks.size(); ++i) {
+            if (clicks[i] < 0)
+                Lever(-clicks[i]);
+            else
+                Terminal(clicks[i]);
+            if (i + 1 < clicks.size())
+                Faded();
+        }
+        Frame(4);
+        ExpectSkipTakesNoInput();
+        EXPECT_TRUE(Shows("green/5"));
+        EXPECT_FLOAT_EQ(Object("green/5")->GetOpacity(), 1.0f);
+        EXPECT_TRUE(Shows("lilac/10"));
+        EXPECT_FLOAT_EQ(Object("lilac/10")->GetOpacity(), 1.0f);
+    }
+}
+
 TEST_F(ControlPanelTest, WinningTerminalsOutsideThePanelAreRefused)
 {
     for (const char* winning : {"0 10", "5 15", "5", "5 10 12", "five ten"}) {

@@ -198,5 +198,14 @@ TEST_F(GraveyardDoorTest, MissingRingValuesTurnAtTheDefaultStep)
     ExpectSolvedOnce();
 }
 
+TEST_F(GraveyardDoorTest, SkipWhileARingTurnsTakesNoInput)
+{
+    Door();
+    ChargeSkip(1000);
+    ClickRing(1);
+    Frame(2);
+    ExpectSkipTakesNoInput();
+}
+
 } // namespace
 } // namespace game::test

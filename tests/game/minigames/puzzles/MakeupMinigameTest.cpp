@@ -168,5 +168,15 @@ TEST_F(MakeupTest, SkipPutsEveryCardRightAndDrawsThroughTheShownView)
     ExpectSolvedOnce();
 }
 
+TEST_F(MakeupTest, SkipDuringASwapTakesNoInput)
+{
+    Makeup();
+    ChargeSkip(1000);
+    ClickSlot(1, 0); // a swap that does not solve it
+    ClickSlot(1, 1);
+    Frame(3);
+    ExpectSkipTakesNoInput();
+}
+
 } // namespace
 } // namespace game::test

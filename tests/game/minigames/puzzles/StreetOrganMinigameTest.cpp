@@ -83,7 +83,7 @@ protected:
         UseDemoData();
     }
     // The story as its data starts it, so that the puzzle reads its pictures at Init.
-    CStreetOrganMinigame& Organ()
+    CStreetOrganMinigame& Organ(const std::string& arguments = "")
     {
         std::vector<std::string> openings;
         for (const char* name : kHiddenAtStart) {
@@ -101,7 +101,7 @@ protected:
             const size_t value = at + 6;
             objects.replace(value, objects.find('"', value) - value, "o" + std::to_string(++next));
         }
-        CStreetOrganMinigame& organ = Open("minigame_street_organ", objects, "");
+        CStreetOrganMinigame& organ = Open("minigame_street_organ", objects, arguments);
         LoadSolidPictures();
         return organ;
     }
@@ -299,6 +299,27 @@ TEST_F(StreetOrganTest, SkipPutsTheCarryBackAndCompletesOnce)
     EXPECT_EQ(CompleteCalls(), 1);
     organ.Skip();
     ExpectSolvedOnce();
+}
+
+TEST_F(StreetOrganTest, SkipWithACarryPutsItBackAndTakesNoInput)
+{
+    Organ(Argument("skip_casual_time", "1000"));
+    ClickOn("torch_area"); // under the skip button: carried before it is ready
+    ChargeSkip(1000);
+    ExpectSkipTakesNoInput();
+    EXPECT_EQ(Held(), "");
+}
+
+TEST_F(StreetOrganTest, SkipWhileTheBearFadesOutEndsTheFade)
+{
+    Organ(Argument("skip_casual_time", "1000"));
+    for (const char* target : {"torch_area", "fireplace_area", "fireplace_area"})
+        ClickOn(target);
+    ChargeSkip(1000);
+    ClickOn("bear_area");
+    Frame(5);
+    ExpectSkipTakesNoInput();
+    EXPECT_TRUE(Hidden("bear_day"));
 }
 
 } // namespace

@@ -233,5 +233,14 @@ TEST_F(TownHallClockTest, AMissingParentSceneAndHoursOutsideTheDialAreLogged)
     EXPECT_FLOAT_EQ(HallOpacity("clock_open", 1), -1.0f); // the hall's door is left alone
 }
 
+TEST_F(TownHallClockTest, SkipWhileADoorOpensTakesNoInput)
+{
+    Clock(ClockArguments(0, 1, 5, 2) + Argument("skip_casual_time", "1000"));
+    ChargeSkip(1000);
+    ClickCatch(1);
+    Frame(3);
+    ExpectSkipTakesNoInput();
+}
+
 } // namespace
 } // namespace game::test
