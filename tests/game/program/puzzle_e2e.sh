@@ -13,13 +13,23 @@
 # doors (its lines before the cut's first), plays the cut's lines and ends, the game
 # saving as it closes; a second start continues from the main menu, opens the puzzle by
 # its door again (the replay's lines from 2500 ms) and plays the replay's moves.
-# Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid> [<cut script>]
+# With "restart" or "keep" in place of a cut script, the first run plays the replay up to
+# the release of half the presses after the puzzle's door (the first press from 2500 ms;
+# a puzzle of one press is left as it opens) and ends 100 ms later. Continued, a puzzle that restarts is solved by all its moves
+# again, one that keeps its state by the moves after the cut.
+# Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid> [<cut script>|restart|keep]
 set -euo pipefail
 program=$(realpath "$1")
 tool=$(realpath "$2")
 script=$(realpath "$3")
 block=$4
-cut=${5:+$(realpath "$5")}
+cut=""
+half=""
+case "${5:-}" in
+  "") ;;
+  restart | keep) half=$5 ;;
+  *) cut=$(realpath "$5") ;;
+esac
 
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
@@ -37,9 +47,22 @@ puzzle_replay() {
   into_play choose 2500 "$tmp/hall.txt"
   grep -v '^#' "$script" | awk -v until="$until" 'NF && (until == "" || $1 <= until) { $1 += 5000; print }'
 }
+moves=$(grep -v '^#' "$script" | awk 'NF')
+if [ -n "$half" ]; then
+  door_up=$(awk '$1 >= 2500 && $2 == "up" { print $1; exit }' <<<"$moves")
+  presses=$(awk -v door="$door_up" '$1 > door && $2 == "down"' <<<"$moves" | wc -l)
+  ((presses >= 1)) || fail "$script has no press after its door to leave the puzzle half way"
+  # A puzzle of one press is left as soon as it is open.
+  cut_end=$door_up
+  ((presses < 2)) ||
+    cut_end=$(awk -v door="$door_up" -v half=$((presses / 2)) '$1 > door && $2 == "up" && ++ups == half { print $1; exit }' <<<"$moves")
+fi
 first=puzzle
-[ -z "$cut" ] || first=left
-if [ -z "$cut" ]; then
+[ -z "$cut$half" ] || first=left
+if [ -n "$half" ]; then
+  into_play choose 2500 "$tmp/hall.txt"
+  { awk -v end="$cut_end" '$1 <= end' <<<"$moves"; echo "$((cut_end + 100)) move 600 700"; } | awk '{ $1 += 5000; print }'
+elif [ -z "$cut" ]; then
   puzzle_replay
 else
   from=$(grep -v '^#' "$cut" | awk 'NF { print $1; exit }')
@@ -67,11 +90,16 @@ complaints() {
   [ -z "$lines" ] || fail "the mini-game complained: $lines"
 }
 
-if [ -n "$cut" ]; then
+if [ -n "$cut$half" ]; then
   state=$(saved_state)
   (((state & 1) == 0)) || fail "block $block is done before the game was left"
   complaints
-  into_play chosen 2500 <(grep -v '^#' "$script" | awk 'NF && $1 >= 2500') | replay_file puzzle
+  if [ "$half" = keep ]; then
+    awk -v door="$door_up" -v end="$cut_end" '$1 >= 2500 && ($1 <= door || $1 > end)' <<<"$moves" >"$tmp/continued.txt"
+  else
+    awk '$1 >= 2500' <<<"$moves" >"$tmp/continued.txt"
+  fi
+  into_play chosen 2500 "$tmp/continued.txt" | replay_file puzzle
   run puzzle "$tmp/puzzle.replay" left
   game_lines | grep -q "^loaded the save " || fail "not continued: $(game_lines)"
 fi
@@ -97,4 +125,4 @@ while read -r _ _ _ at x y r g b; do
   checked=$((checked + 1))
 done < <(grep -E '^# frame at [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
 [ "$checked" -gt 0 ] || fail "$script names no pixel of the frame to check (# frame X Y R G B)"
-echo "puzzle end to end ($(basename "$script")${cut:+, continued after $(basename "$cut")}): ok"
+echo "puzzle end to end ($(basename "$script")${cut:+, continued after $(basename "$cut")}${half:+, left half way and continued}): ok"
