@@ -68,6 +68,9 @@ public:
     // Draws the GUI desktop.
     virtual void OnRender(graphics::CRenderer& renderer);
     virtual void OnUpdate() {}
+    // Whether what plays now keeps to the sound device's wall clock, so that even a replay
+    // run's frames wait for the pacer while it plays.
+    virtual bool IsPlayingInWallTime() const { return false; }
     virtual void DoLoad();
 
     // The shell's main loop; returns when it ends.

@@ -31,7 +31,10 @@ void CApplication::FrameStep()
         if (m_State != StateLoading && m_State != StateLoadingInactive)
             return;
     }
-    mt::CFrameTimer::Instance().WaitTick();
+    // A replay run's frames follow its fixed clock, so they need not wait for the wall
+    // clock's: they run as fast as they are made.
+    if (!m_FixedClock || IsPlayingInWallTime())
+        mt::CFrameTimer::Instance().WaitTick();
     StepReplayRun();
     gui::CInputPlayer::Instance().Update(*m_Desktop);
     m_Desktop->Update();

@@ -129,6 +129,16 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
     if (m_NotifyListener.IsListening() && m_NotifyListener.Poll())
         PostWindowMessage(m_NotifyMessage, 0, 0);
 
+    // A window manager may carry out a full-screen switch after the switch returned, and
+    // SDL, which counted on it, reports no resize then: the window's real size is watched.
+    CRect client;
+    GetClientRect(client);
+    if (client.Width > 0 && client.Height > 0 && client != m_SeenClient) {
+        if (m_SeenClient.Width > 0)
+            PostWindowMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(client.Width, client.Height));
+        m_SeenClient = client;
+    }
+
     const uint32_t now = GetTickCount();
     if (!m_VideoStarted || now - m_LastDesktopCheck < kDesktopCheckMs)
         return;

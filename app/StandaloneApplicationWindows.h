@@ -97,6 +97,8 @@ private:
     platform::SDisplaySize m_SeenDisplay;
     platform::SScreenArea m_SeenWorkArea;
     uint32_t m_LastDesktopCheck = 0;
+    // The main window's client area as last seen.
+    CRect m_SeenClient;
 };
 
 } // namespace kt::core

@@ -2,6 +2,7 @@
 #include "app/StandaloneApplicationWindows.h"
 
 #include "platform/shell/KeyState.h"
+#include "platform/window/MainWindowPointer.h"
 #include "platform/window/Pointer.h"
 #include "platform/window/Window.h"
 
@@ -10,10 +11,21 @@ namespace kt::core {
 void CStandaloneApplicationWindows::SetCursorPosition(const CPoint& screenPoint)
 {
     platform::SetPointerPosition(screenPoint.X, screenPoint.Y);
+    CPoint client = screenPoint;
+    ScreenToClient(client);
+    platform::RememberMainWindowPointer(client.X, client.Y);
 }
 
 void CStandaloneApplicationWindows::GetCursorPosition(CPoint& screenPoint)
 {
+    // The window's own pointer events are the freshest word on the pointer; the display
+    // server is asked only before the first.
+    CPoint client;
+    if (platform::GetRememberedMainWindowPointer(client.X, client.Y)) {
+        ClientToScreen(client);
+        screenPoint = client;
+        return;
+    }
     platform::GetPointerPosition(screenPoint.X, screenPoint.Y);
 }
 

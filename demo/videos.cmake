@@ -7,8 +7,12 @@ if(FFMPEG_PROGRAM)
     ${CMAKE_BINARY_DIR}/video/credits/credits_mask.webm
     ${CMAKE_BINARY_DIR}/video/intro.ogv
     ${CMAKE_BINARY_DIR}/video/quest/pane.webm
+    ${CMAKE_BINARY_DIR}/video/quest/circus_cover.webm
+    ${CMAKE_BINARY_DIR}/video/quest/circus_shuffle.webm
+    ${CMAKE_BINARY_DIR}/video/quest/circus_open.webm
     ${CMAKE_BINARY_DIR}/video/cutscenes/coach_ride_1.webm
-    ${CMAKE_BINARY_DIR}/video/cutscenes/coach_ride_2.webm)
+    ${CMAKE_BINARY_DIR}/video/cutscenes/coach_ride_2.webm
+    ${CMAKE_BINARY_DIR}/video/cutscenes/the_end.webm)
   add_custom_command(
     OUTPUT ${demo_videos}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/recipes/videos.sh ${CMAKE_BINARY_DIR}

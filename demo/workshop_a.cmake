@@ -39,6 +39,6 @@ foreach(name book_sign book_light shelf)
   demo_picture(workshop_a_${name}.txt textures/quest/workshop_a_${name}.png)
 endforeach()
 foreach(picture cash_key_0 cash_key_1 cash_key_2 cash_key_3 cash_key_4 cash_key_5 cash_key_6 cash_key_7
-    cash_key_8 cash_key_9 cash_key_down cash_body)
+    cash_key_8 cash_key_9 cash_key_down cash_body cash_receipt)
   demo_picture(workshop_a_${picture}.txt textures/quest/workshop_a_${picture}.png)
 endforeach()

@@ -14,7 +14,11 @@ build="$root/build/test"
 cmake --build "$build"
 
 # Leak checking is on; tests/lsan.supp lists the outside libraries' own leaks.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: this compiler's runtime now and then takes a thread-local
+# block of a library opened at run time for a header it is not, and the leak check at
+# exit then reads a range starting near address 0 and dies. Those blocks are heap chunks
+# the thread's own table points at, so the check still sees what they hold.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=$(nproc)

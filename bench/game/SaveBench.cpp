@@ -1,9 +1,9 @@
 // Goals: a snapshot takes under 1 ms (it runs inside a frame); BM_SaveCrc32 (one CRC-32
-// pass over the whole save buffer) is its anchor. WriteSaveFile (a snapshot, the new
-// file flushed, the old one kept as the ".bp" copy, the folder flushed) is measured
-// against BM_PlainWriteFsync, the same bytes written over one file in place and flushed:
-// the ratio is the price of never losing the save. Wall and CPU time, median and worst of
-// the repetitions.
+// pass over the whole save buffer) is its anchor. WriteSaveFile (the new file flushed,
+// the old one kept as the ".bp" copy, the new one renamed over it, the folder flushed)
+// takes at most 1.3 times BM_AtomicReplace, the standard atomic replace of the same bytes
+// in the same folder: the ratio is the price of the ".bp" copy. Wall time, median and
+// worst of the repetitions.
 #include "core/io/Checksum.h"
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
@@ -126,26 +126,63 @@ void BM_SaveCrc32(benchmark::State& state)
 }
 BENCHMARK(BM_SaveCrc32)->Apply(Configure)->Unit(benchmark::kMicrosecond);
 
+// The current player's save file.
+std::string SavePath()
+{
+    const game::CProfileManager* profiles = game::CProfileManager::Instance();
+    std::string path;
+    if (!profiles->GetSavePath(profiles->GetCurrent(), path))
+        std::abort();
+    return path;
+}
+
 void BM_WriteSaveFile(benchmark::State& state)
 {
     game::CGameWindow& window = Window(state);
+    // Nothing is written before the first snapshot.
+    window.Snapshot();
+    const std::string path = SavePath();
+    std::filesystem::remove(path);
     for (auto _ : state)
         window.WriteSaveFile();
+    if (!std::filesystem::exists(path) || !std::filesystem::exists(path + ".bp"))
+        state.SkipWithError("the save and its \".bp\" copy were not written");
 }
 BENCHMARK(BM_WriteSaveFile)->Apply(Configure)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_PlainWriteFsync(benchmark::State& state)
+// The standard atomic replace, as any crash-safe writer does it: a new file beside the
+// target, written and flushed, renamed over the target, the folder flushed.
+bool ReplaceAtomically(const std::string& folder, const std::string& path, const void* data, size_t size)
+{
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, data, size) == ssize_t(size) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return synced;
+}
+
+void BM_AtomicReplace(benchmark::State& state)
 {
     game::CGameWindow& window = Window(state);
-    const std::string path = Game().Folder + "/plain.save";
+    // Beside the save, on the same file system.
+    const std::string save = SavePath();
+    const std::string folder = save.substr(0, save.rfind('/'));
+    const std::string path = save + ".anchor";
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0 || ::write(fd, window.GetSaveData(), window.GetSaveSize()) < 0 || ::fsync(fd) != 0)
-            state.SkipWithError("plain write failed");
-        ::close(fd);
+        if (!ReplaceAtomically(folder, path, window.GetSaveData(), window.GetSaveSize()))
+            state.SkipWithError("atomic replace failed");
     }
 }
-BENCHMARK(BM_PlainWriteFsync)->Apply(Configure)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtomicReplace)->Apply(Configure)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // Goals: both dump builds from a parsed quest XML take at most twice the time of loading
 // the XML into the settings tree (BM_Parse, the anchor, with the same argument), on a
 // generated quest of several MB, on one of 40 levels and 2,000 objects and on the demo's;
-// checking both images costs less than one CRC-32 pass over their bytes (BM_Crc32).
+// checking both images costs less than one CRC-32 pass over their bytes (BM_Crc32). A
+// build's page faults ("faults", per iteration) stay within 1.2 times its images' pages
+// ("image_pages").
 #include "core/io/Checksum.h"
 #include "core/settings/SettingsGroup.h"
 #include "qe/dump/QuestDump.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <sys/resource.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -98,13 +101,29 @@ const CSettingsGroup& Parsed(int which = 0)
     return *documents[which];
 }
 
+// Minor page faults of the process so far: memory that is new to the process costs one
+// for each page it first touches.
+long PageFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void CountFaults(benchmark::State& state, long faultsBefore)
+{
+    state.counters["faults"] = benchmark::Counter(double(PageFaults() - faultsBefore) / double(state.iterations()));
+}
+
 void BM_Parse(benchmark::State& state)
 {
     const std::string& xml = QuestXml(int(state.range(0)));
+    const long faults = PageFaults();
     for (auto _ : state) {
         CSettingsGroup document;
         benchmark::DoNotOptimize(document.ParseXml(xml.c_str()));
     }
+    CountFaults(state, faults);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
 }
 BENCHMARK(BM_Parse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -112,10 +131,18 @@ BENCHMARK(BM_Parse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 void BM_BuildBoth(benchmark::State& state)
 {
     const CSettingsGroup& document = Parsed(int(state.range(0)));
+    // The first build also gives the faults of memory new to the process ("first_faults").
+    const long firstFaults = PageFaults();
+    const size_t imageBytes = qe::BuildQuestImage(document).size() + qe::scripts::BuildScriptImage(document).size();
+    state.counters["first_faults"] = double(PageFaults() - firstFaults);
+    const long faults = PageFaults();
     for (auto _ : state) {
         benchmark::DoNotOptimize(qe::BuildQuestImage(document));
         benchmark::DoNotOptimize(qe::scripts::BuildScriptImage(document));
     }
+    // The goal's bound: a build faults in its images once and little more.
+    CountFaults(state, faults);
+    state.counters["image_pages"] = double((imageBytes + 4095) / 4096);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(QuestXml(int(state.range(0))).size()));
 }
 BENCHMARK(BM_BuildBoth)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -133,9 +160,11 @@ const std::vector<uint8_t>& Images()
 
 void BM_Crc32(benchmark::State& state)
 {
+    // Built before the clock starts: the measure is the CRC alone.
+    const std::vector<uint8_t>& images = Images();
     for (auto _ : state)
-        benchmark::DoNotOptimize(kt::core::Crc32(Images().data(), Images().size()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Images().size()));
+        benchmark::DoNotOptimize(kt::core::Crc32(images.data(), images.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(images.size()));
 }
 BENCHMARK(BM_Crc32)->Unit(benchmark::kMicrosecond);
 

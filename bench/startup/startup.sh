@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Start-up time: process start to the first presented frame, of `adventure` (release
-# build, demo data beside it) against two anchors, measured alike and in turns: a minimal
-# SDL2 + OpenGL program that opens a window and presents one cleared frame, and one that
-# also compiles a shader pair and draws one textured 1024 x 768 quad (the work a first
-# frame of a 2D game cannot skip; goal: at most 1.2 times this one, on a warm start).
+# Start-up time: process start to the first presented frame that shows a picture (read
+# back before it is presented), of `adventure` (release build, demo data beside it: the
+# splash's first logo) against two anchors, measured alike and in turns: one that
+# compiles a shader pair and draws one textured 1024 x 768 quad in its first frame (the
+# work a first frame of a 2D game cannot skip; goal: at most 1.2 times this one, on a warm
+# start), and a minimal SDL2 + OpenGL program that opens a window and presents one
+# cleared frame (timed to that frame, as it shows no picture).
 # Usage: bench/startup/startup.sh [rounds]   (builds build/release first when missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -36,8 +38,9 @@ saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
 mkdir -p -m 700 "$saves"
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
 
-measure() { # program -> microseconds on standard output
-  LD_PRELOAD="$work/probe.so" "$work/launch" "$1" 2>&1 >/dev/null | sed -n 's/^first-frame-us //p' | tail -1
+measure() { # program [picture] -> microseconds on standard output
+  KT_PROBE_PICTURE=${2:-} LD_PRELOAD="$work/probe.so" timeout 60 "$work/launch" "$1" 2>&1 >/dev/null |
+    sed -n 's/^first-frame-us //p' | tail -1
 }
 
 ours=()
@@ -45,18 +48,19 @@ anchor=()
 quad=()
 # One start of each first, unmeasured: the measures are of warm starts.
 measure "$work/anchor" >/dev/null
-measure "$work/quad" >/dev/null
-measure "$build/adventure" >/dev/null
+measure "$work/quad" picture >/dev/null
+measure "$build/adventure" picture >/dev/null
 for ((i = 0; i < rounds; i++)); do
   anchor+=("$(measure "$work/anchor")")
-  quad+=("$(measure "$work/quad")")
-  ours+=("$(measure "$build/adventure")")
+  quad+=("$(measure "$work/quad" picture)")
+  ours+=("$(measure "$build/adventure" picture)")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 a=$(median "${anchor[@]}")
 q=$(median "${quad[@]}")
 o=$(median "${ours[@]}")
-echo "first presented frame, median of $rounds: adventure ${o} us, cleared frame ${a} us, textured quad ${q} us"
+echo "first frame showing its picture, median of $rounds: adventure ${o} us, textured quad ${q} us;" \
+  "first cleared frame ${a} us (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 awk -v o="$o" -v a="$a" -v q="$q" 'BEGIN {
   printf "ratio adventure / cleared frame: %.2f\n", o / a
   printf "ratio adventure / textured quad: %.2f (goal at most 1.20)\n", o / q }'

@@ -3,7 +3,8 @@
 # mask (VP8 in WebM; the mask's brightness is the credits' alpha: a disc that widens) and a
 # short Ogg Theora clip; and a few frames of VP8 for the quest's scenes: a blue pane
 # that a light bar crosses; and the coach ride's cutscene: two VP8 videos of fifteen
-# frames, a dusk road whose posts pass by, then the garden's gate coming nearer.
+# frames, a dusk road whose posts pass by, then the garden's gate coming nearer; and the
+# closing scene: the gate's wings parting on the light of the road home.
 set -euo pipefail
 out=$1
 mkdir -p "$out/video/credits" "$out/video/quest" "$out/video/cutscenes"
@@ -19,3 +20,22 @@ ff -f lavfi -i "color=c=0x203060:s=320x240:r=10:d=1.5,format=yuv420p,geq=lum='if
   -c:v libvpx -b:v 200k "$out/video/cutscenes/coach_ride_1.webm"
 ff -f lavfi -i "color=c=0x3C6432:s=320x240:r=10:d=1.5,format=yuv420p,geq=lum='if(between(abs(X-160),0,20+N*4)*between(Y,100-N*2,200),180,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'" \
   -c:v libvpx -b:v 200k "$out/video/cutscenes/coach_ride_2.webm"
+# The circus office's shell game, one second each at ten frames: red thimbles (and the
+# white ball) on the close-up's backdrop, where expressions of X, Y and the frame N hold.
+thimble() { # the thimble whose centre is at (X expression, Y expression)
+  echo "lt(abs(X-($1)),30)*lt(abs(Y-($2)),38)"
+}
+shell_game() { # width height thimbles ball output
+  ff -f lavfi -i "color=c=black:s=$1x$2:r=10:d=1,format=yuv444p,geq=lum='if($3,81,if($4,235,53))':cb='if($3,110,if($4,128,134))':cr='if($3,181,if($4,128,127))',format=yuv420p" \
+    -c:v libvpx -b:v 200k "$out/video/quest/$5"
+}
+# The cover: the three come down on their places (68, 280 and 492 across), the middle
+# one over the ball.
+down="20+80*N/9"
+shell_game 560 160 "$(thimble 68 "$down")+$(thimble 280 "$down")+$(thimble 492 "$down")" "lt(hypot(X-280,Y-120),15)" circus_cover.webm
+# A shuffle swaps two neighbours, 212 px apart: one over the top, one below.
+shell_game 372 160 "$(thimble "80+212*N/9" "95-35*sin(PI*N/9)")+$(thimble "292-212*N/9" "95+15*sin(PI*N/9)")" 0 circus_shuffle.webm
+# The opening lifts a thimble off its place.
+shell_game 160 120 "$(thimble 80 "80-60*N/9")" 0 circus_open.webm
+ff -f lavfi -i "color=c=0x1E2A1E:s=320x240:r=10:d=3,format=yuv420p,geq=lum='if(lt(abs(X-160),min(N*4,100))*between(Y,40,200),220,if(gt(Y,200),90,lum(X,Y)))':cb='cb(X,Y)':cr='cr(X,Y)'" \
+  -c:v libvpx -b:v 200k "$out/video/cutscenes/the_end.webm"

@@ -72,7 +72,7 @@ CPlayMusicCommand::CPlayMusicCommand(const SNamedCommandRecord& record, qe::CSce
     const bool listed = stack.HasMusic(id.c_str());
     if (stack.IsMinisceneOpened() && listed)
         return;
-    kt::sound::ISoundPort* audio = CSceneStack::AvailableAudio();
+    kt::sound::ISoundPort* audio = stack.AvailableAudio();
     if (!audio)
         return;
     if (!audio->HasSoundType(id.c_str())) {
@@ -99,7 +99,7 @@ CStopMusicCommand::CStopMusicCommand(const SNamedCommandRecord& record, qe::CSce
     if (!play)
         return;
     CSceneStack& stack = play->GetSceneStack();
-    if (stack.IsMinisceneOpened() || !CSceneStack::AvailableAudio())
+    if (stack.IsMinisceneOpened() || !stack.AvailableAudio())
         return;
     stack.StopAllMusic(fadeMs);
 }
@@ -137,7 +137,7 @@ CStopBackgroundMusicCommand::CStopBackgroundMusicCommand(const SNamedCommandReco
     if (!HasParameterCount(record, 1, kNotOneParameter) || !ReadFadeTime(record, fadeMs))
         return;
     SetFinished();
-    if (play && CSceneStack::AvailableAudio())
+    if (play && play->GetSceneStack().AvailableAudio())
         play->StopRandomBackgroundSounds(fadeMs);
 }
 

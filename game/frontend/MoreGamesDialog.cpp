@@ -27,9 +27,10 @@ CMoreGamesDialog::CMoreGamesDialog(std::shared_ptr<CMoreGamesConfig::CLinkList> 
 
 void CMoreGamesDialog::Render(graphics::CRenderer& renderer)
 {
+    // Over the window's background, which would hide it; clear of the Close button below.
+    CWindow::Render(renderer);
     if (m_Picture && m_Picture->GetImage())
         renderer.DrawImage(m_Picture->GetImage(), kPictureOffset, kPictureOffset, 0, core::CColor());
-    CWindow::Render(renderer);
 }
 
 bool CMoreGamesDialog::OnMouseDown(const core::CPoint& point, int button, int modifiers, bool pass)

@@ -9,6 +9,7 @@
 #include "game/hud/Hud.h"
 #include "game/hud/HudDrawing.h"
 #include "game/hud/Inventory.h"
+#include "game/hud/ReplicaWindow.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
 #include "gui/desktop/CursorManager.h"
@@ -28,6 +29,7 @@ const char* const kStateClips[4] = {"hint_normal", "hint_normal_over", "hint_nor
 const char* const kGlowClip = "hint_glow";
 enum : int { ClipRefreshing = 3 };
 constexpr int32_t kCloseupFlag = 2;
+const char16_t* const kNoHintText = u"Can't find hint object!";
 
 void LoadClip(kt::misc::anim::CClip& clip, const char* name)
 {
@@ -212,6 +214,9 @@ bool CHintButton::ApplyHint()
     qe::CSceneObject* target = FindTarget(costsRecharge);
     if (!target) {
         kt::core::ShowMessage("Can't find hint object!");
+        // Message boxes stay off in play: the player reads it where the hero speaks, and
+        // the button stays ready.
+        m_Services->GetHud().GetReplicaWindow().SayTextRaw(kNoHintText);
         return false;
     }
     MarkTarget(target);

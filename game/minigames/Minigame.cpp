@@ -172,12 +172,37 @@ bool CMinigame::OfferMoveToHud(const kt::core::CPoint& scenePoint) const
     return play->GetHud().OnMouseMove(screen);
 }
 
+bool CMinigame::SceneCoversScreen() const
+{
+    const qe::CScene* scene = GetScene();
+    if (!scene)
+        return false;
+    int width = 0;
+    int height = 0;
+    scene->GetSize(width, height);
+    const kt::core::CPoint screen = kt::gui::GetScreenSize();
+    return width >= screen.X && height >= screen.Y;
+}
+
+bool CMinigame::HasFullScreenSkipPanel() const
+{
+    if (!HasSkipTime())
+        return false;
+    if (IsSceneShown())
+        return true;
+    // A screen-sized close-up only while it is the one on top: a puzzle left open
+    // behind the player keeps its mini-game, not the corner.
+    IPlayServices* play = GetPlay();
+    return play && SceneCoversScreen() && play->GetSceneStack().HasMiniscene() &&
+           play->GetSceneStack().GetTopScene() == GetScene();
+}
+
 void CMinigame::LayoutSkipPanel()
 {
     IPlayServices* play = GetPlay();
     bool framed = false;
     int sceneHeight = 0;
-    if (play && play->GetSceneStack().HasMiniscene()) {
+    if (play && play->GetSceneStack().HasMiniscene() && !SceneCoversScreen()) {
         framed = true;
         const qe::CScene* top = play->GetSceneStack().GetTopView().GetScene();
         int width = 0;
@@ -214,6 +239,15 @@ void CMinigame::DrawSkipPanel(kt::graphics::CRenderer& renderer)
     if (!m_SkipPanel.IsLaidOut())
         LayoutSkipPanel();
     m_SkipPanel.Draw(renderer, kt::core::CTimeSystem::Instance().GetFrameDelta());
+}
+
+void CMinigame::PressSkip()
+{
+    ReleaseHud();
+    SetSkipPressed();
+    // Set before Skip: a closing sequence must not see a click in the same frame.
+    m_Skipped = true;
+    Skip();
 }
 
 void CMinigame::GoToPreviousScene()

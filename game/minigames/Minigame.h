@@ -50,6 +50,9 @@ public:
     virtual bool OnMouseUp(const kt::core::CPoint& point) { return (void)point, false; }
     // Right after Activate.
     virtual void OnActivated() {}
+    // A skip solves the puzzle, so the pointer is done with it; a puzzle whose skip
+    // leaves a step to the player answers true.
+    virtual bool KeepsInputAfterSkip() const { return false; }
     // The mini-game's own part of the host's save block; none by default.
     virtual void SaveState(qe::CBinaryWriter& writer) { (void)writer; }
     virtual bool LoadState(qe::CBinaryReader& reader) { return (void)reader, true; }
@@ -108,9 +111,20 @@ public:
     void DrawCloseButton(kt::graphics::CRenderer& renderer);
     void DrawSkipPanel(kt::graphics::CRenderer& renderer);
     bool HasSkipTime() const { return m_SkipPanel.HasSkipTime(); }
-    bool IsSkipReady() const { return m_SkipPanel.IsReady(); }
+    // A skip panel in the top left corner: the mini-game's scene is a location, or the
+    // top close-up when it is as large as the screen, whose bottom the HUD's strip covers.
+    bool HasFullScreenSkipPanel() const;
+    // A skipped mini-game's button stays unusable, whatever the mini-game enables.
+    bool IsSkipReady() const { return m_SkipPanel.IsReady() && !m_Skipped; }
     bool HitSkipButton(const kt::core::CPoint& point) const { return m_SkipPanel.HitButton(point); }
     void SetSkipPressed() { m_SkipPanel.SetPressed(); }
+    // The skip button's press: the HUD released, the button pressed, the puzzle solved
+    // for the player; from here on the host hands the mini-game no input.
+    void PressSkip();
+    bool IsSkipped() const { return m_Skipped; }
+    // Whether the host hands the mini-game the pointer: always until its skip is pressed,
+    // after it only when its skip leaves the last step to the player.
+    bool TakesInput() const { return !m_Skipped || KeepsInputAfterSkip(); }
     bool IsCloseEnabled() const { return m_PrevScene && m_CloseFrame != 0; }
     const kt::core::CRectF& GetCloseRect() const { return m_CloseRect; }
     void GoToPreviousScene();
@@ -130,6 +144,7 @@ public:
     const char* GetMinigameName() const;
 
 private:
+    bool SceneCoversScreen() const;
     CSkipPanel m_SkipPanel;
     kt::graphics::CImage* m_CloseImage = nullptr;
     int m_CloseFrame = 1;
@@ -141,6 +156,7 @@ private:
     bool m_HasTaskText = false;
     qe::CSceneView* m_View = nullptr;
     bool m_Completed = false;
+    bool m_Skipped = false;
 };
 
 } // namespace game

@@ -118,9 +118,7 @@ bool CMinigameHost::OnMouseDown(const kt::core::CPoint& point)
     for (size_t i = 0; i < m_Active.size(); ++i) {
         CMinigame* minigame = m_Active[i];
         if (minigame->IsSkipReady() && minigame->HitSkipButton(point)) {
-            minigame->ReleaseHud();
-            minigame->SetSkipPressed();
-            minigame->Skip();
+            minigame->PressSkip();
             return true;
         }
         if (minigame->IsCloseEnabled() && minigame->GetCloseRect().Contains(point.X, point.Y)) {
@@ -135,7 +133,7 @@ bool CMinigameHost::OnMouseDown(const kt::core::CPoint& point)
     const uint32_t generation = m_Generation;
     for (size_t i = 0; i < m_Active.size() && generation == m_Generation && !handled; ++i) {
         CMinigame* minigame = m_Active[i];
-        handled = minigame->OnMouseDown(ToScene(minigame, point));
+        handled = minigame->TakesInput() && minigame->OnMouseDown(ToScene(minigame, point));
     }
     DeleteFinished();
     return handled;
@@ -154,7 +152,7 @@ bool CMinigameHost::OnMouseMove(const kt::core::CPoint& point)
             }
             minigame->SetCloseButtonFrame(1);
         }
-        handled = minigame->OnMouseMove(ToScene(minigame, point));
+        handled = minigame->TakesInput() && minigame->OnMouseMove(ToScene(minigame, point));
     }
     DeleteFinished();
     return handled;
@@ -165,7 +163,7 @@ bool CMinigameHost::OnMouseUp(const kt::core::CPoint& point)
     const uint32_t generation = m_Generation;
     for (size_t i = 0; i < m_Active.size() && generation == m_Generation; ++i) {
         CMinigame* minigame = m_Active[i];
-        if (minigame->OnMouseUp(ToScene(minigame, point)))
+        if (minigame->TakesInput() && minigame->OnMouseUp(ToScene(minigame, point)))
             return true;
     }
     return false;
@@ -224,7 +222,7 @@ bool CMinigameHost::IsActiveOnTopScene() const
 bool CMinigameHost::HasSkippableMinigameShown() const
 {
     return std::any_of(m_Active.begin(), m_Active.end(),
-                       [](const CMinigame* minigame) { return minigame->IsSceneShown() && minigame->HasSkipTime(); });
+                       [](const CMinigame* minigame) { return minigame->HasFullScreenSkipPanel(); });
 }
 
 void CMinigameHost::SaveState(qe::CBinaryWriter& writer) const

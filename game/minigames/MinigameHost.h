@@ -56,7 +56,8 @@ public:
     bool IsActiveScene(const qe::CScene* scene) const;
     // A close-up is open and an active mini-game belongs to its scene.
     bool IsActiveOnTopScene() const;
-    // An active mini-game on a location (not a close-up) has a skip time.
+    // An active mini-game has its skip panel in the top left corner, where the menu
+    // button would slide in.
     bool HasSkippableMinigameShown() const;
 
     uint32_t GetStateSize() const { return kStateSize; }

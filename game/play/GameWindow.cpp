@@ -281,6 +281,11 @@ void CGameWindow::RemarkOnSceneClick()
     m_Hud.RemarkOnClick();
 }
 
+void CGameWindow::SayHeroLine(const char16_t* text)
+{
+    m_Hud.GetReplicaWindow().SayTextRaw(text);
+}
+
 bool CGameWindow::IsScriptBusy() const
 {
     return m_Level && m_Level->IsScriptBusy();

@@ -12,6 +12,8 @@
 #include "qe/world/Scene.h"
 #include "sound/SoundPort.h"
 
+#include <algorithm>
+
 namespace game {
 
 using kt::core::CPoint;
@@ -76,11 +78,17 @@ void CMinisceneView::Layout()
     m_FrameRect = CRect(x - kFrameLeft, y - kFrameTop, width + kFrameLeft + kFrameRight,
                         height + kFrameTop + kFrameBottom);
     const kt::graphics::CImage* button = m_Buttons[ButtonNormal];
-    const int buttonWidth = button ? button->GetWidth() : 0;
-    const int buttonHeight = button ? button->GetHeight() : 0;
-    m_CloseRect = CRect(m_FrameRect.X + m_FrameRect.Width - buttonWidth - kCloseRightInset,
-                        m_FrameRect.Y + kCloseTop, buttonWidth, buttonHeight);
+    m_CloseRect = PlaceCloseButton(m_FrameRect, button ? button->GetWidth() : 0, button ? button->GetHeight() : 0);
     m_ButtonState = ButtonNormal;
+}
+
+CRect CMinisceneView::PlaceCloseButton(const CRect& frame, int width, int height)
+{
+    // A close-up as tall as the screen starts above it (it keeps clear of the HUD's
+    // strip), and its frame's top with it: the button then sits where it would on a
+    // close-up whose top is the screen's, wholly on the screen.
+    const int frameTop = std::max(frame.Y, -kFrameTop);
+    return CRect(frame.X + frame.Width - width - kCloseRightInset, frameTop + kCloseTop, width, height);
 }
 
 CVector2 CMinisceneView::SceneToView(const CVector2& point) const

@@ -53,6 +53,9 @@ public:
     const kt::core::CRect& GetFrameRect() const { return m_FrameRect; }
     const kt::core::CRect& GetCloseRect() const { return m_CloseRect; }
 
+    // The close button of that size on a frame rectangle.
+    static kt::core::CRect PlaceCloseButton(const kt::core::CRect& frame, int width, int height);
+
 private:
     int m_ButtonState = ButtonNormal;
     float m_Scale = 1.0f;

@@ -74,6 +74,8 @@ public:
     virtual bool IsTutorialShown() const { return false; }
     virtual bool IsMinigameActiveOnTopScene() const { return false; }
     virtual void RemarkOnSceneClick() {}
+    // A line the hero says at the top of the screen (a text, not a string-table id).
+    virtual void SayHeroLine(const char16_t* text) { (void)text; }
 
     // Cutscenes: while the mode is on, the cutscene holds the screen.
     virtual void SetCutsceneMode(bool on) = 0;

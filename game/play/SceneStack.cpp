@@ -404,6 +404,10 @@ kt::sound::ISoundPort* CSceneStack::AvailableAudio()
     if (audio.IsAvailable())
         return &audio;
     kt::core::ShowMessageBox("Error", "Audio is not available!");
+    if (m_Play && !m_ToldNoAudio) {
+        m_ToldNoAudio = true;
+        m_Play->SayHeroLine(u"Audio is not available!");
+    }
     return nullptr;
 }
 

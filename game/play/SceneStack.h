@@ -92,8 +92,10 @@ public:
     bool HitsArea(qe::CAreaObject& area, const kt::core::CPoint& point);
 
     // The sound port, or null after telling the player there is no sound ("Audio is not
-    // available!"): for what the player asked to hear, where silence needs a reason.
-    static kt::sound::ISoundPort* AvailableAudio();
+    // available!"): for what the player asked to hear, where silence needs a reason. The
+    // message goes to the log each time; the first time it is also the hero's line on the
+    // screen, as message boxes stay off in play.
+    kt::sound::ISoundPort* AvailableAudio();
 
     void AddMusic(int handle, const char* soundId);
     bool HasMusic(const char* soundId) const;
@@ -137,6 +139,7 @@ private:
     CMinisceneView m_Closeups[kMaxCloseups];
     int m_OpenCount = 0;
     std::vector<SMusic> m_Music;
+    bool m_ToldNoAudio = false;
     std::map<std::string, SSceneSound> m_SceneSounds;
     std::vector<qe::CClipObject*> m_ClipsOnTop;
     std::vector<qe::CAreaObject*> m_BlockedAreas;

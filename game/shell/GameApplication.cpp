@@ -211,6 +211,12 @@ void CGameApplication::OnUpdate()
     CApplication::OnUpdate();
 }
 
+bool CGameApplication::IsPlayingInWallTime() const
+{
+    const CGameWindow* window = CGameWindow::Instance();
+    return window && window->IsCutscenePlaying();
+}
+
 void CGameApplication::ApplyScreenMode(int mode)
 {
     if (mode == kScreenModeFull)

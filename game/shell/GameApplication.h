@@ -20,6 +20,9 @@ public:
     void OnWindowMessage() override;
     void OnRender(kt::graphics::CRenderer& renderer) override;
     void OnUpdate() override;
+    // A cutscene: its sound plays on the device's clock and is kept in step with the
+    // picture, so it plays at the pace it was made for.
+    bool IsPlayingInWallTime() const override;
 
 private:
     // 1 full screen on the desktop, anything else a 1024 x 768 window.

@@ -16,6 +16,7 @@ int KTMkvReader::Open(FILE* stream, int64_t offset, int64_t size)
     m_Base = offset;
     m_Length = size;
     m_Position = 0;
+    m_StreamAt = -1;
     return 0;
 }
 
@@ -46,6 +47,7 @@ void KTMkvReader::Close()
     m_Length = 0;
     m_Base = 0;
     m_Position = 0;
+    m_StreamAt = -1;
 }
 
 int KTMkvReader::Read(int64_t position, int64_t length, uint8_t* destination)
@@ -56,9 +58,16 @@ int KTMkvReader::Read(int64_t position, int64_t length, uint8_t* destination)
         return 0;
     if (position >= m_Length || length > m_Length - position || !destination)
         return -1;
-    if (std::fseek(m_Stream, long(m_Base + position), SEEK_SET) != 0)
+    if (position != m_StreamAt && std::fseek(m_Stream, long(m_Base + position), SEEK_SET) != 0) {
+        m_StreamAt = -1;
         return -1;
-    return std::fread(destination, 1, size_t(length), m_Stream) == size_t(length) ? 0 : -1;
+    }
+    if (std::fread(destination, 1, size_t(length), m_Stream) != size_t(length)) {
+        m_StreamAt = -1;
+        return -1;
+    }
+    m_StreamAt = position + length;
+    return 0;
 }
 
 int KTMkvReader::Length(int64_t* total, int64_t* available) const

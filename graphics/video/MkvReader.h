@@ -39,6 +39,10 @@ private:
     FILE* m_Stream = nullptr;
     int64_t m_Base = 0;
     uint64_t m_Position = 0; // the parser's
+    // Where the stream stands after the last read, from the video's first byte; -1 when
+    // unknown. The parser reads a byte at a time, and a seek before each would discard the
+    // stream's buffer and cost two system calls a byte.
+    int64_t m_StreamAt = -1;
 };
 
 } // namespace kt::graphics

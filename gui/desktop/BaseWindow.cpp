@@ -5,6 +5,13 @@
 namespace kt::gui {
 namespace {
 
+// Hover looks follow the pointer's moves: a window that stops getting them is told the
+// pointer left, at a point no widget holds, or what was under the pointer stays lit.
+void TellPointerLeft(CBaseWidget& window)
+{
+    window.CBaseWidget::OnMouseMove(core::CPoint(-1000000, -1000000), 0, true);
+}
+
 bool TakesInput(const CBaseWidget& widget)
 {
     return !(widget.GetFlags() & (WidgetDisabled | WidgetClosed));
@@ -69,6 +76,9 @@ void CBaseWindow::ShowModal(const CBaseWindowPtr& window)
         if (owner == window.get())
             return;
     }
+    // From now on the pointer's moves go to the new window only.
+    if (!m_ModalWindow)
+        TellPointerLeft(*this);
     if (const CBaseWindowPtr old = m_ModalWindow) {
         old->OnHide();
         if (old->m_Parent == this && old != window)
@@ -84,6 +94,8 @@ void CBaseWindow::CloseModal()
     const CBaseWindowPtr modal = m_ModalWindow;
     if (!modal || !modal->OnHide())
         return;
+    // A dialog shown again must not open with the button that closed it lit.
+    TellPointerLeft(*modal);
     // OnHide may have opened another modal window in its place.
     if (m_ModalWindow == modal)
         m_ModalWindow.reset();

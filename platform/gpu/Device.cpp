@@ -105,6 +105,7 @@ Result CDevice::BeginScene()
     if (m_InScene)
         return ResultInvalidCall;
     m_InScene = true;
+    m_DrawnInScene = false;
     return ResultOk;
 }
 
@@ -164,7 +165,6 @@ Result CDevice::SetTexture(uint32_t stage, const std::shared_ptr<CTexture>& text
     if (m_Stages[stage].Texture != texture) {
         m_Stages[stage].Texture = texture;
         m_Dirty |= DirtyTextures | DirtyShading;
-        ++m_Stats.TextureChanges;
     }
     return ResultOk;
 }
@@ -222,6 +222,13 @@ Result CDevice::DrawPrimitiveUp(EPrimitiveType type, uint32_t primitiveCount, co
     if (vertexCount == 0)
         return ResultOk;
     ++m_Stats.DrawCalls;
+    bool changed = !m_DrawnInScene;
+    for (uint32_t stage = 0; stage < MaxStages; ++stage) {
+        changed |= m_Stages[stage].Texture.get() != m_DrawnTextures[stage];
+        m_DrawnTextures[stage] = m_Stages[stage].Texture.get();
+    }
+    m_DrawnInScene = true;
+    m_Stats.TextureChanges += changed ? 1 : 0;
     m_Stats.Primitives += primitiveCount;
     m_Stats.Vertices += vertexCount;
     return DoDraw(type, vertexCount, vertices, stride);

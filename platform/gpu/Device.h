@@ -19,6 +19,8 @@ struct SDeviceStats {
     uint64_t Vertices = 0;
     uint64_t Clears = 0;
     uint64_t Presents = 0;
+    // Draws whose textures differ from the previous draw's in the scene (a scene's first
+    // draw is one): binding a texture that nothing draws with costs no draw call.
     uint64_t TextureChanges = 0;
     uint64_t Resets = 0;
     uint64_t Queries = 0; // event queries asked for
@@ -146,6 +148,9 @@ private:
     Result m_CooperativeLevel = ResultOk;
     bool m_QueriesSupported = true;
     bool m_InScene = false;
+    // The textures of the scene's last draw, only compared, never used.
+    std::array<const CTexture*, MaxStages> m_DrawnTextures{};
+    bool m_DrawnInScene = false;
     std::vector<std::weak_ptr<CTexture>> m_DefaultPool;
 };
 

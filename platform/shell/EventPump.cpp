@@ -1,6 +1,7 @@
 #include "platform/shell/EventPump.h"
 
 #include "platform/shell/EventTranslator.h"
+#include "platform/window/MainWindowPointer.h"
 
 #include <SDL2/SDL.h>
 #include <vector>
@@ -32,6 +33,14 @@ SDL_Window* WindowOf(const SDL_Event& event)
     return nullptr;
 }
 
+void RememberPointer(const SDL_Event& event)
+{
+    if (event.type == SDL_MOUSEMOTION)
+        RememberMainWindowPointer(event.motion.x, event.motion.y);
+    else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+        RememberMainWindowPointer(event.button.x, event.button.y);
+}
+
 } // namespace
 
 bool EventPump::Next(WindowMessage& message)
@@ -52,6 +61,7 @@ bool EventPump::Next(WindowMessage& message)
                 SDL_GetWindowSize(window, &state.clientWidth, &state.clientHeight);
             }
             TranslateEvent(event, state, messages);
+            RememberPointer(event);
             m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
             m_LastTime = event.common.timestamp;
         }

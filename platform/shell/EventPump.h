@@ -10,7 +10,8 @@ namespace kt::platform {
 // Takes the main window's messages from the SDL event queue, one per call, as the main
 // loop wants them. Consecutive pointer moves are merged into the newest, so a loop that
 // takes one message per frame never falls behind the mouse. An event that makes several
-// messages hands them out over the following calls.
+// messages hands them out over the following calls. Each pointer event taken is where the
+// main window's pointer is remembered to be.
 class EventPump {
 public:
     // The next message; false when none is waiting.

@@ -16,20 +16,37 @@ void ClearTo(uint32_t argb)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// The client area of the window whose context is now current, and how many back-buffer
+// pixels a client pixel covers; false without a window or area.
+struct SClientArea {
+    int Width = 0, Height = 0;
+    double ScaleX = 1, ScaleY = 1;
+};
+
+bool MakeClientAreaCurrent(CWindow& window, SClientArea& area)
+{
+    if (!window.MakeCurrent())
+        return false;
+    int drawableWidth, drawableHeight;
+    window.GetClientSize(area.Width, area.Height);
+    window.GetDrawableSize(drawableWidth, drawableHeight);
+    if (area.Width <= 0 || area.Height <= 0)
+        return false;
+    area.ScaleX = static_cast<double>(drawableWidth) / area.Width;
+    area.ScaleY = static_cast<double>(drawableHeight) / area.Height;
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    return true;
+}
+
 } // namespace
 
 void FillClientRects(CWindow& window, uint32_t backgroundArgb, const SFilledRect* rects, size_t count)
 {
-    if (!window.MakeCurrent())
+    SClientArea area;
+    if (!MakeClientAreaCurrent(window, area))
         return;
-    int clientWidth, clientHeight, drawableWidth, drawableHeight;
-    window.GetClientSize(clientWidth, clientHeight);
-    window.GetDrawableSize(drawableWidth, drawableHeight);
-    if (clientWidth <= 0 || clientHeight <= 0)
-        return;
-    const double scaleX = static_cast<double>(drawableWidth) / clientWidth;
-    const double scaleY = static_cast<double>(drawableHeight) / clientHeight;
-    glViewport(0, 0, drawableWidth, drawableHeight);
+    const int clientWidth = area.Width, clientHeight = area.Height;
+    const double scaleX = area.ScaleX, scaleY = area.ScaleY;
     glDisable(GL_SCISSOR_TEST);
     ClearTo(backgroundArgb);
     glEnable(GL_SCISSOR_TEST);
@@ -47,6 +64,32 @@ void FillClientRects(CWindow& window, uint32_t backgroundArgb, const SFilledRect
         ClearTo(rect.Argb);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void DrawClientPicture(CWindow& window, int x, int y, int width, int height, const uint32_t* argbPixels)
+{
+    SClientArea area;
+    if (width <= 0 || height <= 0 || !MakeClientAreaCurrent(window, area))
+        return;
+    // A blit from a texture needs no shader; it clips to the back buffer by itself.
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, argbPixels);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    // Row 0 of the texture is the picture's top row; OpenGL counts rows from the bottom.
+    const int left = static_cast<int>(x * area.ScaleX), right = static_cast<int>((x + width) * area.ScaleX);
+    const int top = static_cast<int>((area.Height - y) * area.ScaleY);
+    const int bottom = static_cast<int>((area.Height - y - height) * area.ScaleY);
+    glBlitFramebuffer(0, 0, width, height, left, top, right, bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
 }
 
 bool ReadClientPixel(CWindow& window, int x, int y, uint32_t& argb)

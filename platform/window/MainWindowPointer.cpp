@@ -42,7 +42,30 @@ bool WarpPointerInMainWindow(int x, int y)
     if (!window)
         return false;
     SDL_WarpMouseInWindow(window, x, y);
+    RememberMainWindowPointer(x, y);
     return true;
+}
+
+namespace {
+
+bool g_HasPointer = false;
+int g_PointerX = 0;
+int g_PointerY = 0;
+
+} // namespace
+
+void RememberMainWindowPointer(int x, int y)
+{
+    g_HasPointer = true;
+    g_PointerX = x;
+    g_PointerY = y;
+}
+
+bool GetRememberedMainWindowPointer(int& x, int& y)
+{
+    x = g_PointerX;
+    y = g_PointerY;
+    return g_HasPointer;
 }
 
 } // namespace kt::platform

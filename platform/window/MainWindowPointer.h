@@ -12,4 +12,10 @@ bool ScreenToMainWindow(int& x, int& y);
 // Puts the pointer at a point of the main window's client area.
 bool WarpPointerInMainWindow(int x, int y);
 
+// Where the pointer was last seen in the main window: its last pointer event taken, or
+// where the program last put it; false before either. The display server's own idea of
+// the pointer may be older (X11 refreshes it only now and then) or missing (Wayland).
+void RememberMainWindowPointer(int x, int y);
+bool GetRememberedMainWindowPointer(int& x, int& y);
+
 } // namespace kt::platform

@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 
 #include "platform/window/Screen.h"
+#include "platform/window/ServerWindowSize.h"
 
 #include <SDL.h>
 
@@ -106,14 +107,15 @@ void CWindow::SetClientSize(int width, int height)
 void CWindow::GetClientSize(int& width, int& height) const
 {
     width = height = 0;
-    if (m_Window)
+    if (m_Window && !ReadServerWindowSize(m_Window, width, height))
         SDL_GetWindowSize(m_Window, &width, &height);
 }
 
 void CWindow::GetDrawableSize(int& width, int& height) const
 {
     width = height = 0;
-    if (m_Window)
+    // Where the server is asked, window and drawable have the same pixels.
+    if (m_Window && !ReadServerWindowSize(m_Window, width, height))
         SDL_GL_GetDrawableSize(m_Window, &width, &height);
 }
 

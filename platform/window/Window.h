@@ -24,7 +24,8 @@ public:
     bool SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     void SetClientSize(int width, int height);
-    // In window coordinates, as the mouse reports them.
+    // The sizes the window really has, which after a full-screen switch may not be the
+    // ones asked for. In window coordinates, as the mouse reports them.
     void GetClientSize(int& width, int& height) const;
     // In pixels of the OpenGL drawable (differs from the client size on scaled displays).
     void GetDrawableSize(int& width, int& height) const;

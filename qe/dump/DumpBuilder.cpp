@@ -3,77 +3,56 @@
 #include "core/settings/ColorAttribute.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qe {
 
-CDumpBuilder::CDumpBuilder() : m_Staging(new uint8_t[kStagingSize]())
+CDumpBuilder::CDumpBuilder(size_t expectedBytes)
 {
+    // Only the pages written are ever touched: a generous bound costs address space, not
+    // memory, where growing past a short one copies the image.
+    m_Image.reserve(expectedBytes);
 }
 
 uint8_t* CDumpBuilder::PlaceBytes(size_t count)
 {
     if (!HasRoom(count))
         return nullptr;
-    uint8_t* at = m_Staging.get() + m_Cursor;
-    m_Cursor += count;
-    return at;
-}
-
-uint8_t* CDumpBuilder::Flush()
-{
-    if (m_Cursor == 0)
-        return nullptr;
-    SChunk chunk{Allocate(m_Cursor), m_Cursor};
-    std::memcpy(chunk.Bytes, m_Staging.get(), m_Cursor);
-    m_Total += m_Cursor;
-    // Only the used part can be non-zero: clearing it leaves the whole area zero.
-    std::memset(m_Staging.get(), 0, m_Cursor);
-    m_Cursor = 0;
-    m_Chunks.push_back(chunk);
-    return chunk.Bytes;
-}
-
-uint8_t* CDumpBuilder::Allocate(size_t count)
-{
-    // Chunks stay 8-aligned, so records are patched in place.
-    const size_t rounded = (count + 7) & ~size_t(7);
-    if (m_Blocks.empty() || rounded > m_BlockSize - m_BlockUsed) {
-        m_BlockSize = std::max<size_t>(rounded, 1 << 20);
-        m_Blocks.push_back({std::unique_ptr<uint8_t[]>(new uint8_t[m_BlockSize]), m_BlockSize});
-        m_BlockUsed = 0;
-    }
-    uint8_t* at = m_Blocks.back().Bytes.get() + m_BlockUsed;
-    m_BlockUsed += rounded;
-    return at;
+    const size_t at = m_Image.size();
+    // A record never moves while it is built: its parts are filled in through addresses.
+    if (at == m_RecordStart && m_Image.capacity() - at < kRecordLimit)
+        m_Image.reserve(std::max(m_Image.capacity() * 2, at + kRecordLimit));
+    m_Image.resize(at + count);
+    return m_Image.data() + at;
 }
 
 void CDumpBuilder::Rewind(const SMark& mark)
 {
-    std::memset(m_Staging.get(), 0, m_Cursor);
-    m_Cursor = 0;
-    if (mark.Chunks < m_Chunks.size())
-        m_Chunks.resize(mark.Chunks);
-    m_Total = mark.Total;
+    m_Image.resize(static_cast<size_t>(mark.Total));
+    m_RecordStart = mark.Total;
 }
 
 std::vector<uint8_t> CDumpBuilder::Join()
 {
-    std::vector<uint8_t> image;
-    image.reserve(static_cast<size_t>(m_Total));
-    // Chunks lie in the blocks in order: a block the copy has left is freed at once, so
-    // the image and all the blocks are never held together.
-    size_t block = 0;
-    for (const SChunk& chunk : m_Chunks) {
-        while (block < m_Blocks.size() && !(chunk.Bytes >= m_Blocks[block].Bytes.get() &&
-                                            chunk.Bytes < m_Blocks[block].Bytes.get() + m_Blocks[block].Size))
-            m_Blocks[block++].Bytes.reset();
-        image.insert(image.end(), chunk.Bytes, chunk.Bytes + chunk.Count);
-    }
-    m_Chunks.clear();
-    m_Blocks.clear();
-    m_BlockUsed = m_BlockSize = 0;
-    m_Total = 0;
+    std::vector<uint8_t> image = std::move(m_Image);
+    m_Image.clear();
+    m_RecordStart = 0;
     return image;
+}
+
+CDumpBuilder::SCounts CDumpBuilder::Count(const kt::core::CSettingsGroup& document)
+{
+    SCounts counts;
+    std::vector<const kt::core::CSettingsGroup*> pending{&document};
+    while (!pending.empty()) {
+        const kt::core::CSettingsGroup* element = pending.back();
+        pending.pop_back();
+        ++counts.Elements;
+        counts.Attributes += element->GetAttributeCount();
+        for (const auto& child : element->GetChildren())
+            pending.push_back(child.get());
+    }
+    return counts;
 }
 
 kt::core::CColor& CDumpBuilder::ReadColorAttribute(const kt::core::CSettingsGroup& group, kt::core::CColor& out,

@@ -5,31 +5,46 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
 
 namespace qe {
 
-// Builds the quest engine's binary dumps from their XML sources. Records are placed in
-// a staging area, then flushed into chunks of exactly their size; a flushed chunk keeps
-// its address, so a record whose counts and sizes are known only after its children
-// are written is patched there. Join makes the chunks one image.
+// Builds the quest engine's binary dumps from their XML sources, straight into the one
+// buffer that becomes the image. The buffer is reserved ahead from a bound on the image's
+// size, so it rarely moves while it grows; a record whose counts and sizes are known only
+// after its children are written is patched through its offset, which stays valid when it
+// does move.
 class CDumpBuilder {
 public:
-    static constexpr size_t kStagingSize = 0x20000;
+    // The most bytes one record (what is placed between two flushes) may take.
+    static constexpr size_t kRecordLimit = 0x20000;
 
-    CDumpBuilder();
+    // expectedBytes: the bound the buffer is reserved to.
+    explicit CDumpBuilder(size_t expectedBytes = 0);
     CDumpBuilder(const CDumpBuilder&) = delete;
     CDumpBuilder& operator=(const CDumpBuilder&) = delete;
 
-    // Room for count more bytes in the staging area.
-    bool HasRoom(size_t count) const { return count <= kStagingSize - m_Cursor; }
-    // count zero bytes at the cursor, the cursor moved past them; null (nothing placed)
-    // when the staging area has no room for them.
+    // A flushed record by its offset in the image; reached through it, never kept as a
+    // pointer, because placing more may move the image.
+    template <typename T>
+    class CRecord {
+    public:
+        CRecord(CDumpBuilder& builder, uint64_t offset) : m_Builder(&builder), m_Offset(offset) {}
+        T* operator->() const { return reinterpret_cast<T*>(m_Builder->m_Image.data() + m_Offset); }
+
+    private:
+        CDumpBuilder* m_Builder;
+        uint64_t m_Offset;
+    };
+
+    // Room for count more bytes in the current record.
+    bool HasRoom(size_t count) const { return count <= kRecordLimit - (m_Image.size() - m_RecordStart); }
+    // count zero bytes added to the current record; null (nothing placed) when the record
+    // has no room for them. The address holds until the record is flushed.
     uint8_t* PlaceBytes(size_t count);
-    // A zeroed record constructed in place at the cursor; null when it does not fit.
+    // A zeroed record part constructed in place; null when it does not fit.
     template <typename T>
     T* Place()
     {
@@ -37,21 +52,33 @@ public:
         uint8_t* at = PlaceBytes(sizeof(T));
         return at ? new (at) T() : nullptr;
     }
-    // Moves the staged bytes into a new chunk and returns its address (null when nothing
-    // was staged); the staging area is empty and zero again.
-    uint8_t* Flush();
-    // Bytes moved into chunks so far.
-    uint64_t GetTotal() const { return m_Total; }
-    // Where the builder stands, taken with nothing staged, to drop a refused element.
+    // Ends the current record, which a later patch reaches through the result.
+    template <typename T = uint8_t>
+    CRecord<T> Flush()
+    {
+        const uint64_t start = m_RecordStart;
+        m_RecordStart = m_Image.size();
+        return CRecord<T>(*this, start);
+    }
+    // Bytes of the records ended so far.
+    uint64_t GetTotal() const { return m_RecordStart; }
+    // Where the builder stands, taken with no record open, to drop a refused element.
     struct SMark {
-        size_t Chunks;
         uint64_t Total;
     };
-    SMark Mark() const { return {m_Chunks.size(), m_Total}; }
-    // Drops everything placed since the mark (chunks and staged bytes).
+    SMark Mark() const { return {m_RecordStart}; }
+    // Drops everything placed since the mark.
     void Rewind(const SMark& mark);
-    // The chunks as one image, in order; the builder is empty afterwards.
+    // The image, given away without a copy; the builder is empty afterwards.
     std::vector<uint8_t> Join();
+
+    // Elements and attributes of a document and everything beneath it: the counts a
+    // writer bounds its image's size from.
+    struct SCounts {
+        size_t Elements = 0;
+        size_t Attributes = 0;
+    };
+    static SCounts Count(const kt::core::CSettingsGroup& document);
 
     // The colour attribute reader shared by the quest dumps and the widget templates:
     // "#A R G B" or a decimal 0xAARRGGBB; an empty or absent value gives every channel 0.
@@ -59,25 +86,8 @@ public:
                                                 const kt::core::CNameString88& key);
 
 private:
-    struct SChunk {
-        uint8_t* Bytes;
-        size_t Count;
-    };
-    // Chunks are carved from large blocks: one allocation per chunk would cost more
-    // than the building.
-    uint8_t* Allocate(size_t count);
-
-    std::vector<SChunk> m_Chunks;
-    struct SBlock {
-        std::unique_ptr<uint8_t[]> Bytes;
-        size_t Size;
-    };
-    std::vector<SBlock> m_Blocks;
-    size_t m_BlockUsed = 0;
-    size_t m_BlockSize = 0;
-    uint64_t m_Total = 0;
-    std::unique_ptr<uint8_t[]> m_Staging;
-    size_t m_Cursor = 0;
+    std::vector<uint8_t> m_Image;
+    uint64_t m_RecordStart = 0;
 };
 
 } // namespace qe

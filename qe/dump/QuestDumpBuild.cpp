@@ -62,7 +62,7 @@ SQuestPoint ReadPoint(const CSettingsGroup& element, const CNameString88& attrib
 
 class CQuestImageWriter {
 public:
-    explicit CQuestImageWriter(const CSettingsGroup& document) : m_Xml(document) {}
+    explicit CQuestImageWriter(const CSettingsGroup& document) : m_Xml(document), m_Builder(Bound(document)) {}
 
     std::vector<uint8_t> Build()
     {
@@ -76,12 +76,19 @@ public:
     }
 
 private:
+    // No element of the document makes more than the largest object record, unless it
+    // has a long hint: a bound that falls short only costs the image one more move.
+    static size_t Bound(const CSettingsGroup& document)
+    {
+        return CDumpBuilder::Count(document).Elements * (sizeof(SQuestObjectHeader) + sizeof(SQuestVideoPayload));
+    }
+
     void WriteLevel(const CSettingsGroup& element)
     {
         const uint64_t start = m_Builder.GetTotal();
         auto* placed = m_Builder.Place<SQuestLevelRecord>();
         MakeNameField(placed->Name, CQuestXml::Text(element, kKey_id), true, "quest.xml: level id");
-        auto* level = reinterpret_cast<SQuestLevelRecord*>(m_Builder.Flush());
+        auto level = m_Builder.Flush<SQuestLevelRecord>();
         int32_t count = 0;
         for (const CSettingsGroup* scene : CQuestXml::GetScenes(element)) {
             WriteScene(*scene);
@@ -108,7 +115,7 @@ private:
         std::sscanf(CQuestXml::Text(element, kKey_size), "%i %i", &placed->Width, &placed->Height);
         std::sscanf(CQuestXml::Text(element, kKey_work_area), "%i %i %i %i", &placed->WorkArea[0],
                     &placed->WorkArea[1], &placed->WorkArea[2], &placed->WorkArea[3]);
-        auto* scene = reinterpret_cast<SQuestSceneRecord*>(m_Builder.Flush());
+        auto scene = m_Builder.Flush<SQuestSceneRecord>();
         int32_t count = 0;
         if (objects) {
             for (const auto& child : objects->GetChildren())
@@ -152,7 +159,7 @@ private:
         case ObjectKindGroup: {
             const uint64_t start = m_Builder.GetTotal();
             m_Builder.Place<SQuestGroupPayload>();
-            auto* group = reinterpret_cast<SQuestGroupPayload*>(m_Builder.Flush());
+            auto group = m_Builder.Flush<SQuestGroupPayload>();
             int32_t count = 0;
             for (const auto& child : element.GetChildren())
                 count += WriteObject(*child) ? 1 : 0;
@@ -165,7 +172,7 @@ private:
             placed->Offset = ReadPoint(element, kKey_offset);
             placed->Size = ReadPoint(element, kKey_size);
             placed->Angle = element.GetFloat(kKey_angle);
-            auto* area = reinterpret_cast<SQuestAreaPayload*>(m_Builder.Flush());
+            auto area = m_Builder.Flush<SQuestAreaPayload>();
             // Only "point" children are points: anything else would make the list
             // longer than its count.
             int32_t count = 0;

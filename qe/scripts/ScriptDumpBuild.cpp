@@ -56,7 +56,7 @@ struct SRefused {
 
 class CScriptImageWriter {
 public:
-    explicit CScriptImageWriter(const CSettingsGroup& document) : m_Xml(document)
+    explicit CScriptImageWriter(const CSettingsGroup& document) : m_Xml(document), m_Builder(Bound(document))
     {
         for (int kind = 0; kind < BlockKindCount; ++kind)
             m_Kinds[kind] = kt::core::CInternedName(CNameString88(kBlockElementNames[kind]));
@@ -74,10 +74,12 @@ public:
     }
 
 private:
-    template <typename T>
-    T* Patch(uint8_t* chunk)
+    // No element makes more than the largest block record, and an attribute no more than
+    // one argument pair.
+    static size_t Bound(const CSettingsGroup& document)
     {
-        return reinterpret_cast<T*>(chunk);
+        const CDumpBuilder::SCounts counts = CDumpBuilder::Count(document);
+        return counts.Elements * sizeof(SSceneBlockRecord) + counts.Attributes * sizeof(SNamePair);
     }
 
     void WriteLevel(const CSettingsGroup& element)
@@ -85,7 +87,7 @@ private:
         const uint64_t start = m_Builder.GetTotal();
         auto* placed = m_Builder.Place<SScriptLevelRecord>();
         MakeNameField(placed->Name, CQuestXml::Text(element, kKey_id), true, "quest.xml: level id");
-        auto* level = Patch<SScriptLevelRecord>(m_Builder.Flush());
+        auto level = m_Builder.Flush<SScriptLevelRecord>();
         int32_t scenes = 0;
         int32_t blocks = 0;
         for (const CSettingsGroup* scene : CQuestXml::GetScenes(element)) {
@@ -108,7 +110,7 @@ private:
                                              CQuestXml::Text(scene, kKey_id), CQuestXml::Text(scene, kKey_guid));
         const uint64_t start = m_Builder.GetTotal();
         m_Builder.Place<SScriptSceneHeader>()->Guid.Set(PackGuid(CQuestXml::Text(scene, kKey_guid)));
-        auto* header = Patch<SScriptSceneHeader>(m_Builder.Flush());
+        auto header = m_Builder.Flush<SScriptSceneHeader>();
         // One walk sorts the blocks by kind, in the order each kind is written: a
         // child of the kind's name, then the kind's members of that child's columns.
         std::vector<const CSettingsGroup*> blocks[BlockKindCount];
@@ -198,7 +200,7 @@ private:
             auto* placed = PlaceBlock<SActionBlockRecord>(element);
             Name(placed->Object, element, kKey_object, true);
             Name(placed->ActiveObject, element, kKey_active_object, true);
-            auto* record = Patch<SActionBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SActionBlockRecord>();
             record->ConditionCount = Count16(WriteInputs(element, "condition_inputs"), "too many condition inputs");
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             uint16_t flags = element.GetBool(kKey_ignored_by_hint) ? ActionFlagIgnoredByHint : 0;
@@ -214,7 +216,7 @@ private:
         case BlockKindEnvironment: {
             auto* placed = PlaceBlock<SEnvironmentBlockRecord>(element);
             Name(placed->Object, element, kKey_object, false);
-            auto* record = Patch<SEnvironmentBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SEnvironmentBlockRecord>();
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             record->BlockCount = Count16(WriteInputs(element, "block_inputs"), "too many block inputs");
             record->CommandListCount = static_cast<int32_t>(WriteCommandLists(element));
@@ -223,7 +225,7 @@ private:
         }
         case BlockKindAutoAction: {
             PlaceBlock<SAutoActionBlockRecord>(element);
-            auto* record = Patch<SAutoActionBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SAutoActionBlockRecord>();
             record->Flags = WriteTree(FindTree(element, "commands")) ? CommandsPresent : 0;
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             record->Header.ByteSize = static_cast<int32_t>(m_Builder.GetTotal() - start);
@@ -233,7 +235,7 @@ private:
             auto* placed = PlaceBlock<SSceneBlockRecord>(element);
             Name(placed->Object, element, kKey_object, false);
             Name(placed->Scene, element, kKey_scene, false);
-            auto* record = Patch<SSceneBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SSceneBlockRecord>();
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             record->BlockCount = Count16(WriteInputs(element, "block_inputs"), "too many block inputs");
             uint16_t flags = WriteTree(FindTree(element, "preopen_commands")) ? SceneFlagPreOpen : 0;
@@ -258,7 +260,7 @@ private:
             }
             placed->ArgumentCount = Count16(count, "too many arguments");
             placed->Flags = element.GetBool(kKey_ignored_by_hint) ? uint32_t(MinigameFlagIgnoredByHint) : 0u;
-            auto* record = Patch<SMinigameBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SMinigameBlockRecord>();
             record->ConditionCount = Count16(WriteInputs(element, "condition_inputs"), "too many condition inputs");
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             record->CommandsOffset = offset();
@@ -269,7 +271,7 @@ private:
         }
         case BlockKindSceneEvent: {
             PlaceBlock<SSceneEventBlockRecord>(element);
-            auto* record = Patch<SSceneEventBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SSceneEventBlockRecord>();
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             uint16_t flags = std::strcmp(CQuestXml::Text(element, kKey_event), "open") == 0 ? uint16_t(SceneEventFlagOpen) : uint16_t(0);
             if (WriteTree(FindTree(element, "commands")))
@@ -280,7 +282,7 @@ private:
         }
         case BlockKindGroup: {
             PlaceBlock<SGroupBlockRecord>(element);
-            auto* record = Patch<SGroupBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SGroupBlockRecord>();
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             record->BlockCount = Count16(WriteInputs(element, "block_inputs"), "too many block inputs");
             record->MemberCount = static_cast<uint32_t>(WriteMembers(element));
@@ -289,7 +291,7 @@ private:
         }
         case BlockKindCycle: {
             PlaceBlock<SCycleBlockRecord>(element);
-            auto* record = Patch<SCycleBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SCycleBlockRecord>();
             record->UnblockCount = Count16(WriteInputs(element, "unblock_inputs"), "too many unblock inputs");
             record->BlockCount = Count16(WriteInputs(element, "block_inputs"), "too many block inputs");
             record->LoopCount = Count16(WriteInputs(element, "loop_blocks"), "too many loop blocks");
@@ -299,7 +301,7 @@ private:
         }
         default: {
             PlaceBlock<SOrBlockRecord>(element);
-            auto* record = Patch<SOrBlockRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SOrBlockRecord>();
             record->InputCount = static_cast<uint32_t>(WriteInputs(element, "inputs"));
             record->Header.ByteSize = static_cast<int32_t>(m_Builder.GetTotal() - start);
             break;
@@ -351,7 +353,7 @@ private:
                 continue;
             const uint64_t start = m_Builder.GetTotal();
             Name(m_Builder.Place<SCommandListHeader>()->ActiveObject, *child, "active_object", true);
-            auto* header = Patch<SCommandListHeader>(m_Builder.Flush());
+            auto header = m_Builder.Flush<SCommandListHeader>();
             if (!child->GetChildren().empty())
                 header->HasTree = WriteTree(child->GetChildren().front().get()) ? 1 : 0;
             header->ByteSize = static_cast<int32_t>(m_Builder.GetTotal() - start);
@@ -369,7 +371,7 @@ private:
         const bool parallel = CQuestXml::IsNamed(element, "parallel");
         if (parallel || CQuestXml::IsNamed(element, "sequence")) {
             m_Builder.Place<SCommandGroupRecord>()->Header.Kind = parallel ? CommandKindParallel : CommandKindSequence;
-            auto* record = Patch<SCommandGroupRecord>(m_Builder.Flush());
+            auto record = m_Builder.Flush<SCommandGroupRecord>();
             int32_t count = 0;
             for (const auto& child : element.GetChildren())
                 count += WriteCommand(*child) ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "platform/shell/WindowMessages.h"
 #include "tests/wrapper/WrapperFakes.h"
+#include "wrapper/src/TextLines.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -394,6 +395,24 @@ TEST(MainFormInputTest, KeysAndRightButton)
     EXPECT_EQ(rig.TakeCalls(), Calls{"rightclick \"rightclick\""});
     rig.Form->OnRightButtonDown(10, 900);
     EXPECT_TRUE(rig.TakeCalls().empty());
+}
+
+TEST(MainFormInputTest, LeftButtonReachesTheMovieAtItsPlace)
+{
+    CFormRig rig;
+    kt::test::WriteDiskFile(rig.Folder / "program" / "data",
+                            "#stand-in movie\nclick 0 0 10 10 send " +
+                                Command("&lt;data fileName=&quot;options&quot;&gt;clicked&lt;/data&gt;") + "\n");
+    rig.Start({"noCheckFS"});
+    rig.Form->OnLeftButtonDown(5, 900); // below the movie
+    rig.Movie.Advance(0);
+    std::string stored;
+    ASSERT_TRUE(ReadFileBytes(rig.SaveFolder() + "options", stored));
+    EXPECT_EQ(stored.find("clicked"), std::string::npos);
+    rig.Form->OnLeftButtonDown(5, 5);
+    rig.Movie.Advance(1);
+    ASSERT_TRUE(ReadFileBytes(rig.SaveFolder() + "options", stored));
+    EXPECT_NE(stored.find("clicked"), std::string::npos) << stored;
 }
 
 TEST(MainFormInputTest, SlowProcessorToldAfterFiveSeconds)

@@ -2,8 +2,11 @@
 
 #include "core/text/Utf.h"
 #include "tests/wrapper/WrapperFakes.h"
+#include "wrapper/src/BmpPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace wrapper {
 namespace {
@@ -15,8 +18,44 @@ public:
         Rects.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
                         std::to_string(height) + " " + std::to_string(argb & 0xFFFFFF));
     }
+    void DrawPicture(int x, int y, const SMoviePicture& picture) override
+    {
+        Pictures.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(picture.Width) + "x" +
+                           std::to_string(picture.Height) + " " + std::to_string(picture.Argb[0] & 0xFFFFFF));
+    }
     std::vector<std::string> Rects;
+    std::vector<std::string> Pictures;
 };
+
+void Put32(std::string& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>(value >> shift);
+}
+
+// A BMP file as the picture tool writes one; every pixel the given BGR(A) bytes.
+std::string MakeBmp(int width, int height, int bits, const std::string& pixel, uint32_t compression = 0)
+{
+    const size_t rowSize = (static_cast<size_t>(width) * (bits / 8) + 3) & ~size_t{3};
+    std::string out = "BM";
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(width));
+    Put32(out, static_cast<uint32_t>(height));
+    out += std::string{1, 0} + static_cast<char>(bits) + '\0';
+    Put32(out, compression);
+    out.resize(54, '\0');
+    for (int row = 0; row < std::abs(height); ++row) {
+        std::string line;
+        for (int x = 0; x < width; ++x)
+            line += pixel;
+        line.resize(rowSize, '\0');
+        out += line;
+    }
+    return out;
+}
 
 TEST(StandInMovieTest, ScriptedRequestsAndAnswers)
 {
@@ -79,6 +118,106 @@ TEST(StandInMovieTest, OtherFilesPlayNothing)
     EXPECT_TRUE(CStandInMovie::SplitInvoke(testing::Invoke("a", "b<c"), name, argument));
     EXPECT_EQ(name + "|" + argument, "a|b<c");
     EXPECT_FALSE(CStandInMovie::SplitInvoke("<invoke name=\"a\"></invoke>", name, argument));
+}
+
+TEST(StandInMovieTest, BmpPicturesAreReadOrRefused)
+{
+    // Bottom-up rows: the last stored row is the top one.
+    std::string twoRows = MakeBmp(3, 2, 24, std::string("\x10\x20\x30", 3));
+    twoRows.replace(54 + 12, 3, "\x01\x02\x03");
+    SMoviePicture picture;
+    std::string why;
+    ASSERT_TRUE(DecodeBmp(twoRows, picture, why)) << why;
+    EXPECT_EQ(picture.Width * 10 + picture.Height, 32);
+    EXPECT_EQ(picture.Argb[0], 0xFF030201u);
+    EXPECT_EQ(picture.Argb[3], 0xFF302010u);
+    ASSERT_TRUE(DecodeBmp(MakeBmp(2, -1, 32, std::string("\x10\x20\x30\x00", 4)), picture, why)) << why;
+    EXPECT_EQ(picture.Argb[1], 0xFF302010u);
+
+    std::string truncated = MakeBmp(4, 4, 24, "abc");
+    truncated.pop_back();
+    std::string farPixels = MakeBmp(1, 1, 24, "abc");
+    farPixels.replace(10, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    std::string endlessHeight = MakeBmp(1, 1, 24, "abc");
+    endlessHeight.replace(22, 4, std::string("\x00\x00\x00\x80", 4)); // the lowest 32-bit number
+    const struct {
+        const char* Case;
+        std::string Bytes;
+    } refused[] = {
+        {"no header", "BM"},
+        {"other file", "GIF89a" + std::string(60, '\0')},
+        {"compressed", MakeBmp(1, 1, 32, "abcd", 3)},
+        {"palette", MakeBmp(4, 1, 8, "a")},
+        {"empty", MakeBmp(0, 1, 24, "abc")},
+        {"larger than any screen", MakeBmp(5000, 1, 24, "abc")},
+        {"height without end", endlessHeight},
+        {"pixels cut short", truncated},
+        {"pixels past the end", farPixels},
+    };
+    for (const auto& entry : refused) {
+        why.clear();
+        EXPECT_FALSE(DecodeBmp(entry.Bytes, picture, why)) << entry.Case;
+        EXPECT_FALSE(why.empty()) << entry.Case;
+    }
+}
+
+TEST(StandInMovieTest, PicturesAndClickAreas)
+{
+    kt::test::CTempFolder folder("kt_stand_in");
+    for (const auto& [name, pixel] : {std::pair{"red.bmp", "\x00\x00\xFF"}, std::pair{"green.bmp", "\x00\xFF\x00"}})
+        std::ofstream((folder / name).string(), std::ios::binary) << MakeBmp(2, 1, 24, std::string(pixel, 3));
+    const std::string script = "#stand-in movie\n"
+                               "colour 000010\n"
+                               "picture 10 20 red.bmp\n"
+                               "click 0 0 50 50 send hello\n"
+                               "click 40 40 20 20 show 10 20 green.bmp\n"
+                               "on checkFullScreen true show 30 30 green.bmp\n"
+                               "on checkFullScreen ignore\n"
+                               "picture 0 0 ../red.bmp\n"
+                               "picture 0 0 /dev/zero\n"
+                               "picture 0 0 missing.bmp\n"
+                               "picture 0 0\n"
+                               "click 0 0 0 5 send empty area\n"
+                               "click 0 0 5 5 wave\n";
+    CStandInMovie movie;
+    std::vector<std::string> requests;
+    movie.SetOnFlashCall([&](const std::u16string& request) { requests.push_back(kt::core::WideToUtf8(request)); });
+    movie.SetMovie((folder / "missing-movie").string()); // painting needs a movie
+    ASSERT_TRUE(movie.LoadScript(script, folder.Path().string()));
+    movie.Left = -171;
+    movie.Top = 5;
+    movie.Width = 1366;
+    movie.Height = 768;
+    const auto paint = [&] {
+        CRecordingCanvas canvas;
+        movie.Paint(canvas);
+        return canvas.Pictures;
+    };
+    EXPECT_EQ(paint(), std::vector<std::string>{"-161,25 2x1 " + std::to_string(0xFF0000)});
+
+    // Clicks come in client coordinates; both areas hold (45, 45) of the movie.
+    movie.LeftButtonDown(-171 + 45, 5 + 45);
+    EXPECT_TRUE(requests.empty()); // sent after the click has returned
+    movie.Advance(0);
+    EXPECT_EQ(requests, std::vector<std::string>{"hello"});
+    EXPECT_EQ(paint(), std::vector<std::string>{"-161,25 2x1 " + std::to_string(0x00FF00)});
+    movie.LeftButtonDown(-171 + 60, 5 + 45);
+    movie.LeftButtonDown(-171 + 45, 5 + 50);
+    movie.Advance(10);
+    EXPECT_EQ(requests.size(), 1u);
+
+    movie.CallFunction(kt::core::Utf8ToWide(testing::Invoke("checkFullScreen", "false")));
+    EXPECT_EQ(paint().size(), 1u);
+    movie.CallFunction(kt::core::Utf8ToWide(testing::Invoke("checkFullScreen", "true")));
+    EXPECT_EQ(paint().back(), "-141,35 2x1 " + std::to_string(0x00FF00));
+
+    // Without a folder no picture is read, and the rest of the script still plays.
+    ASSERT_TRUE(movie.LoadScript(script));
+    EXPECT_TRUE(paint().empty());
+    movie.LeftButtonDown(-171, 5);
+    movie.Advance(20);
+    EXPECT_EQ(requests.back(), "hello");
+    EXPECT_EQ(requests.size(), 2u);
 }
 
 TEST(StandInMovieTest, FormTimersRunInDueOrder)

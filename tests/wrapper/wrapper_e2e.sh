@@ -2,7 +2,8 @@
 # The wrapper as a player starts it, under a display, in a fresh home folder, with the
 # stand-in player running a script of its own: the warning without a player, the
 # start-up calls in order, a save that comes back byte for byte at the next start, a
-# bonus exported once, and only an https survey link reaching a recording xdg-open.
+# bonus exported once, and only an https survey link reaching a recording xdg-open; then
+# the shipped demo movie clicked through with the mouse, its answers read from the screen.
 # Usage: wrapper_e2e.sh <path of wrapper>
 set -euo pipefail
 program=$(realpath "$1")
@@ -128,10 +129,78 @@ took=$(($(date +%s) - started))
 [ "$took" -ge 4 ] || fail "unanswered close ended after $took s"
 [ "$(calls | grep -c externalExit)" = 1 ] || fail "externalExit sent $(calls | grep -c externalExit) times"
 grep -aq "did not end in time" "$log" || fail "no forced end in the log"
-# The shipped demo movie plays to its end: its saves, its sketch, exit code 0.
-cp "$demo/data" "$game/data"
-run
-[ "$status" = 0 ] || fail "demo movie: exit status $status"
-grep -q 'scene name=&quot;harbour&quot;' "$save/slots/1" || fail "demo movie: no save in slots/1"
+# The shipped demo movie, clicked through as a user would with the mouse: it says what it
+# is, each button's answer appears beside it, Quit ends the program and the link opens.
+cp "$demo/data" "$demo"/movie_*.bmp "$game/"
+rm -f "$save/options" "$tmp/xdg-open.record"
+screen="$(dirname "$(realpath "$0")")/../support/xscreen.py"
+title="Mirewood Chronicles (demo)"
+# The client area's place on the screen and the movie's left edge in it (the movie is
+# 1366 pixels wide, centred; its top is the window's).
+place_movie() {
+  read -r window_x window_y window_width < <(xwininfo -name "$title" |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} END{print x, y, w}')
+  movie_x=$((window_x + (window_width - 1366) / 2))
+  movie_y=$window_y
+}
+holds() { # movie x, movie y, picture...: whether the screen holds one of the pictures there
+  local x=$1 y=$2 picture
+  shift 2
+  place_movie
+  for picture in "$@"; do
+    python3 "$screen" shows $((movie_x + x)) $((movie_y + y)) "$game/$picture" >/dev/null && return 0
+  done
+  return 1
+}
+shows() { # movie x, movie y, picture...: waits until the screen holds one of them there
+  local at=("$@")
+  wait_for 'holds "${at[@]}"' 20 || fail "demo movie: none of ${*:3} shown at $1, $2"
+}
+click() { # movie x, movie y
+  place_movie
+  python3 "$screen" click $((movie_x + $1)) $((movie_y + $2))
+}
+demo_start() {
+  "$game/wrapper" --stand-in &
+  pid=$!
+  pids=("$pid")
+  wait_for 'xwininfo -root -tree | grep -qF "\"$title\""' 60 || fail "demo movie: no window"
+}
+demo_end() { # waits for the program the Quit button ended
+  wait_for '! kill -0 "$pid" 2>/dev/null' 30 || fail "demo movie: still running after Quit"
+  status=0
+  wait "$pid" || status=$?
+  pids=()
+  [ "$status" = 0 ] || fail "demo movie: exit status $status"
+}
+demo_start
+shows 221 40 movie_title.bmp
+for button in save:230 fullscreen:310 window:390 link:470 bonus:550 quit:630; do
+  shows 221 "${button#*:}" "movie_${button%:*}.bmp"
+done
+shows 481 230 movie_answer_nosave.bmp
+! holds 481 350 movie_answer_fullscreen.bmp movie_answer_windowed.bmp || fail "demo movie: a screen answer before the click"
+click 340 260
+shows 481 230 movie_answer_saved.bmp
+# A display without the wanted mode refuses full screen; either way the host answers.
+click 340 340
+shows 481 350 movie_answer_fullscreen.bmp movie_answer_windowed.bmp
+click 340 420
+shows 481 350 movie_answer_windowed.bmp
+click 340 500
+shows 481 470 movie_answer_link.bmp
+click 340 580
+shows 481 550 movie_answer_bonus.bmp
+[ ! -e "$tmp/xdg-open.record" ] || fail "demo movie: the link opened before the end"
+click 340 660
+demo_end
+grep -q 'sound volume=&quot;80&quot;' "$save/options" || fail "demo movie: Save stored nothing"
 [ -s "$HOME/Documents/Mirewood Chronicles CE/Concept Art/sketch1.jpg" ] || fail "demo movie: no sketch exported"
+wait_for '[ -s "$tmp/xdg-open.record" ]' 10 || fail "demo movie: link not opened at the end"
+[ "$(cat "$tmp/xdg-open.record")" = "https://example.com/" ] || fail "demo movie: xdg-open got $(cat "$tmp/xdg-open.record")"
+# The next start loads what Save stored.
+demo_start
+shows 481 230 movie_answer_loaded.bmp
+click 340 660
+demo_end
 echo "wrapper end to end: ok"

@@ -501,6 +501,12 @@ void TfrmMain::OnKeyUp(uint16_t virtualKey, bool altHeld)
         CallFunctionEx("externalEscape", "fs");
 }
 
+void TfrmMain::OnLeftButtonDown(int x, int y)
+{
+    if (m_MovieAlive && ShockwaveFlashEx1.Contains(x, y))
+        ShockwaveFlashEx1.LeftButtonDown(x, y);
+}
+
 void TfrmMain::OnRightButtonDown(int x, int y)
 {
     if (m_MovieAlive && ShockwaveFlashEx1.Contains(x, y))

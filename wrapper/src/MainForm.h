@@ -39,7 +39,8 @@ public:
     void OnMinimize();
     void OnKeyDown(uint16_t virtualKey);
     void OnKeyUp(uint16_t virtualKey, bool altHeld);
-    // The right button in the client area: the movie's own event inside it, else nothing.
+    // A button in the client area: the movie's own event inside it, else nothing.
+    void OnLeftButtonDown(int x, int y);
     void OnRightButtonDown(int x, int y);
     // The close box, Alt+F4, a termination request.
     void RequestClose();

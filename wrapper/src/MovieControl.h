@@ -2,14 +2,24 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace wrapper {
+
+// A picture a player shows: opaque ARGB, rows top to bottom.
+struct SMoviePicture {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Argb;
+};
 
 // Where a player draws, in client coordinates.
 class IMovieCanvas {
 public:
     virtual ~IMovieCanvas() = default;
     virtual void FillRect(int x, int y, int width, int height, uint32_t argb) = 0;
+    // Over every rectangle of the same paint; the picture stays the player's until the
+    // paint is shown. A canvas for flat colours only leaves pictures out.
+    virtual void DrawPicture(int x, int y, const SMoviePicture& picture) {}
 };
 
 // The movie player control on the main form: what the wrapper asks of it. All traffic
@@ -34,6 +44,9 @@ public:
     virtual bool CallFunction(const std::u16string& request) = 0;
     // The pointer's left button pressed in the control: the movie takes the keyboard.
     virtual void FocusClick() = 0;
+    // The left button pressed at client x, y inside the control: a player takes its own
+    // clicks, as any control does.
+    virtual void LeftButtonDown(int x, int y) {}
     // The control is gone (the wrapper refused the display); nothing reaches it after.
     virtual void Destroy() = 0;
 

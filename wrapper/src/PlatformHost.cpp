@@ -244,6 +244,11 @@ void CPlatformCanvas::FillRect(int x, int y, int width, int height, uint32_t arg
     m_Rects.push_back({x, y, width, height, static_cast<int>(argb)});
 }
 
+void CPlatformCanvas::DrawPicture(int x, int y, const SMoviePicture& picture)
+{
+    m_Pictures.push_back({x, y, &picture});
+}
+
 void CPlatformCanvas::Show(platform::CWindow& window)
 {
     std::vector<platform::SFilledRect> rects;
@@ -251,6 +256,10 @@ void CPlatformCanvas::Show(platform::CWindow& window)
         rects.push_back({rect[0], rect[1], rect[2], rect[3], static_cast<uint32_t>(rect[4])});
     m_Rects.clear();
     platform::FillClientRects(window, 0xFF000000u, rects.data(), rects.size());
+    for (const SPlacedPicture& placed : m_Pictures)
+        platform::DrawClientPicture(window, placed.X, placed.Y, placed.Picture->Width, placed.Picture->Height,
+                                    placed.Picture->Argb.data());
+    m_Pictures.clear();
     window.SwapBuffers();
 }
 

@@ -87,10 +87,16 @@ private:
 class CPlatformCanvas : public IMovieCanvas {
 public:
     void FillRect(int x, int y, int width, int height, uint32_t argb) override;
+    void DrawPicture(int x, int y, const SMoviePicture& picture) override;
     void Show(kt::platform::CWindow& window);
 
 private:
+    struct SPlacedPicture {
+        int X, Y;
+        const SMoviePicture* Picture;
+    };
     std::vector<std::array<int, 5>> m_Rects;
+    std::vector<SPlacedPicture> m_Pictures;
 };
 
 } // namespace wrapper

@@ -2,6 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
+#include "wrapper/src/BmpPicture.h"
 #include "wrapper/src/TextLines.h"
 
 #include <algorithm>
@@ -55,6 +56,25 @@ std::string TakeWord(std::string& rest)
     return word;
 }
 
+// The next word as a whole number within the movie's reach.
+bool TakeNumber(std::string& rest, int& value)
+{
+    constexpr long kReach = 100000;
+    const std::string word = TakeWord(rest);
+    char* end = nullptr;
+    const long number = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || !end || *end != '\0' || number < -kReach || number > kReach)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// Only a file beside the movie: no folder part, nothing that leads elsewhere.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
 } // namespace
 
 bool CStandInMovie::SplitInvoke(const std::string& text, std::string& name, std::string& argument)
@@ -81,12 +101,53 @@ void CStandInMovie::SetMovie(const std::string& path)
         CLog::Instance().Print(kChannel, LogWarning, "cannot read the movie %s", path.c_str());
         return;
     }
-    if (LoadScript(bytes))
-        CLog::Instance().Print(kChannel, LogInfo, "stand-in movie %s: %zu timed requests, %zu answers", path.c_str(),
-                               m_Timed.size(), m_Answers.size());
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    if (LoadScript(bytes, folder))
+        CLog::Instance().Print(kChannel, LogInfo,
+                               "stand-in movie %s: %zu timed requests, %zu answers, %zu click areas, %zu pictures",
+                               path.c_str(), m_Timed.size(), m_Answers.size(), m_Clicks.size(), m_Pictures.size());
 }
 
-bool CStandInMovie::LoadScript(const std::string& text)
+bool CStandInMovie::ReadPlacedPicture(std::string rest, const std::string& pictureFolder, SAction& action)
+{
+    action.Kind = SAction::Show;
+    if (!TakeNumber(rest, action.X) || !TakeNumber(rest, action.Y) || !IsPlainFileName(rest))
+        return false;
+    if (pictureFolder.empty()) {
+        CLog::Instance().Print(kChannel, LogWarning, "picture %s: the movie has no folder to find it in", rest.c_str());
+        return false;
+    }
+    const std::string path = pictureFolder + (pictureFolder.back() == '/' ? "" : "/") + rest;
+    std::string bytes, why;
+    SMoviePicture picture;
+    if (!ReadFileBytes(path, bytes))
+        why = "cannot be read";
+    else if (DecodeBmp(bytes, picture, why)) {
+        action.Picture = m_Pictures.size();
+        m_Pictures.push_back(std::move(picture));
+        return true;
+    }
+    CLog::Instance().Print(kChannel, LogWarning, "picture %s: %s", path.c_str(), why.c_str());
+    return false;
+}
+
+bool CStandInMovie::ReadAction(std::string rest, const std::string& pictureFolder, SAction& action)
+{
+    const std::string kind = TakeWord(rest);
+    if (kind == "ignore") {
+        action.Kind = SAction::Ignore;
+        return rest.empty();
+    }
+    if (kind == "send") {
+        action.Kind = SAction::Send;
+        action.Request = Unescape(rest);
+        return !rest.empty();
+    }
+    return kind == "show" && ReadPlacedPicture(rest, pictureFolder, action);
+}
+
+bool CStandInMovie::LoadScript(const std::string& text, const std::string& pictureFolder)
 {
     const std::vector<std::string> lines = SplitLines(DecodeTextBytes(text));
     if (lines.empty() || lines[0] != kScriptMark) {
@@ -95,6 +156,9 @@ bool CStandInMovie::LoadScript(const std::string& text)
     }
     m_Timed.clear();
     m_Answers.clear();
+    m_Clicks.clear();
+    m_Pictures.clear();
+    m_Shown.clear();
     for (size_t number = 1; number < lines.size(); ++number) {
         std::string rest = lines[number];
         if (rest.empty() || rest[0] == '#')
@@ -107,6 +171,11 @@ bool CStandInMovie::LoadScript(const std::string& text)
             good = rest.size() == 6 && end && *end == '\0';
             if (good)
                 m_Colour = 0xFF000000u | static_cast<uint32_t>(rgb);
+        } else if (keyword == "picture") {
+            SAction show;
+            good = ReadPlacedPicture(rest, pictureFolder, show);
+            if (good)
+                Perform(show);
         } else if (keyword == "at") {
             const std::string time = TakeWord(rest);
             char* end = nullptr;
@@ -116,18 +185,23 @@ bool CStandInMovie::LoadScript(const std::string& text)
                 good = true;
             }
         } else if (keyword == "on") {
-            SAnswerRule rule{TakeWord(rest), true, std::string(), false, std::string()};
-            std::string action = TakeWord(rest);
-            if (action != "send" && action != "ignore") {
+            SAnswerRule rule{TakeWord(rest), true, std::string(), SAction()};
+            const size_t space = rest.find(' ');
+            const std::string next = rest.substr(0, space);
+            if (next != "send" && next != "show" && next != "ignore") {
                 rule.AnyArgument = false;
-                rule.Argument = Unescape(action);
-                action = TakeWord(rest);
+                rule.Argument = Unescape(TakeWord(rest));
             }
-            rule.Ignore = action == "ignore";
-            rule.Request = Unescape(rest);
-            good = !rule.Function.empty() && ((rule.Ignore && rest.empty()) || (action == "send" && !rest.empty()));
+            good = !rule.Function.empty() && ReadAction(rest, pictureFolder, rule.Action);
             if (good)
                 m_Answers.push_back(rule);
+        } else if (keyword == "click") {
+            SClickRule rule{0, 0, 0, 0, SAction()};
+            good = TakeNumber(rest, rule.X) && TakeNumber(rest, rule.Y) && TakeNumber(rest, rule.Width) &&
+                   TakeNumber(rest, rule.Height) && rule.Width > 0 && rule.Height > 0 &&
+                   ReadAction(rest, pictureFolder, rule.Action);
+            if (good)
+                m_Clicks.push_back(rule);
         }
         if (!good)
             CLog::Instance().Print(kChannel, LogWarning, "movie script line %zu not understood: %s", number + 1,
@@ -152,11 +226,36 @@ bool CStandInMovie::CallFunction(const std::u16string& request)
     for (const SAnswerRule& rule : m_Answers) {
         if (rule.Function != name || (!rule.AnyArgument && rule.Argument != argument))
             continue;
-        if (!rule.Ignore)
-            m_Replies.push_back(rule.Request);
+        Perform(rule.Action);
         break;
     }
     return true;
+}
+
+void CStandInMovie::LeftButtonDown(int x, int y)
+{
+    if (m_Destroyed)
+        return;
+    const int movieX = x - Left, movieY = y - Top;
+    CLog::Instance().Print(kChannel, LogInfo, "click at %d, %d", movieX, movieY);
+    for (const SClickRule& rule : m_Clicks) {
+        if (movieX >= rule.X && movieY >= rule.Y && movieX - rule.X < rule.Width && movieY - rule.Y < rule.Height)
+            Perform(rule.Action);
+    }
+}
+
+void CStandInMovie::Perform(const SAction& action)
+{
+    if (action.Kind == SAction::Send) {
+        m_Replies.push_back(action.Request);
+    } else if (action.Kind == SAction::Show) {
+        const auto samePlace = [&](const SAction& shown) { return shown.X == action.X && shown.Y == action.Y; };
+        const auto place = std::find_if(m_Shown.begin(), m_Shown.end(), samePlace);
+        if (place == m_Shown.end())
+            m_Shown.push_back(action);
+        else
+            *place = action;
+    }
 }
 
 void CStandInMovie::Deliver(const std::string& request)
@@ -185,8 +284,11 @@ void CStandInMovie::Advance(uint32_t nowMs)
 
 void CStandInMovie::Paint(IMovieCanvas& canvas)
 {
-    if (!m_Destroyed && !m_MoviePath.empty())
-        canvas.FillRect(Left, Top, Width, Height, m_Colour);
+    if (m_Destroyed || m_MoviePath.empty())
+        return;
+    canvas.FillRect(Left, Top, Width, Height, m_Colour);
+    for (const SAction& shown : m_Shown)
+        canvas.DrawPicture(Left + shown.X, Top + shown.Y, m_Pictures[shown.Picture]);
 }
 
 } // namespace wrapper

@@ -624,9 +624,13 @@ bool CHog::LoadState(qe::CBinaryReader& reader)
             strike.Play();
             strike.Pause();
         }
-        // A flight cut short by the save counts as landed.
-        if (read[i].Flying && item.FoundParts >= item.TotalParts)
+        // A flight cut short by the save counts as landed; a clip or area item keeps its
+        // state until it lands, so it leaves the picture here as it would have then.
+        if (read[i].Flying && item.FoundParts >= item.TotalParts) {
             item.Found = true;
+            if (item.Object && !item.Object->HasStateFlags(kFound))
+                item.Object->SetStateFlags(kTaken);
+        }
         item.Flying = false;
         if (item.Found)
             ++m_FoundCount;

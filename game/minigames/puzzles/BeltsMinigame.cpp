@@ -56,6 +56,7 @@ void CBeltsMinigame::Init()
     RunBlockCommands();
     ReadBelts();
     ReadPulleys();
+    RestartPictures();
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
@@ -116,6 +117,21 @@ void CBeltsMinigame::ReadPulleys()
             pulley.Image = big->GetImage(number.c_str());
         pulley.Clip = group->GetClip((number + "_anim").c_str());
         pulley.Glow = group->GetImage((number + "_glow").c_str());
+    }
+}
+
+// Nothing is saved: the chain restarts, so every belt, glow and turning clip a saved game
+// shows goes back to the data's picture.
+void CBeltsMinigame::RestartPictures()
+{
+    for (SBelt* belt : {&m_Start, &m_Finish})
+        RestoreStartPicture(belt->Image);
+    for (int i = 0; i < m_BeltCount; ++i)
+        RestoreStartPicture(m_Belts[static_cast<size_t>(i)].Image);
+    for (SPulley& pulley : m_Pulleys) {
+        RestoreStartPicture(pulley.Image);
+        RestoreStartPicture(pulley.Clip);
+        RestoreStartPicture(pulley.Glow);
     }
 }
 
@@ -296,20 +312,27 @@ void CBeltsMinigame::AdvanceFade(SBelt& belt, int frameTime) const
     }
 }
 
+void CBeltsMinigame::AdvanceFades(int frameTime)
+{
+    for (int i = 0; i < m_BeltCount; ++i)
+        AdvanceFade(m_Belts[static_cast<size_t>(i)], frameTime);
+    AdvanceFade(m_Start, frameTime);
+    AdvanceFade(m_Finish, frameTime);
+}
+
 void CBeltsMinigame::Update()
 {
     const int frameTime = PuzzleFrameTime();
-    if (!m_Solved || m_SinceCompletion < m_PauseAfterCompletion) {
-        for (int i = 0; i < m_BeltCount; ++i)
-            AdvanceFade(m_Belts[static_cast<size_t>(i)], frameTime);
-        AdvanceFade(m_Start, frameTime);
-        AdvanceFade(m_Finish, frameTime);
-    }
+    if (!m_Solved || m_SinceCompletion < m_PauseAfterCompletion)
+        AdvanceFades(frameTime);
     if (!m_Solved || IsCompleted())
         return;
     m_SinceCompletion += frameTime;
-    if (m_SinceCompletion >= m_PauseAfterCompletion)
-        Complete();
+    if (m_SinceCompletion < m_PauseAfterCompletion)
+        return;
+    // A pause shorter than a fade would leave that belt half shown for good.
+    AdvanceFades(m_FadingTime);
+    Complete();
 }
 
 void CBeltsMinigame::Skip()

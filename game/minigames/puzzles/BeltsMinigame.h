@@ -66,12 +66,15 @@ public:
 private:
     void ReadBelts();
     void ReadPulleys();
+    void RestartPictures();
     void ReadOrder(const char* value);
     int PulleyAt(const kt::core::CPoint& point);
     int CurrentPulley() const;
     void TakeBackPending();
     void Reach(int number, SBelt& belt);
     void AdvanceFade(SBelt& belt, int frameTime) const;
+    // Every belt's fade and the start and finish belts'.
+    void AdvanceFades(int frameTime);
 
     std::array<SPulley, kPulleyCount> m_Pulleys;
     std::array<SBelt, kBeltCount> m_Belts;

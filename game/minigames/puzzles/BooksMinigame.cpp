@@ -50,6 +50,11 @@ void CBooksMinigame::Init()
             book.Area = areas ? areas->GetArea(("area" + number).c_str()) : nullptr;
             book.Sign = signs ? signs->GetImage(light.c_str()) : nullptr;
             book.Light = lights ? lights->GetClip(light.c_str()) : nullptr;
+            // Nothing is saved: every book is out again, so no sign or light of a saved
+            // game stays lit.
+            const std::initializer_list<qe::CSceneObject*> drawn = {book.Image, book.PushedImage, book.Sign, book.Light};
+            for (qe::CSceneObject* object : drawn)
+                RestoreStartPicture(object);
         }
     }
     CParameterCursor parameters(GetParameters(), GetParameterCount());
@@ -84,7 +89,18 @@ void CBooksMinigame::Skip()
     if (m_Solved || m_Skipping)
         return;
     m_Skipping = true;
-    PushNextBook();
+    // A wrong book on its way in or out is back in place at once; otherwise its return
+    // would fade it in again after the skip pushed it.
+    for (SBook& book : m_Books) {
+        if (book.Done)
+            continue;
+        book.PushTimer.reset();
+        book.ReturnTimer.reset();
+        Fade(book.Image, 1.0f);
+    }
+    // The next book's push already running goes on to the end and pushes the rest.
+    if (!m_Books[static_cast<size_t>(m_NextBook)].Done)
+        PushNextBook();
 }
 
 bool CBooksMinigame::AllDone() const

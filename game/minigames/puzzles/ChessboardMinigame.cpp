@@ -241,15 +241,19 @@ void CChessboardMinigame::Place(SPart& part)
 void CChessboardMinigame::Update()
 {
     if (m_State == StateSkipFading) {
-        const float x = Fraction(static_cast<float>(m_Timer), static_cast<float>(m_SkipFadingTime));
-        for (SPart& part : m_Parts) {
-            if (part.Placed)
-                continue;
-            Fade(part.Loose, 1.0f - x);
-            Fade(part.Board, x);
-        }
+        const auto fadeUnplaced = [this](float x) {
+            for (SPart& part : m_Parts) {
+                if (part.Placed)
+                    continue;
+                Fade(part.Loose, 1.0f - x);
+                Fade(part.Board, x);
+            }
+        };
+        fadeUnplaced(Fraction(static_cast<float>(m_Timer), static_cast<float>(m_SkipFadingTime)));
         m_Timer += PuzzleFrameTime();
         if (m_Timer >= m_SkipFadingTime) {
+            // The frame's opacities trail its time: the fade's end is shown here.
+            fadeUnplaced(1.0f);
             m_State = StateSkipWaiting;
             m_Timer = 0;
         }
@@ -264,6 +268,14 @@ void CChessboardMinigame::Update()
 
 void CChessboardMinigame::Skip()
 {
+    // A part pressed or carried is let go where it lay; the fade takes it in from there.
+    if (SPart* part = PressedPart()) {
+        part->Press.reset();
+        HideObject(part->Glow);
+        if (part->Dragging)
+            ReleaseCursor();
+        part->Dragging = false;
+    }
     m_State = StateSkipFading;
     m_Timer = 0;
     for (SPart& part : m_Parts) {
@@ -295,6 +307,12 @@ bool CChessboardMinigame::LoadState(qe::CBinaryReader& reader)
         // The level keeps the board picture shown; the part is in.
         if (part.Board && !part.Board->HasStateFlags(qe::CSceneObject::StateHidden))
             Place(part);
+    }
+    // A save written during the skip's fade shows every part in: the puzzle ends as the
+    // skip would have.
+    if (std::all_of(m_Parts.begin(), m_Parts.end(), [](const SPart& part) { return part.Placed; })) {
+        m_State = StateSkipWaiting;
+        m_Timer = 0;
     }
     return true;
 }

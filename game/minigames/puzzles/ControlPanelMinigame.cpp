@@ -45,6 +45,10 @@ void CControlPanelMinigame::Init()
             terminal.Terminal = terminals ? terminals->GetImage(number.c_str()) : nullptr;
             terminal.Glow = glows ? glows->GetImage(number.c_str()) : nullptr;
             terminal.Area = areas ? areas->GetArea(number.c_str()) : nullptr;
+            // Nothing is saved, so both stages are played again: the plugs start where the
+            // data puts them, not where a saved game left them.
+            for (qe::CSceneObject* plug : {terminal.Green, terminal.Lilac})
+                RestoreStartPicture(plug);
             if (IsShown(terminal.Green)) {
                 m_Current = k - 1;
                 ShowObject(terminal.Terminal);
@@ -60,11 +64,15 @@ void CControlPanelMinigame::Init()
             m_Sparks->Play();
         HideObject(m_Sparks);
         qe::CGroupObject* levers = scene->GetGroup("levers");
-        for (size_t i = 0; i < m_Levers.size(); ++i)
+        for (size_t i = 0; i < m_Levers.size(); ++i) {
             m_Levers[i] = levers ? levers->GetImage(std::to_string(i + 1).c_str()) : nullptr;
+            RestoreStartPicture(m_Levers[i]);
+        }
         qe::CGroupObject* arrows = scene->GetGroup("arrows");
-        for (size_t i = 0; i < m_Arrows.size(); ++i)
+        for (size_t i = 0; i < m_Arrows.size(); ++i) {
             m_Arrows[i] = arrows ? arrows->GetClip(std::to_string(i + 1).c_str()) : nullptr;
+            RestoreStartPicture(m_Arrows[i]);
+        }
     }
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
@@ -278,6 +286,15 @@ void CControlPanelMinigame::UpdatePlug()
     }
 }
 
+void CControlPanelMinigame::FinishMove()
+{
+    m_Timer = m_FadingTime;
+    if (m_State == StateLeverMoving)
+        UpdateLever();
+    else if (m_State == StatePlugMoving)
+        UpdatePlug();
+}
+
 void CControlPanelMinigame::UpdateSkip()
 {
     const float e = Fraction(static_cast<float>(m_Timer), static_cast<float>(m_SkipFadingTime));
@@ -311,6 +328,13 @@ void CControlPanelMinigame::UpdateSkip()
 
 void CControlPanelMinigame::Skip()
 {
+    if (m_State == StateSkipping || m_State == StateSolved)
+        return;
+    // A lever or plug move ends first, so no picture it fades stays half way; a move
+    // onto the lilac plug's winning terminal solves the puzzle on its own.
+    FinishMove();
+    if (m_State == StateSolved)
+        return;
     m_Timer = 0;
     HideObject(m_Sparks);
     if (STerminal* lilac = At(m_Winning[1])) {

@@ -63,6 +63,8 @@ private:
     void MovePlug(int terminal);
     void UpdateLever();
     void UpdatePlug();
+    // The running lever or plug move at its end.
+    void FinishMove();
     void UpdateSkip();
     void FadeTerminal(int terminal, qe::CImageObject* plug, float opacity);
     STerminal* At(int terminal) { return IsValid(terminal) ? &m_Terminals[static_cast<size_t>(terminal)] : nullptr; }

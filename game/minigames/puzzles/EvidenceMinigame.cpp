@@ -153,8 +153,9 @@ void CEvidenceMinigame::FadeStep()
         Fade(m_Loupe, 1.0f - t);
         return;
     }
-    // A fade time too short to have a first half still lights the glow.
-    if (m_State == StateToSpot && m_FadeTime / 2 == 0)
+    // The glow is fully lit from the half way point on, whether the fade time has no
+    // first half or a frame stepped over its end.
+    if (m_State == StateToSpot)
         Fade(Item(m_ChosenSpot).Glow, 1.0f);
     const float t = Fraction(static_cast<float>(m_Elapsed) - half, half);
     MoveTo(m_Loupe, m_Target);

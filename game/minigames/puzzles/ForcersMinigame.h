@@ -45,6 +45,8 @@ public:
     void Init() override;
     qe::CSceneObject* GetHintTarget(const char* item) override;
     void Skip() override;
+    // The skip only puts the engine in step: the key is still the player's to use.
+    bool KeepsInputAfterSkip() const override { return true; }
     void Update() override;
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;

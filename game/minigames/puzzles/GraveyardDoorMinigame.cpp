@@ -73,6 +73,23 @@ void CGraveyardDoorMinigame::Init()
                 ring.Timer = ring.StepDuration * k;
             ring.Images[static_cast<size_t>(k)] = group ? group->GetImage(number.c_str()) : nullptr;
         }
+        RestOnShownImage(ring);
+    }
+}
+
+// A ring saved at rest shows an image and no clip: it starts at rest there (locked on
+// position 1), so a click sets it turning again.
+void CGraveyardDoorMinigame::RestOnShownImage(SRing& ring)
+{
+    if (std::any_of(ring.Clips.begin(), ring.Clips.end(), [](const qe::CClipObject* clip) { return IsShown(clip); }))
+        return;
+    for (int k = 0; k < kPositions; ++k) {
+        if (!IsShown(ring.Images[static_cast<size_t>(k)]))
+            continue;
+        ring.Turning = false;
+        ring.Locked = k == 0;
+        ring.Timer = ring.StepDuration * k;
+        return;
     }
 }
 

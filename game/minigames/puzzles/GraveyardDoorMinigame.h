@@ -44,6 +44,7 @@ public:
 
 private:
     void ReadRingValues(const char* name, const char* value, int SRing::*field);
+    void RestOnShownImage(SRing& ring);
     void StartRing(SRing& ring);
     void UpdateRing(SRing& ring, int delta);
 

@@ -236,14 +236,14 @@ void CKeysMinigame::UpdateTurn()
     if (m_Wheel)
         m_Wheel->SetAngle(m_StartAngle +
                           Fraction(static_cast<float>(m_Elapsed), static_cast<float>(m_Duration)) * m_TurnAngle);
-    if (m_Elapsed <= m_MovingTime) {
-        const float out = 1.0f - Fraction(static_cast<float>(m_Elapsed), static_cast<float>(m_MovingTime));
-        for (SKey& key : m_Keys) {
-            if (key.Picked)
-                Fade(Current(key.Blue, key.Position), out);
-            if (key.IsRed)
-                Fade(Current(key.Red, key.Position), out);
-        }
+    // Faded on past the moving time too: a frame that steps over its end still leaves
+    // the lights dark rather than at the last fraction drawn.
+    const float out = 1.0f - Fraction(static_cast<float>(m_Elapsed), static_cast<float>(m_MovingTime));
+    for (SKey& key : m_Keys) {
+        if (key.Picked)
+            Fade(Current(key.Blue, key.Position), out);
+        if (key.IsRed)
+            Fade(Current(key.Red, key.Position), out);
     }
     if (m_Elapsed == m_Duration)
         EndTurn();

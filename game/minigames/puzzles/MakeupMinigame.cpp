@@ -70,7 +70,10 @@ void CMakeupMinigame::Bind()
         slot.Backlight = backlights ? backlights->GetImage(("backlight_" + suffix).c_str()) : nullptr;
         slot.Card = &card;
         slot.Right = slot.RightCard == k;
-        if (!slot.Right)
+        // Lit exactly when right, as after a swap: a saved game may have hidden it.
+        if (slot.Right)
+            ShowObject(slot.Backlight);
+        else
             HideObject(slot.Backlight);
     }
 }

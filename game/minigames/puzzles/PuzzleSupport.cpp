@@ -6,6 +6,7 @@
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "gui/desktop/CursorManager.h"
+#include "qe/dump/QuestDumpFormat.h"
 #include "qe/objects/ClipObject.h"
 #include "qe/world/Scene.h"
 #include "qe/objects/SceneObject.h"
@@ -135,6 +136,12 @@ std::vector<int> ReadSwapParameters(CMinigame& minigame, const char* solutionNam
 bool IsShown(const qe::CSceneObject* object)
 {
     return object && !object->HasStateFlags(qe::CSceneObject::StateHidden);
+}
+
+void RestoreStartPicture(qe::CSceneObject* object)
+{
+    if (object && object->GetRecord())
+        object->SetStateFlags(static_cast<uint16_t>(object->GetRecord()->ObjectFlags & 0xFFFF));
 }
 
 kt::core::CVector2 PositionOf(const qe::CSceneObject* object)

@@ -63,6 +63,9 @@ std::vector<int> ReadSwapParameters(CMinigame& minigame, const char* solutionNam
 
 // The hidden bit clear, for an object that may be missing.
 bool IsShown(const qe::CSceneObject* object);
+// The object's state word back to the one the quest's data starts it with, for a puzzle
+// that restarts after a Continue: the loaded level still shows the pictures of the save.
+void RestoreStartPicture(qe::CSceneObject* object);
 // The object's position, (0, 0) for a missing object; moved there when it exists.
 kt::core::CVector2 PositionOf(const qe::CSceneObject* object);
 void MoveTo(qe::CSceneObject* object, const kt::core::CVector2& position);

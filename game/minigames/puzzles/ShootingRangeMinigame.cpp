@@ -133,6 +133,8 @@ qe::CSceneObject* CShootingRangeMinigame::GetHintTarget(const char* item)
 
 void CShootingRangeMinigame::Skip()
 {
+    // Finished at once: no shot and no scope until the host deletes the mini-game.
+    m_Finished = true;
     Complete();
     Fade(m_Scope, 0.0f);
 }

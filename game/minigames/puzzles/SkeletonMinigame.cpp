@@ -187,13 +187,17 @@ void CSkeletonMinigame::Update()
         }
         break;
     case PhaseSkipFade: {
-        const float a = Fraction(static_cast<float>(m_SkipTimer), static_cast<float>(m_FadingTime));
-        for (SPart& part : m_Parts) {
-            if (!part.Placed)
-                FadeAcross(part, a);
-        }
+        const auto fadeUnplaced = [this](float a) {
+            for (SPart& part : m_Parts) {
+                if (!part.Placed)
+                    FadeAcross(part, a);
+            }
+        };
+        fadeUnplaced(Fraction(static_cast<float>(m_SkipTimer), static_cast<float>(m_FadingTime)));
         m_SkipTimer += dt;
         if (m_SkipTimer >= m_FadingTime) {
+            // The frame's opacities trail its time: the fade's end is shown here.
+            fadeUnplaced(1.0f);
             m_Phase = PhaseSkipWait;
             m_SkipTimer = 0;
         }

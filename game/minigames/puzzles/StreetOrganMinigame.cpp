@@ -33,16 +33,84 @@ void CStreetOrganMinigame::Init()
     RunBlockCommands();
     BindProps();
     BuildRules();
-    for (const SPair* shown : {&m_BearArea, &m_FireplaceArea, &m_TorchArea})
-        Show(*shown);
-    HideObject(m_BridgeArea.Day);
-    HideObject(m_CannonArea.Day);
+    FollowPictures();
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
         if (!ReadSkipParameter(name, value))
             ReadPrevSceneParameter(name, value);
+    }
+}
+
+// Nothing is saved but the pictures, and they tell how far the story got: the time of
+// day is the background shown, a click area is open only while its step is still ahead,
+// a prop carried when the game was saved is back in its place, and a walk or the ending
+// cut short by the save is finished.
+void CStreetOrganMinigame::FollowPictures()
+{
+    m_IsDay = !IsShown(m_Backgrounds.Night);
+    for (const SPair* marker : {&m_Point2, &m_Point4})
+        Hide(*marker);
+    if (Visible(m_Bear)) {
+        // Until the bear is chased off the torch's steps start over from the flare, unless
+        // the torch burns in the fireplace already.
+        for (const SPair* shown : {&m_BearArea, &m_FireplaceArea})
+            Show(*shown);
+        if (!Visible(m_AlightTorch)) {
+            Show(m_Flare);
+            Show(m_TorchArea);
+        }
+        for (const SPair* ahead : {&m_Point1, &m_Point1Area})
+            Hide(*ahead);
+    } else {
+        for (const SPair* done : {&m_BearArea, &m_FireplaceArea, &m_TorchArea})
+            Hide(*done);
+    }
+    if (Visible(m_PrinceAtStart) && !Visible(m_Bear) && !Visible(m_Point1Area)) {
+        Hide(m_PrinceAtStart);
+        Show(m_PrinceAtBridge);
+    }
+    const bool bridgeBuilt = Visible(m_Bridge2);
+    if (Visible(m_PrinceAtBridge) && !bridgeBuilt) {
+        const int laid = Visible(m_Bridge1) ? 1 : 0;
+        int lying = (Visible(m_Board1) ? 1 : 0) + (Visible(m_Board2) ? 1 : 0);
+        for (const auto& [board, area] : {std::pair{&m_Board1, &m_BoardArea1}, std::pair{&m_Board2, &m_BoardArea2}}) {
+            if (!Visible(*board) && laid + lying < 2) {
+                Show(*board);
+                Show(*area);
+                ++lying;
+            }
+        }
+    }
+    if (Visible(m_PrinceAtBridge) && !bridgeBuilt)
+        Show(m_BridgeArea);
+    else
+        Hide(m_BridgeArea);
+    const bool princeShown = Visible(m_PrinceAtStart) || Visible(m_PrinceAtBridge) || Visible(m_PrinceAtSword) ||
+                             Visible(m_PrinceAtSwordWithSword) || Visible(m_PrinceAtTower) ||
+                             Visible(m_PrinceWithPrincess);
+    if (!princeShown && bridgeBuilt) {
+        // Carried over the bridge or to the tower when the game was saved.
+        const bool toTower = !Visible(m_Gate);
+        Show(toTower ? m_PrinceAtSwordWithSword : m_PrinceAtBridge);
+        Show(toTower ? m_Point2Area : m_Point1Area);
+        Hide(toTower ? m_Point4Area : m_Point2Area);
+    }
+    if (Visible(m_PrinceAtSword) && !Visible(m_Sword)) {
+        Show(m_Sword);
+        Show(m_AreaSword);
+    }
+    if (Visible(m_PrinceAtSwordWithSword) && Visible(m_Gate))
+        Show(m_CannonArea);
+    else
+        Hide(m_CannonArea);
+    if (Visible(m_PrinceAtTower) || Visible(m_PrinceWithPrincess)) {
+        for (const SPair* gone : {&m_PrinceAtTower, &m_Princess, &m_Witch})
+            Hide(*gone);
+        Show(m_PrinceWithPrincess);
+        m_Finishing = true;
+        SetCloseButtonFrame(0);
     }
 }
 
@@ -361,6 +429,9 @@ void CStreetOrganMinigame::Skip()
 {
     HideReplica();
     Release(true);
+    // The fades still queued end now: the puzzle is deleted before they could play.
+    while (!m_Queue.empty())
+        StepFade(kFadeMs);
     if (!m_Completed) {
         m_Completed = true;
         Complete();

@@ -51,6 +51,7 @@ public:
     int GetLastRule() const { return m_LastRule; }
 
 private:
+    void FollowPictures();
     void BindProps();
     void BuildRules();
     int MatchingRule() const;

@@ -245,14 +245,24 @@ void CTownHallClockMinigame::UpdateFades(int dt)
         *door.FadeTimer += dt;
         const float c = Fraction(static_cast<float>(*door.FadeTimer), static_cast<float>(m_FadingTime));
         const float open = door.Open ? c : 1.0f - c;
-        Fade(door.ClosedPicture, 1.0f - open);
-        Fade(door.ParentClosedPicture, 1.0f - open);
-        Fade(door.OpenPicture, open);
-        Fade(door.ParentOpenPicture, open);
-        if (*door.FadeTimer >= m_FadingTime)
+        ShowFaded(door.ClosedPicture, 1.0f - open);
+        ShowFaded(door.ParentClosedPicture, 1.0f - open);
+        ShowFaded(door.OpenPicture, open);
+        ShowFaded(door.ParentOpenPicture, open);
+        if (*door.FadeTimer >= m_FadingTime) {
             door.FadeTimer.reset();
-        else
+            // The side that faded out is hidden: a save keeps the hidden bits, not the
+            // opacity, so a loaded clock shows its doors as they were.
+            if (door.Open) {
+                HideObject(door.ClosedPicture);
+                HideObject(door.ParentClosedPicture);
+            } else {
+                HideObject(door.OpenPicture);
+                HideObject(door.ParentOpenPicture);
+            }
+        } else {
             fading = true;
+        }
     }
     if (!fading)
         SetSkipEnabled(true);

@@ -133,10 +133,13 @@ TEST_F(HintButtonTest, SearchOrderDoorsCostNoRecharge)
     // Nothing anywhere: told, still ready, nothing marked.
     Disable("garden", "rose");
     Button().DropGlows();
+    ASSERT_FALSE(m_Hud->GetReplicaWindow().IsShown());
     Press();
     EXPECT_EQ(Button().GetTargetGlowObject(), nullptr);
     EXPECT_EQ(Button().GetState(), CHintButton::StateReady);
     EXPECT_TRUE(Log.Contains("Can't find hint object!"));
+    // Where the player sees it, as the hero's line.
+    EXPECT_TRUE(m_Hud->GetReplicaWindow().IsShown());
     // During a tutorial the typewriter is the last resort, and costs a recharge.
     m_Hud->ShowTutorial(26, {0, 0});
     Press();

@@ -40,25 +40,32 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <typeinfo>
 
 namespace game::test {
 namespace {
 
-// Level "L": the location "hall" (start), the location "street" and the close-up "box"
-// (200 x 100), with the given scripts.
-std::string HostQuest(const std::string& hallScripts, const std::string& boxScripts = "")
+// Level "L": the location "hall" (start), the location "street", the close-up "box"
+// (200 x 100) and the close-up "cover" as large as the screen, with the given scripts.
+std::string HostQuest(const std::string& hallScripts, const std::string& boxScripts = "",
+                      const std::string& coverScripts = "")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
            "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
            "<scene id=\"street\" guid=\"sStreet\" flags=\"0\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
            "<scene id=\"box\" guid=\"sBox\" flags=\"2\" size=\"200 100\" work_area=\"0 0 200 100\"/>"
+           "<scene id=\"cover\" guid=\"sCover\" flags=\"2\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
            "</level></Structure>"
            "<scene_content guid=\"sHall\"><objects/><scripts>" +
            hallScripts +
            "</scripts></scene_content>"
            "<scene_content guid=\"sBox\"><objects/><scripts>" +
-           boxScripts + "</scripts></scene_content></quest>";
+           boxScripts +
+           "</scripts></scene_content>"
+           "<scene_content guid=\"sCover\"><objects/><scripts>" +
+           coverScripts + "</scripts></scene_content></quest>";
 }
 
 std::string Blocks(const char* prefix, int count, const std::string& arguments = "")
@@ -94,6 +101,76 @@ TEST_F(MinigameHostTest, FiveOfOneSceneActiveAndNoLimitOnCreated)
     Play(HostQuest(Blocks("m", 61)));
     EXPECT_EQ(Host().GetCreatedCount(), 61u);
     EXPECT_EQ(Host().GetActiveCount(), 5u);
+}
+
+TEST_F(MinigameHostTest, ASkippedMinigameTakesNoInputUntilDeleted)
+{
+    UseDemoData();
+    Play(HostQuest(ProbeBlock("m", Argument("skip_casual_time", "100") + Argument("take_clicks", "1"))));
+    CProbeMinigame* probe = Probe(0);
+    DrawnFrames(8);
+    ASSERT_TRUE(probe->IsSkipReady());
+    ASSERT_TRUE(Host().OnMouseDown({60, 30}));
+    EXPECT_TRUE(probe->IsSkipped());
+    // Solved, but its block is done only at the next script update: until then nothing
+    // reaches it, and its button stays spent whatever it asks for.
+    EXPECT_FALSE(Host().OnMouseDown({500, 300}));
+    EXPECT_FALSE(Host().OnMouseMove({510, 310}));
+    EXPECT_FALSE(Host().OnMouseUp({510, 310}));
+    probe->SetSkipEnabled(true);
+    EXPECT_FALSE(probe->IsSkipReady());
+    EXPECT_FALSE(Host().OnMouseDown({60, 30}));
+    EXPECT_EQ(probe->Calls.back(), "skip");
+    EXPECT_EQ(std::count(probe->Calls.begin(), probe->Calls.end(), "skip"), 1);
+    Frame();
+    EXPECT_TRUE(CProbeMinigame::Live().empty());
+}
+
+// Every registered mini-game on a scene without its objects: those that read a skip time
+// solve themselves from the press, take no input until deleted and are deleted; the rest
+// never offer the button.
+TEST_F(MinigameHostTest, EveryMinigameSkippedTakesNoInputTillItsBlockIsDone)
+{
+    const std::set<std::string> withoutSkip = {"hog", "minigame_corridor", "minigame_notes", "minigame_postbox",
+                                               "minigame_talking"};
+    // Its skip locks each ring as its clip comes round to one: without the clips it never
+    // does (left for its own fix; its skip with the clips is tested with it).
+    const std::string ringsNeedTheirClips = "minigame_graveyard_door";
+    UseDemoData();
+    RegisterMinigames();
+    ASSERT_EQ(GetRegisteredMinigameCount(), 30);
+    for (int i = 0; i < GetRegisteredMinigameCount(); ++i) {
+        const std::string name = GetRegisteredMinigameName(i);
+        SCOPED_TRACE(name);
+        Play(HostQuest(ProbeBlock("m", Argument("skip_casual_time", "100") + Argument("skip_expert_time", "100"), name)));
+        ASSERT_EQ(Host().GetActiveCount(), 1u);
+        CMinigame* minigame = Host().GetActive(0);
+        if (name == ringsNeedTheirClips)
+            continue;
+        if (withoutSkip.count(name) != 0) {
+            EXPECT_FALSE(minigame->HasSkipTime());
+            continue;
+        }
+        DrawnFrames(8);
+        ASSERT_EQ(Host().GetCreatedCount(), 1u) << "solved without its objects";
+        ASSERT_TRUE(minigame->IsSkipReady());
+        ASSERT_TRUE(Host().OnMouseDown({60, 30}));
+        EXPECT_TRUE(minigame->IsSkipped());
+        if (name == "minigame_forces") {
+            // In step, waiting for the key: the pointer stays the player's.
+            EXPECT_TRUE(minigame->TakesInput());
+            continue;
+        }
+        EXPECT_FALSE(minigame->TakesInput());
+        int frames = 0;
+        for (; frames < 1000 && Host().GetCreatedCount() > 0; ++frames) {
+            EXPECT_FALSE(Host().OnMouseDown({500, 300}));
+            EXPECT_FALSE(Host().OnMouseMove({520, 320}));
+            EXPECT_FALSE(Host().OnMouseUp({520, 320}));
+            DrawnFrames(1);
+        }
+        EXPECT_EQ(Host().GetCreatedCount(), 0u) << "still there " << frames << " frames after the press";
+    }
 }
 
 TEST_F(MinigameHostTest, ButtonsComeFirstInScreenCoordinates)
@@ -137,6 +214,40 @@ TEST_F(MinigameHostTest, ButtonsComeFirstInScreenCoordinates)
     EXPECT_EQ(m_Play->GetTopScene(), Scene("street"));
     EXPECT_EQ(probe->Calls, (std::vector<std::string>{"activate", "deactivate"}));
     EXPECT_EQ(Host().GetActiveCount(), 0u);
+}
+
+TEST_F(MinigameHostTest, SkipPanelKeepsClearOfTheHudStrip)
+{
+    // A close-up as large as the screen has no bottom of its own above the HUD's strip, so
+    // its skip button takes the top left corner like a location's, and the menu button
+    // yields that corner; a smaller close-up has it at its own bottom.
+    UseDemoData();
+    const std::string block = ProbeBlock("m", Argument("skip_casual_time", "100"));
+    struct SCase {
+        const char* Scene;
+        float ButtonX;
+        float ButtonY;
+        bool MenuYields;
+    };
+    const SCase cases[] = {
+        {"hall", 50.0f, 20.0f, true},
+        {"cover", 50.0f, 20.0f, true},
+        {"box", 452.0f, (768.0f + 100.0f) / 2.0f - 40.0f - 6.0f, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Scene);
+        const std::string scene = c.Scene;
+        Play(HostQuest(scene == "hall" ? block : "", scene == "box" ? block : "", scene == "cover" ? block : ""));
+        if (scene != "hall")
+            m_Play->Stack.ShowScene(Scene(c.Scene));
+        ASSERT_EQ(Host().GetActiveCount(), 1u);
+        DrawnFrames(1);
+        const kt::core::CRectF& button = Probe(0)->GetSkipPanel().GetButtonRect();
+        EXPECT_FLOAT_EQ(button.X, c.ButtonX);
+        EXPECT_FLOAT_EQ(button.Y, c.ButtonY);
+        EXPECT_FLOAT_EQ(button.Height, 40.0f);
+        EXPECT_EQ(Host().HasSkippableMinigameShown(), c.MenuYields);
+    }
 }
 
 TEST_F(MinigameHostTest, CloseUpPointsReachTheGameInItsScene)

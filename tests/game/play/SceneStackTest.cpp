@@ -128,6 +128,25 @@ TEST_F(SceneStackTest, CloseupLayoutAndMapping)
     EXPECT_FLOAT_EQ(back.Y, 20.0f);
 }
 
+// A close-up as large as the screen is laid out 25 pixels above it and its frame further
+// up; its close button still lies wholly on the screen. A smaller one has the button on
+// its frame's top right.
+TEST_F(SceneStackTest, TheCloseButtonLiesOnTheScreen)
+{
+    Start("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
+          "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+          "<scene id=\"puzzle\" guid=\"sPuzzle\" flags=\"2\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+          "</level></Structure></quest>");
+    ASSERT_TRUE(Stack().OpenMiniscene("puzzle"));
+    const CMinisceneView& view = Stack().GetTopMiniscene();
+    EXPECT_EQ(view.GetViewRect(), kt::core::CRect(0, -25, 1024, 768));
+    const kt::core::CRect button = CMinisceneView::PlaceCloseButton(view.GetFrameRect(), 32, 32);
+    EXPECT_EQ(button, kt::core::CRect(990, 3, 32, 32));
+
+    EXPECT_EQ(CMinisceneView::PlaceCloseButton(kt::core::CRect(395, 291, 258, 151), 32, 32),
+              kt::core::CRect(578, 312, 32, 32));
+}
+
 // Drawing starts at the top-most framed close-up: the frameless ones above it show
 // what lies under them.
 TEST_F(SceneStackTest, FramelessCloseupsLeaveTheOneBelowVisible)
@@ -261,13 +280,20 @@ TEST_F(SceneStackTest, SceneSoundsGoThroughTheSoundPort)
     Stack().PlaySceneSound("drip", "");
     EXPECT_FALSE(Stack().HasSceneSound("drip"));
     EXPECT_TRUE(sounds.Calls.empty());
+    // Told on the screen once, as the hero's line; the log has it each time.
+    CReplicaWindow& replica = m_Play.Hud.GetReplicaWindow();
+    EXPECT_TRUE(replica.IsShown());
+    replica.Hide();
+    Stack().PlaySceneSound("drip", "");
+    EXPECT_FALSE(replica.IsShown());
 
     sounds.Available = true;
     Stack().PlaySceneSound("drip", "");
     ASSERT_EQ(sounds.Names, (Names{"drip"}));
     sounds.Live.clear();
     Stack().OpenMiniscene("c1");
-    EXPECT_EQ(m_Boxes, (Names{"Error: Audio is not available!", "Error!: Sound with id = 'drip' can not be paused!"}));
+    EXPECT_EQ(m_Boxes, (Names{"Error: Audio is not available!", "Error: Audio is not available!",
+                              "Error!: Sound with id = 'drip' can not be paused!"}));
 
     Stack().AddMusic(7, "theme");
     Stack().AddMusic(8, "rain");

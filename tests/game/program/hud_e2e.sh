@@ -35,4 +35,6 @@ done
 # and the stem of its first letter.
 [ "$(pixel "$tmp/open.ppm" 400 340)" = "255 248 224" ] || fail "no note on the page: $(pixel "$tmp/open.ppm" 400 340)"
 [ "$(pixel "$tmp/open.ppm" 401 393)" = "58 36 18" ] || fail "no text on the note: $(pixel "$tmp/open.ppm" 401 393)"
+# The notes tab's bookmark (from x 55) on the book's cover, not over the hall.
+[ "$(pixel "$tmp/open.ppm" 75 300)" = "74 42 20" ] || fail "the notes bookmark is off the book: $(pixel "$tmp/open.ppm" 75 300)"
 echo "hud end to end: ok"

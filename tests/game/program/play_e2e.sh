@@ -3,8 +3,10 @@
 # game from the main menu and plays the demo's first level with plain clicks (a close-up
 # opened and closed, a faded change of location, the coach's cutscene skipped, the level
 # completed), then quits; a second start on the same data continues where it stopped and
-# ends the game at the garden's gate, which deletes the save. A third run ends the first
-# level by the key on the hall's door and solves the second level's hidden-object search.
+# finds the garden's gate locked. A third run ends the first level by the key on the
+# hall's door and, led by the hint to the shelf, solves the second level's hidden-object
+# search; its medal opens the gate, and the closing scene ends the game, which deletes
+# the save, before the main menu.
 # Checks the scenes shown, the saves and the frames, and that two runs of one replay give
 # the same frame; the first run keeps OpenAL's mix, where the cutscene's sound must be heard.
 # Usage: play_e2e.sh <path of adventure> <path of ktreplay> <replays folder> <path of kt_wave_tone>
@@ -46,9 +48,10 @@ cutscene coach_ride ends"
 # plays (elsewhere that pitch stays below 0.01 in the mix; the note reaches about 0.1).
 coach=$("$wave_tone" "$tmp/first.wav" 196 100) || fail "the mix of the first run could not be read"
 awk -v level="$coach" 'BEGIN { exit !(level >= 0.03) }' || fail "the cutscene's sound was not heard (196 Hz at $coach)"
-# The garden's sun, no black cover left.
+# The garden's sun, no black cover left, and the shelf drawn where its door is.
 frame="$tmp/first.ppm"
-[ "$(pixel "$frame" 820 110)" = "255 244 192" ] || fail "the garden's sun: $(pixel "$frame" 820 110)"
+[ "$(pixel "$frame" 300 90)" = "255 244 192" ] || fail "the garden's sun: $(pixel "$frame" 300 90)"
+[ "$(pixel "$frame" 750 149)" = "122 90 56" ] || fail "no shelf in the garden's corner: $(pixel "$frame" 750 149)"
 save=$(ls "$saves"/*.save)
 [ "$(stat -c %a "$save")" = 600 ] || fail "the save is open to others"
 finished=$(app_lines | grep "^replay run: finished")
@@ -58,13 +61,14 @@ run again "$tmp/first.replay"
 cmp -s "$tmp/first.ppm" "$tmp/again.ppm" || fail "two runs of one replay drew different frames"
 [ "$(app_lines | grep "^replay run: finished")" = "$finished" ] || fail "two runs ended at different times"
 
-# A second start continues in the garden; the gate ends the game, which deletes the save
-# and its copy and goes back to the main menu.
+# A second start continues in the garden; the gate stays locked without the search's
+# medal: the remark names the shelf, and the game goes on.
 printf '500 move 500 400\n600 down 500 400 left\n700 up 500 400 left\n1500 move 100 100\n' >"$tmp/gate.txt"
 into_play chosen 2000 "$tmp/gate.txt" | replay_file continued
 run continued "$tmp/continued.replay" first
 game_lines | grep -q "^loaded the save .*: level level_02, scene garden$" || fail "not continued: $(game_lines)"
-[ -z "$(ls "$saves" | grep -E '\.save(\.bp)?$' || true)" ] || fail "the finished game left its save: $(ls "$saves")"
+! game_lines | grep -q "^cutscene the_end" || fail "the locked gate ended the game"
+[ -n "$(ls "$saves" | grep -E '\.save$' || true)" ] || fail "the locked gate lost the save: $(ls "$saves")"
 # The other way out of the first level, then the second level's hidden-object search:
 # the key taken from the inventory onto the pointer and used on the hall's door, the
 # search's four items found, its medal handed to the inventory through the popup.
@@ -79,7 +83,18 @@ on top: garden
 on top: shelf
 on top: garden"
 [ "$(game_lines | grep -E '^(level|on top)')" = "$expected" ] || fail "search: scenes shown: $(game_lines)"
-# The medal's inner disc in the inventory's first cell: the key has left it.
-medal=$(pixel "$tmp/search.ppm" 297 737)
-[ "$medal" = "244 216 120" ] || fail "search: no medal in the inventory's first cell: $medal"
+game_lines | grep -qx "hint: shelf_hog at 800, 175" || fail "search: the hint did not lead to the shelf: $(game_lines | grep hint)"
+# The medal on the gate: the closing scene, the gate's wings parting on the light...
+game_lines | grep -qx "cutscene the_end starts: 1 videos" || fail "search: no closing scene: $(game_lines)"
+[ "$(pixel "$tmp/search.ppm" 512 300)" = "231 241 231" ] || fail "search: no light through the gate: $(pixel "$tmp/search.ppm" 512 300)"
+[ "$(pixel "$tmp/search.ppm" 150 300)" = "30 41 31" ] || fail "search: no gate's wing: $(pixel "$tmp/search.ppm" 150 300)"
+# ...played to its end, then the main menu, with the finished game's save and its copy
+# deleted.
+{ cat "$replays/key_and_search.txt"; echo "23000 move 500 402"; } >"$tmp/to_the_menu.txt"
+into_play choose 2500 "$tmp/to_the_menu.txt" | replay_file ending
+run ending "$tmp/ending.replay"
+[ "$(game_lines | grep '^cutscene the_end')" = "cutscene the_end starts: 1 videos
+cutscene the_end ends" ] || fail "ending: $(game_lines)"
+[ -z "$(ls "$saves" | grep -E '\.save(\.bp)?$' || true)" ] || fail "the finished game left its save: $(ls "$saves")"
+[ "$(pixel "$tmp/ending.ppm" 254 58)" = "216 195 138" ] || fail "ending: not back in the main menu: $(pixel "$tmp/ending.ppm" 254 58)"
 echo "play end to end: ok"

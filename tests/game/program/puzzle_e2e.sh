@@ -6,13 +6,30 @@
 # puzzle's block is done in the save the game wrote, that no mini-game complained about
 # its data, and the frame read back at the end: every "# frame X Y R G B" line of the
 # replay names a pixel and its colour, usually the puzzle's solved mark on its
-# workshop's door.
-# Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid>
+# workshop's door. A "# frame at T X Y R G B" line checks a pixel of the frame seen at
+# replay time T instead, from a second run of the replay's lines up to T (T must be a
+# line's time, where that run ends).
+# With a cut script the puzzle is left half way: a first run opens it by the replay's
+# doors (its lines before the cut's first), plays the cut's lines and ends, the game
+# saving as it closes; a second start continues from the main menu, opens the puzzle by
+# its door again (the replay's lines from 2500 ms) and plays the replay's moves.
+# With "restart" or "keep" in place of a cut script, the first run plays the replay up to
+# the release of half the presses after the puzzle's door (the first press from 2500 ms;
+# a puzzle of one press is left as it opens) and ends 100 ms later. Continued, a puzzle that restarts is solved by all its moves
+# again, one that keeps its state by the moves after the cut.
+# Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid> [<cut script>|restart|keep]
 set -euo pipefail
 program=$(realpath "$1")
 tool=$(realpath "$2")
 script=$(realpath "$3")
 block=$4
+cut=""
+half=""
+case "${5:-}" in
+  "") ;;
+  restart | keep) half=$5 ;;
+  *) cut=$(realpath "$5") ;;
+esac
 
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
@@ -24,28 +41,88 @@ replay_scratch
 # The desk's close-up opened in the hall, closed by a click outside its frame.
 printf '1000 move 200 500\n1100 down 200 500 left\n1200 up 200 500 left\n' >"$tmp/hall.txt"
 printf '2000 move 60 600\n2100 down 60 600 left\n2200 up 60 600 left\n' >>"$tmp/hall.txt"
-{
+# The replay's lines up to time $1 (all of them without it), on the way into play.
+puzzle_replay() {
+  local until=${1:-}
   into_play choose 2500 "$tmp/hall.txt"
-  grep -v '^#' "$script" | awk 'NF { $1 += 5000; print }'
-} | replay_file puzzle
-run puzzle "$tmp/puzzle.replay"
+  grep -v '^#' "$script" | awk -v until="$until" 'NF && (until == "" || $1 <= until) { $1 += 5000; print }'
+}
+moves=$(grep -v '^#' "$script" | awk 'NF')
+if [ -n "$half" ]; then
+  door_up=$(awk '$1 >= 2500 && $2 == "up" { print $1; exit }' <<<"$moves")
+  presses=$(awk -v door="$door_up" '$1 > door && $2 == "down"' <<<"$moves" | wc -l)
+  ((presses >= 1)) || fail "$script has no press after its door to leave the puzzle half way"
+  # A puzzle of one press is left as soon as it is open.
+  cut_end=$door_up
+  ((presses < 2)) ||
+    cut_end=$(awk -v door="$door_up" -v half=$((presses / 2)) '$1 > door && $2 == "up" && ++ups == half { print $1; exit }' <<<"$moves")
+fi
+first=puzzle
+[ -z "$cut$half" ] || first=left
+if [ -n "$half" ]; then
+  into_play choose 2500 "$tmp/hall.txt"
+  { awk -v end="$cut_end" '$1 <= end' <<<"$moves"; echo "$((cut_end + 100)) move 600 700"; } | awk '{ $1 += 5000; print }'
+elif [ -z "$cut" ]; then
+  puzzle_replay
+else
+  from=$(grep -v '^#' "$cut" | awk 'NF { print $1; exit }')
+  into_play choose 2500 "$tmp/hall.txt"
+  {
+    grep -v '^#' "$script" | awk -v from="$from" 'NF && $1 < from'
+    grep -v '^#' "$cut"
+  } | awk 'NF { $1 += 5000; print }'
+fi | replay_file "$first"
+run "$first" "$tmp/$first.replay"
 app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "no frame"
 game_lines | grep -qx "level level_01 begins in hall" || fail "no game started: $(game_lines)"
 game_lines | grep -qx "on top: desk_closeup" || fail "the desk was not opened: $(game_lines)"
 
-save=$(ls "$saves"/*.save 2>/dev/null | head -1)
-[ -n "$save" ] || fail "no save written"
-state=$(block_state "$save" "$block") || fail "the save holds no block $block"
+# The block's saved state byte; done when its lowest bit is set.
+saved_state() {
+  local save
+  save=$(ls "$saves"/*.save 2>/dev/null | head -1)
+  [ -n "$save" ] || fail "no save written"
+  block_state "$save" "$block" || fail "the save holds no block $block"
+}
+complaints() {
+  local lines
+  lines=$(grep -a '\[minigame\]' "$log" || true)
+  [ -z "$lines" ] || fail "the mini-game complained: $lines"
+}
+
+if [ -n "$cut$half" ]; then
+  state=$(saved_state)
+  (((state & 1) == 0)) || fail "block $block is done before the game was left"
+  complaints
+  if [ "$half" = keep ]; then
+    awk -v door="$door_up" -v end="$cut_end" '$1 >= 2500 && ($1 <= door || $1 > end)' <<<"$moves" >"$tmp/continued.txt"
+  else
+    awk '$1 >= 2500' <<<"$moves" >"$tmp/continued.txt"
+  fi
+  into_play chosen 2500 "$tmp/continued.txt" | replay_file puzzle
+  run puzzle "$tmp/puzzle.replay" left
+  game_lines | grep -q "^loaded the save " || fail "not continued: $(game_lines)"
+fi
+state=$(saved_state)
 (((state & 1) == 1)) || fail "block $block is not done in the save (state $state); scenes: $(game_lines | grep '^on top')"
+complaints
 
-complaints=$(grep -a '\[minigame\]' "$log" || true)
-[ -z "$complaints" ] || fail "the mini-game complained: $complaints"
-
+# check_pixel FILE X Y R G B WHEN
+check_pixel() {
+  local seen
+  seen=$(pixel "$1" "$2" "$3")
+  [ "$seen" = "$4 $5 $6" ] || fail "frame $7at $2, $3: $seen, not $4 $5 $6"
+}
 checked=0
 while read -r _ _ x y r g b; do
-  [ "$(pixel "$tmp/puzzle.ppm" "$x" "$y")" = "$r $g $b" ] ||
-    fail "frame at $x, $y: $(pixel "$tmp/puzzle.ppm" "$x" "$y"), not $r $g $b"
+  check_pixel "$tmp/puzzle.ppm" "$x" "$y" "$r" "$g" "$b" ""
   checked=$((checked + 1))
 done < <(grep -E '^# frame [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
+while read -r _ _ _ at x y r g b; do
+  puzzle_replay "$at" | replay_file "puzzle_at_$at"
+  run "puzzle_at_$at" "$tmp/puzzle_at_$at.replay" </dev/null
+  check_pixel "$tmp/puzzle_at_$at.ppm" "$x" "$y" "$r" "$g" "$b" "of time $at "
+  checked=$((checked + 1))
+done < <(grep -E '^# frame at [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
 [ "$checked" -gt 0 ] || fail "$script names no pixel of the frame to check (# frame X Y R G B)"
-echo "puzzle end to end ($(basename "$script")): ok"
+echo "puzzle end to end ($(basename "$script")${cut:+, continued after $(basename "$cut")}${half:+, left half way and continued}): ok"

@@ -59,4 +59,13 @@ grep -aq "caption: Ошибка" "$log" || fail "no message box"
 app_lines | grep -qx "replay run: $tmp/damaged.replay could not be loaded" || fail "no refusal"
 app_lines | grep -qx "app destroyed" || fail "no orderly end"
 [ ! -e "$tmp/damaged.ppm" ] || fail "a frame from a refused replay"
+# The more-games dialog from the main menu: its picture over the dialog's own background,
+# which lies on both sides of Close, not the menu's button beneath it.
+printf '100 move 512 200\n500 down 512 200 left\n600 up 512 200 left\n700 down 512 200 left\n800 up 512 200 left\n1100 move 512 494\n1200 down 512 494 left\n1300 up 512 494 left\n2000 move 100 100\n' | replay_file more_games
+run more_games "$tmp/more_games.replay"
+[ "$(pixel "$tmp/more_games.ppm" 416 334)" = "216 195 138" ] || fail "more games: no picture: $(pixel "$tmp/more_games.ppm" 416 334)"
+for point in "380 520" "640 520"; do
+  # shellcheck disable=SC2086
+  [ "$(pixel "$tmp/more_games.ppm" $point)" = "36 54 96" ] || fail "more games: no background at $point: $(pixel "$tmp/more_games.ppm" $point)"
+done
 echo "replay end to end: ok"

@@ -2,7 +2,9 @@
 // program's window, through the shell's messages and the application, to the widget
 // under the pointer in logical coordinates. Skipped where no display exists.
 #include "app/StandaloneApplicationWindows.h"
+#include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
+#include "platform/window/ServerWindowSize.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/platform/SdlEventInjection.h"
@@ -137,6 +139,51 @@ TEST_F(InputInjection, ClickInTheWindowReachesTheWidgetInLogicalCoordinates)
     EXPECT_EQ(Heard("root wheel"),
               (std::vector<std::string>{"root wheel p0 352,224 d-1", "root wheel p1 352,224 d-1"}));
     EXPECT_EQ(m_App->GetDesktop().GetCaptureCount(), 0);
+}
+
+// Without a window manager a full-screen request leaves the window as it was, while SDL
+// reports the whole display: the game draws for the window the X server shows, and a
+// click in the middle of it lands in the middle of the game.
+TEST_F(InputInjection, AfterAFullScreenSwitchAClickLandsWhereTheWindowShowsIt)
+{
+    m_Target->SetPosition(462, 359);
+    m_App->SetScreenMode(true, true, 0, 0);
+    const platform::CWindow& window = *m_Shell->GetMainWindow();
+    int width = 0;
+    int height = 0;
+    if (!platform::ReadServerWindowSize(window.GetSdlWindow(), width, height))
+        GTEST_SKIP() << "the display server is not X11";
+    const graphics::CRenderer& renderer = m_App->GetRenderer();
+    EXPECT_TRUE(renderer.IsFullscreen());
+    EXPECT_EQ(renderer.GetWidth(), width);
+    EXPECT_EQ(renderer.GetHeight(), height);
+
+    ASSERT_TRUE(platform::testing::PushWindowFocus(window, true));
+    ASSERT_TRUE(platform::testing::PushMouseMotion(window, width / 2, height / 2));
+    ASSERT_TRUE(platform::testing::PushMouseButton(window, true, platform::testing::kLeftButton, width / 2, height / 2));
+    ASSERT_TRUE(platform::testing::PushMouseButton(window, false, platform::testing::kLeftButton, width / 2, height / 2));
+    RunFrames(12);
+    EXPECT_EQ(Heard("target down"), (std::vector<std::string>{"target down p0 50,25", "target down p1 50,25"}));
+}
+
+// The pointer is where the window's own events last put it, whatever the display
+// server answers when asked for the pointer.
+TEST_F(InputInjection, ThePointerIsWhereTheLastMoveLeftIt)
+{
+    const platform::CWindow& window = *m_Shell->GetMainWindow();
+    // The display server's own events (the pointer entering the new window) are taken
+    // into SDL's queue by the first pass: the moves pushed after them come last.
+    RunFrames(1);
+    ASSERT_TRUE(platform::testing::PushWindowFocus(window, true));
+    ASSERT_TRUE(platform::testing::PushMouseMotion(window, 515, 175));
+    ASSERT_TRUE(platform::testing::PushMouseMotion(window, 600, 320));
+    RunFrames(20);
+    core::CPoint pointer;
+    m_Shell->GetCursorPosition(pointer);
+    m_Shell->ScreenToClient(pointer);
+    EXPECT_EQ(pointer, core::CPoint(600, 320));
+    // (600, 320) is logical ((600 - 240) / 0.78125, 320 / 0.78125).
+    EXPECT_EQ(CCursorManager::Instance().GetMousePosition(), core::CPoint(460, 409));
 }
 
 } // namespace

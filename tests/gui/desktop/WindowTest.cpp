@@ -1,6 +1,7 @@
 // Windows: modal children taking all input, owners, focus, template loading, tile
 // rounding, dragging, tool tips, and the show and hide hooks.
 #include "gui/desktop/EffectRegistry.h"
+#include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
 #include "gui/layout/WidgetTemplate.h"
@@ -81,6 +82,37 @@ TEST_F(WindowTree, ModalWindowTakesAllInputInItsOwnCoordinates)
     Journal().clear();
     EXPECT_TRUE(m_Root->OnKeyDown(65, 0, 0, false));
     EXPECT_EQ(Journal(), (Lines{"root keydown 65 m0 p0", "dialog keydown 65 m0 p0"}));
+}
+
+// A dialog opened from a button under the pointer: the pointer's moves go to the dialog,
+// so the button is told at once that the pointer left and shows normal when the dialog
+// closes; the dialog's own button that was under the pointer is normal when it opens again.
+TEST_F(WindowTree, OpeningAModalWindowTakesTheHoverOffTheOwnersButtons)
+{
+    boost::intrusive_ptr<CButtonWidget> hovered(new CButtonWidget());
+    hovered->SetPosition(600, 400);
+    hovered->SetSize(100, 40);
+    m_Root->AddChild(hovered);
+    Move({650, 420});
+    ASSERT_EQ(hovered->GetState(), CButtonWidget::StateOver);
+
+    boost::intrusive_ptr<CButtonWidget> close(new CButtonWidget());
+    close->SetPosition(10, 10);
+    close->SetSize(100, 40);
+    m_Dialog->AddChild(close);
+    m_Root->ShowModal(m_Dialog);
+    EXPECT_EQ(hovered->GetState(), CButtonWidget::StateNormal);
+    // The dialog's button lies at (110, 60) to (210, 100) on the screen.
+    Move({150, 80});
+    ASSERT_EQ(close->GetState(), CButtonWidget::StateOver);
+    m_Dialog->AddFlags(WidgetClosed);
+    m_Root->UpdateTree();
+    ASSERT_EQ(m_Root->GetModalWindow(), nullptr);
+    EXPECT_EQ(hovered->GetState(), CButtonWidget::StateNormal);
+    EXPECT_EQ(close->GetState(), CButtonWidget::StateNormal);
+    // The next move finds it under the pointer again.
+    Move({650, 420});
+    EXPECT_EQ(hovered->GetState(), CButtonWidget::StateOver);
 }
 
 TEST_F(WindowTree, ClosedModalWindowSwallowsInputUntilTheOwnerUpdates)

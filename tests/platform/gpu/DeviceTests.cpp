@@ -178,6 +178,32 @@ TEST_P(DeviceTest, DrawsOnlyInsideAScene)
     EXPECT_EQ(m_Device->GetStats().DrawCalls, 1u);
 }
 
+// A texture change is a draw with other textures than the draw before it in the scene:
+// binding a texture nothing draws with, as every frame does at its start, is none.
+TEST_P(DeviceTest, TextureChangesCountTheDrawsThatChangeTexture)
+{
+    const std::shared_ptr<CTexture> first = Texture(4, 4, EFormat::A8R8G8B8);
+    const std::shared_ptr<CTexture> second = Texture(4, 4, EFormat::A8R8G8B8);
+    CTransformedVertex triangle[3];
+    const auto draw = [&](const std::shared_ptr<CTexture>& texture) {
+        m_Device->SetTexture(0, texture);
+        EXPECT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 1, triangle, 32), ResultOk);
+    };
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_EQ(m_Device->BeginScene(), ResultOk);
+        m_Device->SetTexture(0, nullptr);
+        m_Device->SetTexture(0, first); // bound, then replaced before any draw
+        draw(second);
+        draw(second);
+        draw(first);
+        draw(nullptr);
+        ASSERT_EQ(m_Device->EndScene(), ResultOk);
+    }
+    EXPECT_EQ(m_Device->GetStats().DrawCalls, 8u);
+    // Per frame: the first draw, then first, then none.
+    EXPECT_EQ(m_Device->GetStats().TextureChanges, 6u);
+}
+
 TEST_P(DeviceTest, EventQueryIsPassedOnceTheWorkIsDone)
 {
     std::shared_ptr<CQuery> query;

@@ -1,4 +1,5 @@
 #include "platform/shell/EventPump.h"
+#include "platform/window/MainWindowPointer.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -131,6 +132,36 @@ TEST_F(EventPumpTest, ButtonStateFollowsPressesAndReleases)
     EXPECT_EQ(messages[1].wParam, MK_LBUTTON | MK_RBUTTON);
     EXPECT_EQ(messages[2].wParam, MK_RBUTTON);
     EXPECT_EQ(messages[3].wParam, 0u);
+}
+
+// The pointer as the window's own events left it: the newest move, a press's place,
+// or where the program itself put it.
+TEST_F(EventPumpTest, KeepsThePointerOfTheLastEventTaken)
+{
+    int x = -1;
+    int y = -1;
+    PushMove(10, 20);
+    PushMove(30, 40);
+    Drain();
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 50;
+    press.button.y = 60;
+    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+    Drain();
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 60);
+
+    RememberMainWindowPointer(7, 8);
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 8);
 }
 
 } // namespace

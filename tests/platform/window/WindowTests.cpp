@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace kt::platform {
 namespace {
@@ -92,25 +94,45 @@ TEST(DisplayModesTest, SmallestFirstEachOnce)
 namespace kt::platform {
 namespace {
 
-TEST(ClientFillTest, RectanglesLandWhereTheyLie)
-{
+// A 200 x 100 window to draw in.
+class ClientFillTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        if (!window.Create("fill test", 200, 100, false, error))
+            GTEST_SKIP() << "no display: " << error;
+    }
+    // The back buffer's colour at each client point.
+    void ExpectPixels(std::initializer_list<std::array<uint32_t, 3>> expected)
+    {
+        for (const auto& [x, y, rgb] : expected) {
+            uint32_t pixel = 0;
+            ASSERT_TRUE(ReadClientPixel(window, static_cast<int>(x), static_cast<int>(y), pixel)) << x << ", " << y;
+            EXPECT_EQ(pixel & 0xFFFFFF, rgb) << x << ", " << y;
+        }
+    }
     CWindow window;
-    std::string error;
-    if (!window.Create("fill test", 200, 100, false, error))
-        GTEST_SKIP() << "no display: " << error;
+};
+
+TEST_F(ClientFillTest, RectanglesLandWhereTheyLie)
+{
     // A rectangle reaching past the left edge, as a movie wider than its window.
     const SFilledRect rects[] = {{-50, 10, 150, 50, 0xFF2A5D8F}};
     FillClientRects(window, 0xFF000000, rects, 1);
+    ExpectPixels({{5, 20, 0x2A5D8F}, {99, 59, 0x2A5D8F}, {100, 20, 0}, {5, 60, 0}});
     uint32_t pixel = 0;
-    ASSERT_TRUE(ReadClientPixel(window, 5, 20, pixel));
-    EXPECT_EQ(pixel & 0xFFFFFF, 0x2A5D8Fu);
-    ASSERT_TRUE(ReadClientPixel(window, 99, 59, pixel));
-    EXPECT_EQ(pixel & 0xFFFFFF, 0x2A5D8Fu);
-    ASSERT_TRUE(ReadClientPixel(window, 100, 20, pixel));
-    EXPECT_EQ(pixel & 0xFFFFFF, 0u);
-    ASSERT_TRUE(ReadClientPixel(window, 5, 60, pixel));
-    EXPECT_EQ(pixel & 0xFFFFFF, 0u);
     EXPECT_FALSE(ReadClientPixel(window, 200, 0, pixel));
+    window.SwapBuffers();
+}
+
+TEST_F(ClientFillTest, PictureLandsUprightAndClipped)
+{
+    // Two rows: red on top, blue below; placed past the right edge.
+    const uint32_t pixels[] = {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+    FillClientRects(window, 0xFF000000, nullptr, 0);
+    DrawClientPicture(window, 198, 10, 3, 2, pixels);
+    ExpectPixels({{199, 10, 0xFF0000}, {198, 11, 0x0000FF}, {197, 10, 0}, {198, 12, 0}});
     window.SwapBuffers();
 }
 

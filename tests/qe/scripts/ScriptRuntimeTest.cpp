@@ -139,8 +139,8 @@ TEST_F(ScriptRuntimeTest, DemoQuestWalk)
     }
 }
 
-// The second level: the gate ends it; the well opens the keys puzzle, whose solving
-// finishes its block.
+// The second level: the well opens the keys puzzle, whose solving finishes its block;
+// the gate stays shut without the search's medal, which it takes to start the closing scene.
 TEST_F(ScriptRuntimeTest, DemoQuestSecondLevel)
 {
     struct SPuzzle : CMinigameBase {
@@ -158,8 +158,10 @@ TEST_F(ScriptRuntimeTest, DemoQuestSecondLevel)
     keys->GetMinigame()->Complete();
     Frame();
     EXPECT_TRUE(keys->IsDone());
-    ASSERT_TRUE(Click("garden", 500, 400));
-    EXPECT_EQ(CallNames(), (std::vector<std::string>{"complete_level"}));
+    EXPECT_FALSE(Click("garden", 500, 400));
+    EXPECT_TRUE(CallNames().empty());
+    ASSERT_TRUE(Click("garden", 500, 400, "shelf/medal"));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"remove"}));
     m_Level.reset();
     CMinigameFactory::Instance().Unregister("minigame_keys");
 }

@@ -60,6 +60,9 @@ void HandleMessage(const WindowMessage& message, wrapper::TfrmMain& form)
         form.OnKeyUp(static_cast<uint16_t>(message.wParam),
                      (static_cast<uint32_t>(message.lParam) & KEYDATA_ALT_DOWN) != 0);
         break;
+    case WM_LBUTTONDOWN:
+        form.OnLeftButtonDown(GetXLParam(message.lParam), GetYLParam(message.lParam));
+        break;
     case WM_RBUTTONDOWN:
         form.OnRightButtonDown(GetXLParam(message.lParam), GetYLParam(message.lParam));
         break;

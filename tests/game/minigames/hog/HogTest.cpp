@@ -337,6 +337,24 @@ TEST_F(HogTest, StateBlockRoundTrip)
     EXPECT_FALSE(loads(again, bytes));
 }
 
+// An area item keeps its state until its flight lands: one saved in flight is found after
+// a Continue and gone from the picture, as it would be once landed.
+TEST_F(HogTest, AnItemSavedInFlightIsGoneFromTheContinuedSearch)
+{
+    CHog& hog = Search();
+    const int key = Item(hog, "hog1_key");
+    Click(510, 310);
+    ASSERT_TRUE(hog.GetItem(key).Flying);
+    ASSERT_FALSE(Object("search/hog1_key")->HasStateFlags(CSceneObject::StateHidden));
+
+    ReloadLevel();
+    m_Play->Stack.ShowScene(Scene("search"));
+    ASSERT_EQ(m_Play->Host.GetActiveCount(), 1u);
+    const CHog& again = *dynamic_cast<CHog*>(m_Play->Host.GetActive(0));
+    EXPECT_TRUE(again.GetItem(key).Found);
+    EXPECT_TRUE(Object("search/hog1_key")->HasStateFlags(CSceneObject::StateHidden));
+}
+
 TEST_F(HogTest, EveryItemFoundAfterLoadShowsTheRewardAgain)
 {
     CHog& hog = Search();

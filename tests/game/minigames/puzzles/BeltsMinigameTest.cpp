@@ -208,6 +208,40 @@ TEST_F(BeltsTest, MovesFromTheDemoLayoutSolveOnce)
     ExpectSolvedOnce();
 }
 
+// Nothing is saved: a continued game starts the chain again from the data's picture, and
+// no belt, glow or turning clip of the saved game stays drawn.
+TEST_F(BeltsTest, AContinuedGameStartsTheChainAgainFromTheDataPicture)
+{
+    // The demo's layout as its data starts it: only the start belt and the pulleys shown.
+    Open(HiddenByData(DemoObjects(), {"<image id=\"belt_finish", "<image id=\"belt_1", "<image id=\"belt_4",
+                                      "<image id=\"belt_fill", "<clip id=\""}));
+    ASSERT_TRUE(Hidden("belt_4_2_clock_clock"));
+    ClickPulley(4);
+    ClickPulley(2); // wrong: its belt pending
+    Frame(20);
+    ASSERT_FALSE(Hidden("belt_4_2_clock_clock"));
+
+    Belts& belts = Reload();
+    LoadSolidPictures();
+    EXPECT_EQ(CurrentPulley(), 1);
+    EXPECT_FALSE(belts.IsPending());
+    EXPECT_FALSE(Hidden("belt_start"));
+    for (const char* belt : {"belt_finish", "belt_1_4_anticlock_clock", "belt_4_2_clock_clock", "belt_4_7_clock_anticlock"})
+        EXPECT_TRUE(Hidden(belt)) << belt;
+    for (int n = 1; n <= Belts::kPulleyCount; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(Hidden("pulleys/" + std::to_string(n)));
+        EXPECT_TRUE(Hidden("pulleys/" + std::to_string(n) + "_anim"));
+        EXPECT_TRUE(Hidden("pulleys/" + std::to_string(n) + "_glow"));
+    }
+    EXPECT_TRUE(ClickPulley(4));
+    EXPECT_TRUE(ClickPulley(7));
+    EXPECT_TRUE(belts.IsSolved());
+    Frame(32);
+    EXPECT_TRUE(Hidden("belt_4_2_clock_clock"));
+    ExpectSolvedOnce();
+}
+
 TEST_F(BeltsTest, HandOverPulleysThatTakeABeltOrItsTakeBack)
 {
     Open();
@@ -308,6 +342,16 @@ TEST_F(BeltsTest, TheChainStartsWhereTheOrderHoldsAOne)
     Open(DemoObjects(), Arguments("300", "500", "4 1 7"));
     EXPECT_EQ(CurrentPulley(), 2);
     EXPECT_TRUE(log.Contains("'pulleys_order' does not start at pulley 1"));
+}
+
+TEST_F(BeltsTest, SkipWhileABeltFadesTakesNoInputAndEndsEveryFade)
+{
+    Open(DemoObjects(), Arguments("300", "100")); // a pause shorter than a fade
+    ChargeSkip(1000);
+    ClickPulley(4);
+    ClickPulley(2);
+    Frame(5);
+    ExpectSkipTakesNoInput();
 }
 
 } // namespace

@@ -58,6 +58,33 @@ TEST_F(BooksTest, BooksInOrderSolveOnceWhenTheLastPushEnds)
     ExpectSolvedOnce();
 }
 
+// Nothing is saved: a continued game has every book out again and no sign lit.
+TEST_F(BooksTest, AContinuedGameHasEveryBookOutAndNoSignLit)
+{
+    Open("minigame_books", HiddenByData(BooksObjects(), {"<image id=\"light_", "<clip id=\"light_"}),
+         Argument("fading_book_time", "160"));
+    for (int number = 1; number <= 3; ++number) {
+        Click(BookX(number), 250);
+        Frame(10, 16);
+    }
+    ASSERT_FALSE(Hidden("signs_light/light_3"));
+
+    CBooksMinigame& books = Reload();
+    EXPECT_EQ(books.GetNextBook(), 0);
+    for (int number = 1; number <= 15; ++number) {
+        SCOPED_TRACE(number);
+        EXPECT_FALSE(books.GetBook(number - 1).Done);
+        EXPECT_FALSE(Hidden("books/book" + std::to_string(number)));
+        EXPECT_TRUE(Hidden("signs_light/light_" + std::to_string(number)));
+        EXPECT_TRUE(Hidden("books_light/light_" + std::to_string(number)));
+    }
+    for (int number = 1; number <= 15; ++number) {
+        Click(BookX(number), 250);
+        Frame(10, 16);
+    }
+    ExpectSolvedOnce();
+}
+
 TEST_F(BooksTest, AWrongBookSlidesInAndComesBack)
 {
     CBooksMinigame& books = Books();
@@ -120,6 +147,20 @@ TEST_F(BooksTest, SkipPushesTheRestOneAfterAnother)
     }
     EXPECT_EQ(frames, 5 + 13 * 4);
     ExpectSolvedOnce();
+}
+
+TEST_F(BooksTest, SkipDuringAWrongBooksReturnPushesItForGood)
+{
+    Books();
+    ChargeSkip(1000);
+    Click(BookX(2), 250);
+    Frame(11, 16); // in, and on its way back out
+    ExpectSkipTakesNoInput();
+    for (int number = 1; number <= 15; ++number) {
+        SCOPED_TRACE(number);
+        EXPECT_FLOAT_EQ(Opacity("books/book" + std::to_string(number)), 0.0f);
+        EXPECT_FLOAT_EQ(Opacity("signs_light/light_" + std::to_string(number)), 1.0f);
+    }
 }
 
 TEST_F(BooksTest, NoFadingTimesPushInOneFrame)

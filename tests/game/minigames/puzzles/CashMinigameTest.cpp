@@ -137,5 +137,14 @@ TEST_F(CashTest, NoFadingTimeMovesAKeyInOneFrame)
     ExpectSolvedOnce();
 }
 
+TEST_F(CashTest, AMovingKeyHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    Cash();
+    ChargeSkip(1000);
+    Click(KeyX(7), 110);
+    Frame(3, 16);
+    ExpectSkipHeldBackTillTheMoveEnds();
+}
+
 } // namespace
 } // namespace game::test

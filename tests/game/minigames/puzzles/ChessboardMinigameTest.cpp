@@ -243,5 +243,34 @@ TEST_F(ChessboardTest, ABoardPictureShownAtLoadMeansThePartIsIn)
     EXPECT_FALSE(Part(5).Placed);
 }
 
+// A game saved during the skip's fade shows every part in: continued, the puzzle ends
+// without a second skip.
+TEST_F(ChessboardTest, AGameSavedDuringTheSkipFadeEndsWhenContinued)
+{
+    Chessboard();
+    Drag(3, X(3), kBoardY);
+    ASSERT_TRUE(Part(3).Placed);
+    m_Puzzle->Skip();
+    Frame(5); // 80 of the 200 ms fade
+
+    Reload();
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_TRUE(Part(k).Placed) << k;
+    Frame(17); // the skip's wait of 300 ms
+    EXPECT_EQ(CompleteCalls(), 0);
+    Frame(3);
+    ExpectSolvedOnce();
+}
+
+TEST_F(ChessboardTest, SkipWithAPartCarriedLetsGoAndTakesNoInput)
+{
+    Chessboard(ChessboardArguments() + Argument("skip_casual_time", "1000"));
+    ChargeSkip(1000);
+    Down(X(2), kLooseY);
+    Move(X(2) + 20, kBoardY);
+    ExpectSkipTakesNoInput();
+    EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
+}
+
 } // namespace
 } // namespace game::test

@@ -325,5 +325,18 @@ TEST_F(CircusOfficeTest, TheVideosPlayOutBeforeTheGuess)
     ExpectSolvedOnce();
 }
 
+TEST_F(CircusOfficeTest, ShufflingHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    Open("minigame_circus_office", OfficeObjects(3), OfficeArguments(3, 1) + Argument("skip_casual_time", "1000"));
+    SeedMinigameRandom(1);
+    ChargeSkip(1000);
+    Click(20, 700);
+    EXPECT_FALSE(m_Puzzle->IsSkipReady());
+    for (int frame = 0; frame < 20 && !m_Puzzle->IsSkipReady(); ++frame)
+        Step();
+    ASSERT_TRUE(m_Puzzle->IsSkipReady());
+    ExpectSkipTakesNoInput();
+}
+
 } // namespace
 } // namespace game::test

@@ -133,6 +133,42 @@ TEST_F(ControlPanelTest, TwoStagesSolveOnceAndOccupiedTerminalsAreRefused)
     ExpectSolvedOnce();
 }
 
+// Nothing is saved: a game continued in the second stage starts the first again, with
+// both plugs, the levers and the gauge as the data starts them.
+TEST_F(ControlPanelTest, AContinuedGameStartsAgainFromTheDataPicture)
+{
+    Panel();
+    Lever(1);
+    Faded();
+    EXPECT_TRUE(Terminal(5)); // the green plug home
+    Faded();
+    Lever(2);
+    Faded();
+    ASSERT_EQ(m_Puzzle->GetStage(), 2);
+
+    CControlPanelMinigame& panel = Reload();
+    LoadSolidPictures();
+    EXPECT_EQ(panel.GetStage(), 0);
+    EXPECT_EQ(panel.GetCurrent(), 0);
+    EXPECT_EQ(panel.GetState(), CControlPanelMinigame::StateLeverReady);
+    EXPECT_TRUE(Shows("green/1"));
+    EXPECT_TRUE(Hidden("green/5"));
+    EXPECT_TRUE(Hidden("terminals/5"));
+    EXPECT_TRUE(Shows("lilac/14"));
+    EXPECT_TRUE(Shows("levers/1"));
+    for (const char* hidden : {"levers/2", "levers/3", "arrows/1", "arrows/5", "glows/1", "clip_electric_sparks"})
+        EXPECT_TRUE(Hidden(hidden)) << hidden;
+    Lever(1);
+    Faded();
+    EXPECT_TRUE(Terminal(5));
+    Faded();
+    Lever(2);
+    Faded();
+    EXPECT_TRUE(Terminal(10));
+    Faded();
+    ExpectSolvedOnce();
+}
+
 TEST_F(ControlPanelTest, SkipShowsBothPlugsHomeFromEveryStage)
 {
     for (int stage : {0, 1, 2}) {
@@ -163,6 +199,39 @@ TEST_F(ControlPanelTest, SkipShowsBothPlugsHomeFromEveryStage)
         }
         EXPECT_EQ(dynamic_cast<qe::CImageObject*>(Object("lilac/14"))->GetOpacity(), 0.0f);
         ExpectSolvedOnce();
+    }
+}
+
+TEST_F(ControlPanelTest, SkipInTheMiddleOfAMoveEndsTheMoveFirst)
+{
+    // Clicks in order: a lever by its negative number, a terminal by its number; the
+    // last one's fade is a third run when the skip is pressed.
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"the first lever moving", {-1}},
+        {"the green plug on its way to 3", {-1, 3}},
+        {"the green plug on its way home", {-1, 5}},
+        {"the second lever moving", {-1, 5, -2}},
+        {"the lilac plug on its way to 7", {-1, 5, -2, 7}},
+        {"the lilac plug on its way home", {-1, 5, -2, 10}},
+    };
+    for (const auto& [name, clicks] : cases) {
+        SCOPED_TRACE(name);
+        Panel(PanelArguments() + Argument("skip_casual_time", "500"));
+        ChargeSkip(500);
+        for (size_t i = 0; i < clicks.size(); ++i) {
+            if (clicks[i] < 0)
+                Lever(-clicks[i]);
+            else
+                Terminal(clicks[i]);
+            if (i + 1 < clicks.size())
+                Faded();
+        }
+        Frame(4);
+        ExpectSkipTakesNoInput();
+        EXPECT_TRUE(Shows("green/5"));
+        EXPECT_FLOAT_EQ(Object("green/5")->GetOpacity(), 1.0f);
+        EXPECT_TRUE(Shows("lilac/10"));
+        EXPECT_FLOAT_EQ(Object("lilac/10")->GetOpacity(), 1.0f);
     }
 }
 

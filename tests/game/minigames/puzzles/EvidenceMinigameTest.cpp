@@ -101,7 +101,7 @@ TEST_F(EvidenceTest, AMatchMovesTheLoupeAtHalfTimeAndFadesThePieceAway)
     Frame(1, 100); // three quarters: over the spot, fading in with its close-up
     EXPECT_FLOAT_EQ(Opacity("loupe"), 0.5f);
     EXPECT_FLOAT_EQ(Opacity("loupe_original/1"), 0.5f);
-    EXPECT_FLOAT_EQ(Opacity("glows/1"), 0.5f); // driven in the first half only
+    EXPECT_FLOAT_EQ(Opacity("glows/1"), 1.0f); // lit whole once past half way, whatever frame stepped over it
     EXPECT_EQ(Position("loupe").X, static_cast<float>(SpotX(1)));
     EXPECT_EQ(Position("loupe").Y, static_cast<float>(Row(1)));
     EXPECT_EQ(Position("loupe_original/1").X, static_cast<float>(SpotX(1)));
@@ -221,6 +221,19 @@ TEST_F(EvidenceTest, AFadeTimeOfZeroEndsEachFadeInOneFrame)
     Frame(2);
     EXPECT_EQ(evidence.GetState(), CEvidenceMinigame::StateWaitSpot);
     EXPECT_TRUE(Hidden("evidence/1"));
+}
+
+TEST_F(EvidenceTest, AMatchHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    UseDemoData();
+    Open("minigame_evidence", EvidenceObjects(), Argument("fading_time", "200") + Argument("skip_casual_time", "1000"));
+    LoadSolidPictures();
+    ChargeSkip(1000);
+    ASSERT_TRUE(Spot(1));
+    Faded();
+    ASSERT_TRUE(Piece(1));
+    Frame(5);
+    ExpectSkipHeldBackTillTheMoveEnds();
 }
 
 } // namespace

@@ -96,6 +96,16 @@ protected:
         EXPECT_EQ(engine.GetState(), Forcers::StateInStep);
         return engine;
     }
+    // In step: the key held and used while the groove glows solves the engine once.
+    void TurnTheKey()
+    {
+        Hold("key");
+        EXPECT_TRUE(UntilTheGrooveGlows());
+        EXPECT_TRUE(Click(kKeyX, kKeyY));
+        for (int i = 0; i < 200 && CompleteCalls() == 0; ++i)
+            Frame();
+        ExpectSolvedOnce();
+    }
     bool Playing(const char* path)
     {
         auto* clip = dynamic_cast<qe::CClipObject*>(Object(path));
@@ -322,12 +332,7 @@ TEST_F(ForcersTest, SkipPutsEveryForcerInStepAndLeavesTheKeyToUse)
         EXPECT_TRUE(Playing(("valves/" + std::to_string(k)).c_str()));
     }
     EXPECT_EQ(m_Play->Sounds.size() - sounds, 2u);
-    Hold("key");
-    EXPECT_TRUE(UntilTheGrooveGlows());
-    EXPECT_TRUE(Click(kKeyX, kKeyY));
-    for (int i = 0; i < 200 && CompleteCalls() == 0; ++i)
-        Frame();
-    ExpectSolvedOnce();
+    TurnTheKey();
 }
 
 TEST_F(ForcersTest, BadDelaysAndAMissingKeyAreLoggedAndBounded)
@@ -367,6 +372,17 @@ TEST_F(ForcersTest, TimesOfZeroNeitherDivideNorStall)
     }
     EXPECT_EQ(lit, 10);
     EXPECT_EQ(engine.GetState(), Forcers::StateInStep);
+}
+
+TEST_F(ForcersTest, TheSkipButtonLeavesTheKeyToUse)
+{
+    Engine();
+    ChargeSkip(1000);
+    Click(ValveX(3), kValveY);
+    Frame(3);
+    PressSkipButton();
+    EXPECT_TRUE(m_Puzzle->InStep());
+    TurnTheKey();
 }
 
 } // namespace

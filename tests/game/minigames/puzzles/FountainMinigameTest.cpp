@@ -113,5 +113,14 @@ TEST_F(FountainTest, SkipTurnsEveryPieceAndCompletesAfterThePause)
     ExpectSolvedOnce();
 }
 
+TEST_F(FountainTest, SkipAfterATurnTakesNoInput)
+{
+    Fountain();
+    ChargeSkip(1000);
+    Turn(2);
+    Frame(2);
+    ExpectSkipTakesNoInput();
+}
+
 } // namespace
 } // namespace game::test

@@ -160,5 +160,15 @@ TEST_F(FrontDoorTest, DataThatStartsSolvedOpensAtOnce)
     ExpectSolvedOnce();
 }
 
+TEST_F(FrontDoorTest, ASwapHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    Door();
+    ChargeSkip(1000);
+    Click(SlotX(1), 130);
+    Click(SlotX(2), 130);
+    Frame(3, 16);
+    ExpectSkipHeldBackTillTheMoveEnds();
+}
+
 } // namespace
 } // namespace game::test

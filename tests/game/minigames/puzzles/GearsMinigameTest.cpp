@@ -201,5 +201,16 @@ TEST_F(GearsTest, PivotListsAreBoundedByTheGearsAndTheAxles)
     ExpectSolvedOnce();
 }
 
+TEST_F(GearsTest, SkipWithAGearCarriedLetsGoAndTakesNoInput)
+{
+    Gears();
+    ChargeSkip(1000);
+    const kt::core::CVector2 from = At("gear_static1");
+    EXPECT_TRUE(Click(static_cast<int>(from.X), static_cast<int>(from.Y)));
+    Move(static_cast<int>(from.X) + 50, static_cast<int>(from.Y) + 20);
+    ExpectSkipTakesNoInput();
+    EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
+}
+
 } // namespace
 } // namespace game::test

@@ -48,6 +48,16 @@ protected:
         return door;
     }
     bool ClickRing(int n) { return Click(200 * n, 300); }
+    // A click on ring n while its step to position 1 runs, then frames until it locks.
+    void LockRing(int n)
+    {
+        for (int frame = 0; frame < 600 && Hidden(Path(n, "anim_8")); ++frame)
+            Frame(1, 16);
+        ASSERT_TRUE(ClickRing(n));
+        for (int frame = 0; frame < 600 && !m_Puzzle->GetRing(n - 1).Locked; ++frame)
+            Frame(1, 16);
+        ASSERT_TRUE(m_Puzzle->GetRing(n - 1).Locked);
+    }
     std::string Path(int ring, const std::string& name) { return "ring_" + std::to_string(ring) + "/" + name; }
 };
 
@@ -145,6 +155,35 @@ TEST_F(GraveyardDoorTest, SkipLocksEachRingAtItsNextPassOfOne)
     ExpectSolvedOnce();
 }
 
+// The rings' rest pictures are all a save keeps: a ring shown at rest comes back at rest,
+// locked when on 1, and a click sets it turning again.
+TEST_F(GraveyardDoorTest, RingsSavedAtRestComeBackAtRestAndTheDoorStillOpens)
+{
+    Door({8, 3, 8});
+    ClickRing(1);
+    ClickRing(2);
+    Frame(31, 16); // ring 1 locked on 1, ring 2 at rest on 4, ring 3 turning
+    ASSERT_TRUE(m_Puzzle->GetRing(0).Locked);
+    ASSERT_FALSE(m_Puzzle->GetRing(1).Turning);
+    ASSERT_FALSE(Hidden(Path(2, "4")));
+
+    CGraveyardDoorMinigame& door = Reload();
+    LoadSolidPictures();
+    EXPECT_TRUE(door.GetRing(0).Locked);
+    EXPECT_FALSE(door.GetRing(0).Turning);
+    EXPECT_FALSE(door.GetRing(1).Locked);
+    EXPECT_FALSE(door.GetRing(1).Turning);
+    EXPECT_TRUE(door.GetRing(2).Turning);
+    EXPECT_FALSE(ClickRing(1)); // locked
+    EXPECT_TRUE(ClickRing(2));
+    EXPECT_TRUE(door.GetRing(1).Turning);
+    EXPECT_TRUE(Hidden(Path(2, "4")));
+    EXPECT_FALSE(Hidden(Path(2, "anim_4")));
+    LockRing(2);
+    LockRing(3);
+    ExpectSolvedOnce();
+}
+
 TEST_F(GraveyardDoorTest, MissingRingValuesTurnAtTheDefaultStep)
 {
     kt::graphics::test::CLogCapture log;
@@ -157,6 +196,15 @@ TEST_F(GraveyardDoorTest, MissingRingValuesTurnAtTheDefaultStep)
         ClickRing(n);
     Frame(32, 16);
     ExpectSolvedOnce();
+}
+
+TEST_F(GraveyardDoorTest, SkipWhileARingTurnsTakesNoInput)
+{
+    Door();
+    ChargeSkip(1000);
+    ClickRing(1);
+    Frame(2);
+    ExpectSkipTakesNoInput();
 }
 
 } // namespace

@@ -195,5 +195,14 @@ TEST_F(GypsyWagonTest, ShortCardListsAndThinAreasAreLogged)
     EXPECT_EQ(wagon.GetTriangle(3).Cards[1]->Index, 3);
 }
 
+TEST_F(GypsyWagonTest, ATurnHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    Wagon(SolvedCards());
+    ChargeSkip(1000);
+    ClickTriangle(1);
+    Frame(3, 20);
+    ExpectSkipHeldBackTillTheMoveEnds();
+}
+
 } // namespace
 } // namespace game::test

@@ -151,5 +151,22 @@ TEST_F(HookahsTest, SkipFadesThePartsInAndCompletesAfterThePause)
     ExpectSolvedOnce();
 }
 
+TEST_F(HookahsTest, SkipDuringADragLetsGoAndTakesNoMoreParts)
+{
+    Hookahs();
+    ChargeSkip(1000);
+    EXPECT_TRUE(Click(100, 100));
+    Move(750, 100);
+    ExpectSkipTakesNoInput();
+    EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
+    for (int h = 1; h <= 5; ++h) {
+        for (int p = 1; p <= PartCount(h); ++p) {
+            SCOPED_TRACE(std::to_string(h) + "/" + std::to_string(p));
+            EXPECT_FLOAT_EQ(Object(In(h, "part_" + std::to_string(p)))->GetOpacity(), 1.0f);
+            EXPECT_FALSE(Hidden(In(h, "part_" + std::to_string(p))));
+        }
+    }
+}
+
 } // namespace
 } // namespace game::test

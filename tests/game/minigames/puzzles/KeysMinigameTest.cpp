@@ -172,5 +172,14 @@ TEST_F(KeysTest, WithoutAWinningKeyOnlyTheSkipOpens)
     ExpectSolvedOnce();
 }
 
+TEST_F(KeysTest, AWrongKeyHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    Keys();
+    ChargeSkip(1000);
+    Pick(1);
+    Frame(3, 20);
+    ExpectSkipHeldBackTillTheMoveEnds();
+}
+
 } // namespace
 } // namespace game::test

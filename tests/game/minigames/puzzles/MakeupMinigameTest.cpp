@@ -67,6 +67,28 @@ TEST_F(MakeupTest, TheDemoSwapSolvesOnce)
     ExpectSolvedOnce();
 }
 
+// Nothing is saved and the cards start where the data puts them: a slot right there is
+// lit after a Continue even when the save caught its backlight hidden by a swap.
+TEST_F(MakeupTest, AContinuedGameLightsEveryRightSlot)
+{
+    Makeup();
+    ClickSlot(1, 3);
+    ClickSlot(2, 3); // two right cards swap: both lights go out
+    Frame(5, 16);
+    ASSERT_TRUE(Hidden("backlights/backlight_23"));
+
+    CMakeupMinigame& makeup = Reload();
+    EXPECT_EQ(makeup.GetState(), CMakeupMinigame::StateWaiting);
+    for (const char* right : {"13", "21", "22", "23", "31", "32", "33"})
+        EXPECT_FALSE(Hidden(std::string("backlights/backlight_") + right)) << right;
+    for (const char* wrong : {"11", "12"})
+        EXPECT_TRUE(Hidden(std::string("backlights/backlight_") + wrong)) << wrong;
+    ClickSlot(1, 1);
+    ClickSlot(1, 2);
+    Frame(27, 16); // the swap's 400 ms and the frame that ends it
+    ExpectSolvedOnce();
+}
+
 TEST_F(MakeupTest, TheSolutionIsReadWordByWord)
 {
     struct SCase {
@@ -144,6 +166,16 @@ TEST_F(MakeupTest, SkipPutsEveryCardRightAndDrawsThroughTheShownView)
     EXPECT_EQ(CompleteCalls(), 0);
     Frame();
     ExpectSolvedOnce();
+}
+
+TEST_F(MakeupTest, SkipDuringASwapTakesNoInput)
+{
+    Makeup();
+    ChargeSkip(1000);
+    ClickSlot(1, 0); // a swap that does not solve it
+    ClickSlot(1, 1);
+    Frame(3);
+    ExpectSkipTakesNoInput();
 }
 
 } // namespace

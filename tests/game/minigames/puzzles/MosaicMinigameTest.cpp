@@ -131,5 +131,15 @@ TEST_F(MosaicTest, SkipLightsEveryPartInItsSlot)
     ExpectSolvedOnce();
 }
 
+TEST_F(MosaicTest, ASwapHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    Mosaic();
+    ChargeSkip(1000);
+    ClickSlot(3); // a swap that does not solve it
+    ClickSlot(4);
+    Frame(3);
+    ExpectSkipHeldBackTillTheMoveEnds();
+}
+
 } // namespace
 } // namespace game::test

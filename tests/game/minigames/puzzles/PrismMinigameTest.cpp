@@ -120,5 +120,15 @@ TEST_F(PrismTest, NoFadingTimeLightsInOneFrame)
     EXPECT_EQ(prism.GetCurrentMirror(), 1);
 }
 
+TEST_F(PrismTest, SkipWhileALightFadesTakesNoInput)
+{
+    Open("minigame_prism", PrismObjects(), Argument("fading_time", "200") + Argument("skip_casual_time", "1000"));
+    ChargeSkip(1000);
+    ClickMirror(1);
+    ClickMirror(1);
+    Frame(5);
+    ExpectSkipTakesNoInput();
+}
+
 } // namespace
 } // namespace game::test

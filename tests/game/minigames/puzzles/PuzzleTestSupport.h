@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace game::test {
 
@@ -77,6 +80,17 @@ inline std::string Group(const std::string& id, const std::string& children)
     return "<group id=\"" + id + "\" guid=\"g" + id + "\">" + children + "</group>";
 }
 
+// The objects with every one whose XML starts with one of the openings hidden by the data
+// (object_flags 2), as a scene shows them before its puzzle starts.
+inline std::string HiddenByData(std::string objects, const std::vector<std::string>& openings)
+{
+    for (const std::string& opening : openings) {
+        for (size_t at = objects.find(opening); at != std::string::npos; at = objects.find(opening, at + 1))
+            objects.insert(objects.find(" guid", at), " object_flags=\"2\"");
+    }
+    return objects;
+}
+
 template <typename T>
 class PuzzleFixture : public MinigameFixture {
 protected:
@@ -105,6 +119,17 @@ protected:
              "</level></Structure><scene_content guid=\"sHall\"><objects>" +
              hallObjects + "</objects></scene_content><scene_content guid=\"sPuzzle\"><objects>" +
              objects + "</objects><scripts>" + ProbeBlock("p", arguments, name) + "</scripts></scene_content></quest>");
+        m_Play->Stack.ShowScene(Scene("puzzle"));
+        EXPECT_EQ(m_Play->Host.GetActiveCount(), 1u);
+        m_Puzzle = dynamic_cast<T*>(m_Play->Host.GetActive(0));
+        EXPECT_NE(m_Puzzle, nullptr);
+        return *m_Puzzle;
+    }
+    // Continue after a save (ReloadLevel), the puzzle's close-up shown again.
+    T& Reload()
+    {
+        ReloadLevel();
+        m_Puzzle = nullptr;
         m_Play->Stack.ShowScene(Scene("puzzle"));
         EXPECT_EQ(m_Play->Host.GetActiveCount(), 1u);
         m_Puzzle = dynamic_cast<T*>(m_Play->Host.GetActive(0));
@@ -161,6 +186,88 @@ protected:
         EXPECT_TRUE(Block()->IsDone());
         EXPECT_EQ(m_Play->Host.GetCreatedCount(), 0u);
         EXPECT_EQ(CompleteCalls(), 1);
+    }
+
+    // Every object of the puzzle's scene, a group's children too, as the player sees it:
+    // "path x y angle opacity" and " hidden" when hidden.
+    std::vector<std::string> Looks() const
+    {
+        std::vector<std::string> looks;
+        std::function<void(const qe::CSceneObject*, const std::string&)> add = [&](const qe::CSceneObject* object,
+                                                                                   const std::string& parent) {
+            const std::string path = parent + object->GetName().GetText();
+            const kt::core::CVector2 at = object->GetPosition();
+            char look[160];
+            std::snprintf(look, sizeof(look), " %.2f %.2f %.3f %.3f%s", at.X, at.Y, object->GetAngle(),
+                          object->GetOpacity(), object->HasStateFlags(qe::CSceneObject::StateHidden) ? " hidden" : "");
+            looks.push_back(path + look);
+            if (const auto* group = dynamic_cast<const qe::CGroupObject*>(object)) {
+                for (const qe::CSceneObject* child : group->GetChildren())
+                    add(child, path + "/");
+            }
+        };
+        for (const qe::CSceneObject* object : Scene("puzzle")->GetObjects())
+            add(object, "");
+        return looks;
+    }
+    // The skip button drawn until its skipMs have passed, ready for a move to start
+    // right before the press. The demo's strip gives the button its size and place.
+    void ChargeSkip(int skipMs)
+    {
+        UseDemoData();
+        DrawnFrames(skipMs / 16 + 4);
+        ASSERT_TRUE(m_Puzzle->IsSkipReady());
+    }
+    // The charged skip button pressed in its middle.
+    void PressSkipButton()
+    {
+        const kt::core::CRectF button = m_Puzzle->GetSkipPanel().GetButtonRect();
+        ASSERT_TRUE(Click(static_cast<int>(button.X + button.Width / 2), static_cast<int>(button.Y + button.Height / 2)));
+        ASSERT_TRUE(m_Puzzle->IsSkipped());
+    }
+    // A move that holds the skip back: not offered while it runs, offered again (without
+    // a new charge) once it has ended, and then pressed.
+    void ExpectSkipHeldBackTillTheMoveEnds()
+    {
+        EXPECT_FALSE(m_Puzzle->IsSkipReady());
+        for (int frame = 0; frame < 1000 && m_Play->Host.GetCreatedCount() > 0 && !m_Puzzle->IsSkipReady(); ++frame)
+            Frame();
+        ASSERT_GT(m_Play->Host.GetCreatedCount(), 0u) << "the move solved the puzzle";
+        ASSERT_TRUE(m_Puzzle->IsSkipReady());
+        ExpectSkipTakesNoInput();
+    }
+    // The charged skip button pressed: from there until the host deletes the puzzle,
+    // presses, drags and releases all over the scene change nothing the player sees, and
+    // every picture ends fully shown or fully hidden.
+    void ExpectSkipTakesNoInput()
+    {
+        const kt::core::CRectF close = m_Puzzle->IsCloseEnabled() ? m_Puzzle->GetCloseRect() : kt::core::CRectF();
+        PressSkipButton();
+        constexpr int kMostFrames = 2000;
+        for (int frame = 0; frame < kMostFrames && m_Play->Host.GetCreatedCount() > 0; ++frame) {
+            const std::vector<std::string> before = Looks();
+            for (int y = 4; y < 768; y += 48) {
+                for (int x = 4; x < 1024; x += 64) {
+                    // The close button is the host's, not the puzzle's: it would leave the scene.
+                    if (close.Contains(x, y))
+                        continue;
+                    EXPECT_FALSE(m_Play->Host.OnMouseDown({x, y})) << x << "," << y;
+                    m_Play->Host.OnMouseMove({x + 40, y + 30});
+                    EXPECT_FALSE(m_Play->Host.OnMouseUp({x + 40, y + 30})) << x << "," << y;
+                }
+            }
+            ASSERT_EQ(Looks(), before) << "frame " << frame;
+            Frame();
+        }
+        ASSERT_EQ(m_Play->Host.GetCreatedCount(), 0u) << "still open " << kMostFrames << " frames after the skip";
+        m_Puzzle = nullptr;
+        for (const std::string& look : Looks()) {
+            if (look.find(" hidden") != std::string::npos)
+                continue;
+            // Areas and groups have no opacity of their own (-1).
+            const float opacity = std::stof(look.substr(look.rfind(' ') + 1));
+            EXPECT_TRUE(opacity < 0.0f || opacity == 0.0f || opacity == 1.0f) << look;
+        }
     }
 
     T* m_Puzzle = nullptr;

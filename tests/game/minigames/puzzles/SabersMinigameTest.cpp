@@ -135,5 +135,14 @@ TEST_F(SabersTest, SaberNumbersOutsideTheBlockAreLoggedAndLeftOut)
     EXPECT_TRUE(sabers.GetBlock(0).Done);
 }
 
+TEST_F(SabersTest, SkipWhileASaberFlashesTakesNoInput)
+{
+    Sabers(SabersArguments() + Argument("skip_casual_time", "1000"));
+    ChargeSkip(1000);
+    ClickSaber(1);
+    Frame(3);
+    ExpectSkipTakesNoInput();
+}
+
 } // namespace
 } // namespace game::test

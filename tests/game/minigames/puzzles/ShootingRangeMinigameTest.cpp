@@ -288,6 +288,31 @@ TEST_F(ShootingRangeTest, SkipCompletesAtOnceAndOnlyOnce)
     ExpectSolvedOnce();
 }
 
+TEST_F(ShootingRangeTest, AfterSkipNoClickShootsAndNoMoveShowsTheScope)
+{
+    CShootingRangeMinigame& range = Range();
+    range.Skip();
+    // Asked directly: the host would not even hand them over.
+    EXPECT_FALSE(range.OnMouseDown({AnimalX(0), kAnimalY}));
+    EXPECT_FALSE(range.OnMouseMove({200, 200}));
+    EXPECT_FLOAT_EQ(Object("scope_red")->GetOpacity(), 0.0f);
+    for (size_t i = 0; i < range.GetArrowCount(); ++i)
+        EXPECT_EQ(range.GetArrow(i).State, CShootingRangeMinigame::ArrowReady);
+    EXPECT_TRUE(m_Play->Sounds.empty());
+    ExpectSolvedOnce();
+}
+
+TEST_F(ShootingRangeTest, SkipWithAnArrowInTheAirTakesNoInput)
+{
+    Range(RangeArguments() + Argument("skip_casual_time", "1000"));
+    ChargeSkip(1000);
+    Move(AnimalX(0), kAnimalY);
+    Click(AnimalX(0), kAnimalY);
+    Frame(3);
+    ExpectSkipTakesNoInput();
+    EXPECT_FLOAT_EQ(Object("scope_red")->GetOpacity(), 0.0f);
+}
+
 TEST_F(ShootingRangeTest, TheScopeShowsOnlyOverTheShootingArea)
 {
     Range();

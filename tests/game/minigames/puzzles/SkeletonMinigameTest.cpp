@@ -153,5 +153,19 @@ TEST_F(SkeletonTest, NoFadingTimeCrossFadesInOneFrame)
     EXPECT_FALSE(skeleton.GetPart(3).FadeTimer.has_value());
 }
 
+TEST_F(SkeletonTest, SkipWithAStoneCarriedLetsGoAndTakesNoInput)
+{
+    Open("minigame_skeleton", SkeletonObjects(),
+         Argument("fading_time", "200") + Argument("skip_waiting_time", "300") + Argument("skip_casual_time", "1000"));
+    LoadSolidPictures();
+    ChargeSkip(1000);
+    Drag(StoneX(1), kStoneY, StoneX(1), kPlaceY);
+    Frame(3);
+    EXPECT_TRUE(Click(StoneX(2), kStoneY));
+    Move(StoneX(2) + 30, kStoneY - 40);
+    ExpectSkipTakesNoInput();
+    EXPECT_FALSE(m_Play->GetCursorItem().IsHolding());
+}
+
 } // namespace
 } // namespace game::test

@@ -3,6 +3,8 @@
 #include "game/hud/CursorItem.h"
 #include "game/minigames/puzzles/StreetOrganMinigame.h"
 
+#include <iterator>
+
 namespace game::test {
 namespace {
 
@@ -45,6 +47,34 @@ const char* const kHiddenAtStart[] = {"alight_torch", "point_1", "point_1_area",
                                       "prince_at_sword_day", "prince_at_sword_with_sword_day",
                                       "prince_at_tower_day", "prince_with_princess_day", "night"};
 
+struct SMove {
+    const char* Target;
+    int Rule;
+    const char* HeldAfter;
+    int SaidAfter;
+    int Frames = 1; // of 16 ms: 19 a 300 ms fade
+};
+// The story solved by day and by night, a move a line.
+const SMove kStory[] = {
+    {"torch_area", 2, "torch", 0},
+    {"fireplace_area", 3, "", 0},
+    {"fireplace_area", 4, "alight_torch_cursor", 0},
+    {"bear_area", 5, "", 0, 19},
+    {"point_1_area", 7, "", 256, 38},
+    {"board_area_1", 8, "board_1_day", 256},
+    {"bridge_area", 10, "", 256},
+    {"board_area_2", 9, "board_2_day", 256},
+    {"bridge_area", 10, "", 256},
+    {"point_1_area", 12, "prince_at_bridge_day", 256},
+    {"point_2_area", 13, "", 257},
+    {"area_sun", 1, "", 259},
+    {"area_sword", 15, "sword_cursor", 259},
+    {"prince_at_sword", 16, "", 258},
+    {"cannon_area", 18, "", 258},
+    {"point_2_area", 20, "prince_at_sword_with_sword_night", 258},
+    {"point_4_area", 21, "", 258, 56},
+};
+
 class StreetOrganTest : public PuzzleFixture<CStreetOrganMinigame> {
 protected:
     void SetUp() override
@@ -52,16 +82,26 @@ protected:
         PuzzleFixture::SetUp();
         UseDemoData();
     }
-    CStreetOrganMinigame& Organ()
+    // The story as its data starts it, so that the puzzle reads its pictures at Init.
+    CStreetOrganMinigame& Organ(const std::string& arguments = "")
     {
-        CStreetOrganMinigame& organ = Open("minigame_street_organ", StreetOrganObjects(), "");
-        for (const char* name : kHiddenAtStart)
-            HideObject(Object(name));
-        for (qe::CSceneObject* object : Scene("puzzle")->GetObjects()) {
-            const std::string name = object->GetName().GetText();
-            if (name.size() > 6 && name.compare(name.size() - 6, 6, "_night") == 0)
-                HideObject(object);
+        std::vector<std::string> openings;
+        for (const char* name : kHiddenAtStart) {
+            openings.push_back("<image id=\"" + std::string(name) + "\"");
+            openings.push_back("<area id=\"" + std::string(name) + "\"");
         }
+        std::string objects = HiddenByData(StreetOrganObjects(), openings);
+        const std::string night = "_night\" guid";
+        for (size_t at = objects.find(night); at != std::string::npos; at = objects.find(night, at + 1))
+            objects.insert(at + night.size() - 5, " object_flags=\"2\"");
+        // Guids keep ten characters: the long names would share theirs, which a save
+        // cannot tell apart.
+        int next = 0;
+        for (size_t at = objects.find("guid=\""); at != std::string::npos; at = objects.find("guid=\"", at + 1)) {
+            const size_t value = at + 6;
+            objects.replace(value, objects.find('"', value) - value, "o" + std::to_string(++next));
+        }
+        CStreetOrganMinigame& organ = Open("minigame_street_organ", objects, arguments);
         LoadSolidPictures();
         return organ;
     }
@@ -73,6 +113,25 @@ protected:
         }
         return Click(kPrinceX, kPrinceY);
     }
+    // The story's moves from first up to before last, each checked as it is made.
+    void PlayStory(size_t first, size_t last)
+    {
+        for (size_t i = first; i < last; ++i) {
+            const SMove& move = kStory[i];
+            SCOPED_TRACE(move.Target);
+            EXPECT_TRUE(ClickOn(move.Target));
+            EXPECT_EQ(m_Puzzle->GetLastRule(), move.Rule);
+            EXPECT_EQ(Held(), move.HeldAfter);
+            // A reloaded puzzle has said nothing yet.
+            if (first == 0 || m_Puzzle->GetLastSaid() != 0) {
+                EXPECT_EQ(m_Puzzle->GetLastSaid(), move.SaidAfter);
+            }
+            Frame(move.Frames);
+            if (move.Rule != 21) {
+                EXPECT_FALSE(m_Puzzle->IsBusy());
+            }
+        }
+    }
     std::string Held() const
     {
         const qe::CSceneObject* held = m_Play->GetCursorItem().GetObject();
@@ -82,45 +141,9 @@ protected:
 
 TEST_F(StreetOrganTest, TheStorySolvedByDayAndNightCompletesOnce)
 {
-    struct SMove {
-        const char* Target;
-        int Rule;
-        const char* HeldAfter;
-        int SaidAfter;
-        int Frames = 1; // of 16 ms: 19 a 300 ms fade
-    };
-    const SMove moves[] = {
-        {"torch_area", 2, "torch", 0},
-        {"fireplace_area", 3, "", 0},
-        {"fireplace_area", 4, "alight_torch_cursor", 0},
-        {"bear_area", 5, "", 0, 19},
-        {"point_1_area", 7, "", 256, 38},
-        {"board_area_1", 8, "board_1_day", 256},
-        {"bridge_area", 10, "", 256},
-        {"board_area_2", 9, "board_2_day", 256},
-        {"bridge_area", 10, "", 256},
-        {"point_1_area", 12, "prince_at_bridge_day", 256},
-        {"point_2_area", 13, "", 257},
-        {"area_sun", 1, "", 259},
-        {"area_sword", 15, "sword_cursor", 259},
-        {"prince_at_sword", 16, "", 258},
-        {"cannon_area", 18, "", 258},
-        {"point_2_area", 20, "prince_at_sword_with_sword_night", 258},
-        {"point_4_area", 21, "", 258, 56},
-    };
     CStreetOrganMinigame& organ = Organ();
     EXPECT_EQ(organ.GetHintTarget(nullptr), Object("owl_day"));
-    for (const SMove& move : moves) {
-        SCOPED_TRACE(move.Target);
-        EXPECT_TRUE(ClickOn(move.Target));
-        EXPECT_EQ(organ.GetLastRule(), move.Rule);
-        EXPECT_EQ(Held(), move.HeldAfter);
-        EXPECT_EQ(organ.GetLastSaid(), move.SaidAfter);
-        Frame(move.Frames);
-        if (move.Rule != 21) {
-            EXPECT_FALSE(organ.IsBusy());
-        }
-    }
+    PlayStory(0, std::size(kStory));
     EXPECT_FALSE(organ.IsDay());
     EXPECT_TRUE(Hidden("bear_day"));
     EXPECT_TRUE(Hidden("gate_night"));
@@ -132,6 +155,67 @@ TEST_F(StreetOrganTest, TheStorySolvedByDayAndNightCompletesOnce)
     EXPECT_EQ(CompleteCalls(), 1);
     EXPECT_FALSE(Hidden("prince_with_princess_night"));
     EXPECT_EQ(m_Puzzle->GetCloseButtonFrame(), 0);
+    ExpectSolvedOnce();
+}
+
+// Only the pictures are saved, and they carry the story: a game continued at any point
+// shows the time of day it was saved in, opens only the steps still ahead, puts back what
+// was carried, and the rest of the story still solves it.
+TEST_F(StreetOrganTest, AContinuedStoryGoesOnFromItsPictures)
+{
+    struct SCut {
+        size_t Played;   // moves made before the save
+        size_t ResumeAt; // the move the player makes first after it
+        bool Day;
+    };
+    const SCut cuts[] = {
+        {1, 0, true},   // the torch carried: its steps start over
+        {3, 0, true},   // the burning torch carried
+        {4, 4, true},   // the bear chased off
+        {5, 5, true},   // the prince at the bridge
+        {6, 5, true},   // a board carried
+        {7, 7, true},   // one board laid
+        {10, 9, true},  // the prince carried over the bridge
+        {11, 11, true}, // the prince at the sword by day
+        {12, 12, false}, // by night, the owl gone
+        {13, 12, false}, // the sword carried
+        {15, 15, false}, // the gate down
+        {16, 15, false}, // the armed prince carried
+    };
+    for (const SCut& cut : cuts) {
+        SCOPED_TRACE(cut.Played);
+        Organ();
+        PlayStory(0, cut.Played);
+        CStreetOrganMinigame& organ = Reload();
+        LoadSolidPictures();
+        EXPECT_EQ(organ.IsDay(), cut.Day);
+        EXPECT_EQ(Hidden("day"), !cut.Day);
+        EXPECT_EQ(Hidden("night"), cut.Day);
+        EXPECT_EQ(Held(), "");
+        EXPECT_TRUE(Hidden("point_2"));
+        EXPECT_TRUE(Hidden("point_4"));
+        EXPECT_EQ(Hidden("bear_area"), cut.Played > 3);
+        PlayStory(cut.ResumeAt, std::size(kStory));
+        Frame();
+        EXPECT_FALSE(Hidden("prince_with_princess_night"));
+        ExpectSolvedOnce();
+        CompleteCalls() = 0;
+    }
+}
+
+// A game saved during the ending's fades ends when it is continued.
+TEST_F(StreetOrganTest, AStorySavedDuringItsEndingCompletesWhenContinued)
+{
+    Organ();
+    PlayStory(0, std::size(kStory) - 1);
+    ClickOn("point_4_area");
+    Frame(10);
+    CStreetOrganMinigame& organ = Reload();
+    EXPECT_FALSE(Hidden("prince_with_princess_night"));
+    EXPECT_TRUE(Hidden("prince_at_tower_night"));
+    EXPECT_TRUE(Hidden("princess_night"));
+    EXPECT_EQ(organ.GetCloseButtonFrame(), 0);
+    Frame();
     ExpectSolvedOnce();
 }
 
@@ -215,6 +299,27 @@ TEST_F(StreetOrganTest, SkipPutsTheCarryBackAndCompletesOnce)
     EXPECT_EQ(CompleteCalls(), 1);
     organ.Skip();
     ExpectSolvedOnce();
+}
+
+TEST_F(StreetOrganTest, SkipWithACarryPutsItBackAndTakesNoInput)
+{
+    Organ(Argument("skip_casual_time", "1000"));
+    ClickOn("torch_area"); // under the skip button: carried before it is ready
+    ChargeSkip(1000);
+    ExpectSkipTakesNoInput();
+    EXPECT_EQ(Held(), "");
+}
+
+TEST_F(StreetOrganTest, SkipWhileTheBearFadesOutEndsTheFade)
+{
+    Organ(Argument("skip_casual_time", "1000"));
+    for (const char* target : {"torch_area", "fireplace_area", "fireplace_area"})
+        ClickOn(target);
+    ChargeSkip(1000);
+    ClickOn("bear_area");
+    Frame(5);
+    ExpectSkipTakesNoInput();
+    EXPECT_TRUE(Hidden("bear_day"));
 }
 
 } // namespace

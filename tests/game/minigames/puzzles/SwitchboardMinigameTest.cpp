@@ -221,5 +221,16 @@ TEST_F(SwitchboardTest, SlotParametersPastTheCountAreNotRead)
     EXPECT_FLOAT_EQ(board.GetSlot(0).Position.Y, 20.0f);
 }
 
+TEST_F(SwitchboardTest, AMoveHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    Board(SwitchboardArguments() + Argument("skip_casual_time", "1000"));
+    ChargeSkip(1000);
+    ClickSlot(1);
+    Frame(13);
+    ClickSlot(4);
+    Frame(3);
+    ExpectSkipHeldBackTillTheMoveEnds();
+}
+
 } // namespace
 } // namespace game::test

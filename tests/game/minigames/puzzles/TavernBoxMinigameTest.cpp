@@ -150,5 +150,14 @@ TEST_F(TavernBoxTest, LatchNumbersOutsideTheBoxAreLoggedAndLeftOut)
     EXPECT_TRUE(Move(210, 110));
 }
 
+TEST_F(TavernBoxTest, AFlipHoldsTheSkipBackAndTheSkipTakesNoInput)
+{
+    Box(TavernBoxArguments(Argument("skip_casual_time", "1000")));
+    ChargeSkip(1000);
+    ClickLatch(1);
+    Frame(3);
+    ExpectSkipHeldBackTillTheMoveEnds();
+}
+
 } // namespace
 } // namespace game::test

@@ -57,6 +57,11 @@ protected:
         auto* pictures = dynamic_cast<qe::CGroupObject*>(object);
         return pictures ? pictures->FindChild(std::to_string(k).c_str())->GetOpacity() : -2.0f;
     }
+    bool HallHidden(const char* group, int k)
+    {
+        auto* pictures = dynamic_cast<qe::CGroupObject*>(Scene("hall")->FindObject(group));
+        return pictures && pictures->FindChild(std::to_string(k).c_str())->HasStateFlags(qe::CSceneObject::StateHidden);
+    }
     float Angle(const char* hand) { return Object(hand)->GetAngle(); }
 };
 
@@ -99,6 +104,33 @@ TEST_F(TownHallClockTest, CatchesDoorsAndOneStepSolveOnce)
     EXPECT_NEAR(Angle("arrow_small"), -kHour, 1e-5);
     EXPECT_EQ(clock.GetPhase(), CTownHallClockMinigame::PhaseDone);
     ExpectSolvedOnce();
+}
+
+// A save keeps hidden bits and no opacity: the doors a solved clock leaves open stay open
+// in the parent scene of a continued game, and a door closed again stays closed.
+TEST_F(TownHallClockTest, TheDoorsOfASolvedClockStayAsTheyWereAfterAContinue)
+{
+    Clock(ClockArguments(0, 1, 2, 2));
+    for (int k : {1, 2, 3})
+        ClickCatch(k);
+    for (int k : {3, 1, 2}) { // door 3 closes again as door 2 opens
+        ClickDoor(k);
+        Frame(13);
+    }
+    ClickDoor(1); // the small hand steps to door 2: solved
+    Frame(19);
+    ExpectSolvedOnce();
+
+    ReloadLevel();
+    const struct {
+        int Door;
+        bool Open;
+    } doors[] = {{1, true}, {2, true}, {3, false}, {4, false}};
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.Door);
+        EXPECT_EQ(HallHidden("clock_open", door.Door), !door.Open);
+        EXPECT_EQ(HallHidden("clock_closed", door.Door), door.Open);
+    }
 }
 
 TEST_F(TownHallClockTest, AThirdDoorClosesTheOldestFromWhereItGot)
@@ -199,6 +231,15 @@ TEST_F(TownHallClockTest, AMissingParentSceneAndHoursOutsideTheDialAreLogged)
     Frame(13);
     EXPECT_FLOAT_EQ(Object("clock_open/1")->GetOpacity(), 1.0f);
     EXPECT_FLOAT_EQ(HallOpacity("clock_open", 1), -1.0f); // the hall's door is left alone
+}
+
+TEST_F(TownHallClockTest, SkipWhileADoorOpensTakesNoInput)
+{
+    Clock(ClockArguments(0, 1, 5, 2) + Argument("skip_casual_time", "1000"));
+    ChargeSkip(1000);
+    ClickCatch(1);
+    Frame(3);
+    ExpectSkipTakesNoInput();
 }
 
 } // namespace

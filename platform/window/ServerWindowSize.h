@@ -1,0 +1,13 @@
+#pragma once
+
+struct SDL_Window;
+
+namespace kt::platform {
+
+// The size the display server itself gives the window. SDL reports the size it asked
+// for: on X11 a full-screen request that no window manager carries out leaves the
+// window as it was while SDL already reports the whole display. False where the server
+// is not asked (other video drivers): SDL's own size is right there.
+bool ReadServerWindowSize(SDL_Window* window, int& width, int& height);
+
+} // namespace kt::platform

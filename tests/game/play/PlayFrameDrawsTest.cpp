@@ -1,0 +1,93 @@
+#include "bench/support/PlayFrameScene.h"
+
+#include "graphics/Direct3DDevice.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
+#include "platform/gpu/NullDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using kt::platform::gpu::CNullDevice;
+
+// The play frame benchmark's anchor stands for the frame only while it draws what the
+// frame draws: the same textures, vertices, colours and blending, call for call.
+class PlayFrameDrawsTest : public ::testing::Test {
+protected:
+    // The demo's declarations load once a process, so the scene is made once and kept.
+    static kt::bench::CPlayFrameScene& Scene()
+    {
+        static auto* scene = new kt::bench::CPlayFrameScene(KT_DATA_DIR);
+        return *scene;
+    }
+    void SetUp() override { Scene(); }
+
+    static CNullDevice& Device()
+    {
+        return *static_cast<CNullDevice*>(kt::graphics::CDirect3DDevice::Instance().GetDevice());
+    }
+    static std::vector<CNullDevice::SDraw> Record(const std::function<void()>& draw)
+    {
+        Device().SetRecording(true);
+        Device().ClearDraws();
+        draw();
+        std::vector<CNullDevice::SDraw> draws = Device().GetDraws();
+        Device().SetRecording(false);
+        return draws;
+    }
+    static std::string TextureName(const kt::platform::gpu::CTexture* texture)
+    {
+        if (!texture)
+            return "(none)";
+        const kt::graphics::CTexture* owner = kt::graphics::CTextureManager::Instance().FindTextureByDeviceTexture(texture);
+        return owner ? owner->GetName() : "(a texture of its own)";
+    }
+};
+
+TEST_F(PlayFrameDrawsTest, AnchorDrawsWhatTheFrameDraws)
+{
+    const std::vector<CNullDevice::SDraw> frame = Record([] {
+        Scene().Update();
+        Scene().DrawFrame();
+    });
+    const std::vector<CNullDevice::SDraw> anchor = Record([] { Scene().DrawAnchor(); });
+
+    // The scene is the one the benchmark stands for: the hall, the desk close-up, the HUD.
+    ASSERT_GT(frame.size(), 20u);
+    ASSERT_EQ(anchor.size(), frame.size());
+    for (size_t i = 0; i < frame.size(); ++i) {
+        SCOPED_TRACE("draw " + std::to_string(i) + " of " + TextureName(frame[i].Texture));
+        EXPECT_EQ(TextureName(anchor[i].Texture), TextureName(frame[i].Texture));
+        EXPECT_EQ(anchor[i].Type, frame[i].Type);
+        EXPECT_EQ(anchor[i].Shader, frame[i].Shader);
+        EXPECT_EQ(anchor[i].Target, frame[i].Target);
+        EXPECT_EQ(anchor[i].SrcBlend, frame[i].SrcBlend);
+        EXPECT_EQ(anchor[i].DestBlend, frame[i].DestBlend);
+        ASSERT_EQ(anchor[i].Vertices.size(), frame[i].Vertices.size());
+        EXPECT_EQ(0, std::memcmp(anchor[i].Vertices.data(), frame[i].Vertices.data(),
+                                 frame[i].Vertices.size() * sizeof(frame[i].Vertices[0])));
+    }
+}
+
+// One draw call per texture change: the frame's batching joins every run of pictures on
+// one texture, and no texture repeats back to back.
+TEST_F(PlayFrameDrawsTest, FrameDrawsOncePerTextureChange)
+{
+    const std::vector<CNullDevice::SDraw> frame = Record([] {
+        Scene().Update();
+        Scene().DrawFrame();
+    });
+    ASSERT_FALSE(frame.empty());
+    for (size_t i = 1; i < frame.size(); ++i)
+        EXPECT_NE(frame[i].Texture, frame[i - 1].Texture) << "draw " << i << " of " << TextureName(frame[i].Texture);
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The screen and the pointer as a player meets them on a display without a window
+# manager, driven by recorded input on a fixed 16 ms game clock: "Full screen" ticked in
+# the Options box leaves the window as it was (nothing resizes it), so the game draws for
+# that window and the click after the switch lands where things show; with custom cursors
+# on, the drawn pointer follows moves that no click follows; a puzzle's close-up as large
+# as the screen closes by a click on the middle of its close button.
+# Usage: screen_e2e.sh <path of adventure> <path of ktreplay>
+set -euo pipefail
+program=$(realpath "$1")
+tool=$(realpath "$2")
+
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+# shellcheck source=../../support/replay_run.sh
+source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
+e2e_display "$@"
+replay_scratch
+
+# Two clicks skip the splash; "Options" opens its box at (252, 169), where "Full screen"
+# switches at once; after the switch OK closes the box.
+replay_file switch <<'REPLAY'
+100 move 512 200
+500 down 512 200 left
+600 up 512 200 left
+700 down 512 200 left
+800 up 512 200 left
+1200 move 512 374
+1300 down 512 374 left
+1400 up 512 374 left
+1800 move 304 357
+1900 down 304 357 left
+2000 up 304 357 left
+2600 move 430 553
+2700 down 430 553 left
+2800 up 430 553 left
+3200 move 512 650
+REPLAY
+run switch "$tmp/switch.replay"
+app_lines | grep -qx "the window is 1024 x 768, not the 1280 x 1024 asked for; drawing for the window" ||
+  fail "the switch was not read back: $(app_lines)"
+app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "the frame is not the window's: $(app_lines)"
+grep -q 'screen_mode="1"' "$saves/settings.xml" || fail "full screen was not kept: $(cat "$saves/settings.xml")"
+# The click after the switch closed the box: the menu's sky where the box was.
+[ "$(pixel "$tmp/switch.ppm" 300 300)" = "29 43 80" ] || fail "the Options box is still open: $(pixel "$tmp/switch.ppm" 300 300)"
+
+# The same player with custom cursors, in a window again: the pointer moves twice and no
+# click follows.
+sed -i 's/custom_cursors="false"/custom_cursors="true"/' "$tmp/switch.data/Demo Studio/Adventure Demo/saves/"*.prf
+sed -i 's/screen_mode="1"/screen_mode="0"/' "$tmp/switch.data/Demo Studio/Adventure Demo/saves/settings.xml"
+replay_file pointer <<'REPLAY'
+100 move 512 200
+500 down 512 200 left
+600 up 512 200 left
+700 down 512 200 left
+800 up 512 200 left
+1200 move 150 650
+1600 move 160 660
+REPLAY
+run pointer "$tmp/pointer.replay" switch
+# The drawn pointer's red middle where the last move left it, not where the last click was.
+[ "$(pixel "$tmp/pointer.ppm" 160 660)" = "208 64 32" ] || fail "no pointer at 160, 660: $(pixel "$tmp/pointer.ppm" 160 660)"
+[ "$(pixel "$tmp/pointer.ppm" 512 200)" != "208 64 32" ] || fail "the pointer stayed at the last click"
+
+# A puzzle's close-up as large as the screen: its close button lies wholly on the screen
+# (990, 3 to 1022, 35), and a click on its middle closes it. From the hall (the desk
+# opened and closed first, for the tutorial): the workshop's door in the hall's top strip,
+# then the cash register's door in the workshop.
+printf '1000 move 200 500\n1100 down 200 500 left\n1200 up 200 500 left\n' >"$tmp/closeup_steps.txt"
+printf '2000 move 60 600\n2100 down 60 600 left\n2200 up 60 600 left\n' >>"$tmp/closeup_steps.txt"
+printf '5000 move 70 55\n5100 down 70 55 left\n5200 up 70 55 left\n' >>"$tmp/closeup_steps.txt"
+printf '6500 move 320 260\n6600 down 320 260 left\n6700 up 320 260 left\n' >>"$tmp/closeup_steps.txt"
+printf '8000 move 1006 19\n8100 down 1006 19 left\n8200 up 1006 19 left\n8600 move 512 300\n' >>"$tmp/closeup_steps.txt"
+into_play choose 2500 "$tmp/closeup_steps.txt" | replay_file closeup
+run closeup "$tmp/closeup.replay"
+[ "$(game_lines | grep '^on top' | tail -2 | xargs)" = "on top: cash_closeup on top: workshop_a" ] ||
+  fail "the close button did not close the close-up: $(game_lines | grep '^on top')"
+echo "screen end to end: ok"

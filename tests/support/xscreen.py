@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Real pointer clicks and screen reads on the X display, for the end-to-end scripts.
+
+  xscreen.py click X Y          moves the pointer to X, Y of the screen and clicks the left button
+  xscreen.py pixel X Y          prints the colour there as "R G B"
+  xscreen.py shows X Y FILE     exit status 0 when the screen from X, Y holds the 24-bit BMP
+                                picture FILE pixel for pixel, else 1 and the first difference
+
+Through the display's XTest extension, so that programs get the clicks as from a mouse.
+"""
+import ctypes
+import struct
+import sys
+
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+Z_PIXMAP = 2
+ALL_PLANES = 0xFFFFFFFF
+
+
+def screen_rows(display, x, y, width, height):
+    image = x11.XGetImage(display, x11.XDefaultRootWindow(display), x, y, width, height, ALL_PLANES, Z_PIXMAP)
+    if not image:
+        sys.exit("xscreen: cannot read the screen at %d, %d (%d x %d)" % (x, y, width, height))
+    return [[x11.XGetPixel(image, column, row) & 0xFFFFFF for column in range(width)] for row in range(height)]
+
+
+def bmp_rows(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    bits, = struct.unpack_from("<H", data, 28)
+    if data[:2] != b"BM" or bits != 24 or height <= 0:
+        sys.exit("xscreen: %s is no bottom-up 24-bit BMP" % path)
+    row_size = (width * 3 + 3) & ~3
+    rows = []
+    for row in range(height - 1, -1, -1):
+        start = offset + row * row_size
+        rows.append([data[start + 3 * i + 2] << 16 | data[start + 3 * i + 1] << 8 | data[start + 3 * i]
+                     for i in range(width)])
+    return rows
+
+
+def main():
+    if len(sys.argv) < 4 or sys.argv[1] not in ("click", "pixel", "shows"):
+        sys.exit(__doc__)
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("xscreen: cannot open the display")
+    x, y = int(sys.argv[2]), int(sys.argv[3])
+    if sys.argv[1] == "click":
+        xtest = ctypes.CDLL("libXtst.so.6")
+        xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+        xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+        xtest.XTestFakeButtonEvent(display, 1, 1, 0)
+        xtest.XTestFakeButtonEvent(display, 1, 0, 0)
+        x11.XSync(display, 0)
+    elif sys.argv[1] == "pixel":
+        colour = screen_rows(display, x, y, 1, 1)[0][0]
+        print(colour >> 16, colour >> 8 & 0xFF, colour & 0xFF)
+    else:
+        wanted = bmp_rows(sys.argv[4])
+        seen = screen_rows(display, x, y, len(wanted[0]), len(wanted))
+        for row, (want_row, seen_row) in enumerate(zip(wanted, seen)):
+            for column, (want, got) in enumerate(zip(want_row, seen_row)):
+                if want != got:
+                    print("at %d, %d: %06X on the screen, %06X in the picture" % (x + column, y + row, got, want))
+                    return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
