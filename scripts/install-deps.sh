@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-  # tests and benchmarks
+  # tests and benchmarks (python3 and libxtst6: the wrapper's end-to-end clicks and screen reads)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
-  vpx-tools
+  vpx-tools python3 libxtst6
   libpugixml-dev libexpat1-dev
   # the engine's own libraries
   zlib1g-dev libpng-dev libjpeg-dev liblzo2-dev libvpx-dev libwebm-dev
