@@ -109,9 +109,8 @@ bool CProfile::LoadFromFile(const std::string& path, std::string* problem)
     return true;
 }
 
-bool CProfile::SaveToFile(const std::string& path) const
+void CProfile::WriteXml(kt::core::CXmlWriter& writer) const
 {
-    kt::core::CXmlWriter writer(true);
     kt::core::CXmlWriter::CElement element(writer, "Profile");
     element.WriteAttributeW("name", std::u16string_view(Name.GetText(), Name.GetLength()));
     element.WriteAttribute("uid", Uid);
@@ -121,7 +120,6 @@ bool CProfile::SaveToFile(const std::string& path) const
     element.WriteAttribute("difficulty", Settings.Difficulty);
     element.WriteAttribute("tutorial_enabled", Settings.TutorialEnabled);
     element.Close();
-    return writer.SaveToFile(kt::core::Utf8ToWide(path));
 }
 
 CProfileManager* CProfileManager::Create(const std::string& folder)
@@ -254,17 +252,36 @@ void CProfileManager::Save()
     if (m_Count == 0 || !m_Writable)
         return;
     for (const CProfile& slot : m_Slots) {
-        if (!slot.Free)
-            slot.SaveToFile(PathOf(std::string(slot.Uid) + ".prf"));
+        if (slot.Free)
+            continue;
+        kt::core::CXmlWriter writer(true);
+        slot.WriteXml(writer);
+        WriteChanged(PathOf(std::string(slot.Uid) + ".prf"), writer);
     }
     kt::core::CXmlWriter writer(true);
-    kt::core::CXmlWriter::CElement element(writer, "GameSettings");
-    element.WriteAttribute("screen_mode", m_ScreenMode);
-    element.WriteAttribute("preserve_aspect_ratio", m_PreserveAspect);
-    if (m_Current)
-        element.WriteAttribute("current_profile_uid", m_Current->Uid);
-    element.Close();
-    writer.SaveToFile(kt::core::Utf8ToWide(PathOf(kSettingsFile)));
+    {
+        kt::core::CXmlWriter::CElement element(writer, "GameSettings");
+        element.WriteAttribute("screen_mode", m_ScreenMode);
+        element.WriteAttribute("preserve_aspect_ratio", m_PreserveAspect);
+        if (m_Current)
+            element.WriteAttribute("current_profile_uid", m_Current->Uid);
+        element.Close();
+    }
+    WriteChanged(PathOf(kSettingsFile), writer);
+}
+
+void CProfileManager::WriteChanged(const std::string& path, const kt::core::CXmlWriter& writer)
+{
+    std::string bytes;
+    writer.GetBuffer(bytes);
+    std::error_code missing;
+    const auto written = m_Written.find(path);
+    if (written != m_Written.end() && written->second == bytes && fs::is_regular_file(path, missing))
+        return;
+    if (writer.SaveToFile(kt::core::Utf8ToWide(path)))
+        m_Written[path] = std::move(bytes);
+    else
+        m_Written.erase(path);
 }
 
 // In use by a loaded profile, or by files left in the folder (of a profile that could

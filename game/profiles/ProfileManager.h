@@ -2,7 +2,12 @@
 #include "core/strings/NameString.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+
+namespace kt::core {
+class CXmlWriter;
+}
 
 namespace game {
 
@@ -28,7 +33,8 @@ struct CProfile {
     // Volumes above 100 and difficulties above 2 are cut to the limit; the name is kept
     // as stored.
     bool LoadFromFile(const std::string& path, std::string* problem = nullptr);
-    bool SaveToFile(const std::string& path) const;
+    // The profile's element, as its file holds it.
+    void WriteXml(kt::core::CXmlWriter& writer) const;
 };
 
 // Eight characters of [0-9a-z] from the C runtime's rand().
@@ -103,8 +109,12 @@ private:
     bool IsUidTaken(const std::string& uid) const;
     CProfile* FreeSlot();
     CProfileSettings FreshSettings() const;
+    // Writes the file unless this manager last wrote it with these very bytes and it is
+    // still there: every save writes the players' files, most often unchanged.
+    void WriteChanged(const std::string& path, const kt::core::CXmlWriter& writer);
 
     std::string m_Folder;
+    std::map<std::string, std::string> m_Written; // path -> the bytes last written there
     bool m_Writable = false;
     int m_ScreenMode = 1;
     bool m_PreserveAspect = false;

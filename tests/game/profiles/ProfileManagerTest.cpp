@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -124,6 +126,40 @@ TEST_F(ProfileManagerTest, FilesWrittenAndReadBack)
     std::string save;
     ASSERT_TRUE(Manager().GetSavePath(Manager().GetCurrent(), save));
     EXPECT_EQ(save, (m_Saves / (uid + ".save")).string());
+}
+
+// Every save of the game writes the players' files: only those whose bytes changed, or
+// that are gone, are written again (an atomic replace gives the file a new inode).
+TEST_F(ProfileManagerTest, SavingAgainWritesOnlyWhatChangedOrIsGone)
+{
+    CProfile* ann = Add(u"Ann");
+    ASSERT_NE(ann, nullptr);
+    Manager().SetCurrent(ann);
+    Manager().Save();
+    const fs::path prf = m_Saves / (std::string(ann->Uid) + ".prf");
+    const fs::path settings = m_Saves / "settings.xml";
+    auto inode = [](const fs::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const ino_t prfBefore = inode(prf);
+    const ino_t settingsBefore = inode(settings);
+    ASSERT_NE(prfBefore, 0u);
+    ASSERT_NE(settingsBefore, 0u);
+
+    Manager().Save();
+    EXPECT_EQ(inode(prf), prfBefore);
+    EXPECT_EQ(inode(settings), settingsBefore);
+
+    Manager().SetDifficulty(2);
+    Manager().Save();
+    EXPECT_NE(inode(prf), prfBefore);
+    EXPECT_NE(ReadDiskFile(prf).find("difficulty=\"2\""), std::string::npos);
+    EXPECT_EQ(inode(settings), settingsBefore);
+
+    fs::remove(settings);
+    Manager().Save();
+    EXPECT_NE(ReadDiskFile(settings).find("current_profile_uid"), std::string::npos);
 }
 
 // What the loader makes of the files in the folder.
