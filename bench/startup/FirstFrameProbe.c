@@ -66,7 +66,9 @@ static int ShowsPicture(void* window)
 
 void SDL_GL_SwapWindow(void* window)
 {
-    const int done = !getenv("KT_PROBE_PICTURE") || ShowsPicture(window);
+    /* Set but empty counts as unset: the script passes an anchor without a picture so. */
+    const char* picture = getenv("KT_PROBE_PICTURE");
+    const int done = !picture || !*picture || ShowsPicture(window);
     SwapFunction swap = (SwapFunction)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     if (swap)
         swap(window);
