@@ -17,17 +17,20 @@ namespace {
 
 using namespace kt;
 
-// One clip may hold up to the engine's bound of nested clips, so a few per input are
-// all a run can afford; the mutations pick which by reordering the declarations.
-constexpr uint32_t kClipsPlayed = 4;
+// The declared clips played per input. Each may build up to CClip::kMaxClipsPerInstance
+// nested clips, so playing every clip of a fan-out dump loads tens of thousands per input.
+// A clip reaches the others through its nested views and mutations bring any declaration
+// to the front, so two explore the loader as all of them do; the second loads after the
+// first, so a clip that spent its nested-clip budget leaves the next one a fresh budget.
+constexpr uint32_t kPlayedClips = 2;
 
 // Loads the first declared clips and runs them through the timing operations.
-void PlayEveryClip()
+void PlayFirstClips()
 {
     const core::CBinDump& dump = core::CClipDeclarations::Instance().GetDump();
     const core::CByteReader reader = dump.GetReader();
     const uint32_t count = reader.Get<core::SClipDumpHeader>(0).Count;
-    for (uint32_t i = 0; i < count && i < kClipsPlayed; ++i) {
+    for (uint32_t i = 0; i < count && i < kPlayedClips; ++i) {
         const auto entry = reader.Get<core::SClipDirectoryEntry>(sizeof(core::SClipDumpHeader) +
                                                                  uint64_t(i) * sizeof(core::SClipDirectoryEntry));
         misc::anim::CClip clip;
@@ -55,7 +58,7 @@ void Dump(const uint8_t* data, size_t size)
     core::CBinDump dump;
     dump.Adopt(std::vector<uint8_t>(data, data + size));
     if (core::CClipDeclarations::Instance().TakeDump(std::move(dump), "fuzz"))
-        PlayEveryClip();
+        PlayFirstClips();
 }
 
 void Xml(const uint8_t* data, size_t size)
@@ -70,7 +73,7 @@ void Xml(const uint8_t* data, size_t size)
     dump.Adopt(std::move(built));
     if (!core::CClipDeclarations::Instance().TakeDump(std::move(dump), "fuzz"))
         __builtin_trap();
-    PlayEveryClip();
+    PlayFirstClips();
 }
 
 } // namespace
