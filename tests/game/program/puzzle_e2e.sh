@@ -15,8 +15,9 @@
 # its door again (the replay's lines from 2500 ms) and plays the replay's moves.
 # With "restart" or "keep" in place of a cut script, the first run plays the replay up to
 # the release of half the presses after the puzzle's door (the first press from 2500 ms;
-# a puzzle of one press is left as it opens) and ends 100 ms later. Continued, a puzzle that restarts is solved by all its moves
-# again, one that keeps its state by the moves after the cut.
+# a puzzle of one press is left as it opens) and ends 100 ms later. Continued, a puzzle
+# that restarts is solved by all its moves again, one that keeps its state by the moves
+# after the cut.
 # Usage: puzzle_e2e.sh <path of adventure> <path of ktreplay> <replay script> <block guid> [<cut script>|restart|keep]
 set -euo pipefail
 program=$(realpath "$1")
@@ -60,8 +61,8 @@ fi
 first=puzzle
 [ -z "$cut$half" ] || first=left
 if [ -n "$half" ]; then
-  into_play choose 2500 "$tmp/hall.txt"
-  { awk -v end="$cut_end" '$1 <= end' <<<"$moves"; echo "$((cut_end + 100)) move 600 700"; } | awk '{ $1 += 5000; print }'
+  puzzle_replay "$cut_end"
+  echo "$((cut_end + 5100)) move 600 700"
 elif [ -z "$cut" ]; then
   puzzle_replay
 else
