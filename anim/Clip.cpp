@@ -24,11 +24,24 @@ const core::CNameString88& EmptyName()
 }
 
 // The instance being loaded: the names of its clips being loaded, outermost first, and
-// how many clips it has built so far.
+// how many elements its nested copies have built so far.
 struct SInstanceLoad {
     std::vector<std::string> Chain;
-    int Built = 0;
+    int NestedElements = 0;
     bool Refused = false;
+
+    // False, with one log line per instance, once the nested copies have spent the budget.
+    bool MayBuildNested()
+    {
+        if (NestedElements < CClip::kMaxNestedElementsPerInstance)
+            return true;
+        if (!Refused)
+            core::CLog::Instance().Print("anim", core::LogError,
+                                         "clip '%s' builds more than %d elements in nested clips; the rest stay empty",
+                                         Chain.front().c_str(), CClip::kMaxNestedElementsPerInstance);
+        Refused = true;
+        return false;
+    }
 };
 
 SInstanceLoad& InstanceLoad()
@@ -114,8 +127,9 @@ bool CClip::Load(const char* name, bool resetPlacement)
         return false;
     SInstanceLoad& load = InstanceLoad();
     std::vector<std::string>& chain = load.Chain;
-    if (chain.empty()) {
-        load.Built = 0;
+    const bool nested = !chain.empty();
+    if (!nested) {
+        load.NestedElements = 0;
         load.Refused = false;
     }
     if (chain.size() >= size_t(kMaxNesting) || std::find(chain.begin(), chain.end(), name) != chain.end()) {
@@ -125,15 +139,8 @@ bool CClip::Load(const char* name, bool resetPlacement)
         return false;
     }
     // Depth alone does not bound a chain whose clips each hold many views of the next.
-    if (load.Built >= kMaxClipsPerInstance) {
-        if (!load.Refused)
-            core::CLog::Instance().Print("anim", core::LogError,
-                                         "clip '%s' builds more than %d nested clips; the rest stay empty",
-                                         chain.front().c_str(), kMaxClipsPerInstance);
-        load.Refused = true;
+    if (nested && !load.MayBuildNested())
         return false;
-    }
-    ++load.Built;
     chain.push_back(name);
     m_Name = &declaration->Id;
     m_Absolute = (declaration->Flags & core::ClipAbsoluteTransform) != 0;
@@ -148,7 +155,10 @@ bool CClip::Load(const char* name, bool resetPlacement)
     for (const ClipObjectDefinition* record = FirstRecord(declaration); record->Size != 0; record = NextRecord(record)) {
         if (record->Kind == core::ClipElementPath || !record->Visible)
             continue;
+        if (nested && !load.MayBuildNested())
+            break;
         if (CClipObject* element = CreateElement(record->Kind)) {
+            load.NestedElements += nested ? 1 : 0;
             element->Load(record, paths);
             m_Elements.push_back(element);
         }

@@ -22,9 +22,12 @@ public:
     // Clips nest through clip-view elements; deeper nesting (or a clip that contains
     // itself) is refused with a log line.
     static constexpr int kMaxNesting = 16;
-    // The clips one instance builds in total, itself and every nested copy; past it the
-    // nested copies stay empty, with a log line.
-    static constexpr int kMaxClipsPerInstance = 1024;
+    // The elements one instance builds inside its nested copies, views included; past it
+    // the rest of the nesting stays empty, with a log line. Nesting multiplies a dump's
+    // elements, so the bound falls on what is built, not on clips: a clip holding many
+    // views of the next builds far more than its count of clips says. The outermost
+    // clip's own elements are as many as its declaration holds and are not counted.
+    static constexpr int kMaxNestedElementsPerInstance = 4096;
 
     // Walks the element list; AtEnd once past the last element (or without a list).
     class CChildIterator {

@@ -93,7 +93,9 @@ void ToName(const std::string& text, CNameString<char, N>& name, const char* att
 
 class CClipBuild {
 public:
-    explicit CClipBuild(std::map<std::string, std::vector<uint8_t>>& clips) : m_Clips(clips), m_Block(ClipsLoader::kWorkBlockSize) {}
+    // The block grows as a clip needs it: most clips are a few KiB, and zeroing the whole
+    // work block for every parse cost more than the parse.
+    explicit CClipBuild(std::map<std::string, std::vector<uint8_t>>& clips) : m_Clips(clips), m_Block(4096) {}
 
     void ElementStart(XmlStackEntry* stack, int depth);
     void Attribute(XmlStackEntry* stack, int depth, XmlPiece name, XmlPiece value);
@@ -136,8 +138,12 @@ private:
 
 bool CClipBuild::Reserve(uint32_t size)
 {
-    if (uint64_t(m_Used) + size + 4 <= m_Block.size())
+    const uint64_t needed = uint64_t(m_Used) + size + 4;
+    if (needed <= ClipsLoader::kWorkBlockSize) {
+        if (needed > m_Block.size())
+            m_Block.resize(std::min<uint64_t>(std::max<uint64_t>(needed, m_Block.size() * 2), ClipsLoader::kWorkBlockSize));
         return true;
+    }
     if (!m_Refused)
         CLog::Instance().Print(kChannel, LogError, "clip '%s' is larger than %u bytes and is left out",
                                Get<SClipHead>(0).Id.GetText(), ClipsLoader::kWorkBlockSize);

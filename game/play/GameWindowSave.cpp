@@ -190,6 +190,13 @@ int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::st
         LogUnusable(path, "it was made for another HUD or mini-game host");
         return SaveUnusable;
     }
+    // Building the level costs far more than the checksum, and the scripts start before the
+    // HUD and host blocks are read (the host's block names the mini-games they open), so a
+    // file whose checksum fits nowhere is refused first.
+    if (!HasChecksumAfter(bytes, size, kHeaderSize + levelSize)) {
+        LogUnusable(path, "its checksum does not match");
+        return SaveUnusable;
+    }
     level.reset(qe::CQuestStructure::Instance().CreateLevel(levelName.GetText(), AsOwnerContext(), this));
     if (!level) {
         LogUnusable(path, "its level is not in the quest");
@@ -206,12 +213,6 @@ int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::st
     }
     if (!level->LoadState(bytes + kHeaderSize, levelSize)) {
         LogUnusable(path, "its level block does not match the level");
-        return SaveUnusable;
-    }
-    // The scripts start before the HUD and host blocks are read (the host's block names
-    // the mini-games they open), so a file whose checksum fits nowhere is refused first.
-    if (!HasChecksumAfter(bytes, size, kHeaderSize + levelSize)) {
-        LogUnusable(path, "its checksum does not match");
         return SaveUnusable;
     }
     level->InitScripts();

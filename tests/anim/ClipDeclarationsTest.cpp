@@ -119,6 +119,8 @@ TEST(ClipsLoader, RefusesWhatDoesNotFitTheLayout)
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(At<SClipElementHead>(block, 120).KeypointCount, 255);
     EXPECT_EQ(block.size(), 120u + 276 + 96 + 255 * 72 + 4);
+    for (int i : {0, 50, 254}) // on both sides of where the work block grew
+        EXPECT_EQ(At<SClipKeypoint>(block, 120 + 276 + 96 + i * 72).Time, i);
     EXPECT_TRUE(log.Contains("ClipsLoader - clip can't have more than 255 keypoints, aborting"));
 
     // A keypoint after a sound point cannot be placed: it is left out.

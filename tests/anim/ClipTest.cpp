@@ -171,40 +171,72 @@ std::string FanOutXml(int depth, int views)
     return xml + "<Clip id='fan_" + std::to_string(depth) + "'><image id='leaf' vis='true'/></Clip>";
 }
 
-// The clips built under a clip, itself included (a refused nested copy is empty).
-int BuiltClips(const CClip& clip)
+// The elements built inside the clips nested under a clip (a refused nested copy is empty).
+int NestedElements(const CClip& clip)
 {
-    if (clip.GetElementCount() == 0)
-        return 0;
-    int count = 1;
+    int count = 0;
     for (CClip::CChildIterator it = clip.ChildrenBegin(); !it.AtEnd(); it.Next()) {
         if (auto* view = dynamic_cast<const CClipViewObject*>(it.Current()))
-            count += BuiltClips(view->GetClip());
+            count += int(view->GetClip().GetElementCount()) + NestedElements(view->GetClip());
     }
     return count;
 }
 
-TEST_F(ClipTest, OneInstanceBuildsABoundedNumberOfNestedClips)
+// `count` views of the clip `id`.
+std::string Views(int count, const std::string& id)
 {
+    std::string xml;
+    for (int v = 0; v < count; ++v)
+        xml += "<clip id='v" + std::to_string(v) + "' clip_id='" + id + "' vis='true'/>";
+    return xml;
+}
+
+// A clip holding `views`, then `images` images.
+std::string FlatXml(const std::string& id, int images, const std::string& views = "")
+{
+    std::string xml = "<Clip id='" + id + "'>" + views;
+    for (int i = 0; i < images; ++i)
+        xml += "<image id='i" + std::to_string(i) + "' vis='true'/>";
+    return xml + "</Clip>";
+}
+
+TEST_F(ClipTest, OneInstanceBuildsABoundedNumberOfNestedElements)
+{
+    constexpr int kBudget = CClip::kMaxNestedElementsPerInstance;
     struct SCase {
-        int Depth;
-        int Views;
-        int Built;
+        const char* Name;
+        std::string Xml;
+        size_t OwnElements;
+        int Nested;
         bool Refused;
     };
     const SCase cases[] = {
-        {3, 4, 1 + 4 + 16 + 64, false},
-        {10, 8, CClip::kMaxClipsPerInstance, true}, // 8^10 copies if nothing stopped it
+        {"3 levels of 4 views", FanOutXml(3, 4), 4, 16 + 64 + 64, false},
+        {"10 levels of 8 views, 8^10 copies if nothing stopped it", FanOutXml(10, 8), 8, kBudget, true},
+        {"eight views of a clip of 600 images", FlatXml("fan_0", 0, Views(8, "big")) + FlatXml("big", 600), 8, kBudget,
+         true},
+        {"the outermost clip's own elements are not counted",
+         FlatXml("fan_0", 600, Views(6, "big")) + FlatXml("big", 600), 606, 3600, false},
+    };
+    const auto refusals = [this] {
+        const std::string text = m_Log.Text();
+        size_t count = 0;
+        for (size_t at = text.find("elements in nested clips"); at != std::string::npos;
+             at = text.find("elements in nested clips", at + 1))
+            ++count;
+        return count;
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.Depth << " levels of " << c.Views);
-        ASSERT_TRUE(DeclareClips(FanOutXml(c.Depth, c.Views)));
+        SCOPED_TRACE(c.Name);
+        const size_t refusedBefore = refusals();
+        ASSERT_TRUE(DeclareClips(c.Xml));
         for (int instance = 0; instance < 2; ++instance) { // the count starts again for each instance
             CClip clip;
             ASSERT_TRUE(clip.Load("fan_0", true));
-            EXPECT_EQ(BuiltClips(clip), c.Built);
+            EXPECT_EQ(clip.GetElementCount(), c.OwnElements);
+            EXPECT_EQ(NestedElements(clip), c.Nested);
         }
-        EXPECT_EQ(m_Log.Contains("more than 1024 nested clips"), c.Refused);
+        EXPECT_EQ(refusals() - refusedBefore, c.Refused ? 2u : 0u) << "one line for each refused instance";
     }
 }
 

@@ -17,11 +17,12 @@ namespace {
 
 using namespace kt;
 
-// The declared clips played per input. Each may build up to CClip::kMaxClipsPerInstance
-// nested clips, so playing every clip of a fan-out dump loads tens of thousands per input.
+// The declared clips played per input. Each may build up to
+// CClip::kMaxNestedElementsPerInstance nested elements, so playing every clip of a fan-out
+// dump builds tens of thousands per input.
 // A clip reaches the others through its nested views and mutations bring any declaration
 // to the front, so two explore the loader as all of them do; the second loads after the
-// first, so a clip that spent its nested-clip budget leaves the next one a fresh budget.
+// first, so a clip that spent its nested-element budget leaves the next one a fresh budget.
 constexpr uint32_t kPlayedClips = 2;
 
 // Loads the first declared clips and runs them through the timing operations.

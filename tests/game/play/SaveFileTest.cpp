@@ -2,6 +2,7 @@
 #include "tests/game/play/PlayTestSupport.h"
 
 #include "core/io/Checksum.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
 #include "platform/fs/AtomicFile.h"
@@ -90,6 +91,13 @@ uint32_t U32At(const std::string& bytes, size_t at)
 void Put32(std::string& bytes, size_t at, uint32_t value)
 {
     std::memcpy(&bytes[at], &value, 4);
+}
+size_t CountOf(const std::string& text, const std::string& needle)
+{
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++count;
+    return count;
 }
 void PutName(std::string& bytes, size_t at, const char* text)
 {
@@ -197,7 +205,8 @@ TEST_F(SaveFileTest, AStateThatOutgrowsItsBlockKeepsTheLastSnapshot)
     EXPECT_EQ(NewWindow()->ReadSaveFile(m_Save), CGameWindow::SaveLoaded);
 }
 
-// The reader's checks, each on a save that is otherwise good.
+// The reader's checks, each on a save that is otherwise good; a damage aimed past the
+// checksum check seals the file again, so the check it aims at is the one that refuses.
 TEST_F(SaveFileTest, DamagedSaves)
 {
     WindowPtr window = Playing();
@@ -206,61 +215,93 @@ TEST_F(SaveFileTest, DamagedSaves)
     const size_t hud = 204 + level;
     const size_t bookmarks = hud + 13;
     const size_t notes = hud + 14 + 96 + 96;
+    const size_t checksum = hud + 414 + 4; // after the empty HUD and host blocks
+    const auto sealed = [checksum](std::function<void(std::string&)> damage) {
+        return [checksum, damage](std::string& b) {
+            damage(b);
+            Put32(b, checksum, kt::core::Crc32(b.data(), checksum));
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
         int result;
+        const char* reason; // the log's reason for a refusal
     };
     const std::vector<Case> cases = {
-        {"as written", [](std::string&) {}, CGameWindow::SaveLoaded},
-        {"one byte longer", [](std::string& b) { b.push_back('\0'); }, CGameWindow::SaveUnusable},
-        {"one byte shorter", [](std::string& b) { b.pop_back(); }, CGameWindow::SaveUnusable},
-        {"empty", [](std::string& b) { b.clear(); }, CGameWindow::SaveMissing},
-        {"only a header", [](std::string& b) { b.resize(100); }, CGameWindow::SaveUnusable},
+        {"as written", [](std::string&) {}, CGameWindow::SaveLoaded, ""},
+        {"one byte longer", [](std::string& b) { b.push_back('\0'); }, CGameWindow::SaveUnusable,
+         "its size is not that of its blocks"},
+        {"one byte shorter", [](std::string& b) { b.pop_back(); }, CGameWindow::SaveUnusable,
+         "its size is not that of its blocks"},
+        {"empty", [](std::string& b) { b.clear(); }, CGameWindow::SaveMissing, ""},
+        {"only a header", [](std::string& b) { b.resize(100); }, CGameWindow::SaveUnusable, "no room for its header"},
         {"another HUD size",
          [](std::string& b) {
              Put32(b, 196, kHud + 1);
              Put32(b, 200, kHost - 1);
          },
-         CGameWindow::SaveUnusable},
+         CGameWindow::SaveUnusable, "it was made for another HUD or mini-game host"},
         {"the HUD size of earlier saves",
          [&](std::string& b) {
              Put32(b, 196, kEarlierHud);
              b.resize(b.size() - (kHud - kEarlierHud));
-             const size_t checksum = hud + 414 + 4; // after the empty HUD and host blocks
              Put32(b, checksum, kt::core::Crc32(b.data(), checksum));
          },
-         CGameWindow::SaveLoaded},
+         CGameWindow::SaveLoaded, ""},
         {"another host size",
          [](std::string& b) {
              Put32(b, 200, kHost + 1);
              b.push_back('\0');
          },
-         CGameWindow::SaveUnusable},
+         CGameWindow::SaveUnusable, "it was made for another HUD or mini-game host"},
         {"a level block size the level lacks",
-         [](std::string& b) {
+         [checksum](std::string& b) {
              Put32(b, 192, U32At(b, 192) + 1);
-             b.push_back('\0');
+             b.insert(b.begin() + long(checksum) - 418, '\0'); // the HUD block moves on by one
+             Put32(b, checksum + 1, kt::core::Crc32(b.data(), checksum + 1));
          },
-         CGameWindow::SaveUnusable},
-        {"sizes that wrap around", [](std::string& b) { Put32(b, 192, 0xFFFFFFFFu); }, CGameWindow::SaveUnusable},
-        {"an unknown level", [](std::string& b) { PutName(b, 0, "level_99"); }, CGameWindow::SaveUnusable},
-        {"an unknown scene", [](std::string& b) { PutName(b, 96, "cellar"); }, CGameWindow::SaveUnusable},
-        {"a damaged name record", [](std::string& b) { Put32(b, 0, 0xFFFF); }, CGameWindow::SaveUnusable},
-        {"a flipped state bit", [&](std::string& b) { b[204 + 80 + 8] ^= 4; }, CGameWindow::SaveUnusable},
-        {"a flipped filler byte", [](std::string& b) { b[b.size() - 1] ^= 1; }, CGameWindow::SaveLoaded},
-        {"21 items", [&](std::string& b) { Put32(b, hud, 21); }, CGameWindow::SaveUnusable},
-        {"2^31 items", [&](std::string& b) { Put32(b, hud, 0x80000000u); }, CGameWindow::SaveUnusable},
-        {"20 items past the file", [&](std::string& b) { Put32(b, hud, 20); }, CGameWindow::SaveUnusable},
-        {"4 bookmarks", [&](std::string& b) { b[bookmarks] = 4; }, CGameWindow::SaveUnusable},
-        {"91 notes", [&](std::string& b) { Put32(b, notes, 91); }, CGameWindow::SaveUnusable},
-        {"90 notes past the block", [&](std::string& b) { Put32(b, notes, 90); }, CGameWindow::SaveUnusable},
-        {"a mini-game that is not there", [&](std::string& b) { Put32(b, hud + 414, 1); }, CGameWindow::SaveUnusable},
+         CGameWindow::SaveUnusable, "its level block is not the size of the level's state"},
+        {"sizes that wrap around", [](std::string& b) { Put32(b, 192, 0xFFFFFFFFu); }, CGameWindow::SaveUnusable,
+         "its size is not that of its blocks"},
+        {"an unknown level", sealed([](std::string& b) { PutName(b, 0, "level_99"); }), CGameWindow::SaveUnusable,
+         "its level is not in the quest"},
+        {"an unknown scene", sealed([](std::string& b) { PutName(b, 96, "cellar"); }), CGameWindow::SaveUnusable,
+         "its scene is not in the level"},
+        {"a damaged name record", [](std::string& b) { Put32(b, 0, 0xFFFF); }, CGameWindow::SaveUnusable,
+         "a damaged level or scene id"},
+        {"a flipped state bit", [&](std::string& b) { b[204 + 80 + 8] ^= 4; }, CGameWindow::SaveUnusable,
+         "its checksum does not match"},
+        {"a flipped filler byte", [](std::string& b) { b[b.size() - 1] ^= 1; }, CGameWindow::SaveLoaded, ""},
+        {"21 items", sealed([&](std::string& b) { Put32(b, hud, 21); }), CGameWindow::SaveUnusable,
+         "its HUD block is damaged"},
+        {"2^31 items", sealed([&](std::string& b) { Put32(b, hud, 0x80000000u); }), CGameWindow::SaveUnusable,
+         "its HUD block is damaged"},
+        {"20 items past the file", sealed([&](std::string& b) { Put32(b, hud, 20); }), CGameWindow::SaveUnusable,
+         "its HUD block is damaged"},
+        {"4 bookmarks", sealed([&](std::string& b) { b[bookmarks] = 4; }), CGameWindow::SaveUnusable,
+         "its HUD block is damaged"},
+        {"91 notes", sealed([&](std::string& b) { Put32(b, notes, 91); }), CGameWindow::SaveUnusable,
+         "its HUD block is damaged"},
+        {"90 notes past the block", sealed([&](std::string& b) { Put32(b, notes, 90); }), CGameWindow::SaveUnusable,
+         "its HUD block is damaged"},
+        {"a mini-game that is not there", sealed([&](std::string& b) { Put32(b, hud + 414, 1); }),
+         CGameWindow::SaveUnusable, "its mini-game block is damaged"},
     };
+    kt::graphics::test::CLogCapture log;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::string bytes = good;
         c.damage(bytes);
-        EXPECT_EQ(ReadAs(bytes), c.result) << c.what;
+        const size_t refusalsBefore = CountOf(log.Text(), "is unusable: ");
+        EXPECT_EQ(ReadAs(bytes), c.result);
+        const std::string text = log.Text();
+        const bool refused = c.result == CGameWindow::SaveUnusable;
+        EXPECT_EQ(CountOf(text, "is unusable: "), refusalsBefore + (refused ? 1 : 0));
+        if (refused) {
+            const std::string last = text.substr(text.rfind("is unusable: "));
+            EXPECT_EQ(last.substr(0, last.find_first_of("\r\n")), std::string("is unusable: ") + c.reason);
+        }
     }
     EXPECT_EQ(NewWindow()->ReadSaveFile((m_Folder / "nothing.save").string()), CGameWindow::SaveMissing);
 }
