@@ -1,9 +1,10 @@
 // Goals: a snapshot takes under 1 ms (it runs inside a frame); BM_SaveCrc32 (one CRC-32
 // pass over the whole save buffer) is its anchor. WriteSaveFile (the new file flushed,
-// the old one kept as the ".bp" copy, the new one renamed over it, the folder flushed)
+// swapped in for the old one, the old one renamed to the ".bp" copy, the folder flushed)
 // takes at most 1.3 times BM_AtomicReplace, the standard atomic replace of the same bytes
 // in the same folder: the ratio is the price of the ".bp" copy. Wall time, median and
-// worst of the repetitions.
+// worst of the repetitions; run with --benchmark_enable_random_interleaving=true, as the
+// disk's state drifts over a run and favours whichever runs in the quieter part.
 #include "core/io/Checksum.h"
 #include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -117,8 +118,33 @@ bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backup
     // file: the backup already holds the current file (and a rename between two names of
     // one file does nothing, which would leave the copy's second name behind).
     if (::lstat(path.c_str(), &current) == 0 && S_ISREG(current.st_mode) && !IsNameOf(current, backupPath)) {
-        // A second name for the current file, renamed over the backup: path stays whole
-        // meanwhile. The name derives from the temporary's, which only this call made.
+        // The new file and the current one swap names in one step, and the current one
+        // then becomes the backup: path holds a whole save throughout, with one directory
+        // change fewer than a second name would take.
+        FaultPoint();
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+            FaultPoint();
+            if (::rename(temp.c_str(), backupPath.c_str()) != 0) {
+                error = "cannot replace " + backupPath + ": " + std::strerror(errno);
+                // The current file goes back to its name, as if nothing was written.
+                FaultPoint();
+                ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
+                FaultPoint();
+                ::unlink(temp.c_str());
+                return false;
+            }
+            SyncFolderOf(path);
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+            error = "cannot replace " + path + ": " + std::strerror(errno);
+            FaultPoint();
+            ::unlink(temp.c_str());
+            return false;
+        }
+        // A file system that cannot swap names: a second name for the current file,
+        // renamed over the backup, keeps path whole. The name derives from the
+        // temporary's, which only this call made.
         const std::string link = temp + ".bp";
         FaultPoint();
         if (::link(path.c_str(), link.c_str()) == 0) {
@@ -132,8 +158,8 @@ bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backup
                 return false;
             }
         } else {
-            // A file system without hard links: the current file moves to the backup;
-            // for a moment only the backup is there, whole.
+            // Nor hard links: the current file moves to the backup; for a moment only
+            // the backup is there, whole.
             FaultPoint();
             if (::rename(path.c_str(), backupPath.c_str()) != 0) {
                 error = "cannot move " + path + " to " + backupPath + ": " + std::strerror(errno);

@@ -165,6 +165,24 @@ TEST(AtomicFileTest, TheWriteAfterAKilledOneLeavesTheSaveAndOneCopy)
     EXPECT_GE(killed, 8);
 }
 
+// A backup that cannot be replaced (a folder of that name) fails the write: the save
+// keeps its contents and nothing of the write is left.
+TEST(AtomicFileTest, ABackupThatCannotBeReplacedLeavesTheSaveAsItWas)
+{
+    TempFolder folder;
+    const std::string save = folder / "p.save";
+    const std::string backup = save + ".bp";
+    WriteDiskFile(save, "old");
+    fs::create_directory(backup);
+    WriteDiskFile(backup + "/kept", "mine");
+    std::string error;
+    EXPECT_FALSE(ReplaceFileKeepingBackup(save, backup, "new", 3, error));
+    EXPECT_NE(error.find("cannot replace " + backup), std::string::npos) << error;
+    EXPECT_EQ(Read(save), "old");
+    EXPECT_EQ(Read(backup + "/kept"), "mine");
+    EXPECT_EQ(CountEntries(folder.Path()), 2u);
+}
+
 TEST(AtomicFile, ReplacesTheTargetWithAPrivateFileAndLeavesNoTemporary)
 {
     test::CTempFolder folder;
