@@ -73,6 +73,15 @@ void CMainMenuWindow::OnShow()
 
 void CMainMenuWindow::Render(graphics::CRenderer& renderer)
 {
+    // The splash covers the screen: the menu beneath it is neither drawn nor, by its first
+    // draw, loaded, so the first logo is not held back while the menu's pictures load;
+    // they load once the splash has gone, behind its last black frame.
+    if (m_Splash && !m_Splash->IsFinished()) {
+        m_Splash->RenderWidget(renderer);
+        if (const gui::CBaseWindowPtr modal = GetModalWindow())
+            modal->RenderWidget(renderer);
+        return;
+    }
     m_Clip.Draw(renderer);
     CBaseWindow::Render(renderer);
 }

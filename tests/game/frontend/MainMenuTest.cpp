@@ -8,7 +8,10 @@
 #include "game/frontend/OptionsWindow.h"
 #include "game/frontend/ProfilesWindow.h"
 #include "game/play/GameWindow.h"
+#include "graphics/Direct3DDevice.h"
+#include "graphics/Renderer.h"
 #include "graphics/image/JpegWriter.h"
+#include "platform/gpu/NullDevice.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
@@ -83,6 +86,53 @@ TEST_F(MainMenuTest, TheSplashFadesEachLogoInAndOutOnTheGameClock)
 
     // A second menu of the run has no splash.
     EXPECT_EQ(OpenMenu()->GetSplash(), nullptr);
+}
+
+// A widget of the menu's that counts the times it is drawn.
+class CCountedWidget : public gui::CWidget {
+public:
+    CCountedWidget() : CWidget("counted", 0, 0) {}
+    void Render(graphics::CRenderer& renderer) override
+    {
+        ++Renders;
+        CWidget::Render(renderer);
+    }
+    int Renders = 0;
+};
+
+TEST_F(MainMenuTest, WhileTheSplashShowsTheMenuBeneathIsNotDrawn)
+{
+    WriteLogo(Folder->Path() + "/branch/logo1.jpg", 64, 32);
+    SetSplashPending(true);
+    const auto menu = OpenMenu();
+    const boost::intrusive_ptr<CCountedWidget> counted(new CCountedWidget());
+    menu->AddChild(counted);
+    Step(500);
+    auto& device = *static_cast<platform::gpu::CNullDevice*>(graphics::CDirect3DDevice::Instance().GetDevice());
+    const auto drawn = [&] {
+        device.SetRecording(true);
+        device.ClearDraws();
+        graphics::CRenderer& renderer = App->GetRenderer();
+        EXPECT_TRUE(renderer.BeginFrame());
+        menu->RenderWidget(renderer);
+        renderer.EndFrame();
+        std::vector<platform::gpu::CNullDevice::SDraw> draws = device.GetDraws();
+        device.SetRecording(false);
+        return draws;
+    };
+    // The black cover and the logo; nothing of the menu.
+    const auto withSplash = drawn();
+    ASSERT_EQ(withSplash.size(), 2u);
+    EXPECT_EQ(withSplash[0].Texture, nullptr);
+    EXPECT_NE(withSplash[1].Texture, nullptr);
+    EXPECT_EQ(counted->Renders, 0);
+
+    ClickAt(core::CPoint(5, 5));
+    Step();
+    ASSERT_EQ(menu->GetSplash(), nullptr);
+    for (const auto& draw : drawn())
+        EXPECT_NE(draw.Texture, withSplash[1].Texture) << "the logo went with the splash";
+    EXPECT_EQ(counted->Renders, 1);
 }
 
 TEST_F(MainMenuTest, AClickShowsTheNextLogoAtOnce)
