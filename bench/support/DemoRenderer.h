@@ -19,8 +19,12 @@ inline std::unique_ptr<graphics::CRenderer> MakeDemoRenderer(const char* dataFol
 {
     std::filesystem::current_path(dataFolder);
     core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
-    textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
-    textures.Load();
+    // A table built already points into the loaded declarations: loading them again would
+    // leave it pointing at freed bytes.
+    if (!textures.IsLoaded()) {
+        textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
+        textures.Load();
+    }
     core::CClipDeclarations::Instance().Load();
     graphics::CDirect3DDevice::Instance().SetBackend(platform::gpu::EBackend::Null);
     auto renderer = std::make_unique<graphics::CRenderer>();

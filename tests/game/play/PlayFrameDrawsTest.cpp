@@ -61,7 +61,13 @@ TEST_F(PlayFrameDrawsTest, AnchorDrawsWhatTheFrameDraws)
 
     // The scene is the one the benchmark stands for: the hall, the desk close-up, the HUD.
     ASSERT_GT(frame.size(), 20u);
-    ASSERT_EQ(anchor.size(), frame.size());
+    const auto names = [](const std::vector<CNullDevice::SDraw>& draws) {
+        std::string list;
+        for (const CNullDevice::SDraw& draw : draws)
+            list += " " + TextureName(draw.Texture);
+        return list;
+    };
+    ASSERT_EQ(anchor.size(), frame.size()) << "frame:" << names(frame) << "\nanchor:" << names(anchor);
     for (size_t i = 0; i < frame.size(); ++i) {
         SCOPED_TRACE("draw " + std::to_string(i) + " of " + TextureName(frame[i].Texture));
         EXPECT_EQ(TextureName(anchor[i].Texture), TextureName(frame[i].Texture));
