@@ -9,7 +9,9 @@
 #include "core/math/Quad.h"
 #include "core/strings/StringTable.h"
 #include "core/time/TimeSystem.h"
+#include "game/commands/RegisterCommands.h"
 #include "game/hud/HudDrawing.h"
+#include "game/minigames/RegisterMinigames.h"
 #include "game/play/GameWindow.h"
 #include "graphics/Image.h"
 #include "graphics/text/FontManager.h"
@@ -44,12 +46,18 @@ public:
         qe::CQuestStructure::Instance().Load();
         qe::scripts::CScriptStore::Instance().Load();
         core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
+        // The game's commands, as the game registers them: the intro's lines and notes run.
+        game::RegisterCommands();
+        game::RegisterMinigames();
         window.reset(new game::CGameWindow());
         window->InitLevel("level_01", nullptr);
         window->OnShow();
-        // The intro over, the scripts idle.
+        // The intro over, the scripts idle; its line read and its note seen, as the
+        // player's clicks would leave them.
         for (int i = 0; i < 60; ++i)
             Update();
+        window->GetHud().GetReplicaWindow().Hide();
+        window->GetHud().GetNotepadButton().SetUnread(false);
         game::CSceneStack& stack = window->GetSceneStack();
         stack.OpenMiniscene("desk_closeup");
         stack.OpenMiniscene("desk_closeup");
