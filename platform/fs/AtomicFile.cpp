@@ -113,6 +113,15 @@ bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backup
     std::string temp;
     if (!WriteTemporary(path, data, size, temp, error))
         return false;
+    // What failed and the system's reason, taken before anything else can change errno.
+    const auto reason = [](const std::string& what) { return what + ": " + std::strerror(errno); };
+    // The new file goes, and the write reports why.
+    const auto fail = [&](const std::string& why) {
+        error = why;
+        FaultPoint();
+        ::unlink(temp.c_str());
+        return false;
+    };
     struct stat current;
     // A write killed after the copy's rename leaves path and backupPath two names of one
     // file: the backup already holds the current file (and a rename between two names of
@@ -125,23 +134,17 @@ bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backup
         if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
             FaultPoint();
             if (::rename(temp.c_str(), backupPath.c_str()) != 0) {
-                error = "cannot replace " + backupPath + ": " + std::strerror(errno);
+                const std::string why = reason("cannot replace " + backupPath);
                 // The current file goes back to its name, as if nothing was written.
                 FaultPoint();
                 ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE);
-                FaultPoint();
-                ::unlink(temp.c_str());
-                return false;
+                return fail(why);
             }
             SyncFolderOf(path);
             return true;
         }
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-            error = "cannot replace " + path + ": " + std::strerror(errno);
-            FaultPoint();
-            ::unlink(temp.c_str());
-            return false;
-        }
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return fail(reason("cannot replace " + path));
         // A file system that cannot swap names: a second name for the current file,
         // renamed over the backup, keeps path whole. The name derives from the
         // temporary's, which only this call made.
@@ -150,32 +153,22 @@ bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backup
         if (::link(path.c_str(), link.c_str()) == 0) {
             FaultPoint();
             if (::rename(link.c_str(), backupPath.c_str()) != 0) {
-                error = "cannot replace " + backupPath + ": " + std::strerror(errno);
+                const std::string why = reason("cannot replace " + backupPath);
                 FaultPoint();
                 ::unlink(link.c_str());
-                FaultPoint();
-                ::unlink(temp.c_str());
-                return false;
+                return fail(why);
             }
         } else {
             // Nor hard links: the current file moves to the backup; for a moment only
             // the backup is there, whole.
             FaultPoint();
-            if (::rename(path.c_str(), backupPath.c_str()) != 0) {
-                error = "cannot move " + path + " to " + backupPath + ": " + std::strerror(errno);
-                FaultPoint();
-                ::unlink(temp.c_str());
-                return false;
-            }
+            if (::rename(path.c_str(), backupPath.c_str()) != 0)
+                return fail(reason("cannot move " + path + " to " + backupPath));
         }
     }
     FaultPoint();
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path + ": " + std::strerror(errno);
-        FaultPoint();
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail(reason("cannot replace " + path));
     SyncFolderOf(path);
     return true;
 }
