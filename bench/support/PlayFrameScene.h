@@ -65,6 +65,11 @@ public:
         CollectAnchor();
     }
 
+    CPlayFrameScene(const CPlayFrameScene&) = delete;
+    CPlayFrameScene& operator=(const CPlayFrameScene&) = delete;
+    // The game clock goes back to the wall clock: it read this scene's time.
+    ~CPlayFrameScene() { core::CTimeSystem::Instance().SetClockSource(nullptr); }
+
     // The game window's update for one 16 ms frame.
     void Update()
     {

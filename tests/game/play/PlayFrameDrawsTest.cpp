@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,18 @@ using kt::platform::gpu::CNullDevice;
 // frame draws: the same textures, vertices, colours and blending, call for call.
 class PlayFrameDrawsTest : public ::testing::Test {
 protected:
-    // The demo's declarations load once a process, so the scene is made once and kept.
-    static kt::bench::CPlayFrameScene& Scene()
-    {
-        static auto* scene = new kt::bench::CPlayFrameScene(KT_DATA_DIR);
-        return *scene;
-    }
-    void SetUp() override { Scene(); }
+    // A scene of each test's own: tests before it in the process may have replaced the
+    // device and the clock the scene draws with and runs on.
+    void SetUp() override { m_Scene = std::make_unique<kt::bench::CPlayFrameScene>(KT_DATA_DIR); }
+    void TearDown() override { m_Scene.reset(); }
+    kt::bench::CPlayFrameScene& Scene() { return *m_Scene; }
 
     static CNullDevice& Device()
     {
         return *static_cast<CNullDevice*>(kt::graphics::CDirect3DDevice::Instance().GetDevice());
     }
+    std::unique_ptr<kt::bench::CPlayFrameScene> m_Scene;
+
     static std::vector<CNullDevice::SDraw> Record(const std::function<void()>& draw)
     {
         Device().SetRecording(true);
@@ -53,11 +54,11 @@ protected:
 
 TEST_F(PlayFrameDrawsTest, AnchorDrawsWhatTheFrameDraws)
 {
-    const std::vector<CNullDevice::SDraw> frame = Record([] {
+    const std::vector<CNullDevice::SDraw> frame = Record([this] {
         Scene().Update();
         Scene().DrawFrame();
     });
-    const std::vector<CNullDevice::SDraw> anchor = Record([] { Scene().DrawAnchor(); });
+    const std::vector<CNullDevice::SDraw> anchor = Record([this] { Scene().DrawAnchor(); });
 
     // The scene is the one the benchmark stands for: the hall, the desk close-up, the HUD.
     ASSERT_GT(frame.size(), 20u);
@@ -86,7 +87,7 @@ TEST_F(PlayFrameDrawsTest, AnchorDrawsWhatTheFrameDraws)
 // one texture, and no texture repeats back to back.
 TEST_F(PlayFrameDrawsTest, FrameDrawsOncePerTextureChange)
 {
-    const std::vector<CNullDevice::SDraw> frame = Record([] {
+    const std::vector<CNullDevice::SDraw> frame = Record([this] {
         Scene().Update();
         Scene().DrawFrame();
     });
