@@ -27,9 +27,10 @@ echo "platform seam ok"
 # Layers, bottom up. A library includes only itself and the libraries below it; inside
 # game/, a folder includes only itself and the folders below it. The play services (the
 # interface the game window implements, and the scene stack and close-up views it hands
-# out, sources and headers) sit below the HUD, so that nothing under the game window
-# needs its header and the scene stack reaches the HUD and the mini-games only through
-# the services; puzzles see only those services and the mini-game base.
+# out) and the rest of play/ sit below the HUD and the mini-games, so that nothing under
+# the game window needs its header and the scene stack reaches the HUD and the mini-games
+# only through the services; puzzles see only those services and the mini-game base. The
+# game window composes the HUD and the mini-game host, so session/ stands above both.
 read -r -d '' layer_rules <<'AWK' || true
 function library(path,  part) { split(path, part, "/"); return part[1] }
 function rank(name) {
@@ -54,12 +55,13 @@ function folder(path,  part) { # a path inside game/: its layer
 function grank(name) {
   if (name == "profiles") return 1
   if (name == "services") return 2
+  if (name == "play") return 2.5
   if (name == "hud") return 3
   if (name == "minigames") return 4
   if (name == "minigames/hog" || name == "minigames/puzzles") return 5
   if (name == "registration") return 5.5 # the one place that names the puzzle classes
   if (name == "commands") return 6
-  if (name == "play") return 7
+  if (name == "session") return 7
   if (name == "frontend") return 8
   if (name == "shell") return 9
   if (name == "program") return 10

@@ -6,11 +6,11 @@
 // worst of the repetitions; run with --benchmark_enable_random_interleaving=true, as the
 // disk's state drifts over a run and favours whichever runs in the quieter part.
 #include "core/io/Checksum.h"
-#include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/session/GameWindow.h"
 #include "platform/fs/PrivateFile.h"
-#include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
+#include "qe/world/QuestStructure.h"
 #include "tests/support/TempFiles.h"
 
 #include <benchmark/benchmark.h>

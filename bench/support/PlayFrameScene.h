@@ -12,7 +12,7 @@
 #include "game/commands/RegisterCommands.h"
 #include "game/hud/HudDrawing.h"
 #include "game/minigames/RegisterMinigames.h"
-#include "game/play/GameWindow.h"
+#include "game/session/GameWindow.h"
 #include "graphics/Image.h"
 #include "graphics/text/FontManager.h"
 #include "graphics/text/PlainText.h"

@@ -7,12 +7,12 @@
 #include "game/frontend/GenericDialog.h"
 #include "game/frontend/OptionsWindow.h"
 #include "game/frontend/ProfilesWindow.h"
-#include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "gui/widgets/ImageWidget.h"
-#include "gui/widgets/LabelWidget.h"
+#include "game/session/GameWindow.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "gui/tree/WidgetEvent.h"
+#include "gui/widgets/ImageWidget.h"
+#include "gui/widgets/LabelWidget.h"
 #include "sound/SoundPort.h"
 
 namespace game {

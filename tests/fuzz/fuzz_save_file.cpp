@@ -10,12 +10,12 @@
 // one must hold the level it names.
 #include "core/io/Checksum.h"
 #include "game/minigames/RegisterMinigames.h"
-#include "game/play/GameWindow.h"
+#include "game/session/GameWindow.h"
+#include "qe/objects/SceneObject.h"
+#include "qe/scripts/ScriptStore.h"
 #include "qe/state/BinaryWriter.h"
 #include "qe/world/Level.h"
 #include "qe/world/QuestStructure.h"
-#include "qe/objects/SceneObject.h"
-#include "qe/scripts/ScriptStore.h"
 #include "tests/fuzz/FuzzDemoQuest.h"
 #include "tests/support/TempFiles.h"
 

@@ -7,13 +7,13 @@
 #include "game/frontend/MainMenuWindow.h"
 #include "game/frontend/OptionsWindow.h"
 #include "game/frontend/ProfilesWindow.h"
-#include "game/play/GameWindow.h"
+#include "game/session/GameWindow.h"
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
 #include "graphics/image/JpegWriter.h"
-#include "platform/gpu/NullDevice.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
+#include "platform/gpu/NullDevice.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
 
 #include <vector>

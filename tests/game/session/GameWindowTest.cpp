@@ -6,14 +6,14 @@
 #include "game/minigames/Minigame.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/play/FrontEndLinks.h"
-#include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
-#include "qe/world/Minigame.h"
-#include "qe/world/Scene.h"
+#include "game/session/GameWindow.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/Commands.h"
 #include "qe/state/BinaryReader.h"
 #include "qe/state/BinaryWriter.h"
+#include "qe/world/Minigame.h"
+#include "qe/world/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/play/InputRouting.h"
+#include "game/session/InputRouting.h"
 
 namespace game {
 

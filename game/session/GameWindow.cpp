@@ -1,4 +1,4 @@
-#include "game/play/GameWindow.h"
+#include "game/session/GameWindow.h"
 
 #include "app/Application.h"
 #include "core/diag/Log.h"

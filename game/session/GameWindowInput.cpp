@@ -1,7 +1,7 @@
 // The game window's parts as the pointer routing sees them.
-#include "game/play/GameWindow.h"
+#include "game/session/GameWindow.h"
 
-#include "game/play/InputRouting.h"
+#include "game/session/InputRouting.h"
 #include "gui/desktop/CursorManager.h"
 #include "qe/objects/AreaObject.h"
 #include "qe/world/Scene.h"

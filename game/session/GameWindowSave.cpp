@@ -1,4 +1,4 @@
-#include "game/play/GameWindow.h"
+#include "game/session/GameWindow.h"
 
 #include "core/diag/Log.h"
 #include "core/io/Checksum.h"

@@ -2,14 +2,14 @@
 #include "tests/game/play/PlayTestSupport.h"
 
 #include "core/io/Checksum.h"
-#include "tests/graphics/GraphicsTestSupport.h"
-#include "game/play/GameWindow.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/session/GameWindow.h"
 #include "platform/fs/AtomicFile.h"
-#include "qe/world/QuestStructure.h"
-#include "qe/world/Scene.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptStore.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 

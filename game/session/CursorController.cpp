@@ -1,4 +1,4 @@
-#include "game/play/CursorController.h"
+#include "game/session/CursorController.h"
 
 #include "core/diag/MessageBox.h"
 #include "game/minigames/MinigameHost.h"

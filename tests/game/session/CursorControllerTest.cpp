@@ -1,7 +1,7 @@
 #include "tests/game/play/PlayTestSupport.h"
 #include "tests/qe/ScriptTestSupport.h"
 
-#include "game/play/CursorController.h"
+#include "game/session/CursorController.h"
 #include "gui/desktop/CursorManager.h"
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
