@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/TellPlayer.h"
 
 #include "app/DataFolder.h"
 #include "app/SystemIntegration.h"
@@ -38,6 +39,14 @@ CApplication* g_Application = nullptr;
 CApplication* GetApplication()
 {
     return g_Application;
+}
+
+void TellPlayer(const std::string& message)
+{
+    if (g_Application)
+        g_Application->TellPlayer(message);
+    else
+        ShowMessageBox("Error", message.c_str());
 }
 
 // What the renderer asks of the application.

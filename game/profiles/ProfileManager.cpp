@@ -1,14 +1,17 @@
 #include "game/profiles/ProfileManager.h"
 
 #include "app/Application.h"
+#include "app/TellPlayer.h"
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/settings/SettingsGroup.h"
+#include "core/strings/StringTable.h"
 #include "core/text/Utf.h"
 #include "core/xml/XmlWriter.h"
 #include "graphics/Renderer.h"
 #include "gui/desktop/CursorManager.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileMapping.h"
 #include "platform/fs/UserFolders.h"
 #include "sound/SoundPort.h"
 
@@ -39,12 +42,63 @@ std::unique_ptr<CProfileManager>& Singleton()
     return manager;
 }
 
-// The first element of a parsed file; null when the file cannot be parsed.
-kt::core::CSettingsGroupPtr ParseFirstElement(kt::core::CSettingsGroup& document, const std::string& path)
+const char* const kSaveSuffix = ".save";
+const char* const kBackupSuffix = ".save.bp";
+const char* const kDamagedSuffix = ".bad";
+const char* const kDefaultName = "Player";
+
+// Why a file that is there cannot be read (empty when it can, or is not there at all):
+// a file of the player's that exists is never taken for a missing one.
+std::string WhyUnreadable(const std::string& path)
 {
-    if (!document.LoadXml(kt::core::Utf8ToWide(path)))
-        return nullptr;
-    return document.GetFirstChild();
+    kt::platform::FileView view;
+    std::string problem;
+    if (kt::platform::MapFileViewWithReason(path, view, problem) == kt::platform::MapOutcome::Mapped)
+        kt::platform::UnmapFileView(view);
+    return problem;
+}
+
+// The value of key="..." of eight characters found anywhere in the file's bytes: what
+// a damaged file still says.
+std::string FindUidAttribute(const std::string& path, const std::string& key)
+{
+    kt::platform::FileView view;
+    std::string problem;
+    if (kt::platform::MapFileViewWithReason(path, view, problem) != kt::platform::MapOutcome::Mapped)
+        return std::string();
+    const std::string_view bytes(reinterpret_cast<const char*>(view.bytes), view.size);
+    const std::string opening = key + "=\"";
+    std::string uid;
+    const size_t at = bytes.find(opening);
+    if (at != std::string_view::npos && at + opening.size() + 9 <= bytes.size() && bytes[at + opening.size() + 8] == '"')
+        uid.assign(bytes.substr(at + opening.size(), 8));
+    kt::platform::UnmapFileView(view);
+    return IsValidUid(uid.c_str()) ? uid : std::string();
+}
+
+// The uid a player file's name gives ("<uid>.prf", "<uid>.save", "<uid>.save.bp"), or
+// empty when the name is not one.
+std::string UidOfFileName(const std::string& fileName, const char* suffix)
+{
+    const size_t length = std::strlen(suffix);
+    if (fileName.size() != 8 + length || fileName.compare(8, length, suffix) != 0)
+        return std::string();
+    const std::string uid = fileName.substr(0, 8);
+    return IsValidUid(uid.c_str()) ? uid : std::string();
+}
+
+// Moves a damaged file out of the loader's way under a name that replaces nothing; the
+// log line says what was wrong and where it went. The name it took, or empty.
+std::string SetAside(const std::string& path, const std::string& what, const std::string& problem)
+{
+    std::string aside;
+    std::string error;
+    const bool moved = kt::platform::MoveAside(path, path + kDamagedSuffix, aside, error);
+    kt::core::CLog::Instance().Print("game", kt::core::LogError, "%s %s %s; %s", what.c_str(), path.c_str(),
+                                     problem.c_str(),
+                                     moved ? ("moved aside as " + aside).c_str()
+                                           : ("it cannot be moved aside: " + error).c_str());
+    return moved ? aside : std::string();
 }
 
 } // namespace
@@ -71,13 +125,16 @@ std::string GenerateUid()
     return uid;
 }
 
-bool CProfile::LoadFromFile(const std::string& path, std::string* problem)
+bool CProfile::LoadFromFile(const std::string& path, std::string* problem, const std::string& fileUid)
 {
-    const auto refuse = [problem](const char* why) {
+    const auto refuse = [problem](const std::string& why) {
         if (problem)
             *problem = why;
         return false;
     };
+    const std::string unreadable = WhyUnreadable(path);
+    if (!unreadable.empty())
+        return refuse("cannot be read: " + unreadable);
     kt::core::CSettingsGroup document;
     int open = 0;
     if (!document.LoadXml(kt::core::Utf8ToWide(path), &open) || !document.GetFirstChild())
@@ -88,7 +145,15 @@ bool CProfile::LoadFromFile(const std::string& path, std::string* problem)
     const kt::core::CSettingsGroupPtr element = document.GetFirstChild();
     std::u16string name;
     element->ReadWString(CNameString88("name"), name);
-    const std::string uid = element->GetValue(CNameString88("uid")).GetText();
+    std::string uid = element->GetValue(CNameString88("uid")).GetText();
+    // The file's name is the uid that owns the player's save: a uid inside that differs
+    // (one flipped bit, a file swapped) would take the player for another one.
+    if (!fileUid.empty() && uid != fileUid) {
+        if (problem)
+            *problem = (IsValidUid(uid.c_str()) ? "holds the uid \"" + uid + "\"" : std::string("holds no valid uid")) +
+                       "; the uid of its file name is kept";
+        uid = fileUid;
+    }
     if (!IsValidUid(uid.c_str()))
         return refuse("has no valid uid");
     // A stored name is the player's: only typing a name turns '$' into 'S'.
@@ -183,10 +248,12 @@ void CProfileManager::Load()
         SetScreenMode(m_ScreenMode);
         return;
     }
+    // Everything named "*.prf" is a player's, a folder or a link among them: what cannot
+    // be loaded is said and kept aside.
     std::vector<std::string> files;
     std::error_code error;
     for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".prf" && it->is_regular_file(error))
+        if (it->path().extension() == ".prf")
             files.push_back(it->path().string());
     }
     std::sort(files.begin(), files.end());
@@ -198,45 +265,76 @@ void CProfileManager::Load()
         }
         CProfile profile;
         std::string problem;
-        const bool loaded = profile.LoadFromFile(path, &problem);
-        if (!loaded || IsUidTaken(profile.Uid)) {
-            const std::string aside = path + ".bad";
-            std::error_code moveError;
-            fs::rename(path, aside, moveError);
-            log.Print("game", kt::core::LogError, "profile %s %s; %s", path.c_str(),
-                      loaded ? "has the uid of another profile" : problem.c_str(),
-                      moveError ? ("it cannot be moved aside: " + moveError.message()).c_str()
-                                : ("moved aside as " + aside).c_str());
-            kt::core::ShowMessageBoxFormatW(u"Error", u"Can't load profile '%s'. It has been moved aside as '%s'.",
-                                            kt::core::Utf8ToWide(path).c_str(), kt::core::Utf8ToWide(aside).c_str());
+        const std::string fileUid = UidOfFileName(fs::path(path).filename().string(), ".prf");
+        const bool loaded = !fileUid.empty() && profile.LoadFromFile(path, &problem, fileUid);
+        if (!loaded) {
+            if (fileUid.empty())
+                problem = "is not named by a player's uid";
+            const std::string aside = SetAside(path, "profile", problem);
+            const std::string kept = aside.empty() ? path : aside;
+            kt::core::TellPlayer("Can't load profile '" + path + "': it " + problem + ". It is kept as '" + kept + "'.");
             continue;
         }
+        if (!problem.empty())
+            log.Print("game", kt::core::LogWarning, "profile %s %s", path.c_str(), problem.c_str());
         *slot = profile;
         slot->Free = false;
         ++m_Count;
     }
+    RestorePlayersOfSaves();
 
+    LoadSettings();
+}
+
+void CProfileManager::LoadSettings()
+{
+    kt::core::CLog& log = kt::core::CLog::Instance();
     kt::core::CSettingsGroup document;
     const std::string settingsPath = PathOf(kSettingsFile);
     // No settings file yet is the first start, not damage: nothing to report.
     std::error_code missing;
-    const kt::core::CSettingsGroupPtr settings = std::filesystem::exists(settingsPath, missing)
-                                                     ? ParseFirstElement(document, settingsPath)
-                                                     : nullptr;
-    if (!settings) {
+    if (!fs::exists(fs::symlink_status(settingsPath, missing))) {
         SetScreenMode(m_ScreenMode);
         return;
     }
-    int mode = 0;
-    settings->Read(CNameString88("screen_mode"), mode);
-    SetScreenMode(mode);
-    bool preserve = false;
-    settings->Read(CNameString88("preserve_aspect_ratio"), preserve);
-    SetPreserveAspectRatio(preserve);
-    const CNameString88 key("current_profile_uid");
-    if (!settings->HasAttribute(key))
-        return;
-    const std::string uid = settings->GetValue(key).GetText();
+    std::string problem = WhyUnreadable(settingsPath);
+    if (!problem.empty())
+        problem = "cannot be read: " + problem;
+    int open = 0;
+    kt::core::CSettingsGroupPtr settings;
+    if (problem.empty()) {
+        if (document.LoadXml(kt::core::Utf8ToWide(settingsPath), &open))
+            settings = document.GetFirstChild();
+        if (!settings)
+            problem = "is not readable XML";
+        else if (open > 0)
+            problem = "is cut short";
+    }
+    std::string uid;
+    if (settings) {
+        // A damaged file's missing attributes keep the defaults; a whole one's give 0.
+        const CNameString88 modeKey("screen_mode");
+        int mode = problem.empty() ? 0 : m_ScreenMode;
+        if (settings->HasAttribute(modeKey))
+            settings->Read(modeKey, mode);
+        SetScreenMode(mode);
+        bool preserve = false;
+        settings->Read(CNameString88("preserve_aspect_ratio"), preserve);
+        SetPreserveAspectRatio(preserve);
+        const CNameString88 key("current_profile_uid");
+        if (settings->HasAttribute(key))
+            uid = settings->GetValue(key).GetText();
+    } else {
+        SetScreenMode(m_ScreenMode);
+    }
+    if (!problem.empty()) {
+        // What a damaged file still names is kept: the player goes on as the same one.
+        if (uid.empty())
+            uid = FindUidAttribute(settingsPath, "current_profile_uid");
+        SetAside(settingsPath, "settings", problem);
+        log.Print("game", kt::core::LogWarning, "the settings are the defaults%s%s",
+                  uid.empty() ? "" : "; the current player stays ", uid.c_str());
+    }
     if (!IsValidUid(uid.c_str()))
         return;
     for (CProfile& slot : m_Slots) {
@@ -244,6 +342,50 @@ void CProfileManager::Load()
             m_Current = &slot;
             break;
         }
+    }
+}
+
+// A save is the player's progress: a save whose profile could not be loaded (cut short,
+// unreadable, a folder in its place) gets its player back, on its uid, with a name the
+// player can change in the profiles window.
+void CProfileManager::RestorePlayersOfSaves()
+{
+    std::vector<std::string> uids;
+    std::error_code error;
+    for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::string uid = UidOfFileName(name, kSaveSuffix);
+        if (uid.empty())
+            uid = UidOfFileName(name, kBackupSuffix);
+        if (!uid.empty() && !IsUidTaken(uid))
+            uids.push_back(uid);
+    }
+    std::sort(uids.begin(), uids.end());
+    uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
+    const char16_t* defaultName = kt::core::CStringTable::Instance().GetString(kDefaultNameText);
+    for (const std::string& uid : uids) {
+        CProfile* slot = FreeSlot();
+        if (!slot) {
+            kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
+                                             "the save of %s has no profile and no free slot: it stays unused", uid.c_str());
+            break;
+        }
+        *slot = CProfile();
+        // The string table answers a text it lacks with a "! string ..." marker.
+        if (defaultName && *defaultName && *defaultName != u'!')
+            slot->Name.Assign(defaultName);
+        else
+            slot->Name.Assign(kt::core::Utf8ToWide(kDefaultName).c_str());
+        std::memcpy(slot->Uid, uid.c_str(), sizeof slot->Uid);
+        slot->Free = false;
+        ++m_Count;
+        const std::string save = PathOf(uid + kSaveSuffix);
+        const std::string name = kt::core::WideToUtf8(std::u16string(slot->Name.GetText()));
+        kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
+                                         "the save %s had no profile; its player is made again as \"%s\"",
+                                         save.c_str(), name.c_str());
+        kt::core::TellPlayer("The saved game '" + save + "' had lost its player. It is kept, and its player is back as '" +
+                             name + "': choose another name in the player list if you like.");
     }
 }
 
@@ -344,9 +486,11 @@ void CProfileManager::RemoveProfile(CProfile* profile)
     // Loaded uids are checked, so these names stay inside the folder.
     const std::string uid = profile->Uid;
     std::error_code error;
+    // The profile last: a removal cut short leaves a player without a save, never a
+    // save that would bring the removed player back.
+    fs::remove(PathOf(uid + kBackupSuffix), error);
+    fs::remove(PathOf(uid + kSaveSuffix), error);
     fs::remove(PathOf(uid + ".prf"), error);
-    fs::remove(PathOf(uid + ".save"), error);
-    fs::remove(PathOf(uid + ".save.bp"), error);
     *profile = CProfile();
     --m_Count;
     if (m_Current == profile)

@@ -28,11 +28,12 @@ struct CProfile {
     CProfileSettings Settings;
     bool Free = true;
 
-    // From a ".prf" file; false, with why in problem, when it cannot be parsed, is cut
-    // short or its uid is not 8 characters of [0-9a-z] (the uid then stays as it was).
-    // Volumes above 100 and difficulties above 2 are cut to the limit; the name is kept
-    // as stored.
-    bool LoadFromFile(const std::string& path, std::string* problem = nullptr);
+    // From a ".prf" file; false, with why in problem, when it cannot be read or parsed,
+    // is cut short or its uid is not 8 characters of [0-9a-z] (the uid then stays as it
+    // was). With fileUid (the uid its file name gives) that uid is the profile's whatever
+    // the file holds, and a different one is noted in problem. Volumes above 100 and
+    // difficulties above 2 are cut to the limit; the name is kept as stored.
+    bool LoadFromFile(const std::string& path, std::string* problem = nullptr, const std::string& fileUid = "");
     // The profile's element, as its file holds it.
     void WriteXml(kt::core::CXmlWriter& writer) const;
 };
@@ -48,6 +49,8 @@ bool IsValidUid(const char* uid);
 class CProfileManager {
 public:
     static constexpr int kMaxProfiles = 10;
+    // The string table's name of a player the game makes itself.
+    static constexpr int kDefaultNameText = 11;
 
     // The manager of the process on that folder, made (for the user alone) when missing;
     // a second call returns the first manager.
@@ -59,9 +62,11 @@ public:
 
     explicit CProfileManager(const std::string& folder);
 
-    // Every ".prf" of the folder into a free slot (one pass; a file that cannot be
-    // loaded is moved aside as "<name>.bad"), then "settings.xml", which applies the
-    // screen mode and names the current profile.
+    // Every "<uid>.prf" of the folder into a free slot (one pass; the uid is the file's
+    // name; a file that cannot be loaded is moved aside as "<name>.bad" and the player
+    // told), a player made again for each save left without one, then "settings.xml",
+    // which applies the screen mode and names the current profile (a damaged one is
+    // moved aside as "settings.xml.bad", what it still says kept).
     void Load();
     // Every profile, then "settings.xml"; nothing without profiles.
     void Save();
@@ -106,6 +111,8 @@ public:
 
 private:
     std::string PathOf(const std::string& fileName) const;
+    void LoadSettings();
+    void RestorePlayersOfSaves();
     bool IsUidTaken(const std::string& uid) const;
     CProfile* FreeSlot();
     CProfileSettings FreshSettings() const;

@@ -11,6 +11,7 @@
 #include "graphics/Renderer.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "gui/layout/WidgetTemplate.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/DiskPath.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
@@ -175,8 +176,11 @@ void CGameWindow::FinishGame()
     m_SnapshotTaken = false;
     std::string path;
     if (GetSavePath(path)) {
-        kt::platform::RemoveFile(path);
-        kt::platform::RemoveFile(path + ".bp");
+        // The copy first: a kill between the two leaves the last save, never the one
+        // before it.
+        std::string error;
+        kt::platform::RemoveFileDurably(path + ".bp", error);
+        kt::platform::RemoveFileDurably(path, error);
     }
     ReturnToMainMenu();
 }

@@ -180,6 +180,8 @@ private:
     qe::CBinaryWriter m_Buffers[2];
     int m_Current = 0;
     bool m_SnapshotTaken = false;
+    // A save that cannot be written is told once a window, then only logged.
+    bool m_ToldSavingFails = false;
     int m_SaveCountdown = kSaveCountdown;
     bool m_LevelComplete = false;
     bool m_SavingDisabled = false;

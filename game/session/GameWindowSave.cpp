@@ -1,5 +1,6 @@
 #include "game/session/GameWindow.h"
 
+#include "app/TellPlayer.h"
 #include "core/diag/Log.h"
 #include "core/io/Checksum.h"
 #include "game/profiles/ProfileManager.h"
@@ -11,6 +12,7 @@
 #include "qe/world/Scene.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace game {
 
@@ -55,6 +57,35 @@ bool CopyFileWhole(const std::string& source, const std::string& target)
         kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot copy %s to %s: %s", source.c_str(),
                                          target.c_str(), error.c_str());
     return copied;
+}
+
+bool IsThere(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+// What the game cannot use is never deleted: it moves out of the save's way, under a
+// name that replaces nothing. The name it took, or empty when it stays (both logged).
+std::string KeepAside(const std::string& path, const std::string& aside)
+{
+    if (!IsThere(path))
+        return std::string();
+    std::string movedTo;
+    std::string error;
+    kt::core::CLog& log = kt::core::CLog::Instance();
+    if (!kt::platform::MoveAside(path, aside, movedTo, error)) {
+        log.Print("game", kt::core::LogError, "%s", error.c_str());
+        return std::string();
+    }
+    log.Print("game", kt::core::LogWarning, "%s is kept as %s", path.c_str(), movedTo.c_str());
+    return movedTo;
 }
 
 } // namespace
@@ -133,8 +164,27 @@ void CGameWindow::WriteSaveFile()
     CProfileManager::Instance()->Save();
     std::string error;
     const qe::CBinaryWriter& buffer = m_Buffers[m_Current];
-    if (!kt::platform::ReplaceFileKeepingBackup(path, path + kBackupSuffix, buffer.GetData(), GetSaveSize(), error)) {
+    const std::string backup = path + kBackupSuffix;
+    bool saved = kt::platform::ReplaceFileKeepingBackup(path, backup, buffer.GetData(), GetSaveSize(), error);
+    if (!saved) {
+        // A folder where the save or its copy goes (no file can replace one) would stop
+        // every save: it moves aside, and the save is tried again.
+        bool cleared = false;
+        for (const std::string& name : {path, backup}) {
+            if (IsFolder(name))
+                cleared = !KeepAside(name, name + kCorruptSuffix).empty() || cleared;
+        }
+        if (cleared)
+            saved = kt::platform::ReplaceFileKeepingBackup(path, backup, buffer.GetData(), GetSaveSize(), error);
+    }
+    if (!saved) {
         kt::core::CLog::Instance().Print("game", kt::core::LogError, "the game is not saved: %s", error.c_str());
+        if (!m_ToldSavingFails) {
+            m_ToldSavingFails = true;
+            kt::core::TellPlayer("Your progress cannot be kept: " + error + ". The game saves again once that is " +
+                                 "mended: what is in the way moved out of \"" +
+                                 CProfileManager::Instance()->GetFolder() + "\", or room made on the disk.");
+        }
         return;
     }
     m_SaveCountdown = kSaveCountdown;
@@ -145,8 +195,15 @@ int CGameWindow::ReadSaveFile(const std::string& path)
     m_Host.Clear();
     m_Hud.Reset();
     kt::platform::FileView view;
-    if (!kt::platform::MapFileView(path, view))
+    std::string problem;
+    const kt::platform::MapOutcome mapped = kt::platform::MapFileViewWithReason(path, view, problem);
+    if (mapped == kt::platform::MapOutcome::Missing)
         return SaveMissing;
+    // A file that is there but cannot be read is a save the player made: never "no save".
+    if (mapped == kt::platform::MapOutcome::Unreadable) {
+        LogUnusable(path, ("it cannot be read: " + problem).c_str());
+        return SaveUnusable;
+    }
     std::unique_ptr<qe::CLevel> level;
     qe::CScene* scene = nullptr;
     const int result = ReadMappedSave(view.bytes, view.size, path, level, scene);
@@ -249,8 +306,11 @@ int CGameWindow::ContinueGame()
         return save;
     if (copy != SaveLoaded)
         return SaveUnusable;
-    // The copy is good: it becomes the save again.
-    CopyFileWhole(backup, path);
+    // The copy is good: it becomes the save again, and a damaged save is kept, not
+    // replaced (a copy that cannot be moved aside stays where it is).
+    if (save == SaveMissing || !KeepAside(path, path + kCorruptSuffix).empty())
+        CopyFileWhole(backup, path);
+    kt::core::CLog::Instance().Print("game", kt::core::LogWarning, "play goes on from the copy %s", backup.c_str());
     return SaveLoaded;
 }
 
@@ -260,14 +320,10 @@ void CGameWindow::SetCorruptSaveAside()
 {
     std::string path;
     if (GetSavePath(path)) {
-        const std::string backup = path + kBackupSuffix;
-        if (CopyFileWhole(path, path + kCorruptSuffix))
-            kt::platform::RemoveFile(path);
-        if (CopyFileWhole(backup, path + kCorruptSuffix + kBackupSuffix))
-            kt::platform::RemoveFile(backup);
+        KeepAside(path, path + kCorruptSuffix);
+        KeepAside(path + kBackupSuffix, path + kCorruptSuffix + kBackupSuffix);
         kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
-                                         "the save %s and its copy are unusable; kept as %s%s, a new game starts",
-                                         path.c_str(), path.c_str(), kCorruptSuffix);
+                                         "the save %s and its copy are unusable; a new game starts", path.c_str());
     }
     StartNewGame();
 }

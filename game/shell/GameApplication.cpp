@@ -45,7 +45,6 @@ constexpr int kLogicalHeight = 768;
 constexpr int kFramesPerSecond = 60;
 constexpr int kScreenModeFull = 1;
 constexpr int kScreenModeWindow = 0;
-constexpr int kDefaultPlayerName = 11;
 const char* const kTemplatesFile = "properties/guitemplates.xml";
 const char* const kGuiFile = "properties/gui.xml";
 const char* const kFontsFile = "properties/fonts.xml";
@@ -133,7 +132,7 @@ void CGameApplication::ChooseProfile()
     CProfileManager* profiles = CProfileManager::Instance();
     if (profiles->GetCount() == 0) {
         CProfile player;
-        if (const char16_t* name = core::CStringTable::Instance().GetString(kDefaultPlayerName))
+        if (const char16_t* name = core::CStringTable::Instance().GetString(CProfileManager::kDefaultNameText))
             player.Name.Assign(name);
         profiles->AddProfile(player);
     }

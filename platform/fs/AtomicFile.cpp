@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 namespace kt::platform {
@@ -171,6 +172,46 @@ bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backup
         return fail(reason("cannot replace " + path));
     SyncFolderOf(path);
     return true;
+}
+
+bool RemoveFileDurably(const std::string& path, std::string& error)
+{
+    FaultPoint();
+    if (::unlink(path.c_str()) != 0) {
+        error = "cannot remove " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    SyncFolderOf(path);
+    return true;
+}
+
+bool MoveAside(const std::string& path, const std::string& aside, std::string& movedTo, std::string& error)
+{
+    constexpr int kMostTries = 100;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const std::string name = n == 1 ? aside : aside + "." + std::to_string(n);
+        FaultPoint();
+        int moved = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+        if (moved != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+            // A file system that cannot refuse to replace: look first (only the game
+            // writes in the player's folder).
+            struct stat taken;
+            if (::lstat(name.c_str(), &taken) == 0)
+                continue;
+            moved = ::rename(path.c_str(), name.c_str());
+        }
+        if (moved == 0) {
+            movedTo = name;
+            SyncFolderOf(name);
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = "cannot move " + path + " to " + name + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    error = "cannot move " + path + " aside: " + aside + " and the next names are taken";
+    return false;
 }
 
 namespace {

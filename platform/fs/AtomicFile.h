@@ -25,6 +25,16 @@ bool WriteNewFileAtomically(const std::string& path, const void* data, size_t si
 bool ReplaceFileKeepingBackup(const std::string& path, const std::string& backupPath, const void* data, size_t size,
                               std::string& error);
 
+// Removes the file and flushes its folder, so the removal outlives a crash; false, with
+// why in error, when it cannot be removed (or is not there).
+bool RemoveFileDurably(const std::string& path, std::string& error);
+
+// Moves whatever is at path (a file, a folder, a link: never followed) to aside, or to
+// "<aside>.2", "<aside>.3" ... when that is taken, so nothing set aside earlier is
+// replaced; the name it took in movedTo. False, with why in error, when path is not
+// there or cannot be moved.
+bool MoveAside(const std::string& path, const std::string& aside, std::string& movedTo, std::string& error);
+
 // Removes what writers above left in the folder and the folders under it when they were
 // killed midway: regular files named "<name>.tmp-XXXXXX" (and the backup's second name
 // "<name>.tmp-XXXXXX.bp"). Call it before anything writes there. Links are neither

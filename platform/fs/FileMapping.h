@@ -17,4 +17,14 @@ struct FileView {
 bool MapFileView(const std::string& path, FileView& view);
 void UnmapFileView(const FileView& view);
 
+// What mapping a file found: only a name that leads nowhere is missing; a file that is
+// there but cannot be used (no permission, a folder, empty) is unreadable, and why.
+enum class MapOutcome { Mapped, Missing, Unreadable };
+MapOutcome MapFileViewWithReason(const std::string& path, FileView& view, std::string& problem);
+
+// Tests running as root, which reads a file of mode 000 all the same: opening that exact
+// path fails as it would for another user (EACCES), until cleared.
+void MakeUnreadableForTests(const std::string& path);
+void ClearUnreadableForTests();
+
 } // namespace kt::platform

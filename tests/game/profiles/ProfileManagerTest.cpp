@@ -191,14 +191,20 @@ TEST_F(ProfileManagerTest, LoadingTable)
         {"not XML", {{"x.prf", "\x01\x02 garbage <<"}}, {}, {"x.prf"}},
         // Name and uid read whole, the rest lost: not a player to keep as it stands.
         {"cut short inside the element",
-         {{"a.prf", ProfileXml("aaaaaaaa", " sound_vol=\"3\" difficulty=\"2\"").substr(0, 90)},
-          {"b.prf", ProfileXml("bbbbbbbb")}},
+         {{"aaaaaaaa.prf", ProfileXml("aaaaaaaa", " sound_vol=\"3\" difficulty=\"2\"").substr(0, 90)},
+          {"bbbbbbbb.prf", ProfileXml("bbbbbbbb")}},
          {"bbbbbbbb"},
-         {"a.prf"}},
+         {"aaaaaaaa.prf"}},
+        // The file's name is the uid that owns the player's save, whatever the file holds.
         {"two files of one uid",
-         {{"a.prf", ProfileXml("aaaaaaaa")}, {"b.prf", ProfileXml("aaaaaaaa")}},
-         {"aaaaaaaa"},
-         {"b.prf"}},
+         {{"aaaaaaaa.prf", ProfileXml("aaaaaaaa")}, {"bbbbbbbb.prf", ProfileXml("aaaaaaaa")}},
+         {"aaaaaaaa", "bbbbbbbb"},
+         {}},
+        {"a uid one bit off its name", {{"jwii6ale.prf", ProfileXml("jwii7ale")}}, {"jwii6ale"}, {}},
+        {"a uid of the wrong shape under a good name", {{"aaaaaaaa.prf", ProfileXml("AAAA")}}, {"aaaaaaaa"}, {}},
+        {"a good profile under a name that is no uid", {{"ann.prf", ProfileXml("aaaaaaaa")}}, {}, {"ann.prf"}},
+        {"a folder in place of a profile", {{"aaaaaaaa.prf/inside", "x"}, {"bbbbbbbb.prf", ProfileXml("bbbbbbbb")}},
+         {"bbbbbbbb"}, {"aaaaaaaa.prf"}},
         {"other files", {{"notes.txt", ProfileXml("aaaaaaaa")}, {"old.prf.bad", ProfileXml("bbbbbbbb")}}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -261,9 +267,9 @@ TEST_F(ProfileManagerTest, AFolderThatCannotBeWrittenKeepsNothing)
 
 TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
 {
-    WriteDiskFile(m_Saves / "a.prf",
+    WriteDiskFile(m_Saves / "aaaaaaaa.prf",
                   ProfileXml("aaaaaaaa", " sound_vol=\"loud\" music_vol=\"150\" difficulty=\"7\" custom_cursors=\"no\""));
-    WriteDiskFile(m_Saves / "b.prf", ProfileXml("bbbbbbbb", " sound_vol=\"-5\" music_vol=\"99999999\" difficulty=\"x\""));
+    WriteDiskFile(m_Saves / "bbbbbbbb.prf", ProfileXml("bbbbbbbb", " sound_vol=\"-5\" music_vol=\"99999999\" difficulty=\"x\""));
     WriteDiskFile(m_Saves / "settings.xml",
                   "<?xml version=\"1.0\"?>\n<GameSettings screen_mode=\"full\" current_profile_uid=\"../aaaaa\"/>\n");
     Manager().Load();
@@ -386,25 +392,90 @@ TEST_F(ProfileManagerTest, TenPlayersAtMostEachWithTheirOwnUid)
     EXPECT_NE(std::string(again->Uid), first);
 }
 
-// What a game killed before its player's profile reached the disk left: the save is
-// the player's progress, whoever's it is, and nothing removes it or takes its uid.
-TEST_F(ProfileManagerTest, ASaveWithoutItsProfileIsKept)
+// A save whose profile is lost (damaged, a folder in its place, or never written) is the
+// player's progress: its player is made again on its uid, with a name the player can
+// change, and nothing removes the save or gives its uid to another player.
+TEST_F(ProfileManagerTest, ASaveWithoutItsProfileGetsItsPlayerBack)
 {
     const std::string orphan = "k3k3k3k3";
     for (const char* suffix : {".save", ".save.bp"})
         WriteDiskFile(m_Saves / (orphan + suffix), "progress");
+    WriteDiskFile(m_Saves / "b0b0b0b0.save.bp", "copy");
+    WriteDiskFile(m_Saves / "notauid.save", "other");
+    CLogCapture log;
     Manager().Load();
-    EXPECT_EQ(Manager().GetCount(), 0);
+    EXPECT_EQ(Uids(), (std::vector<std::string>{"b0b0b0b0", orphan}));
+    EXPECT_EQ(std::u16string(Manager().GetProfile(1)->Name.GetText()), u"Player");
+    EXPECT_EQ(log.Count("the save " + (m_Saves / (orphan + ".save")).string() +
+                        " had no profile; its player is made again as \"Player\""),
+              1u)
+        << log.Contents();
     CProfile* ann = Add(u"Ann");
     ASSERT_NE(ann, nullptr);
     EXPECT_NE(std::string(ann->Uid), orphan);
-    Manager().SetCurrent(ann);
+    Manager().SetCurrent(Manager().GetProfile(1));
     Manager().Save();
-    Manager().RemoveProfile(ann);
     m_Manager.reset();
     Manager().Load();
+    EXPECT_EQ(Manager().GetCount(), 3);
+    ASSERT_NE(Manager().GetCurrent(), nullptr);
+    EXPECT_EQ(std::string(Manager().GetCurrent()->Uid), orphan);
     for (const char* suffix : {".save", ".save.bp"})
         EXPECT_EQ(ReadDiskFile(m_Saves / (orphan + suffix)), "progress") << suffix;
+    EXPECT_EQ(ReadDiskFile(m_Saves / "notauid.save"), "other");
+}
+
+// A damaged "settings.xml" is kept aside and said; what it still names is kept.
+TEST_F(ProfileManagerTest, DamagedSettingsAreKeptAsideAndWhatTheyNameStays)
+{
+    const std::string whole = "<?xml version=\"1.0\"?>\n<GameSettings screen_mode=\"0\" "
+                              "preserve_aspect_ratio=\"true\" current_profile_uid=\"bbbbbbbb\"/>\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* problem;
+        std::string current;
+        int screenMode;
+    };
+    const std::vector<Case> cases = {
+        {"whole", whole, nullptr, "bbbbbbbb", 0},
+        {"cut after the uid", whole.substr(0, whole.size() - 3), "is cut short", "bbbbbbbb", 0},
+        {"cut to 33 bytes", whole.substr(0, 33), "is cut short", "", 1},
+        {"a damaged tag, the uid intact", "<?xml version=\"1.0\"?>\n<Game\x01 current_profile_uid=\"bbbbbbbb\"",
+         "is cut short", "bbbbbbbb", 1},
+        {"not XML, the uid intact", "\x01\x02<<current_profile_uid=\"bbbbbbbb\"", "is not readable XML", "bbbbbbbb", 1},
+        {"empty", "", "cannot be read: it is empty", "", 1},
+        {"a folder", "", "cannot be read: it is a folder", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_Saves);
+        m_Manager.reset();
+        Manager();
+        for (const char* uid : {"aaaaaaaa", "bbbbbbbb"})
+            WriteDiskFile(m_Saves / (std::string(uid) + ".prf"), ProfileXml(uid));
+        if (std::string(c.what) == "a folder")
+            fs::create_directories(m_Saves / "settings.xml");
+        else
+            WriteDiskFile(m_Saves / "settings.xml", c.bytes);
+        CLogCapture log;
+        Manager().Load();
+        EXPECT_EQ(Manager().GetCurrent() ? std::string(Manager().GetCurrent()->Uid) : "", c.current);
+        EXPECT_EQ(Manager().GetScreenMode(), c.screenMode);
+        const std::string path = (m_Saves / "settings.xml").string();
+        if (!c.problem) {
+            EXPECT_FALSE(fs::exists(path + ".bad"));
+            continue;
+        }
+        EXPECT_EQ(log.Count("settings " + path + " " + c.problem + "; moved aside as " + path + ".bad"), 1u)
+            << log.Contents();
+        if (fs::is_regular_file(path + ".bad")) {
+            EXPECT_EQ(ReadDiskFile(path + ".bad"), c.bytes);
+        }
+        Manager().Save();
+        EXPECT_TRUE(fs::exists(path + ".bad"));
+        EXPECT_TRUE(fs::is_regular_file(path));
+    }
 }
 
 TEST(GenerateUidTest, EightLowerCaseLettersAndDigits)

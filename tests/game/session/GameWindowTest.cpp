@@ -401,7 +401,9 @@ TEST_F(GameWindowTest, AnUnusableSaveIsKeptAsideAndANewGameStarts)
     CGameWindow& alone = NewWindow();
     alone.StartGame(false);
     EXPECT_TRUE(alone.IsGameStarted());
-    EXPECT_EQ(ReadDiskFile(m_Save + ".corrupt"), std::string(10, 'z'));
+    // What an earlier start set aside is not replaced.
+    EXPECT_EQ(ReadDiskFile(m_Save + ".corrupt"), std::string(300, 'x'));
+    EXPECT_EQ(ReadDiskFile(m_Save + ".corrupt.2"), std::string(10, 'z'));
     EXPECT_EQ(NewWindow().ContinueGame(), CGameWindow::SaveLoaded);
 }
 

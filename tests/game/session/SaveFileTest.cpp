@@ -10,6 +10,7 @@
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/KilledAt.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,8 @@ TEST_F(SaveFileTest, DamagedSaves)
          "its size is not that of its blocks"},
         {"one byte shorter", [](std::string& b) { b.pop_back(); }, CGameWindow::SaveUnusable,
          "its size is not that of its blocks"},
-        {"empty", [](std::string& b) { b.clear(); }, CGameWindow::SaveMissing, ""},
+        // A file that is there is the player's save, even an empty one: never "no save".
+        {"empty", [](std::string& b) { b.clear(); }, CGameWindow::SaveUnusable, "it cannot be read: it is empty"},
         {"only a header", [](std::string& b) { b.resize(100); }, CGameWindow::SaveUnusable, "no room for its header"},
         {"another HUD size",
          [](std::string& b) {
@@ -356,19 +358,7 @@ TEST_F(SaveFileTest, AKilledWriteLeavesTheOldOrTheNewSave)
     for (int operation = 1;; ++operation) {
         WriteDiskFile(m_Save, old);
         WriteDiskFile(m_Backup, older);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            kt::platform::SetFileFaultPoint(operation);
-            window->WriteSaveFile();
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        if (!wasKilled) {
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << operation;
-        }
+        const bool wasKilled = kt::test::KilledAt(operation, [&window] { window->WriteSaveFile(); });
         WindowPtr continued = NewWindow();
         ASSERT_EQ(continued->ContinueGame(), CGameWindow::SaveLoaded) << "killed at operation " << operation;
         const uint16_t state = Object(*continued, "hall/exit_door")->GetStateFlags();

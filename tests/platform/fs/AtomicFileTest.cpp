@@ -1,6 +1,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/PrivateFile.h"
 #include "tests/platform/PlatformTestUtil.h"
+#include "tests/support/KilledAt.h"
 #include "tests/support/TempFiles.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace {
 using testing::ModeOf;
 using testing::TempFolder;
 namespace fs = std::filesystem;
+using test::KilledAt;
 using test::ReadDiskFile;
 using test::WriteDiskFile;
 
@@ -31,25 +33,6 @@ std::string Read(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Runs the writes in a child process that ends by SIGKILL just before the operation-th
-// file operation; true when it did.
-bool KilledAt(int operation, const std::function<void()>& writes)
-{
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ADD_FAILURE() << "cannot fork";
-        return false;
-    }
-    if (child == 0) {
-        SetFileFaultPoint(operation);
-        writes();
-        ::_exit(0);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(child, &status, 0), child);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 TEST(AtomicFileTest, NewFileNeverReplacesOne)
@@ -282,6 +265,48 @@ TEST(PrivateFile, ScratchFoldersAreUniqueAndPrivate)
     EXPECT_NE(first, second);
     EXPECT_EQ(fs::path(first).parent_path(), base.Path());
     EXPECT_EQ(ModeOf(fs::path(first).string()), 0700);
+}
+
+// What is set aside keeps its bytes and kind, and never replaces what an earlier failure
+// set aside; links move as links.
+TEST(AtomicFileTest, MovingAsideReplacesNothing)
+{
+    TempFolder folder;
+    WriteDiskFile(folder / "save", "first");
+    std::string movedTo;
+    std::string error;
+    ASSERT_TRUE(MoveAside(folder / "save", folder / "save.corrupt", movedTo, error)) << error;
+    EXPECT_EQ(movedTo, folder / "save.corrupt");
+    WriteDiskFile(folder / "save", "second");
+    ASSERT_TRUE(MoveAside(folder / "save", folder / "save.corrupt", movedTo, error)) << error;
+    EXPECT_EQ(movedTo, folder / "save.corrupt.2");
+    EXPECT_EQ(ReadDiskFile(folder / "save.corrupt"), "first");
+    EXPECT_EQ(ReadDiskFile(folder / "save.corrupt.2"), "second");
+
+    fs::create_directories(folder / "save/inside");
+    ASSERT_TRUE(MoveAside(folder / "save", folder / "save.corrupt", movedTo, error)) << error;
+    EXPECT_EQ(movedTo, folder / "save.corrupt.3");
+    EXPECT_TRUE(fs::is_directory(folder / "save.corrupt.3/inside"));
+
+    WriteDiskFile(folder / "elsewhere", "theirs");
+    fs::create_symlink(folder / "elsewhere", folder / "save");
+    ASSERT_TRUE(MoveAside(folder / "save", folder / "save.bad", movedTo, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(folder / "save.bad"));
+    EXPECT_EQ(ReadDiskFile(folder / "elsewhere"), "theirs");
+
+    EXPECT_FALSE(MoveAside(folder / "save", folder / "save.bad", movedTo, error));
+    EXPECT_NE(error.find("cannot move " + (folder / "save")), std::string::npos) << error;
+}
+
+TEST(AtomicFileTest, ADurableRemovalSaysWhatFailed)
+{
+    TempFolder folder;
+    WriteDiskFile(folder / "save", "x");
+    std::string error;
+    EXPECT_TRUE(RemoveFileDurably(folder / "save", error)) << error;
+    EXPECT_FALSE(fs::exists(folder / "save"));
+    EXPECT_FALSE(RemoveFileDurably(folder / "save", error));
+    EXPECT_EQ(error, "cannot remove " + (folder / "save") + ": No such file or directory");
 }
 
 } // namespace
