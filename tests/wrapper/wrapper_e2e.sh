@@ -160,11 +160,34 @@ click() { # movie x, movie y
   place_movie
   python3 "$screen" click $((movie_x + $1)) $((movie_y + $2))
 }
+# Where the wrapper places its window in the end: centred on the screen (its position
+# check, which runs after every change of screen mode, puts it there).
+centred() {
+  place_movie
+  read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+  read -r window_height < <(xwininfo -name "$title" | awk '/Height:/{print $2}')
+  [ "$window_x" = $((screen_width / 2 - window_width / 2)) ] && [ "$window_y" = $((screen_height / 2 - window_height / 2)) ]
+}
+# Whether the log has, after its line number $1, a click and then the width the position
+# check sends the movie once it has placed the window.
+placed_after() {
+  awk -v from="$1" 'NR > from && /\[movie\]\[1\]: click at / { clicked = 1 }
+    clicked && /\[movie\]\[1\]: call: .*invoke name="setWidth"/ { placed = 1 } END { exit !placed }' "$log"
+}
+mode_click() { # movie x, movie y: a button that changes the screen mode, then the window's final place
+  local before
+  before=$(wc -l <"$log")
+  click "$1" "$2"
+  wait_for "placed_after $before" 30 || fail "demo movie: the window was not placed again after the click at $1, $2"
+  wait_for centred 30 || fail "demo movie: the window is not centred after the click at $1, $2"
+}
 demo_start() {
   "$game/wrapper" --stand-in &
   pid=$!
   pids=("$pid")
   wait_for 'xwininfo -root -tree | grep -qF "\"$title\""' 60 || fail "demo movie: no window"
+  # Placed at once or by its first position check: nothing moves it after that.
+  wait_for centred 30 || fail "demo movie: the window was never centred"
 }
 demo_end() { # waits for the program the Quit button ended
   wait_for '! kill -0 "$pid" 2>/dev/null' 30 || fail "demo movie: still running after Quit"
@@ -183,9 +206,10 @@ shows 481 230 movie_answer_nosave.bmp
 click 340 260
 shows 481 230 movie_answer_saved.bmp
 # A display without the wanted mode refuses full screen; either way the host answers.
-click 340 340
+# Then it places its window again, a second later: the next click waits for that.
+mode_click 340 340
 shows 481 350 movie_answer_fullscreen.bmp movie_answer_windowed.bmp
-click 340 420
+mode_click 340 420
 shows 481 350 movie_answer_windowed.bmp
 click 340 500
 shows 481 470 movie_answer_link.bmp
