@@ -10,6 +10,7 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "gui/input/InputPlayer.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/fs/AtomicFile.h"
 
 namespace kt::core {
@@ -25,6 +26,8 @@ void CApplication::SetReplayRun(const std::u16string& replayPath, const std::u16
     m_ReplayRunPath = replayPath;
     m_ReplayFramePath = framePath;
     m_ReplayRunState = ReplayWaiting;
+    // Nobody answers a box in such a run: the log holds each one, and the run goes on.
+    platform::SetUnattended(true);
     auto clock = std::make_shared<std::atomic<int64_t>>(0);
     m_FixedClock = clock;
     CTimeSystem::Instance().SetClockSource([clock] { return static_cast<double>(clock->load()); });

@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
-  # tests and benchmarks (python3 and libxtst6: the wrapper's end-to-end clicks and screen reads)
-  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils
+  # tests and benchmarks (python3 and libxtst6: the wrapper's end-to-end clicks and screen
+  # reads; xfonts-base: the core X font message boxes are drawn with, so that a virtual X
+  # server shows them as a desktop does)
+  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xfonts-base
   vpx-tools python3 libxtst6
   libpugixml-dev libexpat1-dev
   # the engine's own libraries

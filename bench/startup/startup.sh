@@ -31,6 +31,9 @@ cc -O2 -o "$work/anchor" "$here/MinimalGlWindow.c" $(pkg-config --libs sdl2)
 cc -O2 -o "$work/quad" "$here/TexturedQuadWindow.c" $(pkg-config --libs sdl2)
 
 export XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+# Sound into OpenAL Soft's null output, as in the tests: on a machine without a sound
+# device the game would otherwise stop at its "no audio device" box before any frame.
+export ALSOFT_DRIVERS=null
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The players' settings ask for a 1024 x 768 window, the anchors' own: a first start
 # without them goes full screen and scales every frame onto the screen, other work.

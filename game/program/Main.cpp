@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr const char* kInstanceName = "TestIfWeAlreadyCreateEventToTextSecondRunTessarine";
+
 // The lock stands for a named event of the session: taken once, held until the process
 // ends. False only when another process holds it; a lock that cannot be made at all
 // lets the program run. A second start asks the running game to come to the front
@@ -30,10 +32,14 @@ bool IsFirstInstance()
     if (!kt::core::GetInstanceFolder(folder, error))
         return true;
     static auto* lock = new kt::platform::InstanceLock();
-    if (lock->Acquire(folder, "TestIfWeAlreadyCreateEventToTextSecondRunTessarine", error) !=
+    if (lock->Acquire(folder, kInstanceName, error) !=
         kt::platform::InstanceLock::Result::HeldElsewhere)
         return true;
     kt::platform::BroadcastNotify(folder, "Notify");
+    // No log here: opening it would empty the running game's.
+    std::fprintf(stderr, "adventure: not started: the game runs already (a process holds %s/%s.lock); it was asked "
+                 "to come to the front\n",
+                 folder.c_str(), kt::platform::MakeSafeFileName(kInstanceName).c_str());
     return false;
 }
 

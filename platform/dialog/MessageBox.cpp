@@ -1,7 +1,8 @@
 #include "platform/dialog/MessageBox.h"
 
-#include <SDL.h>
+#include "platform/dialog/BoxProcess.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -12,6 +13,7 @@ namespace {
 std::mutex g_handlerLock;
 MessageBoxHandler g_handler;
 OkCancelHandler g_okCancelHandler;
+std::atomic<bool> g_unattended{false};
 
 bool HasDisplay()
 {
@@ -33,8 +35,7 @@ bool ShowMessageBoxOnScreen(const std::string& caption, const std::string& messa
         handler(caption, message);
         return true;
     }
-    return HasDisplay() &&
-           SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), message.c_str(), nullptr) == 0;
+    return !g_unattended && HasDisplay() && RunMessageBox(caption, message, BoxButtons::Ok) == BoxOutcome::Ok;
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& message)
@@ -58,16 +59,10 @@ bool AskOkCancel(const std::string& caption, const std::string& message)
     }
     if (handler)
         return handler(caption, message);
-    if (HasDisplay()) {
-        const SDL_MessageBoxButtonData buttons[] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Ok"},
-        };
-        const SDL_MessageBoxData data = {SDL_MESSAGEBOX_WARNING, nullptr, caption.c_str(), message.c_str(),
-                                         2, buttons, nullptr};
-        int chosen = 0;
-        if (SDL_ShowMessageBox(&data, &chosen) == 0)
-            return chosen == 1;
+    if (!g_unattended && HasDisplay()) {
+        const BoxOutcome outcome = RunMessageBox(caption, message, BoxButtons::OkCancel);
+        if (outcome == BoxOutcome::Ok || outcome == BoxOutcome::Cancel)
+            return outcome == BoxOutcome::Ok;
     }
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
     return false;
@@ -78,5 +73,7 @@ void SetOkCancelHandler(OkCancelHandler handler)
     std::lock_guard<std::mutex> lock(g_handlerLock);
     g_okCancelHandler = std::move(handler);
 }
+
+void SetUnattended(bool unattended) { g_unattended = unattended; }
 
 } // namespace kt::platform

@@ -2,8 +2,9 @@
 #include <functional>
 #include <string>
 
-// Message boxes. Shown through SDL when a display exists, else printed to standard
-// error. Tests install a handler so that no box ever waits for a click.
+// Message boxes. Shown through SDL by a process of their own (see BoxProcess.h) when a
+// display exists, else printed to standard error. Tests install a handler so that no box
+// ever waits for a click.
 namespace kt::platform {
 
 using MessageBoxHandler = std::function<void(const std::string& caption, const std::string& message)>;
@@ -21,5 +22,9 @@ using OkCancelHandler = std::function<bool(const std::string& caption, const std
 bool AskOkCancel(const std::string& caption, const std::string& message);
 // Replaces the way questions are asked; an empty handler restores the default.
 void SetOkCancelHandler(OkCancelHandler handler);
+
+// For runs that nobody watches (recorded input, tests): boxes go to standard error as
+// without a display, and questions are answered Cancel. A handler still comes first.
+void SetUnattended(bool unattended);
 
 } // namespace kt::platform

@@ -11,6 +11,7 @@
 #include "platform/gpu/NullDevice.h"
 #include "platform/window/Window.h"
 #include "tests/support/TempFiles.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -69,20 +70,17 @@ inline std::string UniqueName(const std::string& prefix)
 class CLogCapture {
 public:
     CLogCapture()
+        : m_Path(std::filesystem::temp_directory_path() / (UniqueName("kt_graphics_log") + ".ktlog")),
+          m_Start(kt::test::OpenTestLog(m_Path))
     {
-        m_Path = std::filesystem::temp_directory_path() / (UniqueName("kt_graphics_log") + ".ktlog");
-        core::CLog::Instance().Open(core::Utf8ToWide(m_Path.string()));
     }
     ~CLogCapture() { std::filesystem::remove(m_Path); }
-    std::string Text() const
-    {
-        core::CLog::Instance().Flush();
-        return kt::test::ReadDiskFile(m_Path);
-    }
+    std::string Text() const { return kt::test::ReadTestLog(m_Path, m_Start); }
     bool Contains(const std::string& line) const { return Text().find(line) != std::string::npos; }
 
 private:
     std::filesystem::path m_Path;
+    size_t m_Start;
 };
 
 // Leaves the process-wide device objects as a test found them: no device, no device

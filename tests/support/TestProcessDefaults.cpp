@@ -1,8 +1,11 @@
 // Linked into every test program, so a bare ctest or a test binary run by hand behaves as
 // under the test script: leaks fail the test, outside libraries' own leaks are suppressed
 // by the list, and sound goes to OpenAL Soft's null output (test machines have no sound
-// card, and the "no audio device" box must not wait for a click). Options given in the
-// environment still win over these.
+// card, and the "no audio device" box must not wait for a click), and a message box
+// nobody would answer goes to standard error instead. Options given in the environment
+// still win over these.
+#include "platform/dialog/MessageBox.h"
+
 #include <cstdlib>
 
 extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
@@ -17,5 +20,9 @@ namespace {
 struct SSilentSoundOutput {
     SSilentSoundOutput() { ::setenv("ALSOFT_DRIVERS", "null", 0); }
 } g_SilentSoundOutput;
+
+struct SUnattendedBoxes {
+    SUnattendedBoxes() { kt::platform::SetUnattended(true); }
+} g_UnattendedBoxes;
 
 } // namespace

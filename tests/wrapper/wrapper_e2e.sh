@@ -22,6 +22,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 77
 fi
 e2e_scratch
+# Wall time that only a hang reaches: a sanitized program on a machine loaded many times
+# over takes minutes for what an idle one does in seconds.
+limit=300
 export HOME="$tmp/home"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
 mkdir -p "$HOME"
@@ -51,11 +54,11 @@ movie() {
 }
 run() { # runs the program to its end; its exit status in $status
   status=0
-  timeout -k 10 60 "$game/wrapper" --stand-in "$@" || status=$?
+  timeout -k 10 "$limit" "$game/wrapper" --stand-in "$@" || status=$?
 }
 
 # Without a player: the warning (on standard error without a display), exit 0, nothing made.
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$game/wrapper" 2>&1) || fail "no player: exit status $?"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$limit" "$game/wrapper" 2>&1) || fail "no player: exit status $?"
 [[ "$out" == *"This game needs a Flash player"* ]] || fail "no player: warning not shown: $out"
 [ ! -e "$HOME/.local" ] || fail "no player: files were made"
 [ ! -e "$tmp/xdg-open.record" ] || fail "no player: a link was opened without Ok"
@@ -101,7 +104,7 @@ run useCheats
 [ "$(calls | sed -n 2p)" = "$(invoke useCheats true)" ] || fail "cheats: $(calls | sed -n 2p)"
 back=$(invoke setOptions '&lt;data fileName=&quot;options&quot;&gt;\r\n&lt;sound volume=&quot;80&quot;/&gt;\r\n&lt;/data&gt;\r\n')
 [ "$(calls | sed -n 3p)" = "$back" ] || fail "save not returned whole: $(calls | sed -n 3p)"
-wait_for '[ -s "$tmp/xdg-open.record" ]' 10 || fail "survey link not opened"
+wait_for '[ -s "$tmp/xdg-open.record" ]' "$limit" || fail "survey link not opened"
 [ "$(cat "$tmp/xdg-open.record")" = "https://example.test/survey?id=1&x=2" ] ||
   fail "xdg-open got: $(cat "$tmp/xdg-open.record")"
 
@@ -113,14 +116,14 @@ EOF2
 pid=$!
 pids+=("$pid")
 # (The log is written through a buffer: it is read once the program has ended.)
-wait_for 'xwininfo -root -tree | grep -q "\"Mirewood Chronicles (demo)\""' 60 || fail "third start: no window"
+wait_for 'xwininfo -root -tree | grep -q "\"Mirewood Chronicles (demo)\""' "$limit" || fail "third start: no window"
 sleep 1
 started=$(date +%s)
 kill -TERM "$pid"
 sleep 1
 kill -TERM "$pid" 2>/dev/null || true
 # The shell reaps its children as they end, so kill -0 fails once the program is gone.
-wait_for '! kill -0 "$pid" 2>/dev/null' 60 || fail "unanswered close: still running 60 s after SIGTERM"
+wait_for '! kill -0 "$pid" 2>/dev/null' "$limit" || fail "unanswered close: still running $limit s after SIGTERM"
 status=0
 wait "$pid" || status=$?
 pids=()
@@ -154,20 +157,43 @@ holds() { # movie x, movie y, picture...: whether the screen holds one of the pi
 }
 shows() { # movie x, movie y, picture...: waits until the screen holds one of them there
   local at=("$@")
-  wait_for 'holds "${at[@]}"' 20 || fail "demo movie: none of ${*:3} shown at $1, $2"
+  wait_for 'holds "${at[@]}"' "$limit" || fail "demo movie: none of ${*:3} shown at $1, $2"
 }
 click() { # movie x, movie y
   place_movie
   python3 "$screen" click $((movie_x + $1)) $((movie_y + $2))
 }
+# Where the wrapper places its window in the end: centred on the screen (its position
+# check, which runs after every change of screen mode, puts it there).
+centred() {
+  place_movie
+  read -r screen_width screen_height < <(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+  read -r window_height < <(xwininfo -name "$title" | awk '/Height:/{print $2}')
+  [ "$window_x" = $((screen_width / 2 - window_width / 2)) ] && [ "$window_y" = $((screen_height / 2 - window_height / 2)) ]
+}
+# Whether the log has, after its line number $1, a click and then the width the position
+# check sends the movie once it has placed the window.
+placed_after() {
+  awk -v from="$1" 'NR > from && /\[movie\]\[1\]: click at / { clicked = 1 }
+    clicked && /\[movie\]\[1\]: call: .*invoke name="setWidth"/ { placed = 1 } END { exit !placed }' "$log"
+}
+mode_click() { # movie x, movie y: a button that changes the screen mode, then the window's final place
+  local before
+  before=$(wc -l <"$log")
+  click "$1" "$2"
+  wait_for "placed_after $before" "$limit" || fail "demo movie: the window was not placed again after the click at $1, $2"
+  wait_for centred "$limit" || fail "demo movie: the window is not centred after the click at $1, $2"
+}
 demo_start() {
   "$game/wrapper" --stand-in &
   pid=$!
   pids=("$pid")
-  wait_for 'xwininfo -root -tree | grep -qF "\"$title\""' 60 || fail "demo movie: no window"
+  wait_for 'xwininfo -root -tree | grep -qF "\"$title\""' "$limit" || fail "demo movie: no window"
+  # Placed at once or by its first position check: nothing moves it after that.
+  wait_for centred "$limit" || fail "demo movie: the window was never centred"
 }
 demo_end() { # waits for the program the Quit button ended
-  wait_for '! kill -0 "$pid" 2>/dev/null' 30 || fail "demo movie: still running after Quit"
+  wait_for '! kill -0 "$pid" 2>/dev/null' "$limit" || fail "demo movie: still running after Quit"
   status=0
   wait "$pid" || status=$?
   pids=()
@@ -183,9 +209,10 @@ shows 481 230 movie_answer_nosave.bmp
 click 340 260
 shows 481 230 movie_answer_saved.bmp
 # A display without the wanted mode refuses full screen; either way the host answers.
-click 340 340
+# Then it places its window again, a second later: the next click waits for that.
+mode_click 340 340
 shows 481 350 movie_answer_fullscreen.bmp movie_answer_windowed.bmp
-click 340 420
+mode_click 340 420
 shows 481 350 movie_answer_windowed.bmp
 click 340 500
 shows 481 470 movie_answer_link.bmp
@@ -196,7 +223,7 @@ click 340 660
 demo_end
 grep -q 'sound volume=&quot;80&quot;' "$save/options" || fail "demo movie: Save stored nothing"
 [ -s "$HOME/Documents/Mirewood Chronicles CE/Concept Art/sketch1.jpg" ] || fail "demo movie: no sketch exported"
-wait_for '[ -s "$tmp/xdg-open.record" ]' 10 || fail "demo movie: link not opened at the end"
+wait_for '[ -s "$tmp/xdg-open.record" ]' "$limit" || fail "demo movie: link not opened at the end"
 [ "$(cat "$tmp/xdg-open.record")" = "https://example.com/" ] || fail "demo movie: xdg-open got $(cat "$tmp/xdg-open.record")"
 # The next start loads what Save stored.
 demo_start

@@ -4,6 +4,7 @@
 #include "core/fs/PackWriter.h"
 #include "core/text/Utf.h"
 #include "tests/support/TempFiles.h"
+#include "tests/support/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +42,11 @@ inline void WritePack(const fs::path& path, const std::vector<std::pair<std::str
     ASSERT_TRUE(writer.Write(path.string(), error)) << error;
 }
 
-// Points the log at a file of its own and reads back what was written.
+// Points the log at a file of its own and reads back what was written from then on.
 class CLogCapture {
 public:
-    CLogCapture() : m_Path(m_Folder / "capture.ktlog") { CLog::Instance().Open(Utf8ToWide(m_Path.string())); }
-    std::string Contents()
-    {
-        CLog::Instance().Flush();
-        return ReadDiskFile(m_Path);
-    }
+    CLogCapture() : m_Path(m_Folder / "capture.ktlog"), m_Start(kt::test::OpenTestLog(m_Path)) {}
+    std::string Contents() { return kt::test::ReadTestLog(m_Path, m_Start); }
     size_t Count(const std::string& needle)
     {
         const std::string text = Contents();
@@ -62,6 +59,7 @@ public:
 private:
     CTempFolder m_Folder;
     fs::path m_Path;
+    size_t m_Start;
 };
 
 // Runs the file system in a fresh working folder with the given locale, and puts the

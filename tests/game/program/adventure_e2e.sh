@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program as a player starts it, on the demo data beside it and a fresh data folder:
 # the version switch, the window titled from "game.xml", the log lines in order, a
-# second start that leaves the first running, the quest dumps loaded, and an orderly end
-# on SIGTERM.
+# second start that says why it ends and leaves the first running, the quest dumps
+# loaded, and an orderly end on SIGTERM.
 # Usage: adventure_e2e.sh <path of adventure>
 set -euo pipefail
 program=$(realpath "$1")
@@ -74,12 +74,14 @@ wait_for 'xwininfo -name "kt cover" 2>/dev/null | grep -q "Map State: IsViewable
 covered=$(stack_order)
 raised=$(echo "$covered" | tr , '\n' | grep . | tac | tr '\n' ,)
 
-# A second start ends at once, silently, leaves the first running (and its log whole),
-# and brings the first to the front.
+# A second start ends at once, says why on standard error only, leaves the first running
+# (and its log whole), and brings the first to the front.
 status=0
-timeout 30 "$program" >"$tmp/second.out" 2>&1 || status=$?
+timeout 30 "$program" >"$tmp/second.out" 2>"$tmp/second.err" || status=$?
 [ "$status" = 0 ] || fail "second instance exit status $status"
-[ ! -s "$tmp/second.out" ] || fail "second instance said: $(cat "$tmp/second.out")"
+[ ! -s "$tmp/second.out" ] || fail "second instance said on standard output: $(cat "$tmp/second.out")"
+grep -q "^adventure: not started: the game runs already (a process holds $XDG_RUNTIME_DIR/.*\.lock)" "$tmp/second.err" ||
+  fail "second instance did not say why it ended: $(cat "$tmp/second.err")"
 kill -0 "$first" 2>/dev/null || fail "the first instance ended"
 wait_for 'grep -q "another start asked for the window" "$log" 2>/dev/null' 30 ||
   fail "the first instance never heard of the second start"

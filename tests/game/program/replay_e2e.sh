@@ -2,7 +2,8 @@
 # The program driven by recorded input, as the end-to-end tests run it: the replay plays
 # from the first frame on a fixed 16 ms game clock, then the last frame is read back and
 # the program quits. Checks the log, the frame, that two runs give the same frame, and
-# that a damaged replay is refused with the message and no crash.
+# that a damaged replay is refused with the message and no crash, and that the box of a
+# run without a sound device is logged and waits for nobody.
 # Usage: replay_e2e.sh <path of adventure> <path of ktreplay> <replay script>
 set -euo pipefail
 program=$(realpath "$1")
@@ -51,9 +52,11 @@ run second "$tmp/replay"
 cmp -s "$tmp/first.ppm" "$tmp/second.ppm" || fail "two runs of one replay drew different frames"
 [ "$(app_lines | grep "^replay run: finished")" = "$finished" ] || fail "two runs ended at different times"
 
-# A damaged replay: refused with the message, and the program still ends in order.
+# A damaged replay: refused with the message, and the program still ends in order. No
+# sound device either: the box that says so is logged, and nobody waits on it.
 printf '\x10\x00\x00\x00\x05\x00\x00\x00' >"$tmp/damaged.replay"
-run damaged "$tmp/damaged.replay"
+ALSOFT_DRIVERS=none run damaged "$tmp/damaged.replay"
+grep -aq "message: Cannot initialize audio subsystem." "$log" || fail "the sound device was found, or no box logged"
 grep -aq "replay $tmp/damaged.replay refused: record count 5 needs 88 bytes, the file has 8" "$log" || fail "no reason logged"
 grep -aq "caption: Ошибка" "$log" || fail "no message box"
 app_lines | grep -qx "replay run: $tmp/damaged.replay could not be loaded" || fail "no refusal"

@@ -1,0 +1,160 @@
+// A box that waits for a click must not keep the program from ending, nor outlive it, nor
+// hold its lock. A stand-in program (a child of the test) takes the lock and shows a
+// real box on the test's X display; the test then ends the program from outside.
+#include "platform/dialog/BoxProcess.h"
+#include "platform/shell/SingleInstance.h"
+#include "tests/platform/PlatformTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace kt::platform {
+namespace {
+
+constexpr const char* kLockName = "BoxTestMutexKT";
+
+// Whether a window of that title is on the display.
+bool WindowShown(const std::string& title)
+{
+    FILE* tree = ::popen("xwininfo -root -tree 2>/dev/null", "r");
+    if (!tree)
+        return false;
+    std::string text;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, tree)) > 0;)
+        text.append(chunk, got);
+    ::pclose(tree);
+    return text.find("\"" + title + "\"") != std::string::npos;
+}
+
+// Polls the condition until it holds; the limit only catches a hang.
+template <typename Condition> bool WaitFor(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+volatile std::sig_atomic_t g_ProgramSawEnd = 0;
+
+// What the stand-in program reports through its pipe when the box is over.
+struct SReport {
+    BoxOutcome Outcome;
+    int SawEnd;
+};
+
+class BoxProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "needs an X display";
+        m_Caption = "kt box test " + std::to_string(::getpid());
+    }
+    void TearDown() override
+    {
+        if (m_Program > 0) {
+            ::kill(m_Program, SIGKILL);
+            ::waitpid(m_Program, nullptr, 0);
+        }
+        if (m_Report >= 0)
+            ::close(m_Report);
+    }
+
+    // The stand-in program: holds the lock, ends in order on SIGTERM (its handler notes
+    // it), and shows the box.
+    void StartProgram()
+    {
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        m_Program = ::fork();
+        ASSERT_GE(m_Program, 0);
+        if (m_Program == 0) {
+            ::close(report[0]);
+            InstanceLock lock;
+            std::string error;
+            if (lock.Acquire(m_Folder.Path(), kLockName, error) != InstanceLock::Result::Acquired)
+                ::_exit(3);
+            ::signal(SIGTERM, [](int) { g_ProgramSawEnd = 1; });
+            SReport done{RunMessageBox(m_Caption, "Cannot initialize audio subsystem.", BoxButtons::Ok), 0};
+            done.SawEnd = g_ProgramSawEnd;
+            (void)!::write(report[1], &done, sizeof done);
+            ::_exit(0);
+        }
+        ::close(report[1]);
+        m_Report = report[0];
+    }
+
+    bool ProgramEnded() { return ::waitpid(m_Program, &m_Status, WNOHANG) == m_Program; }
+
+    // Waits until the box is on the screen; skips where no box can be drawn.
+    void AwaitBox()
+    {
+        bool ended = false;
+        ASSERT_TRUE(WaitFor([&] { return WindowShown(m_Caption) || (ended = ProgramEnded()); })) << "no box, no end";
+        if (ended) {
+            m_Program = -1;
+            GTEST_SKIP() << "no box could be drawn on this display (a core X font is missing)";
+        }
+    }
+
+    testing::TempFolder m_Folder;
+    std::string m_Caption;
+    pid_t m_Program = -1;
+    int m_Report = -1;
+    int m_Status = 0;
+};
+
+TEST_F(BoxProcessTest, SigtermClosesTheBoxAndReachesTheProgramsOwnHandler)
+{
+    StartProgram();
+    AwaitBox();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_EQ(::kill(m_Program, SIGTERM), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        pollfd report{m_Report, POLLIN, 0};
+        return ::poll(&report, 1, 0) == 1;
+    })) << "the box still waits";
+    SReport report{};
+    ASSERT_EQ(::read(m_Report, &report, sizeof report), static_cast<ssize_t>(sizeof report)) << "no report";
+    EXPECT_EQ(report.Outcome, BoxOutcome::Interrupted);
+    EXPECT_EQ(report.SawEnd, 1) << "the program's own SIGTERM handler never ran";
+    ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
+    m_Program = -1;
+    EXPECT_TRUE(WIFEXITED(m_Status) && WEXITSTATUS(m_Status) == 0);
+    EXPECT_TRUE(WaitFor([&] { return !WindowShown(m_Caption); })) << "the box stayed on the screen";
+}
+
+TEST_F(BoxProcessTest, AKilledProgramLeavesNoBoxAndNothingHoldingItsLock)
+{
+    StartProgram();
+    AwaitBox();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_EQ(::kill(m_Program, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
+    m_Program = -1;
+    // At once: the box never had the lock.
+    InstanceLock lock;
+    std::string error;
+    EXPECT_EQ(lock.Acquire(m_Folder.Path(), kLockName, error), InstanceLock::Result::Acquired) << error;
+    EXPECT_TRUE(WaitFor([&] { return !WindowShown(m_Caption); })) << "the box outlived the program";
+}
+
+} // namespace
+} // namespace kt::platform
