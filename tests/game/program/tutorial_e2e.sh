@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo's first tutorial note, driven by recorded input on a fixed 16 ms game clock: a
 # new game (normal, with the tutorial) shows it by the desk, its white text readable on
-# its card (a contrast of at least 4.5 to 1) and nothing of the HUD drawn over it. Then
+# its card (a contrast of at least 4.5 to 1) and nothing of the HUD drawn over it, and the
+# workshops' doors are not under the hero's lines at the top. Then
 # Menu and Play: the game continues with the note shown again and its rule kept (a
 # workshop door does not open before the desk); the desk opens, and after it the door.
 # Usage: tutorial_e2e.sh <path of adventure> <path of ktreplay>
@@ -67,6 +68,10 @@ printf '1500 move 70 55\n1600 down 70 55 left\n1700 up 70 55 left\n3500 move 600
 into_play choose 2500 "$tmp/new_moves.txt" | replay_file new
 run new "$tmp/new.replay"
 note_readable new
+# The second and third workshops' doors stand below the box of the hero's lines, which
+# here says that there is no sound: their middles are seen.
+[ "$(pixel "$tmp/new.ppm" 190 120)" = "74 70 98" ] || fail "new: the second workshop's door is hidden: $(pixel "$tmp/new.ppm" 190 120)"
+[ "$(pixel "$tmp/new.ppm" 330 120)" = "70 80 106" ] || fail "new: the third workshop's door is hidden: $(pixel "$tmp/new.ppm" 330 120)"
 ! game_lines | grep -qx "on top: workshop_a" || fail "new: a door opened before the desk: $(game_lines)"
 
 # Menu (the button slides out over the top left corner), Play, and the same click on the
