@@ -7,6 +7,7 @@ if(FFMPEG_PROGRAM)
     ${CMAKE_BINARY_DIR}/video/credits/credits_mask.webm
     ${CMAKE_BINARY_DIR}/video/intro.ogv
     ${CMAKE_BINARY_DIR}/video/quest/pane.webm
+    ${CMAKE_BINARY_DIR}/video/quest/talk.webm
     ${CMAKE_BINARY_DIR}/video/quest/circus_cover.webm
     ${CMAKE_BINARY_DIR}/video/quest/circus_shuffle.webm
     ${CMAKE_BINARY_DIR}/video/quest/circus_open.webm

@@ -8,7 +8,7 @@ foreach(d 0 1 2 3 4 5 6 7 8 9)
   demo_picture(postbox_digit_${d}.txt textures/quest/postbox_digit_${d}.png)
 endforeach()
 foreach(picture tavern_latch tavern_button tavern_glow saber saber_light saber_light_block prism_mirror prism_ray
-    town_catch town_door_open town_door_closed town_hand_small town_hand_big
+    town_catch town_door_open town_door_closed town_mark_open town_mark_closed town_hand_small town_hand_big
     switchboard_panel switchboard_glow switchboard_track_down switchboard_track_across
     skeleton_bg skeleton_stone skeleton_bone
     organ_bg organ_prince organ_prince_sword organ_bear organ_torch organ_alight_torch organ_board organ_gate

@@ -88,6 +88,12 @@ game_lines | grep -qx "hint: shelf_hog at 800, 175" || fail "search: the hint di
 game_lines | grep -qx "cutscene the_end starts: 1 videos" || fail "search: no closing scene: $(game_lines)"
 [ "$(pixel "$tmp/search.ppm" 512 300)" = "231 241 231" ] || fail "search: no light through the gate: $(pixel "$tmp/search.ppm" 512 300)"
 [ "$(pixel "$tmp/search.ppm" 150 300)" = "30 41 31" ] || fail "search: no gate's wing: $(pixel "$tmp/search.ppm" 150 300)"
+# Once found, the search's things are gone from the garden's view of the shelf too: its
+# board shows where the cup stood, while the medal is about to be taken from the inventory.
+grep -v '^#' "$replays/key_and_search.txt" | awk 'NF && $1 <= 14200' >"$tmp/found_moves.txt"
+into_play choose 2500 "$tmp/found_moves.txt" | replay_file found
+run found "$tmp/found.replay"
+[ "$(pixel "$tmp/found.ppm" 730 134)" = "90 60 34" ] || fail "found: the shelf still shows the things found: $(pixel "$tmp/found.ppm" 730 134)"
 # ...played to its end, then the main menu, with the finished game's save and its copy
 # deleted.
 { cat "$replays/key_and_search.txt"; echo "23000 move 500 402"; } >"$tmp/to_the_menu.txt"

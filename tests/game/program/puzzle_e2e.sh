@@ -9,6 +9,8 @@
 # workshop's door. A "# frame at T X Y R G B" line checks a pixel of the frame seen at
 # replay time T instead, from a second run of the replay's lines up to T (T must be a
 # line's time, where that run ends).
+# Every "# log TEXT" line names a line the game must have logged (in the "game"
+# category) on the way, when the puzzle is played through without a break.
 # With a cut script the puzzle is left half way: a first run opens it by the replay's
 # doors (its lines before the cut's first), plays the cut's lines and ends, the game
 # saving as it closes; a second start continues from the main menu, opens the puzzle by
@@ -120,10 +122,19 @@ while read -r _ _ x y r g b; do
   checked=$((checked + 1))
 done < <(grep -E '^# frame [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
 while read -r _ _ _ at x y r g b; do
-  puzzle_replay "$at" | replay_file "puzzle_at_$at"
-  run "puzzle_at_$at" "$tmp/puzzle_at_$at.replay" </dev/null
+  # One run for every line of the same time.
+  if [ ! -f "$tmp/puzzle_at_$at.ppm" ]; then
+    puzzle_replay "$at" | replay_file "puzzle_at_$at"
+    run "puzzle_at_$at" "$tmp/puzzle_at_$at.replay" </dev/null
+  fi
   check_pixel "$tmp/puzzle_at_$at.ppm" "$x" "$y" "$r" "$g" "$b" "of time $at "
   checked=$((checked + 1))
 done < <(grep -E '^# frame at [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
+# The log of a continued game holds only the moves after the continue.
+if [ -z "$cut$half" ]; then
+  while read -r _ _ text; do
+    game_lines | grep -qxF "$text" || fail "the game never logged \"$text\": $(game_lines)"
+  done < <(grep -E '^# log ' "$script")
+fi
 [ "$checked" -gt 0 ] || fail "$script names no pixel of the frame to check (# frame X Y R G B)"
 echo "puzzle end to end ($(basename "$script")${cut:+, continued after $(basename "$cut")}${half:+, left half way and continued}): ok"
