@@ -1,5 +1,7 @@
 #include "platform/window/MainWindowPointer.h"
 
+#include "platform/window/ServerWindowSize.h"
+
 #include <SDL.h>
 
 namespace kt::platform {
@@ -66,6 +68,16 @@ bool GetRememberedMainWindowPointer(int& x, int& y)
     x = g_PointerX;
     y = g_PointerY;
     return g_HasPointer;
+}
+
+bool RereadMainWindowPointer()
+{
+    int x = 0;
+    int y = 0;
+    if (!ReadServerPointer(MainWindow(), x, y))
+        return false;
+    RememberMainWindowPointer(x, y);
+    return true;
 }
 
 } // namespace kt::platform

@@ -10,4 +10,14 @@ namespace kt::platform {
 // is not asked (other video drivers): SDL's own size is right there.
 bool ReadServerWindowSize(SDL_Window* window, int& width, int& height);
 
+// A full-screen request on X11 is a message to the window manager; where none runs the
+// window is moved and sized over the display area here and raised. False with a
+// manager, or where the server is not asked.
+bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height);
+
+// The pointer relative to the window's client area, as the server has it now; SDL's
+// own idea is its last event, which a window moving under a still pointer leaves
+// behind. False where the server is not asked.
+bool ReadServerPointer(SDL_Window* window, int& x, int& y);
+
 } // namespace kt::platform
