@@ -6,7 +6,6 @@
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "graphics/Renderer.h"
-#include "platform/window/MainWindowPointer.h"
 #include "platform/window/Window.h"
 
 namespace kt::core {
@@ -36,9 +35,7 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
             if (leavingFullscreen)
                 SetWindowPosition(*m_MainWindow, x, y);
         }
-        // The window moved under a pointer that stayed: the pointer is drawn where it is
-        // from the next frame, and the window keeps the focus a manager may have taken.
-        RereadMainWindowPointer();
+        // The window keeps the focus a window manager may take at the switch.
         RaiseWindow(*m_MainWindow);
     } else {
         const std::string title = application ? WideToUtf8(application->GetWindowTitle()) : std::string();

@@ -1,7 +1,5 @@
 #include "platform/window/MainWindowPointer.h"
 
-#include "platform/window/ServerWindowSize.h"
-
 #include <SDL.h>
 
 namespace kt::platform {
@@ -68,16 +66,6 @@ bool GetRememberedMainWindowPointer(int& x, int& y)
     x = g_PointerX;
     y = g_PointerY;
     return g_HasPointer;
-}
-
-bool RereadMainWindowPointer()
-{
-    int x = 0;
-    int y = 0;
-    if (!ReadServerPointer(MainWindow(), x, y))
-        return false;
-    RememberMainWindowPointer(x, y);
-    return true;
 }
 
 } // namespace kt::platform

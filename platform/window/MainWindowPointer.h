@@ -17,8 +17,5 @@ bool WarpPointerInMainWindow(int x, int y);
 // the pointer may be older (X11 refreshes it only now and then) or missing (Wayland).
 void RememberMainWindowPointer(int x, int y);
 bool GetRememberedMainWindowPointer(int& x, int& y);
-// After the window moved under a still pointer (a switch of the screen mode), the
-// remembered point is taken from the display server again; false where it cannot say.
-bool RereadMainWindowPointer();
 
 } // namespace kt::platform

@@ -15,9 +15,4 @@ bool ReadServerWindowSize(SDL_Window* window, int& width, int& height);
 // manager, or where the server is not asked.
 bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height);
 
-// The pointer relative to the window's client area, as the server has it now; SDL's
-// own idea is its last event, which a window moving under a still pointer leaves
-// behind. False where the server is not asked.
-bool ReadServerPointer(SDL_Window* window, int& x, int& y);
-
 } // namespace kt::platform
