@@ -35,6 +35,8 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
             if (leavingFullscreen)
                 SetWindowPosition(*m_MainWindow, x, y);
         }
+        // The window keeps the focus a window manager may take at the switch.
+        RaiseWindow(*m_MainWindow);
     } else {
         const std::string title = application ? WideToUtf8(application->GetWindowTitle()) : std::string();
         auto window = std::make_unique<CWindow>();

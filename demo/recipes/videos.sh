@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # The demo's videos, made with ffmpeg into the data folder given: the credits video and its
-# mask (VP8 in WebM; the mask's brightness is the credits' alpha: a disc that widens) and a
-# short Ogg Theora clip; and a few frames of VP8 for the quest's scenes: a blue pane
-# that a light bar crosses, and a face that talks on it; and the coach ride's cutscene:
-# two VP8 videos of fifteen frames, a dusk road whose posts pass by, then the garden's
-# gate coming nearer; and the closing scene: the gate's wings parting on the light of
-# the road home.
+# mask (VP8 in WebM; the mask's brightness is the credits' alpha), and a short Ogg Theora
+# clip; and a few frames of VP8 for the quest's scenes: a blue pane that a light bar
+# crosses, and a face that talks on it; and the coach ride's cutscene: two VP8 videos of
+# fifteen frames, a dusk road whose posts pass by, then the garden's gate coming nearer;
+# and the closing scene: the gate's wings parting on the light of the road home.
 set -euo pipefail
 out=$1
 mkdir -p "$out/video/credits" "$out/video/quest" "$out/video/cutscenes"
 ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
-ff -f lavfi -i "gradients=s=320x240:r=25:d=4:speed=0.05" -pix_fmt yuv420p \
-  -c:v libvpx -b:v 600k -g 50 "$out/video/credits/credits.webm"
-ff -f lavfi -i "color=c=black:s=320x240:r=25:d=4,format=yuv420p,geq=lum='clip(16+(60+T*25-hypot(X-160,Y-120))*8,16,235)':cb=128:cr=128" \
+# The credits: their lines rise over a slow gradient. The window draws the video at its
+# top left, as wide as the window (400) and clear of its OK button (260 high); the mask
+# keeps a margin of 16 clear, so the credits sit inside the window's border, in its
+# middle, with soft edges, and fade in over the first 1.5 s.
+credits_font=/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
+credits_line() { # text, size, offset below the bottom edge at the start
+  echo "drawtext=fontfile=$credits_font:text='$1':fontsize=$2:fontcolor=0xF0E6C8:x=(w-text_w)/2:y=h-t*38+$3"
+}
+credits="$(credits_line 'Adventure Demo' 26 20),$(credits_line 'a tale of keys and candles' 16 60)"
+credits+=",$(credits_line 'Story and puzzles' 14 120),$(credits_line 'the demo team' 18 142)"
+credits+=",$(credits_line 'Pictures, sounds and videos' 14 200),$(credits_line 'made at build time' 18 222)"
+credits+=",$(credits_line 'Thank you for playing' 20 290)"
+ff -f lavfi -i "gradients=s=400x260:r=25:d=10:speed=0.02:c0=0x1A2440:c1=0x30284A:c2=0x203A48:c3=0x2A2038,$credits" \
+  -pix_fmt yuv420p -c:v libvpx -b:v 600k -g 50 "$out/video/credits/credits.webm"
+ff -f lavfi -i "color=c=black:s=400x260:r=25:d=10,format=yuv420p,geq=lum='clip(16+min(T/1.5,1)*219*clip(min(min(X-16,383-X),min(Y-16,243-Y))/12,0,1),16,235)':cb=128:cr=128" \
   -c:v libvpx -b:v 300k -g 50 "$out/video/credits/credits_mask.webm"
 ff -f lavfi -i "mandelbrot=s=320x240:r=15:end_pts=45" -t 2 -pix_fmt yuv420p -c:v libtheora -q:v 3 "$out/video/intro.ogv"
 ff -f lavfi -i "color=c=0x2850A0:s=160x120:r=10:d=1,format=yuv420p,geq=lum='if(between(X,N*14,N*14+20)*between(Y,60,100),210,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'" \

@@ -5,6 +5,8 @@
 #include "game/profiles/ProfileManager.h"
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/EditWidget.h"
+#include "gui/widgets/LabelWidget.h"
+#include "gui/input/KeyMap.h"
 #include "gui/tree/WidgetEvent.h"
 
 #include <algorithm>
@@ -42,6 +44,7 @@ CEditProfileWindow::CEditProfileWindow(int mode, CProfile* profile) : m_Mode(mod
     m_Edit = FindWidget<gui::CEditWidget>(*this, "edit");
     m_Ok = FindWidget<gui::CButtonWidget>(*this, "ok");
     m_Cancel = FindWidget<gui::CButtonWidget>(*this, "cancel");
+    m_Reason = FindWidget<gui::CLabelWidget>(*this, "reason");
     if (m_Edit) {
         m_Edit->SetMaxChars(kMaxNameLength);
         m_Edit->SetText(m_Profile ? std::u16string(m_Profile->Name.GetText()) : std::u16string());
@@ -93,6 +96,17 @@ bool CEditProfileWindow::OnChar(char16_t character, int modifiers, int keyData, 
     return CWindow::OnChar(character, modifiers, keyData, pass);
 }
 
+bool CEditProfileWindow::OnKeyDown(int key, int modifiers, int keyData, bool pass)
+{
+    // Enter confirms the name as OK does, unless a message lies over the editor.
+    if (key == gui::KeyEnter && !pass && !GetModalWindow()) {
+        if (!m_Ok || m_Ok->GetState() != gui::CButtonWidget::StateDisabled)
+            Accept();
+        return true;
+    }
+    return CWindow::OnKeyDown(key, modifiers, keyData, pass);
+}
+
 void CEditProfileWindow::OnShow()
 {
     CentreOnScreen(*this);
@@ -129,8 +143,12 @@ void CEditProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
         return;
     if (gui::IsEvent(name, "text_changed")) {
         const std::u16string text = EnteredText();
+        const bool taken = IsNameTaken(text);
         if (m_Ok)
-            m_Ok->SetDisabled(text.empty() || IsNameTaken(text));
+            m_Ok->SetDisabled(text.empty() || taken);
+        // A greyed OK alone does not say why.
+        if (m_Reason)
+            m_Reason->SetText(taken ? StringText(kNameTaken) : std::u16string());
         return;
     }
     if (!gui::IsEvent(name, "pressed"))

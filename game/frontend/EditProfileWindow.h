@@ -8,6 +8,7 @@
 namespace kt::gui {
 class CButtonWidget;
 class CEditWidget;
+class CLabelWidget;
 } // namespace kt::gui
 
 namespace game {
@@ -16,7 +17,7 @@ struct CProfile;
 
 // The name of a new or an existing player: at most ten characters, no spaces, "$" taken
 // as "S" (labels read "$id" as a string reference). A name another player has is
-// refused with a message. A new player exists from the moment the editor opens and
+// named under the field as it is typed and refused with a message; Enter is OK. A new player exists from the moment the editor opens and
 // stays only when it is left through OK, which also makes it current.
 class CEditProfileWindow : public kt::gui::CWindow {
 public:
@@ -34,6 +35,8 @@ public:
     void OnEvent(const char* name, kt::gui::CWidget* sender) override;
     // Spaces are swallowed.
     bool OnChar(char16_t character, int modifiers, int keyData, bool pass) override;
+    // Enter is OK.
+    bool OnKeyDown(int key, int modifiers, int keyData, bool pass) override;
     void OnShow() override;
 
 private:
@@ -47,6 +50,7 @@ private:
     kt::gui::CEditWidget* m_Edit = nullptr;
     kt::gui::CButtonWidget* m_Ok = nullptr;
     kt::gui::CButtonWidget* m_Cancel = nullptr;
+    kt::gui::CLabelWidget* m_Reason = nullptr; // why OK is greyed
     CProfile* m_Profile = nullptr;
     bool m_Built = false;
 };

@@ -1,6 +1,7 @@
 #include "game/frontend/MoreGamesConfig.h"
 
 #include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
 #include "game/frontend/LoadedPicture.h"
 #include "game/frontend/MoreGamesDialog.h"
 #include "gui/desktop/BaseWindow.h"
@@ -108,8 +109,9 @@ void CMoreGamesConfig::OpenSelectedLink()
     if (selected < 0 || selected >= static_cast<int>(m_Links->Links.size()))
         return;
     m_SelectedUrl = m_Links->Links[static_cast<size_t>(selected)].Url;
-    if (!m_SelectedUrl.empty())
-        OpenWebLink(m_SelectedUrl, m_Opener);
+    // The player clicked for it: a link that goes nowhere says so.
+    if (!m_SelectedUrl.empty() && !OpenWebLink(m_SelectedUrl, m_Opener))
+        kt::core::ShowMessageBoxFormat("Error", "The link could not be opened:\n%s", m_SelectedUrl.c_str());
 }
 
 } // namespace game

@@ -3,10 +3,17 @@
 #include "game/frontend/FrontendWindow.h"
 #include "game/profiles/ProfileManager.h"
 #include "gui/tree/WidgetEvent.h"
+#include "gui/widgets/LabelWidget.h"
 
 namespace game {
 
 using namespace kt;
+
+namespace {
+
+constexpr int kQuestion = 260;
+
+} // namespace
 
 boost::intrusive_ptr<CRemoveProfileWindow> CRemoveProfileWindow::Create(CProfile* profile)
 {
@@ -16,6 +23,12 @@ boost::intrusive_ptr<CRemoveProfileWindow> CRemoveProfileWindow::Create(CProfile
 CRemoveProfileWindow::CRemoveProfileWindow(CProfile* profile) : m_Profile(profile)
 {
     BuildFromDescription(*this, "remove_profile");
+    // The question names the player it is about ("%s" in its text).
+    gui::CLabelWidget* question = FindWidget<gui::CLabelWidget>(*this, "question");
+    std::u16string text = StringText(kQuestion);
+    const size_t at = text.find(u"%s");
+    if (question && m_Profile && at != std::u16string::npos)
+        question->SetText(text.replace(at, 2, m_Profile->Name.GetText()));
 }
 
 bool CRemoveProfileWindow::OnChar(char16_t character, int modifiers, int keyData, bool pass)

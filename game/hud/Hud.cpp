@@ -219,6 +219,11 @@ bool CHud::OnMouseMove(const kt::core::CPoint& point)
     }
 }
 
+bool CHud::OnMenuButtonMouseMove(const kt::core::CPoint& point)
+{
+    return !m_TakeItemPopup.IsOpen() && !m_InputBlocked && m_MenuButton.OnMouseMove(point.X, point.Y);
+}
+
 void CHud::ShowTutorial(int32_t stringId, const kt::core::CPoint& position)
 {
     m_TutorialText = stringId;

@@ -72,6 +72,8 @@ public:
     // True when the HUD took the event.
     bool OnMouseDown(const kt::core::CPoint& point);
     bool OnMouseMove(const kt::core::CPoint& point);
+    // The menu button's look at a move, before the mini-games that lie under it.
+    bool OnMenuButtonMouseMove(const kt::core::CPoint& point);
 
     uint32_t GetStateSize() const { return kStateSize; }
     void SaveState(qe::CBinaryWriter& writer) const;

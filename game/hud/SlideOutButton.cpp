@@ -5,6 +5,7 @@
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
 #include "graphics/Image.h"
+#include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
 #include "graphics/text/PlainText.h"
@@ -77,13 +78,18 @@ void CSlideOutButton::Render(kt::graphics::CRenderer& renderer)
 {
     if (IsBlocked())
         return;
+    // Above the screen the button stays unseen, also where the screen leaves black bars.
+    kt::graphics::CRenderer::PushTransformScope scope(renderer);
+    const kt::core::CPoint screen = GetLogicalScreenSize();
+    renderer.SetClipRect(kt::core::CRectF(0.0f, 0.0f, static_cast<float>(screen.X), static_cast<float>(screen.Y)));
     DrawStripFrame(renderer, m_Image, kFrames, m_Frame, kt::core::CRectF(m_ButtonRect));
     DrawPlainText(renderer, m_Font, kt::core::CStringTable::Instance().GetString(kLabelId), m_ButtonRect, kLabelFlags);
 }
 
 bool CSlideOutButton::OnMouseDown(int x, int y)
 {
-    if (IsBlocked() || m_State != Shown || !m_ButtonRect.Contains(x, y))
+    // Taken wherever the button is drawn, also while it slides.
+    if (IsBlocked() || m_State == Hidden || !m_ButtonRect.Contains(x, y))
         return false;
     m_Frame = FramePressed;
     if (m_Services)

@@ -238,14 +238,8 @@ bool CSceneStack::OnClick(const CPoint& point, const char* heldItem)
     const CPoint scenePoint = ToScene(top, point);
     if (scene->ClickTooltip(scenePoint))
         return true;
-    if (m_OpenCount > 0) {
-        const bool gameHoldsIt = m_Play && m_Play->IsMinigameActiveOnTopScene();
-        const bool tutorialShown = m_Play && m_Play->IsTutorialShown();
-        if (!tutorialShown && GetTopMiniscene().OnCloseClick(point, gameHoldsIt)) {
-            CloseAt(m_OpenCount - 1);
-            return true;
-        }
-    }
+    if (CloseTopAt(point))
+        return true;
     const bool blocked = IsBlockedAt(point);
     if (!blocked)
         ShowClickHighlight(scenePoint);
@@ -254,6 +248,34 @@ bool CSceneStack::OnClick(const CPoint& point, const char* heldItem)
     if (blocked)
         return false;
     return scene->OnClick(scenePoint, heldItem ? heldItem : "");
+}
+
+bool CSceneStack::CloseTopAt(const CPoint& point)
+{
+    if (m_OpenCount == 0)
+        return false;
+    const bool gameHoldsIt = m_Play && m_Play->IsMinigameActiveOnTopScene();
+    const bool tutorialShown = m_Play && m_Play->IsTutorialShown();
+    if (tutorialShown || !GetTopMiniscene().OnCloseClick(point, gameHoldsIt))
+        return false;
+    CloseAt(m_OpenCount - 1);
+    return true;
+}
+
+bool CSceneStack::CloseByButton(const CPoint& point)
+{
+    if (!m_Level || m_Level->IsScriptBusy() || !IsOnCloseButton(point))
+        return false;
+    return CloseTopAt(point);
+}
+
+bool CSceneStack::IsOnCloseButton(const CPoint& point)
+{
+    if (m_OpenCount == 0)
+        return false;
+    CMinisceneView& top = GetTopMiniscene();
+    const qe::CScene* scene = top.GetScene();
+    return scene && IsFramed(scene) && top.GetCloseRect().Contains(point.X, point.Y);
 }
 
 bool CSceneStack::OnHover(const CPoint& point, const char* heldItem)

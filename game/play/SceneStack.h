@@ -74,6 +74,11 @@ public:
     // Points are logical screen points.
     bool OnClick(const kt::core::CPoint& point, const char* heldItem);
     bool OnHover(const kt::core::CPoint& point, const char* heldItem);
+    // The point lies on the close button the top close-up draws on its frame.
+    bool IsOnCloseButton(const kt::core::CPoint& point);
+    // A click on that button closes the top close-up, as a scene click would; false
+    // anywhere else, while the scripts are busy or a tutorial text is shown.
+    bool CloseByButton(const kt::core::CPoint& point);
     // Shows the "<area>_light" image of the area under the point (unless the held item
     // is what the area expects) and hides the others.
     void UpdateHighlight(const kt::core::CPoint& point);
@@ -127,6 +132,7 @@ private:
 
     qe::CScene* FindScene(const char* sceneName) const;
     void CloseAt(int index);
+    bool CloseTopAt(const kt::core::CPoint& point);
     void ReportChange();
     // The view showing the scene, top first; null when it is not on screen.
     qe::CSceneView* FindViewShowing(const qe::CScene* scene);

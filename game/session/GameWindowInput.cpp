@@ -41,6 +41,7 @@ public:
     bool CutsceneMouseMove(const CPoint& point) override { return m_Window.m_Cutscenes.OnPointerMove(point); }
     bool HudMouseDown(const CPoint& point) override { return m_Window.m_Hud.OnMouseDown(point); }
     bool HudMouseMove(const CPoint& point) override { return m_Window.m_Hud.OnMouseMove(point); }
+    bool MenuButtonMouseMove(const CPoint& point) override { return m_Window.m_Hud.OnMenuButtonMouseMove(point); }
     bool HostMouseDown(const CPoint& point) override { return m_Window.m_Host.OnMouseDown(point); }
     bool HostMouseUp(const CPoint& point) override { return m_Window.m_Host.OnMouseUp(point); }
     bool HostMouseMove(const CPoint& point) override { return m_Window.m_Host.OnMouseMove(point); }
@@ -60,6 +61,8 @@ public:
     {
         return m_Window.m_SceneStack.OnHover(point, m_Window.HeldItemName());
     }
+    bool IsOnCloseupCloseButton(const CPoint& point) override { return m_Window.m_SceneStack.IsOnCloseButton(point); }
+    bool CloseupCloseClick(const CPoint& point) override { return m_Window.m_SceneStack.CloseByButton(point); }
     void UpdateCursorAndHighlights(const CPoint& point) override
     {
         m_Window.m_Cursors.UpdateCursor(m_Window.m_SceneStack.GetTopView());

@@ -24,6 +24,11 @@ bool RouteClick(IRouteTargets& targets, const CPoint& point)
                 return true;
             }
         } else {
+            if (targets.CloseupCloseClick(point)) {
+                if (!targets.IsScriptBusy())
+                    targets.RefreshHover();
+                return true;
+            }
             if (targets.HostMouseDown(point))
                 return true;
             if (targets.SceneClick(point)) {
@@ -92,7 +97,10 @@ bool RouteMouseMove(IRouteTargets& targets, const CPoint& point, int modifiers, 
     if (targets.IsCutsceneMode())
         return true;
     if (!targets.IsScriptBusy()) {
-        if (targets.HostMouseMove(point) || targets.HudMouseMove(point))
+        if (targets.MenuButtonMouseMove(point))
+            return true;
+        const bool onCloseButton = targets.IsOnCloseupCloseButton(point);
+        if ((!onCloseButton && targets.HostMouseMove(point)) || targets.HudMouseMove(point))
             return true;
         const bool hovered = targets.SceneHover(point);
         targets.UpdateCursorAndHighlights(point);

@@ -24,6 +24,8 @@ public:
     virtual bool CutsceneMouseMove(const kt::core::CPoint& point) = 0;
     virtual bool HudMouseDown(const kt::core::CPoint& point) = 0;
     virtual bool HudMouseMove(const kt::core::CPoint& point) = 0;
+    // The HUD's menu button alone, which lies over everything else.
+    virtual bool MenuButtonMouseMove(const kt::core::CPoint& point) = 0;
     virtual bool HostMouseDown(const kt::core::CPoint& point) = 0;
     virtual bool HostMouseUp(const kt::core::CPoint& point) = 0;
     virtual bool HostMouseMove(const kt::core::CPoint& point) = 0;
@@ -32,6 +34,10 @@ public:
     // The scene stack's click and hover, with the held item's name.
     virtual bool SceneClick(const kt::core::CPoint& point) = 0;
     virtual bool SceneHover(const kt::core::CPoint& point) = 0;
+    // The top close-up's close button lies under the point.
+    virtual bool IsOnCloseupCloseButton(const kt::core::CPoint& point) = 0;
+    // The top close-up closes by its close button at the point.
+    virtual bool CloseupCloseClick(const kt::core::CPoint& point) = 0;
     // The cursor for the top view and the highlights at the point.
     virtual void UpdateCursorAndHighlights(const kt::core::CPoint& point) = 0;
     virtual void ReleaseHeldItem() = 0;
@@ -43,7 +49,9 @@ protected:
 };
 
 // The order in which the play screen offers pointer input to its parts: the child
-// widgets, the cutscene, the HUD, the mini-games, then the scene. Only the left button
+// widgets, the cutscene, the HUD, the mini-games, then the scene; a close-up's close
+// button and the menu button come before the mini-games they lie over, so that a
+// puzzle taking every click and move still lets the player out. Only the left button
 // gets past the child widgets; nothing reaches the scene while the scripts are busy or
 // a transition runs; a click that nothing takes lets the held item go.
 bool RouteMouseDown(IRouteTargets& targets, const kt::core::CPoint& point, int button, int modifiers, bool pass);

@@ -3,28 +3,87 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
 namespace kt::platform {
 
-bool ReadServerWindowSize(SDL_Window* window, int& width, int& height)
-{
 #if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+bool GetX11Window(SDL_Window* window, Display*& display, Window& handle)
+{
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
         return false;
+    display = info.info.x11.display;
+    handle = info.info.x11.window;
+    return display != nullptr;
+}
+
+// A running manager names its check window on the root window (the desktop's own
+// convention for "a window manager is here").
+bool HasWindowManager(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &remaining, &data);
+    const bool named = status == Success && type == XA_WINDOW && format == 32 && count == 1 && data &&
+                       *reinterpret_cast<Window*>(data) != None;
+    if (data)
+        XFree(data);
+    return named;
+}
+
+} // namespace
+
+bool ReadServerWindowSize(SDL_Window* window, int& width, int& height)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return false;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0 ||
-        attributes.width <= 0 || attributes.height <= 0)
+    if (XGetWindowAttributes(display, handle, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
         return false;
     width = attributes.width;
     height = attributes.height;
     return true;
-#else
-    (void)window;
-    (void)width;
-    (void)height;
-    return false;
-#endif
 }
+
+bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (width <= 0 || height <= 0 || !GetX11Window(window, display, handle) || HasWindowManager(display))
+        return false;
+    XMoveResizeWindow(display, handle, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XRaiseWindow(display, handle);
+    XSync(display, False);
+    return true;
+}
+
+#else
+
+bool ReadServerWindowSize(SDL_Window*, int&, int&)
+{
+    return false;
+}
+
+bool CoverAreaWithoutManager(SDL_Window*, int, int, int, int)
+{
+    return false;
+}
+
+#endif
 
 } // namespace kt::platform

@@ -10,4 +10,9 @@ namespace kt::platform {
 // is not asked (other video drivers): SDL's own size is right there.
 bool ReadServerWindowSize(SDL_Window* window, int& width, int& height);
 
+// A full-screen request on X11 is a message to the window manager; where none runs the
+// window is moved and sized over the display area here and raised. False with a
+// manager, or where the server is not asked.
+bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height);
+
 } // namespace kt::platform

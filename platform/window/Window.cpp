@@ -90,7 +90,15 @@ bool CWindow::SetFullscreen(bool fullscreen)
         return false;
     if (fullscreen == IsFullscreen())
         return true;
-    return SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    // A window made at the display's size starts full screen without help; one switched
+    // later needs a window manager to carry the request out, or is covered over here.
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(m_Window);
+    if (fullscreen && SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0)
+        CoverAreaWithoutManager(m_Window, bounds.x, bounds.y, bounds.w, bounds.h);
+    return true;
 }
 
 bool CWindow::IsFullscreen() const

@@ -198,6 +198,8 @@ bool CPlatformShell::OpenLink(const std::string& link)
     std::string error;
     if (!platform::OpenWebLink(link, error)) {
         CLog::Instance().Print(kChannel, LogWarning, "link not opened: %s", error.c_str());
+        // The player clicked for it: a link that goes nowhere says so.
+        ShowMessage("The link could not be opened:\n" + link + "\n(" + error + ")");
         return false;
     }
     CLog::Instance().Print(kChannel, LogInfo, "link opened: %s", link.c_str());

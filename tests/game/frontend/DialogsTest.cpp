@@ -276,7 +276,10 @@ TEST_F(DialogsTest, CreditsPlayTheTranslucentPairOverTheWindow)
     Root->ShowModal(credits);
     ASSERT_TRUE(credits->HasVideo());
     EXPECT_EQ(log.Count("Error!"), 0u);
-    EXPECT_EQ(credits->GetVideo().GetWidth(), 320);
+    // As wide as the demo's credits window (400), so that the video's clear margin
+    // centres the credits inside its border, and clear of its OK button (at 272).
+    EXPECT_EQ(credits->GetVideo().GetWidth(), 400);
+    EXPECT_EQ(credits->GetVideo().GetHeight(), 260);
     EXPECT_EQ(credits->GetVideo().GetPosition(), 0u);
     Step(100);
     Step(100);

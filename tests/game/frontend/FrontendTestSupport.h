@@ -51,10 +51,12 @@ constexpr const char* kFrontendGui = R"(<?xml version="1.0" encoding="UTF-8"?>
   </window>
   <window id="edit_profile" width="400" height="300">
     <edit_widget id="edit" x="10" y="10" width="200" height="30" abs_pos="true"/>
+    <label_widget id="reason" x="10" y="50" width="300" height="30" abs_pos="true"/>
     <button_widget id="ok" x="10" y="250" width="100" height="30" abs_pos="true"/>
     <button_widget id="cancel" x="150" y="250" width="100" height="30" abs_pos="true"/>
   </window>
   <window id="remove_profile" width="400" height="300">
+    <label_widget id="question" text="$260" x="10" y="10" width="300" height="30" abs_pos="true"/>
     <button_widget id="yes" x="10" y="250" width="100" height="30" abs_pos="true"/>
     <button_widget id="no" x="150" y="250" width="100" height="30" abs_pos="true"/>
   </window>
@@ -94,6 +96,7 @@ constexpr const char* kFrontendStrings = R"(<?xml version="1.0" encoding="UTF-8"
   <t id="11">Player</t>
   <t id="15">That name is taken</t>
   <t id="19">Quit the game?</t>
+  <t id="260">Delete %s?</t>
 </strings>
 )";
 

@@ -138,6 +138,25 @@ TEST_F(MoreGamesTest, AClickedAreaOpensItsWebLinkOnly)
     }
     EXPECT_EQ(Opened.size(), 2u);
     EXPECT_EQ(log.Count("link refused"), 5u);
+    EXPECT_EQ(log.Count("The link could not be opened"), 5u);
+}
+
+// No opener on the machine, or one that fails: the dialog closes and the player reads why
+// nothing opened.
+TEST_F(MoreGamesTest, ALinkThatCannotBeOpenedTellsThePlayer)
+{
+    WriteDescription(R"(<URL x="0" y="0" width="100" height="100">https://example.org/</URL>)");
+    OpenMenu();
+    Menu->GetMoreGames().SetLinkOpener([](const std::string&, std::string& error) {
+        error = "xdg-open: No such file or directory";
+        return false;
+    });
+    CLogCapture log;
+    ASSERT_NE(OpenDialog(), nullptr);
+    ClickInDialog(50, 50);
+    EXPECT_FALSE(Menu->GetModalWindow());
+    EXPECT_EQ(log.Count("The link could not be opened"), 1u);
+    EXPECT_EQ(log.Count("https://example.org/"), 2u); // the log's line and the message
 }
 
 TEST_F(MoreGamesTest, TheCloseButtonOpensNothing)

@@ -8,6 +8,7 @@
 #include "game/frontend/RemoveProfileWindow.h"
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/EditWidget.h"
+#include "gui/input/KeyMap.h"
 #include "gui/widgets/LabelWidget.h"
 #include "gui/widgets/ListWidget.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
@@ -161,6 +162,44 @@ TEST_F(ProfileDialogsTest, ATakenNameIsRefused)
     EXPECT_TRUE(IsDisabled(*editor, "ok"));
     dynamic_cast<gui::CEditWidget&>(Widget(*editor, "edit")).SetText(u"A$C");
     EXPECT_FALSE(IsDisabled(*editor, "ok"));
+}
+
+// A greyed OK says why under the field; Enter is OK, and with a taken name the message.
+TEST_F(ProfileDialogsTest, TheEditorSaysWhyAndTakesEnter)
+{
+    AddPlayer(u"Ann");
+    const auto list = OpenList();
+    Click(Widget(*list, "new"));
+    auto* editor = dynamic_cast<CEditProfileWindow*>(list->GetModalWindow().get());
+    ASSERT_NE(editor, nullptr);
+    const auto reason = [&] {
+        return core::WideToUtf8(dynamic_cast<gui::CLabelWidget&>(Widget(*editor, "reason")).GetText());
+    };
+    Type(u"Ann");
+    EXPECT_TRUE(IsDisabled(*editor, "ok"));
+    EXPECT_EQ(reason(), "That name is taken");
+    // Enter on a taken name keeps the editor and its player.
+    App->GetDesktop().OnKeyDown(gui::KeyEnter, 0, 0);
+    EXPECT_EQ(list->GetModalWindow().get(), editor);
+    Type(u"e");
+    EXPECT_EQ(reason(), "");
+    App->GetDesktop().OnKeyDown(gui::KeyEnter, 0, 0);
+    Step();
+    EXPECT_FALSE(list->GetModalWindow());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Anne"}));
+}
+
+TEST_F(ProfileDialogsTest, TheDeleteQuestionNamesThePlayer)
+{
+    AddPlayer(u"Ann");
+    AddPlayer(u"Bob");
+    const auto list = OpenList();
+    list->GetList()->SetSelected(1, true);
+    Click(Widget(*list, "delete"));
+    auto* question = dynamic_cast<CRemoveProfileWindow*>(list->GetModalWindow().get());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(core::WideToUtf8(dynamic_cast<gui::CLabelWidget&>(Widget(*question, "question")).GetText()),
+              "Delete Bob?");
 }
 
 TEST_F(ProfileDialogsTest, RenamingToTheSameNameIsAllowed)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The screen and the pointer as a player meets them on a display without a window
 # manager, driven by recorded input on a fixed 16 ms game clock: "Full screen" ticked in
-# the Options box leaves the window as it was (nothing resizes it), so the game draws for
-# that window and the click after the switch lands where things show; with custom cursors
-# on, the drawn pointer follows moves that no click follows; a puzzle's close-up as large
-# as the screen closes by a click on the middle of its close button.
+# the Options box covers the screen although no manager carries the request out, and the
+# click after the switch lands where things show; with custom cursors
+# on, the drawn pointer follows moves that no click follows; started full screen, the
+# switch to a window and back to full screen both take; a puzzle's close-up as large as the screen closes by a click
+# on the middle of its close button.
 # Usage: screen_e2e.sh <path of adventure> <path of ktreplay>
 set -euo pipefail
 program=$(realpath "$1")
@@ -37,12 +38,15 @@ replay_file switch <<'REPLAY'
 3200 move 512 650
 REPLAY
 run switch "$tmp/switch.replay"
-app_lines | grep -qx "the window is 1024 x 768, not the 1280 x 1024 asked for; drawing for the window" ||
-  fail "the switch was not read back: $(app_lines)"
-app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "the frame is not the window's: $(app_lines)"
+! app_lines | grep -q "not the 1280 x 1024 asked for" || fail "the window did not cover the screen: $(app_lines)"
+app_lines | grep -qx "replay run: frame of 1280 x 1024 written" || fail "the frame is not the screen's: $(app_lines)"
 grep -q 'screen_mode="1"' "$saves/settings.xml" || fail "full screen was not kept: $(cat "$saves/settings.xml")"
-# The click after the switch closed the box: the menu's sky where the box was.
-[ "$(pixel "$tmp/switch.ppm" 300 300)" = "29 43 80" ] || fail "the Options box is still open: $(pixel "$tmp/switch.ppm" 300 300)"
+# The click after the switch closed the box: the menu's sky where the box was (300, 300
+# stretched onto the screen).
+# pixel_of FILE WIDTH X Y: "r g b" of a pixel of a frame WIDTH pixels wide.
+pixel_of() { od -An -tu1 -j $(($(head -n3 "$1" | wc -c) + 3 * ($4 * $2 + $3))) -N3 "$1" | xargs; }
+[ "$(pixel_of "$tmp/switch.ppm" 1280 375 400)" = "29 43 80" ] ||
+  fail "the Options box is still open: $(pixel_of "$tmp/switch.ppm" 1280 375 400)"
 
 # The same player with custom cursors, in a window again: the pointer moves twice and no
 # click follows.
@@ -61,6 +65,24 @@ run pointer "$tmp/pointer.replay" switch
 # The drawn pointer's red middle where the last move left it, not where the last click was.
 [ "$(pixel "$tmp/pointer.ppm" 160 660)" = "208 64 32" ] || fail "no pointer at 160, 660: $(pixel "$tmp/pointer.ppm" 160 660)"
 [ "$(pixel "$tmp/pointer.ppm" 512 200)" != "208 64 32" ] || fail "the pointer stayed at the last click"
+
+# The same player started full screen: "Full screen" unticked gives a window, ticked
+# again full screen once more, with nothing but the program to carry the switch out.
+sed -i 's/screen_mode="0"/screen_mode="1"/' "$tmp/pointer.data/Demo Studio/Adventure Demo/saves/settings.xml"
+options_box() { # the Options box opened, its full-screen box clicked, then no move
+  printf '100 move 512 200\n500 down 512 200 left\n600 up 512 200 left\n700 down 512 200 left\n800 up 512 200 left\n'
+  printf '1200 move 512 374\n1300 down 512 374 left\n1400 up 512 374 left\n'
+  printf '1800 move 304 357\n1900 down 304 357 left\n2000 up 304 357 left\n2600 keyup 16\n'
+}
+options_box | replay_file to_window
+run to_window "$tmp/to_window.replay" pointer
+app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "to a window: $(app_lines)"
+options_box | replay_file to_full_screen
+run to_full_screen "$tmp/to_full_screen.replay" to_window
+! app_lines | grep -q "not the 1280 x 1024 asked for" || fail "full screen again: $(app_lines)"
+app_lines | grep -qx "replay run: frame of 1280 x 1024 written" || fail "full screen again: not the screen's size: $(app_lines)"
+# The main menu reaches the screen's corners.
+[ "$(pixel_of "$tmp/to_full_screen.ppm" 1280 1279 1023)" != "0 0 0" ] || fail "full screen again: black in the corner"
 
 # A puzzle's close-up as large as the screen: its close button lies wholly on the screen
 # (990, 3 to 1022, 35), and a click on its middle closes it. From the hall (the desk

@@ -1,6 +1,7 @@
 #include "tests/game/hud/HudTestSupport.h"
 #include "tests/support/RecordingSoundPort.h"
 
+#include "core/strings/StringTable.h"
 #include "core/time/TimeSystem.h"
 #include "game/commands/RegisterCommands.h"
 #include "game/minigames/Minigame.h"
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -547,6 +550,76 @@ TEST_F(GameWindowTest, TheDemosFirstLevelByPlainClicks)
     Frame(window, 16);
     ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "level_02");
     EXPECT_EQ(top(), "garden");
+}
+
+// Every puzzle of the demo, opened over its workshop as a player opens it: the panel shows
+// a task text of the puzzle's own (none of the front end's texts), a first click in the
+// puzzle says nothing of the front end's either, and a click on the middle of the close
+// button the close-up draws closes it, whatever the puzzle does with clicks.
+TEST_F(GameWindowTest, EveryDemoPuzzleShowsItsOwnTaskAndClosesByItsCloseButton)
+{
+    LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
+    RegisterMinigames();
+    // What the front end's windows show: every "$id" of the demo's window descriptions.
+    std::set<std::u16string> frontEnd;
+    const std::string gui = ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/gui.xml");
+    for (size_t at = gui.find("text=\"$"); at != std::string::npos; at = gui.find("text=\"$", at + 1))
+        frontEnd.insert(kt::core::CStringTable::Instance().GetString(std::atoi(gui.c_str() + at + 7)));
+    ASSERT_GT(frontEnd.size(), 20u);
+
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    CMinigameHost& host = window.GetMinigameHost();
+    // The puzzles' scenes: a puzzle that ends by itself is deleted with its block.
+    std::vector<qe::CScene*> puzzles;
+    for (size_t i = 0; i < host.GetCreatedCount(); ++i) {
+        qe::CScene* scene = host.GetCreated(i)->GetScene();
+        if (scene && scene->HasFlags(qe::SceneFlagCloseup))
+            puzzles.push_back(scene);
+    }
+    ASSERT_EQ(puzzles.size(), 29u);
+    const auto click = [&](int x, int y) {
+        window.OnMouseMove({x, y}, 0, false);
+        window.OnMouseDown({x, y}, 0, 0, false);
+        window.OnMouseUp({x, y}, 0, 0, false);
+        Frame(window, 16);
+    };
+    const auto top = [&] { return std::string(window.GetTopScene()->GetName().GetText()); };
+    for (qe::CScene* puzzle : puzzles) {
+        const std::string name = puzzle->GetName().GetText();
+        // Over a location, as its workshop's door opens it.
+        qe::CScene* workshop = window.GetLevel()->FindScene("workshop_a");
+        ASSERT_NE(workshop, nullptr);
+        const auto open = [&] {
+            window.GetHud().HideTutorial();
+            window.GetSceneStack().ShowScene(workshop);
+            window.GetSceneStack().ShowScene(puzzle);
+            Frame(window, 16);
+            return top() == name;
+        };
+        ASSERT_TRUE(open()) << name;
+        ASSERT_EQ(host.GetActiveCount(), 1u) << name;
+        if (const std::u16string* task = host.GetActive(0)->GetTaskText()) {
+            EXPECT_FALSE(task->empty()) << name;
+            EXPECT_EQ(frontEnd.count(*task), 0u) << name << " shows a front-end text as its task";
+            const std::u16string* caption = window.GetHud().GetInventory().GetCaption();
+            ASSERT_NE(caption, nullptr) << name;
+            EXPECT_EQ(*caption, *task) << name;
+        }
+        const kt::core::CRect close = window.GetSceneStack().GetTopMiniscene().GetCloseRect();
+        ASSERT_GT(close.Width, 0) << name;
+        click(close.X + close.Width / 2, close.Y + close.Height / 2);
+        RunUntilIdle(window);
+        EXPECT_EQ(top(), workshop->GetName().GetText()) << name << " did not close by its close button";
+
+        // What a first click in the middle makes it say belongs to the puzzle.
+        ASSERT_TRUE(open()) << name;
+        window.GetHud().GetReplicaWindow().Hide();
+        click(512, 400);
+        const std::u16string said = window.GetHud().GetReplicaWindow().GetText().GetText();
+        EXPECT_EQ(frontEnd.count(said), 0u) << name << " says a front-end text";
+    }
 }
 
 // A level's first save is written before its scripts first run, so before they open

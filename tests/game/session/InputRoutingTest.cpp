@@ -19,6 +19,7 @@ struct SState {
     bool CutscenePlaying = false;
     const char* FocusArea = nullptr;
     bool InFocusArea = false;
+    bool OnCloseButton = false;
     // Parts that take what they are offered.
     std::vector<std::string> Takers;
 };
@@ -42,12 +43,15 @@ public:
     bool CutsceneMouseMove(const CPoint&) override { return Offer("cutscene"); }
     bool HudMouseDown(const CPoint&) override { return Offer("hud"); }
     bool HudMouseMove(const CPoint&) override { return Offer("hud"); }
+    bool MenuButtonMouseMove(const CPoint&) override { return Offer("menu"); }
     bool HostMouseDown(const CPoint&) override { return Offer("host"); }
     bool HostMouseUp(const CPoint&) override { return Offer("host"); }
     bool HostMouseMove(const CPoint&) override { return Offer("host"); }
     bool FocusAreaTakes(const char*, const CPoint&) override { return m_State.InFocusArea; }
     bool SceneClick(const CPoint&) override { return Offer("scene"); }
     bool SceneHover(const CPoint&) override { return Offer("scene"); }
+    bool IsOnCloseupCloseButton(const CPoint&) override { return m_State.OnCloseButton; }
+    bool CloseupCloseClick(const CPoint&) override { return Offer("close"); }
     void UpdateCursorAndHighlights(const CPoint&) override { m_Calls.push_back("cursor"); }
     void ReleaseHeldItem() override { m_Calls.push_back("release"); }
     void RefreshHover() override { m_Calls.push_back("refresh"); }
@@ -112,6 +116,13 @@ SState With(std::vector<std::string> takers)
     return state;
 }
 
+SState OnCloseButton(std::vector<std::string> takers)
+{
+    SState state = With(std::move(takers));
+    state.OnCloseButton = true;
+    return state;
+}
+
 SState Transition()
 {
     SState state;
@@ -154,11 +165,13 @@ TEST(InputRoutingTest, WhoGetsTheEvent)
     const std::vector<SCase> cases = {
         // Presses.
         {"a press nobody takes lets the held item go", EEvent::Down, With({}),
-         "children hud host scene release hud release", false},
+         "children hud close host scene release hud release", false},
         {"the children first", EEvent::Down, With({"children", "hud"}), "children!", true},
         {"the HUD before the mini-games", EEvent::Down, With({"hud", "host"}), "children hud!", true},
-        {"the mini-games before the scene", EEvent::Down, With({"host", "scene"}), "children hud host!", true},
-        {"a scene click refreshes the hover", EEvent::Down, With({"scene"}), "children hud host scene! refresh",
+        {"the mini-games before the scene", EEvent::Down, With({"host", "scene"}), "children hud close host!", true},
+        {"a close-up's close button before the mini-games", EEvent::Down, With({"close", "host"}),
+         "children hud close! refresh", true},
+        {"a scene click refreshes the hover", EEvent::Down, With({"scene"}), "children hud close host scene! refresh",
          true},
         {"the right button stops at the children", EEvent::RightDown, With({"hud", "scene"}), "children", false},
         {"the broadcast pass stops at the children", EEvent::PassDown, With({"hud"}), "children", false},
@@ -174,7 +187,8 @@ TEST(InputRoutingTest, WhoGetsTheEvent)
         {"cutscene mode swallows the rest", EEvent::Down, Cutscene(true), "children cutscene", true},
         {"a completed level swallows clicks", EEvent::Down, Complete(), "children", true},
         // Double clicks: one more left click, ignored in a transition.
-        {"a double click is a click", EEvent::DoubleClick, With({"scene"}), "children hud host scene! refresh", true},
+        {"a double click is a click", EEvent::DoubleClick, With({"scene"}), "children hud close host scene! refresh",
+         true},
         {"a double click in a transition reaches nobody", EEvent::DoubleClick, Transition(), "", false},
         // Releases.
         {"a release goes to the mini-games", EEvent::Up, With({"host"}), "children host!", true},
@@ -183,9 +197,12 @@ TEST(InputRoutingTest, WhoGetsTheEvent)
         {"a release while busy goes nowhere", EEvent::Up, Busy({"host"}), "children", false},
         // Moves.
         {"a move in a transition reaches nobody", EEvent::Move, Transition(), "", false},
-        {"a move over nothing", EEvent::Move, With({}), "children host hud scene cursor hud", false},
-        {"a move over the scene", EEvent::Move, With({"scene"}), "children host hud scene! cursor", true},
-        {"a move over a mini-game", EEvent::Move, With({"host", "scene"}), "children host!", true},
+        {"a move over nothing", EEvent::Move, With({}), "children menu host hud scene cursor hud", false},
+        {"a move over the scene", EEvent::Move, With({"scene"}), "children menu host hud scene! cursor", true},
+        {"a move over a mini-game", EEvent::Move, With({"host", "scene"}), "children menu host!", true},
+        {"the menu button before the mini-games", EEvent::Move, With({"menu", "host"}), "children menu!", true},
+        {"a close-up's close button is not the mini-games'", EEvent::Move, OnCloseButton({"host", "scene"}),
+         "children menu hud scene! cursor", true},
         {"a move while busy: the HUD only", EEvent::Move, Busy({"hud"}), "children hud!", true},
         {"a move during a cutscene", EEvent::Move, Cutscene(true, {"cutscene"}), "children cutscene!", true},
         {"a move in cutscene mode is swallowed", EEvent::Move, Cutscene(false), "children", true},
