@@ -33,16 +33,16 @@ TEST_F(DemoVideoTest, CreditsWithTheirMaskPlayOnThePool)
     StartPool();
     CWebMTranslucentVideo video;
     ASSERT_TRUE(video.Open(colour.c_str(), mask.c_str()));
-    EXPECT_EQ(video.GetWidth(), 320);
-    EXPECT_EQ(video.GetLength(), 4000u);
+    EXPECT_EQ(video.GetWidth(), 400);
+    EXPECT_EQ(video.GetLength(), 10000u);
     for (int frame = 0; frame < 130 && !video.IsEnded(); ++frame) {
         Step(33);
         video.Update();
     }
     video.Synchronise();
-    // The disc has grown over the middle; the corners stay clear.
+    // The mask has faded in over the middle; its margin along the border stays clear.
     const uint8_t* pixels = video.GetFrameBuffer();
-    EXPECT_GT(pixels[(120 * 320 + 160) * 4 + 3], 200);
+    EXPECT_GT(pixels[(130 * 400 + 200) * 4 + 3], 200);
     EXPECT_EQ(pixels[3], 0);
 }
 

@@ -141,9 +141,9 @@ TEST_F(InputInjection, ClickInTheWindowReachesTheWidgetInLogicalCoordinates)
     EXPECT_EQ(m_App->GetDesktop().GetCaptureCount(), 0);
 }
 
-// Without a window manager a full-screen request leaves the window as it was, while SDL
-// reports the whole display: the game draws for the window the X server shows, and a
-// click in the middle of it lands in the middle of the game.
+// Without a window manager nobody carries a full-screen request out: the window is made
+// to cover the display itself, and a click in the middle of what the X server shows lands
+// in the middle of the game, whatever mode is stretched over it.
 TEST_F(InputInjection, AfterAFullScreenSwitchAClickLandsWhereTheWindowShowsIt)
 {
     m_Target->SetPosition(462, 359);
@@ -155,8 +155,11 @@ TEST_F(InputInjection, AfterAFullScreenSwitchAClickLandsWhereTheWindowShowsIt)
         GTEST_SKIP() << "the display server is not X11";
     const graphics::CRenderer& renderer = m_App->GetRenderer();
     EXPECT_TRUE(renderer.IsFullscreen());
-    EXPECT_EQ(renderer.GetWidth(), width);
-    EXPECT_EQ(renderer.GetHeight(), height);
+    int displayWidth = 0;
+    int displayHeight = 0;
+    ASSERT_TRUE(m_Shell->GetDisplaySize(displayWidth, displayHeight));
+    EXPECT_EQ(width, displayWidth);
+    EXPECT_EQ(height, displayHeight);
 
     ASSERT_TRUE(platform::testing::PushWindowFocus(window, true));
     ASSERT_TRUE(platform::testing::PushMouseMotion(window, width / 2, height / 2));
