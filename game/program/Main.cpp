@@ -79,11 +79,16 @@ int main(int argc, char** argv)
         return 0;
     // Test runs: "--replay <file>" plays recorded input on a fixed frame clock,
     // "--replay-frame <file>" keeps the last frame as a picture, and "--check-saves"
-    // loads the game as saved at every press and release of the replay beside it.
+    // loads the game as saved at every press and release of the replay beside it
+    // ("--check-saves-known <file>": the faults it meets that are not yet mended).
     const std::string replay = OptionPath(argc, argv, "--replay");
     const std::string replayFrame = OptionPath(argc, argv, "--replay-frame");
-    if (!replay.empty() && HasOption(argc, argv, "--check-saves"))
+    if (!replay.empty() && HasOption(argc, argv, "--check-saves")) {
         game::EnableSaveCheck(replay);
+        const std::string known = OptionPath(argc, argv, "--check-saves-known");
+        if (!known.empty())
+            game::ExpectSaveCheckFaults(known);
+    }
     std::string programFolder;
     if (kt::platform::GetProgramFolder(programFolder))
         kt::platform::SetWorkingDirectory(programFolder);

@@ -50,9 +50,15 @@ std::string Describe(const char* format, double expected, double seen)
     return text;
 }
 
+// No opacity of its own (-1) draws as full.
+float Opacity(const SObjectPicture& picture)
+{
+    return picture.Opacity < 0.0f ? 1.0f : picture.Opacity;
+}
+
 bool IsDrawn(const SObjectPicture& picture)
 {
-    return picture.Shown && std::fabs(picture.Opacity) > kOpacityTolerance;
+    return picture.Shown && Opacity(picture) > kOpacityTolerance;
 }
 
 std::string Difference(const SObjectPicture& expected, const SObjectPicture& seen)
@@ -64,8 +70,8 @@ std::string Difference(const SObjectPicture& expected, const SObjectPicture& see
         return IsDrawn(expected) ? "shown before, hidden after the save" : "hidden before, shown after the save";
     if (!IsDrawn(expected))
         return {};
-    if (std::fabs(expected.Opacity - seen.Opacity) > kOpacityTolerance)
-        return Describe("opacity %.2f, after the save %.2f", expected.Opacity, seen.Opacity);
+    if (std::fabs(Opacity(expected) - Opacity(seen)) > kOpacityTolerance)
+        return Describe("opacity %.2f, after the save %.2f", Opacity(expected), Opacity(seen));
     if (expected.Image != seen.Image)
         return "another picture after the save";
     if (expected.Playing != seen.Playing)

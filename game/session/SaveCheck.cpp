@@ -1,7 +1,7 @@
 #include "game/session/SaveCheck.h"
 
-#include "app/Application.h"
 #include "core/diag/Log.h"
+#include "core/io/Checksum.h"
 #include "core/time/TimeSystem.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
@@ -10,22 +10,23 @@
 #include "game/session/SaveLayout.h"
 #include "gui/input/InputPlayer.h"
 #include "qe/objects/GroupObject.h"
-#include "qe/state/BinaryReader.h"
 #include "qe/state/BinaryWriter.h"
 #include "qe/world/Scene.h"
 #include "sound/NullSoundPort.h"
 #include "sound/SoundPort.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <set>
 
 namespace game {
 
 namespace {
 
-// The held item's part of the HUD block: two name records.
-constexpr uint32_t kHeldItemSize = 2 * 96;
+constexpr size_t kFaultsTold = 8;
 
 struct SSaveCheck {
     bool Enabled = false;
@@ -33,6 +34,10 @@ struct SSaveCheck {
     std::string Replay;
     // The start pictures of each mini-game's scene, by the guid of its block.
     std::map<uint64_t, std::vector<SObjectPicture>> Starts;
+    std::set<std::string> Told;
+    // Faults known and not yet mended: a fault whose text holds one of these is told as
+    // known and fails nothing.
+    std::vector<std::string> Known;
 };
 
 SSaveCheck& Check()
@@ -53,9 +58,14 @@ std::vector<CMinigame*> OpenMinigames(CGameWindow& game)
     return open;
 }
 
-// A mini-game keeps its state when it writes some into the save.
+// A mini-game keeps its state when it writes some into the save, or when it takes it
+// from its scene's objects, which the level block holds.
 bool KeepsState(CMinigame& minigame)
 {
+    static const char* const kKeptByObjects[] = {"minigame_street_organ", "minigame_graveyard_door"};
+    for (const char* name : kKeptByObjects)
+        if (std::strcmp(minigame.GetMinigameName(), name) == 0)
+            return true;
     qe::CBinaryWriter probe;
     probe.Allocate(CMinigameHost::kStateSize);
     minigame.SaveState(probe);
@@ -100,94 +110,109 @@ uint64_t ObjectAt(const std::map<uint64_t, std::string>& objects, const uint8_t*
     return 0;
 }
 
-// The second save of the fresh game against the first: a mini-game that restarts sets its
-// scene's objects anew in Init, so what the first save held of them counts for nothing,
-// and so does what it held of the item on the pointer.
-std::string FirstSaveDifference(CGameWindow& fresh, const uint8_t* bytes, uint32_t size)
+// The save the game writes of itself: the header of the save it was read from, its
+// blocks and their checksum, zeros up to the size.
+std::vector<uint8_t> SaveAgain(CGameWindow& game, const uint8_t* read, uint32_t size)
 {
-    std::map<uint64_t, std::string> objects;
-    std::map<uint64_t, std::string> restarted;
-    const qe::CLevel& level = *fresh.GetLevel();
-    for (uint32_t i = 0; i < level.GetSceneCount(); ++i)
-        CollectGuids(*level.GetScene(i), objects);
-    CMinigameHost& host = fresh.GetMinigameHost();
-    for (size_t i = 0; i < host.GetCreatedCount(); ++i)
-        if (host.GetCreated(i)->GetScene() && !KeepsState(*host.GetCreated(i)))
-            CollectGuids(*host.GetCreated(i)->GetScene(), restarted);
+    qe::CBinaryWriter blocks;
+    blocks.Allocate(size);
+    game.WriteStateBlocks(blocks);
+    std::vector<uint8_t> save(size);
+    if (blocks.HasFailed() || kSaveHeaderSize + blocks.GetLength() + kSaveChecksumSize > size)
+        return save;
+    std::memcpy(save.data(), read, kSaveHeaderSize);
+    std::memcpy(save.data() + kSaveHeaderSize, blocks.GetData(), blocks.GetLength());
+    const uint32_t length = kSaveHeaderSize + blocks.GetLength();
+    const uint32_t crc = kt::core::Crc32(save.data(), length);
+    std::memcpy(save.data() + length, &crc, sizeof crc);
+    return save;
+}
+
+// The first byte where the blocks of two saves differ, told with the block and the object
+// whose state holds it; empty when they are alike.
+std::string FirstBlockDifference(const CGameWindow& game, const uint8_t* first, const uint8_t* second, uint32_t size)
+{
     uint32_t levelSize;
-    std::memcpy(&levelSize, bytes + kSaveLevelSizeOffset, sizeof levelSize);
-    const uint32_t end = static_cast<uint32_t>(FindSaveChecksum(bytes, size, kSaveHeaderSize + levelSize));
-    // The held item is let go as the save is read: the HUD's last two names (the held
-    // object and its picture) are written empty again, and the object hidden on the
-    // pointer is shown again in its scene.
-    qe::CBinaryWriter hud;
-    hud.Allocate(size);
-    fresh.GetHud().SaveState(hud);
-    const uint32_t heldStart = levelSize + hud.GetLength() - kHeldItemSize;
-    const uint8_t* read = bytes + kSaveHeaderSize;
-    if (heldStart + kHeldItemSize <= end - kSaveHeaderSize) {
-        qe::CBinaryReader names(read + heldStart, kHeldItemSize);
-        kt::core::CNameString88 name;
-        const qe::CSceneObject* held = names.ReadName(name) ? level.FindObjectByPath(name.GetText()) : nullptr;
-        if (held)
-            restarted[held->GetGuid()] = "held";
-    }
-    qe::CBinaryWriter writer;
-    writer.Allocate(size);
-    fresh.WriteStateBlocks(writer);
-    const uint32_t readLength = end - kSaveHeaderSize;
-    const uint32_t written = writer.GetLength();
-    for (uint32_t at = 0; at < readLength || at < written; ++at) {
-        if (at < readLength && at < written && read[at] == writer.GetData()[at])
+    std::memcpy(&levelSize, first + kSaveLevelSizeOffset, sizeof levelSize);
+    const size_t firstEnd = FindSaveChecksum(first, size, kSaveHeaderSize + levelSize);
+    const size_t secondEnd = FindSaveChecksum(second, size, kSaveHeaderSize + levelSize);
+    for (size_t at = kSaveHeaderSize; at < firstEnd || at < secondEnd; ++at) {
+        if (at < firstEnd && at < secondEnd && first[at] == second[at])
             continue;
-        if (at >= heldStart && at < heldStart + kHeldItemSize)
-            continue;
-        if (at >= levelSize)
-            return "saved again, its HUD and mini-game blocks differ at byte " + std::to_string(at - levelSize) +
-                   " of " + std::to_string(readLength - levelSize);
-        const uint64_t guid = at < written ? ObjectAt(objects, read, at) : 0;
-        if (guid && restarted.count(guid))
-            continue;
-        return "saved again, its level block differs at byte " + std::to_string(at) +
+        const uint32_t offset = static_cast<uint32_t>(at - kSaveHeaderSize);
+        if (offset >= levelSize)
+            return "the HUD and mini-game blocks differ at byte " + std::to_string(offset - levelSize) + " (" +
+                   std::to_string(firstEnd - kSaveHeaderSize - levelSize) + " and " +
+                   std::to_string(secondEnd - kSaveHeaderSize - levelSize) + " bytes)";
+        std::map<uint64_t, std::string> objects;
+        const qe::CLevel& level = *game.GetLevel();
+        for (uint32_t i = 0; i < level.GetSceneCount(); ++i)
+            CollectGuids(*level.GetScene(i), objects);
+        const uint64_t guid = ObjectAt(objects, first + kSaveHeaderSize, offset);
+        return "the level block differs at byte " + std::to_string(offset) +
                (guid ? " (object " + objects[guid] + ")" : std::string());
     }
     return {};
 }
 
-// What the fresh game, read from bytes, does wrong; empty when nothing.
+// Saved again, the fresh game writes what it read. A load may settle what it read (a
+// mini-game that restarts sets its pictures anew, the held item is let go): then that
+// second save, loaded and saved once more, must stay as it is.
+std::string CheckSavedAgain(CGameWindow& fresh, const uint8_t* bytes, uint32_t size)
+{
+    const std::vector<uint8_t> second = SaveAgain(fresh, bytes, size);
+    if (FirstBlockDifference(fresh, bytes, second.data(), size).empty())
+        return {};
+    boost::intrusive_ptr<CGameWindow> again(new CGameWindow(CGameWindow::SBeside{}));
+    if (again->LoadForCheck(second.data(), size, "the second save of the save check") != CGameWindow::SaveLoaded)
+        return "saved again, the save does not load (the log says why)";
+    const std::vector<uint8_t> third = SaveAgain(*again, second.data(), size);
+    const std::string difference = FirstBlockDifference(*again, second.data(), third.data(), size);
+    return difference.empty() ? std::string() : "saved again and loaded, the game saves otherwise: " + difference;
+}
+
+// What the fresh game, read from bytes, does wrong; empty when nothing. open names the
+// mini-games open when the save was taken.
 std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t size,
-                           const std::map<uint64_t, std::vector<SObjectPicture>>& expected)
+                           const std::map<uint64_t, std::vector<SObjectPicture>>& expected, const std::string& open)
 {
     if (fresh.LoadForCheck(bytes, size, "the snapshot of the save check") != CGameWindow::SaveLoaded)
-        return "the save does not load (the log says why)";
+        return open + "the save does not load (the log says why)";
     for (const auto& [guid, pictures] : expected) {
         CMinigame* minigame = FindByBlock(fresh.GetMinigameHost(), guid);
         if (!minigame || !minigame->GetScene())
-            return "the open mini-game is not there after the save";
+            return open + "the open mini-game is not there after the save";
         const std::string difference =
             FirstPictureDifference(pictures, TakeObjectPictures(*minigame->GetScene(), nullptr));
         if (!difference.empty())
             return std::string(minigame->GetMinigameName()) + ": " + difference;
     }
     if (!fresh.GetCursorItem().IsEmpty())
-        return "the pointer holds an item after the save";
-    // Saved again, the fresh game writes what it read.
-    return FirstSaveDifference(fresh, bytes, size);
+        return open + "the pointer holds an item after the save";
+    const std::string difference = CheckSavedAgain(fresh, bytes, size);
+    return difference.empty() ? difference : open + difference;
 }
 
+// The run fails with the first fault; the check goes on, so that the log holds each fault
+// the replay meets (each told once, and not too many).
 void Fail(const std::string& what, const char* input, const kt::core::CPoint& point)
 {
     SSaveCheck& check = Check();
-    check.Failed = true;
+    const bool known = std::any_of(check.Known.begin(), check.Known.end(),
+                                   [&what](const std::string& fault) { return what.find(fault) != std::string::npos; });
+    if (!known)
+        check.Failed = true;
+    if (check.Told.size() >= kFaultsTold || check.Told.count(what))
+        return;
+    check.Told.insert(what);
     char where[160];
     std::snprintf(where, sizeof where, "replay time %d ms (game time %d ms), after the %s at (%d, %d)",
                   static_cast<int>(kt::gui::CInputPlayer::Instance().GetDeliveredTime()),
                   static_cast<int>(kt::core::CTimeSystem::Instance().GetRootTime()), input, point.X, point.Y);
-    const std::string line = "save check of " + check.Replay + " failed at " + where + ": " + what;
+    const std::string line =
+        "save check of " + check.Replay + (known ? " met a known fault at " : " failed at ") + where + ": " + what;
     kt::core::CLog::Instance().Print("game", kt::core::LogError, "%s", line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());
-    if (kt::core::CApplication* application = kt::core::GetApplication())
-        application->Quit();
 }
 
 } // namespace
@@ -196,6 +221,26 @@ void EnableSaveCheck(const std::string& replayName)
 {
     Check().Enabled = true;
     Check().Replay = replayName;
+}
+
+void ExpectSaveCheckFaults(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file) {
+        kt::core::CLog::Instance().Print("game", kt::core::LogError, "save check: no list of known faults at %s",
+                                         path.c_str());
+        Check().Failed = true;
+        return;
+    }
+    std::string line;
+    while (std::getline(file, line))
+        if (!line.empty() && line[0] != '#')
+            Check().Known.push_back(line);
+}
+
+void StopSaveCheck()
+{
+    Check() = SSaveCheck();
 }
 
 bool IsSaveCheckEnabled()
@@ -211,7 +256,7 @@ bool HasSaveCheckFailed()
 void NoteMinigameStarts(CGameWindow& game)
 {
     SSaveCheck& check = Check();
-    if (!check.Enabled || check.Failed)
+    if (!check.Enabled)
         return;
     for (CMinigame* minigame : OpenMinigames(game))
         if (minigame->GetScene() && !check.Starts.count(minigame->GetBlockGuid()))
@@ -221,7 +266,7 @@ void NoteMinigameStarts(CGameWindow& game)
 void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& point)
 {
     SSaveCheck& check = Check();
-    if (!check.Enabled || check.Failed || !game.GetLevel())
+    if (!check.Enabled || !game.GetLevel())
         return;
     // As a quit saves: a snapshot now, or the last one while the scripts are busy.
     const uint32_t size = game.GetSaveSize();
@@ -234,7 +279,9 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
     // A mini-game that keeps its state is seen as it is now, when the snapshot is of now.
     const qe::CSceneObject* held = game.GetCursorItem().GetObject();
     std::map<uint64_t, std::vector<SObjectPicture>> expected;
+    std::string open;
     for (CMinigame* minigame : OpenMinigames(game)) {
+        open += std::string("with ") + minigame->GetMinigameName() + " open: ";
         const uint64_t guid = minigame->GetBlockGuid();
         if (KeepsState(*minigame)) {
             if (now && minigame->GetScene())
@@ -251,7 +298,7 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
         kt::sound::CNullSoundPort quiet;
         kt::sound::SetSoundPort(&quiet);
         boost::intrusive_ptr<CGameWindow> fresh(new CGameWindow(CGameWindow::SBeside{}));
-        failure = CheckFreshGame(*fresh, bytes, size, expected);
+        failure = CheckFreshGame(*fresh, bytes, size, expected, open);
         fresh.reset();
         kt::sound::SetSoundPort(&sounds);
         game.GetMinigameHost().ReceiveNewMinigames();

@@ -11,9 +11,14 @@ class CGameWindow;
 // would save it, is loaded into a fresh game beside the one being played. It must load;
 // the objects of the open mini-game must be at their start pictures (a mini-game that
 // restarts) or as they were (one that keeps its state in the save), with nothing left on
-// the pointer; and that game, saved again, must write what it read. The first fault is
-// told on standard error and in the log, and the program ends with a failure.
+// the pointer; and that game, saved again, must write what it read. Each fault is told
+// on standard error and in the log, and the program ends with a failure.
 void EnableSaveCheck(const std::string& replayName);
+// The faults not yet mended, one a line ("#" lines left out): a fault whose text holds a
+// line is told as known and fails nothing. A list that cannot be read fails the run.
+void ExpectSaveCheckFaults(const std::string& path);
+// Off again, its faults and start pictures forgotten.
+void StopSaveCheck();
 bool IsSaveCheckEnabled();
 bool HasSaveCheckFailed();
 
