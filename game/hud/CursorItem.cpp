@@ -16,6 +16,9 @@
 #include "qe/objects/GroupObject.h"
 #include "qe/objects/ImageObject.h"
 #include "qe/world/Level.h"
+#include "qe/world/Scene.h"
+
+#include <string>
 
 namespace game {
 
@@ -112,11 +115,42 @@ void CCursorItem::RenderAt(kt::graphics::CRenderer& renderer, const kt::core::CV
     }
 }
 
+namespace {
+
+// "<scene>/<path inside the scene>", so that a group's child is found again: its
+// "<scene>/<name>" names no object of the scene. False when the path does not fit a name
+// record.
+bool SavedPath(const qe::CSceneObject& object, kt::core::CNameString88& saved)
+{
+    const qe::CScene* scene = object.GetScene();
+    const std::string inner = scene ? scene->GetInnerPath(&object) : std::string();
+    if (inner.empty()) {
+        saved = object.GetPath();
+        return true;
+    }
+    const std::string path = std::string(scene->GetName().GetText()) + "/" + inner;
+    if (path.size() >= saved.GetCapacity())
+        return false;
+    saved.Assign(path.c_str());
+    return true;
+}
+
+} // namespace
+
 void CCursorItem::SaveState(qe::CBinaryWriter& writer) const
 {
-    const bool kept = m_Object && m_HiddenAtPickUp;
-    writer.WriteName(kept ? m_Object->GetPath() : kt::core::CNameString88());
-    writer.WriteName(kept ? m_Picture->GetPath() : kt::core::CNameString88());
+    kt::core::CNameString88 object;
+    kt::core::CNameString88 picture;
+    if (m_Object && m_HiddenAtPickUp && (!SavedPath(*m_Object, object) || !SavedPath(*m_Picture, picture))) {
+        // Left out rather than cut short: a cut path would make the whole save unreadable.
+        kt::core::CLog::Instance().Print("game", kt::core::LogError,
+                                         "the held item '%s' is saved as none: its path is longer than %zu characters",
+                                         m_Object->GetName().GetText(), object.GetCapacity() - 1);
+        object.Clear();
+        picture.Clear();
+    }
+    writer.WriteName(object);
+    writer.WriteName(picture);
 }
 
 bool CCursorItem::LoadState(qe::CBinaryReader& reader, qe::CLevel& level)

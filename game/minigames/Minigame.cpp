@@ -140,6 +140,15 @@ bool CMinigame::RemoveFromInventory(qe::CSceneObject* object) const
     return play && object && play->GetInventory().RemoveItem(object);
 }
 
+bool CMinigame::ReturnToInventory(qe::CSceneObject* object) const
+{
+    IPlayServices* play = GetPlay();
+    if (!play || !object || play->GetInventory().Contains(object))
+        return false;
+    play->GetInventory().AddItem(object, false);
+    return true;
+}
+
 void CMinigame::SayText(int stringId) const
 {
     if (IPlayServices* play = GetPlay())

@@ -90,6 +90,9 @@ public:
     // The item leaves the HUD's inventory (and the cursor, when held); false when the
     // inventory does not hold it.
     bool RemoveFromInventory(qe::CSceneObject* object) const;
+    // The item back into the HUD's inventory, without its fly-in, unless the inventory
+    // holds it; true when it was put back.
+    bool ReturnToInventory(qe::CSceneObject* object) const;
     // The HUD's replica window says the string-table text / goes quiet.
     void SayText(int stringId) const;
     void HideReplica() const;

@@ -407,7 +407,9 @@ bool CGameWindow::AdvanceCompletedLevel()
     return true;
 }
 
-// A save follows every scene change on the first frame the scripts are idle.
+// A save follows every scene change on the first frame the scripts are idle, and at
+// most 15 s of idle play after the last one, so that a kill in a long close-up loses
+// little.
 void CGameWindow::UpdateSaving()
 {
     const bool busy = IsScriptBusy();
@@ -415,6 +417,7 @@ void CGameWindow::UpdateSaving()
         if (!m_Cutscenes.IsPlaying())
             m_Cursors.ShowBusy();
     } else {
+        m_SaveCountdown -= kt::core::CTimeSystem::Instance().GetFrameDelta();
         if (m_SaveCountdown <= 0) {
             WriteSaveFile();
             m_SaveCountdown = kSaveCountdown;

@@ -179,6 +179,12 @@ void CClipObject::Play()
     m_Clip.Play();
 }
 
+bool CClipObject::StartsPlaying() const
+{
+    const SQuestObjectHeader* record = GetRecord();
+    return record && reinterpret_cast<const SQuestClipPayload*>(record->GetPayload())->Playing != 0;
+}
+
 void CClipObject::Stop()
 {
     m_Flags &= uint8_t(~FlagPlaying);

@@ -41,6 +41,8 @@ public:
     // Back to the beginning, held.
     void Stop();
     bool IsPlaying() const { return (m_Flags & FlagPlaying) != 0; }
+    // Whether the quest's data starts the clip playing; false without a record.
+    bool StartsPlaying() const;
     bool IsInitialised() const { return (m_Flags & FlagInitialised) != 0; }
     bool UsesPixelTest() const { return (m_Flags & FlagPixelTest) != 0; }
     void SetColor(const kt::core::CColor& color) { m_Clip.SetColor(color); }

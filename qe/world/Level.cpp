@@ -130,7 +130,7 @@ CSceneObject* CLevel::FindObjectByPath(const char* path) const
     if (!slash)
         return nullptr;
     const CScene* scene = FindScene(std::string(path, slash).c_str());
-    return scene ? scene->FindObject(slash + 1) : nullptr;
+    return scene ? scene->FindObjectByInnerPath(slash + 1) : nullptr;
 }
 
 CScene* CLevel::GetStartScene() const

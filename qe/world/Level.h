@@ -62,8 +62,9 @@ public:
     CScene* GetScene(uint32_t index) const;
     CScene* FindScene(const char* name) const;
     CScene* FindSceneByGuid(uint64_t guid) const;
-    // "<scene>/<object>": split at the first "/"; null without one or when either is
-    // missing.
+    // "<scene>/<object>": split at the first "/"; the rest is the object's path inside the
+    // scene (CScene::FindObjectByInnerPath: "<group>/<child>" reaches into groups). Null
+    // without a "/" or when either is missing.
     CSceneObject* FindObjectByPath(const char* path) const;
     // The first scene with flag 1; null when none.
     CScene* GetStartScene() const;

@@ -193,6 +193,57 @@ CSceneObject* CScene::FindObject(const char* name) const
     return nullptr;
 }
 
+namespace {
+
+CSceneObject* FindAmong(const std::vector<CSceneObject*>& objects, const char* path)
+{
+    for (CSceneObject* object : objects) {
+        if (SameName(object->GetName(), path))
+            return object;
+    }
+    for (const char* slash = std::strchr(path, '/'); slash; slash = std::strchr(slash + 1, '/')) {
+        const std::string groupName(path, slash);
+        for (CSceneObject* object : objects) {
+            if (object->GetType() != CSceneObject::TypeGroup || !SameName(object->GetName(), groupName.c_str()))
+                continue;
+            if (CSceneObject* found = FindAmong(static_cast<CGroupObject*>(object)->GetChildren(), slash + 1))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+bool PathAmong(const std::vector<CSceneObject*>& objects, const CSceneObject* target, std::string& path)
+{
+    for (const CSceneObject* object : objects) {
+        std::string inner;
+        if (object == target)
+            path = object->GetName().GetText();
+        else if (object->GetType() == CSceneObject::TypeGroup &&
+                 PathAmong(static_cast<const CGroupObject*>(object)->GetChildren(), target, inner))
+            path = std::string(object->GetName().GetText()) + "/" + inner;
+        else
+            continue;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CSceneObject* CScene::FindObjectByInnerPath(const char* path) const
+{
+    return path ? FindAmong(m_Objects, path) : nullptr;
+}
+
+std::string CScene::GetInnerPath(const CSceneObject* object) const
+{
+    std::string path;
+    if (!object || !PathAmong(m_Objects, object, path))
+        path.clear();
+    return path;
+}
+
 CSceneObject* CScene::CreateObjectCopy(const char* name) const
 {
     for (CSceneObject* prototype : m_Prototypes) {

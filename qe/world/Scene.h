@@ -72,6 +72,13 @@ public:
 
     // The first live object of that name, front first.
     CSceneObject* FindObject(const char* name) const;
+    // An object by its path inside the scene: the whole path as a name first (names may
+    // hold "/"), else "<group>/<rest>" looked up among that group's children, as deep as
+    // the path goes. Null when none.
+    CSceneObject* FindObjectByInnerPath(const char* path) const;
+    // The path FindObjectByInnerPath finds the object by: its name after the names of the
+    // groups that hold it. Empty when the scene holds it nowhere.
+    std::string GetInnerPath(const CSceneObject* object) const;
     // A new copy of the prototype of that name (the caller owns it); null when none.
     CSceneObject* CreateObjectCopy(const char* name) const;
     // List changes, carried out at the next Update. AddObject takes ownership, unless

@@ -8,6 +8,7 @@
 #include "qe/scripts/ScriptDumpFormat.h"
 #include "qe/world/Scene.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace game {
@@ -309,6 +310,10 @@ void CBeltsMinigame::AdvanceFade(SBelt& belt, int frameTime) const
     if (belt.FadeTime >= m_FadingTime) {
         belt.Fade = belt.Fade == FadingIn ? FadeShown : FadedOut;
         belt.FadeTime = 0;
+        // Hidden, not only clear: the save keeps no opacity, and a continued game would
+        // show the belt again.
+        if (belt.Fade == FadedOut)
+            HideObject(belt.Image);
     }
 }
 
@@ -353,12 +358,17 @@ void CBeltsMinigame::Skip()
         StartFade(m_Start, FadingOut);
     StartFade(m_Finish, FadingIn);
     m_Finish.FadeTime = 0;
-    for (SPulley& pulley : m_Pulleys) {
+    for (SPulley& pulley : m_Pulleys)
         HideObject(pulley.Glow);
-        if (!pulley.Chained) {
-            HideObject(pulley.Image);
-            ShowAndPlay(pulley.Clip);
-        }
+    // The solved chain: the pulleys the solution still had to reach turn, as they would
+    // have; the others stay still.
+    for (size_t step = static_cast<size_t>(std::max(m_NextStep, 1)); step < m_Order.size(); ++step) {
+        if (m_Order[step] < 1 || m_Order[step] > kPulleyCount)
+            continue;
+        SPulley& pulley = m_Pulleys[static_cast<size_t>(m_Order[step] - 1)];
+        pulley.Chained = true;
+        HideObject(pulley.Image);
+        ShowAndPlay(pulley.Clip);
     }
 }
 

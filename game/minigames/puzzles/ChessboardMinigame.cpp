@@ -81,6 +81,9 @@ void CChessboardMinigame::Init()
             part.Loose = out ? out->GetImage(number.c_str()) : nullptr;
             part.Area = areas ? areas->GetArea(number.c_str()) : nullptr;
             part.Glow = glows ? glows->GetImage(number.c_str()) : nullptr;
+            // Lit only while a part is carried, and nothing is carried at the start: a
+            // game saved during a drag would come back with it lit.
+            HideObject(part.Glow);
         }
         m_ActiveArea = scene->GetArea("active_area");
     }

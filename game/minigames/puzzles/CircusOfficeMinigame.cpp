@@ -125,6 +125,10 @@ qe::CImageObject* CCircusOfficeMinigame::CheckMark(int index) const
 
 void CCircusOfficeMinigame::Skip()
 {
+    // No update carries a fade on once solved: the ball's return ends where it was going.
+    if (m_State == StateReturning && m_Returning)
+        ShowReturn(1.0f);
+    m_Returning = false;
     m_State = StateSolved;
     Complete();
 }
@@ -279,17 +283,22 @@ void CCircusOfficeMinigame::UpdateReturn()
     if (!m_Returning)
         return;
     m_FadeElapsed += PuzzleFrameTime();
-    const float t = Fraction(static_cast<float>(m_FadeElapsed), static_cast<float>(m_FadingTime));
-    Fade(m_Ball, t);
-    if (m_Chosen != kHomeSlot) {
-        Fade(m_Slots[kHomeSlot].Thimble, t);
-        Fade(m_Slots[static_cast<size_t>(m_Chosen)].Thimble, 1.0f - t);
-    }
+    ShowReturn(Fraction(static_cast<float>(m_FadeElapsed), static_cast<float>(m_FadingTime)));
     if (m_FadeElapsed >= m_FadingTime) {
         m_FadeElapsed = 0;
         m_Returning = false;
         m_Chosen = -1;
         m_State = StateReady;
+    }
+}
+
+// The ball fades in at home over the chosen thimble, which fades out; t from 0 to 1.
+void CCircusOfficeMinigame::ShowReturn(float t)
+{
+    Fade(m_Ball, t);
+    if (m_Chosen != kHomeSlot && m_Chosen >= 0) {
+        Fade(m_Slots[kHomeSlot].Thimble, t);
+        Fade(m_Slots[static_cast<size_t>(m_Chosen)].Thimble, 1.0f - t);
     }
 }
 

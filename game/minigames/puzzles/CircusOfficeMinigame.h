@@ -62,6 +62,7 @@ private:
     void UpdateShuffling();
     void UpdateOpening();
     void UpdateReturn();
+    void ShowReturn(float t);
     qe::CImageObject* CheckMark(int index) const;
     bool IsChosenWithBall() const { return m_Chosen >= 0 && m_Slots[static_cast<size_t>(m_Chosen)].HasBall; }
 

@@ -1,5 +1,6 @@
 #include "game/minigames/puzzles/ForcersMinigame.h"
 
+#include "core/diag/Log.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
 #include "gui/desktop/CursorManager.h"
@@ -365,6 +366,20 @@ bool CForcersMinigame::OnMouseMove(const kt::core::CPoint& point)
         }
     }
     return !lit.empty();
+}
+
+// Nothing of the engine is saved, so a continued game starts it again with the key step
+// still ahead. A game saved after the key was used (while the forcers stopped) holds the
+// key neither in the inventory nor in its scene, which no longer shows what was taken:
+// without it back nothing could end the puzzle.
+bool CForcersMinigame::LoadState(qe::CBinaryReader& reader)
+{
+    (void)reader;
+    if (m_Key && !m_Key->IsVisible() && ReturnToInventory(m_Key))
+        kt::core::CLog::Instance().Print("minigame", kt::core::LogInfo,
+                                         "mini-game '%s': the key '%s' used before the save is given back",
+                                         GetMinigameName(), m_Key->GetName().GetText());
+    return true;
 }
 
 void CForcersMinigame::Skip()

@@ -50,6 +50,9 @@ public:
     void Update() override;
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;
+    // Reads nothing: the engine restarts. Called after the HUD has loaded, it gives a
+    // key used before the save back (see the definition).
+    bool LoadState(qe::CBinaryReader& reader) override;
 
     // Every forcer in forcer 1's phase, its timer within the allowable delay of forcer 1's.
     bool InStep() const;

@@ -103,6 +103,11 @@ void CGearsMinigame::Init()
         m_Store = scene->GetArea("gears_store_area");
         m_Driver = scene->GetArea("begin_rotating_area");
         m_Background = scene->GetClip("background_active");
+        // Only solving shows these: a game saved in the pause after the last gear
+        // restarts with them as the data starts them.
+        RestoreStartPicture(m_LastStill);
+        RestoreStartPicture(m_LastTurning);
+        RestoreStartPicture(m_Background);
     }
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {

@@ -51,6 +51,8 @@ void CHookahsMinigame::Init()
                                   : nullptr;
             part.Needs = kNeeds[p - 1];
             HideObject(part.InPlace);
+            // A game saved during a drag over a hookah comes back with its glows lit.
+            HideObject(part.Glow);
             ShowObject(part.Loose);
             ShowObject(part.Shadow);
             hookah.Parts.push_back(part);

@@ -144,6 +144,17 @@ void RestoreStartPicture(qe::CSceneObject* object)
         object->SetStateFlags(static_cast<uint16_t>(object->GetRecord()->ObjectFlags & 0xFFFF));
 }
 
+void RestoreStartPicture(qe::CClipObject* clip)
+{
+    RestoreStartPicture(static_cast<qe::CSceneObject*>(clip));
+    if (!clip || clip->IsPlaying() == clip->StartsPlaying())
+        return;
+    if (clip->StartsPlaying())
+        clip->Play();
+    else
+        clip->Stop();
+}
+
 kt::core::CVector2 PositionOf(const qe::CSceneObject* object)
 {
     return object ? object->GetPosition() : kt::core::CVector2();

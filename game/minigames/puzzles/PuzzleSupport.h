@@ -66,6 +66,8 @@ bool IsShown(const qe::CSceneObject* object);
 // The object's state word back to the one the quest's data starts it with, for a puzzle
 // that restarts after a Continue: the loaded level still shows the pictures of the save.
 void RestoreStartPicture(qe::CSceneObject* object);
+// A clip's state word, and its playing, back to what the data starts it with.
+void RestoreStartPicture(qe::CClipObject* clip);
 // The object's position, (0, 0) for a missing object; moved there when it exists.
 kt::core::CVector2 PositionOf(const qe::CSceneObject* object);
 void MoveTo(qe::CSceneObject* object, const kt::core::CVector2& position);

@@ -90,6 +90,10 @@ void CSabersMinigame::Skip()
             continue;
         if (!m_SkipStart)
             m_SkipStart = i;
+        // A saber fading out already goes on from where it is, not from full again.
+        if (block.Phase == PhaseDisappearing)
+            continue;
+        block.FadedBySkip = true;
         block.Phase = PhaseDisappearing;
         block.Timer = 0;
         Fade(block.Light, 0.0f);
@@ -161,7 +165,7 @@ bool CSabersMinigame::UpdateDisappearing(SBlock& block, int index)
 {
     float shown = 1.0f - Fraction(static_cast<float>(block.Timer), static_cast<float>(m_DisappearTime));
     float light = shown;
-    if (m_Skipping && m_SkipStart) {
+    if (m_Skipping && m_SkipStart && block.FadedBySkip) {
         // Each saber starts its fade the skip interval after the one before it by index.
         const int wait = (index - *m_SkipStart) * m_SkipIntervalTime;
         if (block.Timer <= wait) {

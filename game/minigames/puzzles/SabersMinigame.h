@@ -29,6 +29,7 @@ public:
         bool Done = false;
         EPhase Phase = PhaseIdle;
         int Timer = 0;
+        bool FadedBySkip = false; // waits its turn after the skip start
     };
 
     CSabersMinigame();

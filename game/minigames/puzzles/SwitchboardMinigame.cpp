@@ -100,6 +100,14 @@ void CSwitchboardMinigame::BindObjects()
         HideObject(lever.Glow);
         m_Slots[static_cast<size_t>(i)].Lever = &lever;
     }
+    // A track shows only during a move: a game saved in one would restart with it lit.
+    qe::CGroupObject* tracks = nullptr;
+    if (scene->TryGetGroup("glow", tracks)) {
+        for (qe::CSceneObject* track : tracks->GetChildren()) {
+            if (std::strncmp(track->GetName().GetText(), "glow_track_", 11) == 0)
+                HideObject(track);
+        }
+    }
 }
 
 void CSwitchboardMinigame::ReadSlotParameters(const qe::scripts::SNamePair* first, int count, bool positions)

@@ -84,7 +84,7 @@ TEST_F(HeldItemTest, SaveCases)
     Held().Take(Group(1), Group(1), true, 0.0f);
     bytes = Saved();
     EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 8), "s/g1");
-    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 96 + 8), "s/__inv");
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 96 + 8), "s/g1/__inv");
     Held().Forget(Group(1));
     ASSERT_TRUE(Group(1)->HasStateFlags(qe::CSceneObject::StateHidden));
     CCursorItem loaded;
@@ -92,6 +92,25 @@ TEST_F(HeldItemTest, SaveCases)
     ASSERT_TRUE(loaded.LoadState(reader, Level()));
     EXPECT_TRUE(loaded.IsEmpty());
     EXPECT_FALSE(Group(1)->HasStateFlags(qe::CSceneObject::StateHidden));
+
+    // A group's child (a puzzle piece) is saved by the path through its group, and found
+    // again by it; the old "<scene>/<name>" of a top-level object still loads.
+    qe::CSceneObject* piece = static_cast<qe::CGroupObject*>(Object("part"))->FindChild("part_2");
+    Held().TakeObject(piece, true);
+    bytes = Saved();
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 8), "s/part/part_2");
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 96 + 8), "s/part/part_2");
+    Held().Forget(piece);
+    qe::CBinaryReader child(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(loaded.LoadState(child, Level()));
+    EXPECT_FALSE(piece->HasStateFlags(qe::CSceneObject::StateHidden));
+    const kt::core::CNameString88 old("s/img2");
+    std::memcpy(bytes.data(), &old, 96);
+    std::memcpy(bytes.data() + 96, &old, 96);
+    Object("img2")->AddStateFlags(qe::CSceneObject::StateHidden);
+    qe::CBinaryReader oldFile(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(loaded.LoadState(oldFile, Level()));
+    EXPECT_FALSE(IsHidden("img2"));
 
     // An object the level lacks fails the load.
     const kt::core::CNameString88 gone("s/gone");

@@ -204,25 +204,31 @@ protected:
             m_Play->Host.Render(*m_Renderer);
         }
     }
-    // Continue after a save: the level's and the host's state written as the save file
-    // holds them, then a fresh play screen on a fresh level of the quest loads them in the
-    // game's order (the level's pictures, its scripts, which make the mini-games again and
-    // run their Init, then the host's block), up to the start scene shown.
+    // Continue after a save: the level's, the HUD's and the host's state written as the
+    // save file holds them, then a fresh play screen on a fresh level of the quest loads
+    // them in the game's order (the level's pictures, its scripts, which make the
+    // mini-games again and run their Init, the HUD's block, then the host's), up to the
+    // start scene shown.
     void ReloadLevel()
     {
         qe::CBinaryWriter level;
         level.Allocate(m_Play->Level->GetStateSize());
         m_Play->Level->SaveState(level);
+        qe::CBinaryWriter hud;
+        hud.Allocate(m_Play->Hud.GetStateSize() + 84);
+        m_Play->Hud.SaveState(hud);
         qe::CBinaryWriter host;
         host.Allocate(m_Play->Host.GetStateSize());
         m_Play->Host.SaveState(host);
-        EXPECT_FALSE(level.HasFailed() || host.HasFailed());
+        EXPECT_FALSE(level.HasFailed() || hud.HasFailed() || host.HasFailed());
         m_Play.reset();
         m_Play = std::make_unique<CMinigamePlay>();
         m_Play->Level.reset(qe::CQuestStructure::Instance().CreateLevel("L", m_Play->AsOwnerContext(), nullptr));
         EXPECT_TRUE(m_Play->Level->LoadState(level.GetData(), level.GetLength()));
         m_Play->Stack.SetLevel(m_Play->Level.get(), m_Play.get());
         m_Play->Level->InitScripts();
+        qe::CBinaryReader hudReader(hud.GetData(), hud.GetLength());
+        EXPECT_TRUE(m_Play->Hud.LoadState(hudReader, *m_Play->Level)) << "the HUD's block is refused";
         qe::CBinaryReader reader(host.GetData(), host.GetLength());
         EXPECT_TRUE(m_Play->Host.LoadState(reader));
         m_Play->Stack.ShowScene(m_Play->Level->GetStartScene());

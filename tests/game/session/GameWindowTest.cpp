@@ -10,6 +10,7 @@
 #include "game/session/GameWindow.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/Commands.h"
+#include "qe/scripts/SceneScripts.h"
 #include "qe/state/BinaryReader.h"
 #include "qe/state/BinaryWriter.h"
 #include "qe/world/Minigame.h"
@@ -187,6 +188,36 @@ TEST_F(GameWindowTest, ASceneSwitchWaitsFadesSavesAndFadesIn)
     // During the transition a press reaches the child widgets only.
     ASSERT_TRUE(window.GoToScene("hall"));
     EXPECT_FALSE(window.OnMouseDown({500, 400}, 0, 0, false));
+}
+
+// Play that stays in one place is saved 15 s of idle frames after the last save; frames
+// while the scripts are busy do not count.
+TEST_F(GameWindowTest, IdlePlayIsSavedFifteenSecondsAfterTheLastSave)
+{
+    LoadQuest(FlowQuestXml(false, false, "<image id=\"lamp\" guid=\"gLamp\" offset=\"0 0\" size=\"8 8\"/>"));
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    // The idle frames since the scene change's save have counted.
+    const int left = window.GetSaveCountdown();
+    ASSERT_GT(left, 1000);
+    ASSERT_LT(left, CGameWindow::kSaveCountdown);
+    window.GetLevel()->FindObjectByPath("hall/lamp")->AddStateFlags(qe::CSceneObject::StateHidden);
+    const std::string before = ReadDiskFile(m_Save);
+    Frame(window, left - 1000);
+    EXPECT_EQ(window.GetSaveCountdown(), 1000);
+    window.GetLevel()->GetScripts()->BeginBusy();
+    Frame(window, 5000);
+    window.GetLevel()->GetScripts()->EndBusy();
+    EXPECT_EQ(ReadDiskFile(m_Save), before);
+    Frame(window, 999);
+    EXPECT_EQ(ReadDiskFile(m_Save), before);
+    Frame(window, 1);
+    EXPECT_NE(ReadDiskFile(m_Save), before);
+    EXPECT_EQ(window.GetSaveCountdown(), CGameWindow::kSaveCountdown);
+    CGameWindow& continued = NewWindow();
+    ASSERT_EQ(continued.ContinueGame(), CGameWindow::SaveLoaded);
+    EXPECT_TRUE(continued.GetLevel()->FindObjectByPath("hall/lamp")->HasStateFlags(qe::CSceneObject::StateHidden));
 }
 
 TEST_F(GameWindowTest, ALevelChangeThenAQuitDuringTheBusyIntroLeavesALoadableSave)

@@ -124,6 +124,29 @@ TEST_F(LevelTest, PathsLookUpTheRestAfterTheFirstSlash)
     EXPECT_STREQ(level.FindObjectByPath("a/b")->GetName().GetText(), "b");
 }
 
+// A group's child is found by the path through its groups, and gives that path back.
+TEST_F(LevelTest, InnerPathsReachIntoGroups)
+{
+    CLevel& level = Make(test::QuestXml(
+        "<scene id=\"a\" guid=\"A\" flags=\"1\"/>",
+        "<scene_content guid=\"A\"><objects><group id=\"g\" guid=\"G\"><group id=\"h\" guid=\"H\">"
+        "<image id=\"piece\" guid=\"P\"/></group><image id=\"piece\" guid=\"Q\"/></group>"
+        "<image id=\"g/x\" guid=\"X\"/></objects></scene_content>"));
+    const CScene* scene = level.FindScene("a");
+    CSceneObject* deep = level.FindObjectByPath("a/g/h/piece");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(scene->GetInnerPath(deep), "g/h/piece");
+    CSceneObject* shallow = level.FindObjectByPath("a/g/piece");
+    ASSERT_NE(shallow, nullptr);
+    EXPECT_NE(shallow, deep);
+    EXPECT_EQ(scene->GetInnerPath(shallow), "g/piece");
+    // A whole name holding "/" comes first; a child's own name is no path of the scene.
+    EXPECT_STREQ(level.FindObjectByPath("a/g/x")->GetName().GetText(), "g/x");
+    EXPECT_EQ(level.FindObjectByPath("a/piece"), nullptr);
+    EXPECT_EQ(level.FindObjectByPath("a/g/h/none"), nullptr);
+    EXPECT_EQ(scene->GetInnerPath(nullptr), "");
+}
+
 TEST(CompareZ, TiesGoToTheGreaterGuid)
 {
     const std::string xml = test::OneSceneXml(

@@ -1,6 +1,7 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
 
 #include "game/minigames/puzzles/BeltsMinigame.h"
+#include "qe/objects/ClipObject.h"
 #include "qe/objects/ImageObject.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
@@ -279,19 +280,59 @@ TEST_F(BeltsTest, SkipShowsTheWinningBeltsAndCompletesAfterThePause)
     EXPECT_EQ(BeltNamed("belt_fill_1").Fade, Belts::Untouched);
     EXPECT_EQ(belts.GetStartBelt().Fade, Belts::FadedOut);
     EXPECT_EQ(belts.GetFinishBelt().Fade, Belts::FadingIn);
-    for (int n : {1, 4})
+    for (int n : {1, 4, 7})
         EXPECT_TRUE(belts.GetPulley(n).Chained);
-    EXPECT_FALSE(Hidden("pulleys/1")); // chained pulleys keep their picture
+    EXPECT_FALSE(Hidden("pulleys/1")); // the chain's start keeps its picture
+    // The rest of the solution turns; pulleys off it stay still.
     for (int n : {2, 7, 11}) {
         SCOPED_TRACE(n);
-        EXPECT_TRUE(Hidden("pulleys/" + std::to_string(n)));
-        EXPECT_FALSE(Hidden("pulleys/" + std::to_string(n) + "_anim"));
+        EXPECT_EQ(Hidden("pulleys/" + std::to_string(n)), n == 7);
         EXPECT_TRUE(Hidden("pulleys/" + std::to_string(n) + "_glow"));
     }
     Frame(31);
     EXPECT_EQ(CompleteCalls(), 0);
     Frame();
     ExpectSolvedOnce();
+}
+
+// The picture a skip leaves is the one the solution leaves: the winning belts, only the
+// solution's pulleys turning, and every belt faded out hidden, so that a continued game
+// shows no belt again.
+TEST_F(BeltsTest, ASkipLeavesThePictureOfTheSolvedChain)
+{
+    const auto finished = [this](const std::function<void()>& play) {
+        // As the demo starts them: every belt but the start and every turning clip hidden.
+        Open(HiddenByData(DemoObjects("belt_win_"), {"<image id=\"belt_finish", "<image id=\"belt_win",
+                                                     "<image id=\"belt_4_2", "<image id=\"belt_fill", "<clip id"}));
+        play();
+        for (int frame = 0; frame < 200 && m_Play->Host.GetCreatedCount() > 0; ++frame)
+            Frame();
+        EXPECT_EQ(m_Play->Host.GetCreatedCount(), 0u);
+        std::vector<std::string> shown;
+        for (const std::string& look : Looks()) {
+            if (look.find(" hidden") == std::string::npos)
+                shown.push_back(look);
+        }
+        return shown;
+    };
+    const std::vector<std::string> solved = finished([this] {
+        ClickPulley(4);
+        ClickPulley(7);
+    });
+    const std::vector<std::string> skipped = finished([this] {
+        ClickPulley(4);
+        ClickPulley(2);
+        ClickPulley(4); // taken back
+        Frame(20);
+        m_Puzzle->Skip();
+    });
+    EXPECT_EQ(skipped, solved);
+    EXPECT_TRUE(Hidden("belt_start"));
+    EXPECT_TRUE(Hidden("belt_4_2_clock_clock"));
+    EXPECT_FALSE(Hidden("pulleys/7_anim"));
+    EXPECT_TRUE(static_cast<qe::CClipObject*>(Object("pulleys/7_anim"))->IsPlaying());
+    EXPECT_TRUE(Hidden("pulleys/2_anim"));
+    EXPECT_FALSE(Hidden("pulleys/2"));
 }
 
 TEST_F(BeltsTest, TimesOfZeroFadeAndCompleteInOneFrame)

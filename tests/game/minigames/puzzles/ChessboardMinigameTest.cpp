@@ -272,5 +272,24 @@ TEST_F(ChessboardTest, SkipWithAPartCarriedLetsGoAndTakesNoInput)
     EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
 }
 
+// A game saved with a part on the pointer (the glow lit by it) loads: the part lies where
+// it was picked up, nothing is lit, and it can be carried in as before.
+TEST_F(ChessboardTest, AGameSavedWithAPartCarriedLoadsWithThePartBackAndNoGlow)
+{
+    Chessboard();
+    Down(X(3), kLooseY);
+    ASSERT_TRUE(Move(X(3), kBoardY - 1));
+    ASSERT_TRUE(Hidden("out/3"));
+    ASSERT_FALSE(Hidden("glows/3"));
+
+    Reload();
+    EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
+    EXPECT_FALSE(Hidden("out/3"));
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_TRUE(Hidden("glows/" + std::to_string(k))) << k;
+    Drag(3, X(3), kBoardY);
+    EXPECT_TRUE(Part(3).Placed);
+}
+
 } // namespace
 } // namespace game::test

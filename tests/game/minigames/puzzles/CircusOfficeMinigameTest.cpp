@@ -293,6 +293,25 @@ TEST_F(CircusOfficeTest, SkipSolvesAtOnce)
     ExpectSolvedOnce();
 }
 
+// A skip while the ball fades home ends that fade: every picture at its final opacity.
+TEST_F(CircusOfficeTest, SkipDuringTheBallsReturnEndsItsFade)
+{
+    CCircusOfficeMinigame& office = Office(1, 1, SeedEndingAt(false, 1));
+    Turn();
+    const int wrong = office.GetBallSlot() == 0 ? 2 : 0;
+    Pick(wrong);
+    Click(20, 700);
+    Frame(5);
+    ASSERT_GT(Opacity("ball"), 0.0f);
+    ASSERT_LT(Opacity("ball"), 1.0f);
+    office.Skip();
+    Frame(3);
+    EXPECT_EQ(Opacity("ball"), 1.0f);
+    EXPECT_EQ(Opacity("thimbles/thimble_2"), 1.0f);
+    EXPECT_EQ(Opacity("thimbles/thimble_" + std::to_string(wrong + 1)), 0.0f);
+    ExpectSolvedOnce();
+}
+
 // The demo's one-second video: the cover and the shuffle play out before the guess.
 TEST_F(CircusOfficeTest, TheVideosPlayOutBeforeTheGuess)
 {

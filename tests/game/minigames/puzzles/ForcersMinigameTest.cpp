@@ -385,5 +385,38 @@ TEST_F(ForcersTest, TheSkipButtonLeavesTheKeyToUse)
     TurnTheKey();
 }
 
+// The key leaves the inventory when used, and nothing of the engine is saved: a game
+// saved while the forcers stop restarts the engine with the key given back, so that it
+// can be solved again.
+TEST_F(ForcersTest, AGameSavedAfterTheKeyWasUsedGivesItBackToSolveTheRestartedEngine)
+{
+    InStep();
+    HallObject("key")->AddStateFlags(qe::CSceneObject::StateHidden); // taken from its scene
+    Hold("key");
+    ASSERT_TRUE(UntilTheGrooveGlows());
+    ASSERT_TRUE(Click(kKeyX, kKeyY));
+    ASSERT_EQ(m_Puzzle->GetState(), Forcers::StateStopping);
+    ASSERT_FALSE(m_Play->GetInventory().Contains(HallObject("key")));
+
+    Forcers& engine = Reload();
+    EXPECT_EQ(engine.GetState(), Forcers::StateStarting);
+    EXPECT_TRUE(m_Play->GetInventory().Contains(HallObject("key")));
+    Frame();
+    ASSERT_TRUE(Click(ValveX(1), kValveY));
+    Frame(7);
+    ASSERT_EQ(engine.GetState(), Forcers::StateInStep);
+    TurnTheKey();
+}
+
+// A key still lying in its scene was never taken: a continued engine gives none.
+TEST_F(ForcersTest, AContinuedEngineGivesNoKeyThatWasNeverTaken)
+{
+    Engine();
+    Frame();
+    Reload();
+    EXPECT_FALSE(m_Play->GetInventory().Contains(HallObject("key")));
+    EXPECT_EQ(m_Play->GetInventory().GetCount(), 0u);
+}
+
 } // namespace
 } // namespace game::test

@@ -60,6 +60,18 @@ std::string GearsObjects()
            Polygon("static_area_2", 900, 60, 10, 10) + Polygon("gears_store_area", 800, 550, 200, 200);
 }
 
+// Every guid made short and unique, so that a saved level loads back: the names' guids
+// share their first eleven characters ("ggear_stati...") or repeat ("garea_1").
+std::string WithUniqueGuids(std::string objects)
+{
+    int next = 0;
+    for (size_t at = objects.find("guid=\""); at != std::string::npos; at = objects.find("guid=\"", at + 1)) {
+        const size_t start = at + 6;
+        objects.replace(start, objects.find('"', start) - start, "u" + std::to_string(++next));
+    }
+    return objects;
+}
+
 class GearsTest : public PuzzleFixture<CGearsMinigame> {
 protected:
     CGearsMinigame& Gears(const std::string& pivots = "3 7 12")
@@ -210,6 +222,29 @@ TEST_F(GearsTest, SkipWithAGearCarriedLetsGoAndTakesNoInput)
     Move(static_cast<int>(from.X) + 50, static_cast<int>(from.Y) + 20);
     ExpectSkipTakesNoInput();
     EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
+}
+
+// A game saved in the pause after the last gear restarts the puzzle: the pictures only
+// solving shows are back as the data starts them, the background still.
+TEST_F(GearsTest, AGameSavedInThePauseAfterTheLastGearRestartsWithoutTheSolvedPictures)
+{
+    std::string objects = HiddenByData(GearsObjects(), {"<clip id=\"gear_last\"", "<clip id=\"background_active\""});
+    objects.insert(objects.find(" ", objects.find("<clip id=\"background_active\"") + 6), " animation_flags=\"0\"");
+    Open("minigame_gears", WithUniqueGuids(objects),
+         Argument("gear_pivots", "3 7 12") + Argument("after_completing_time", "500"));
+    Drag(1, AxlePlace(3));
+    Drag(3, AxlePlace(12));
+    Drag(2, AxlePlace(7));
+    ASSERT_TRUE(m_Puzzle->IsSolved());
+    ASSERT_TRUE(Hidden("gear_static_last"));
+    ASSERT_TRUE(static_cast<qe::CClipObject*>(Object("background_active"))->IsPlaying());
+
+    CGearsMinigame& gears = Reload();
+    EXPECT_FALSE(gears.IsSolved());
+    EXPECT_TRUE(Hidden("gear_last"));
+    EXPECT_FALSE(Hidden("gear_static_last"));
+    EXPECT_TRUE(Hidden("background_active"));
+    EXPECT_FALSE(static_cast<qe::CClipObject*>(Object("background_active"))->IsPlaying());
 }
 
 } // namespace

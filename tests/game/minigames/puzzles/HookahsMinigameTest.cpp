@@ -168,5 +168,23 @@ TEST_F(HookahsTest, SkipDuringADragLetsGoAndTakesNoMoreParts)
     }
 }
 
+// A game saved with a part on the pointer over a hookah (its glows lit) loads and
+// restarts: the part back in its place, no glow lit, and the drag works again.
+TEST_F(HookahsTest, AGameSavedWithAPartCarriedLoadsAndRestartsUnlit)
+{
+    Hookahs();
+    ASSERT_TRUE(Click(100, 200));
+    Move(750, 200);
+    ASSERT_TRUE(Hidden("parts/hookah_2_part_1"));
+    ASSERT_FALSE(Hidden(In(2, "glow_1")));
+
+    Reload();
+    EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
+    EXPECT_FALSE(Hidden("parts/hookah_2_part_1"));
+    for (int p = 1; p <= 4; ++p)
+        EXPECT_TRUE(Hidden(In(2, "glow_" + std::to_string(p)))) << p;
+    EXPECT_TRUE(Drag(2, 1, 2));
+}
+
 } // namespace
 } // namespace game::test

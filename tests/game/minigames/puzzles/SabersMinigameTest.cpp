@@ -121,6 +121,26 @@ TEST_F(SabersTest, SkipStaggersTheRestByIndexKeepingGaps)
     ExpectSolvedOnce();
 }
 
+// A saber drawn and fading out when the skip comes fades on from where it was; the rest
+// keep their turns from the skip start.
+TEST_F(SabersTest, SkipLetsAFadingSaberFadeOnFromWhereItWas)
+{
+    CSabersMinigame& sabers = Sabers(SabersArguments(""));
+    ClickSaber(3);
+    Frame(1, 150);
+    ASSERT_NEAR(Opacity(3, "saber"), 0.5f, 1e-4);
+    sabers.Skip();
+    Frame(1, 30);
+    EXPECT_NEAR(Opacity(3, "saber"), 0.4f, 1e-4);
+    EXPECT_NEAR(Opacity(3, "light"), 0.4f, 1e-4);
+    EXPECT_NEAR(Opacity(1, "saber"), 0.9f, 1e-4);
+    EXPECT_FLOAT_EQ(Opacity(2, "saber"), 1.0f); // index 1 waits 100 ms
+    Frame(1, 120);
+    EXPECT_TRUE(sabers.GetBlock(2).Done);
+    Frame(1, 1300);
+    ExpectSolvedOnce();
+}
+
 TEST_F(SabersTest, SaberNumbersOutsideTheBlockAreLoggedAndLeftOut)
 {
     kt::graphics::test::CLogCapture log;

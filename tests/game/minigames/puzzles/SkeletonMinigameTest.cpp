@@ -167,5 +167,21 @@ TEST_F(SkeletonTest, SkipWithAStoneCarriedLetsGoAndTakesNoInput)
     EXPECT_FALSE(m_Play->GetCursorItem().IsHolding());
 }
 
+// Every stone is a child "original" of a group of its own: a game saved with one on the
+// pointer loads with that one back in its place, and it can be carried home.
+TEST_F(SkeletonTest, AGameSavedWithAStoneCarriedLoadsWithTheStoneBack)
+{
+    Skeleton();
+    ASSERT_TRUE(Click(StoneX(3), kStoneY));
+    ASSERT_TRUE(Hidden("part_3/original"));
+
+    Reload();
+    EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_FALSE(Hidden("part_" + std::to_string(k) + "/original")) << k;
+    EXPECT_TRUE(Drag(StoneX(3), kStoneY, StoneX(3), kPlaceY));
+    EXPECT_TRUE(m_Puzzle->GetPart(2).Placed);
+}
+
 } // namespace
 } // namespace game::test

@@ -232,5 +232,24 @@ TEST_F(SwitchboardTest, AMoveHoldsTheSkipBackAndTheSkipTakesNoInput)
     ExpectSkipHeldBackTillTheMoveEnds();
 }
 
+// A game saved while a lever slides restarts idle, with every track hidden as the data
+// starts it.
+TEST_F(SwitchboardTest, AGameSavedDuringAMoveRestartsWithNoTrackLit)
+{
+    Open("minigame_switchboard", HiddenByData(SwitchboardObjects(), {"<image id=\"glow_track_"}),
+         SwitchboardArguments());
+    ClickSlot(3);
+    Frame(13);
+    ClickSlot(6); // 3 -> 6 uses "glow_track_36"
+    Frame(8);
+    ASSERT_EQ(m_Puzzle->GetPhase(), CSwitchboardMinigame::PhaseMoving);
+    ASSERT_FALSE(Hidden("glow/glow_track_36"));
+
+    CSwitchboardMinigame& board = Reload();
+    EXPECT_EQ(board.GetPhase(), CSwitchboardMinigame::PhaseIdle);
+    for (const char* track : {"36", "65", "58", "14", "45", "69", "25", "47"})
+        EXPECT_TRUE(Hidden(std::string("glow/glow_track_") + track)) << track;
+}
+
 } // namespace
 } // namespace game::test
