@@ -12,6 +12,7 @@
 #include "qe/objects/GroupObject.h"
 #include "qe/state/BinaryWriter.h"
 #include "qe/world/Scene.h"
+#include "qe/world/SceneView.h"
 #include "sound/NullSoundPort.h"
 #include "sound/SoundPort.h"
 
@@ -182,8 +183,15 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
         CMinigame* minigame = FindByBlock(fresh.GetMinigameHost(), guid);
         if (!minigame || !minigame->GetScene())
             return open + "the open mini-game is not there after the save";
+        // Seen as the player sees it: its close-up opened again.
+        qe::CSceneView view;
+        view.SetScene(minigame->GetScene());
+        minigame->Activate(&view);
+        minigame->OnActivated();
         const std::string difference =
             FirstPictureDifference(pictures, TakeObjectPictures(*minigame->GetScene(), nullptr));
+        minigame->Deactivate();
+        view.SetScene(nullptr);
         if (!difference.empty())
             return std::string(minigame->GetMinigameName()) + ": " + difference;
     }
