@@ -15,6 +15,11 @@ namespace game {
 
 CMinigameHost::CMinigameHost()
 {
+    ReceiveNewMinigames();
+}
+
+void CMinigameHost::ReceiveNewMinigames()
+{
     qe::CMinigameFactory::Instance().SetCreatedCallback(&CMinigameHost::OnCreated, this);
 }
 

@@ -40,6 +40,8 @@ public:
 
     // Deactivates and deletes every mini-game (level start and before a save is read).
     void Clear();
+    // Receives the factory's new mini-games again (after another host took them).
+    void ReceiveNewMinigames();
     void OnMinigameCreated(qe::CMinigameBase* minigame);
 
     void Update();

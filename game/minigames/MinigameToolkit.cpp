@@ -160,6 +160,13 @@ int MinigameRandom()
     return static_cast<int>(RandomEngine()() % 32768u);
 }
 
+CMinigameRandomKept::CMinigameRandomKept() : m_Engine(RandomEngine()) {}
+
+CMinigameRandomKept::~CMinigameRandomKept()
+{
+    RandomEngine() = m_Engine;
+}
+
 void HideObject(qe::CSceneObject* object)
 {
     if (object)

@@ -4,6 +4,7 @@
 #include "core/math/Vector2.h"
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,18 @@ float Fraction(float elapsed, float duration);
 void SeedMinigameRandom(uint32_t seed);
 // 0 .. 32767, as the C library's rand() gives on the original platform.
 int MinigameRandom();
+// The sequence's place while it lives, given back when it goes: what runs in between
+// draws nothing from the sequence the game goes on with.
+class CMinigameRandomKept {
+public:
+    CMinigameRandomKept();
+    ~CMinigameRandomKept();
+    CMinigameRandomKept(const CMinigameRandomKept&) = delete;
+    CMinigameRandomKept& operator=(const CMinigameRandomKept&) = delete;
+
+private:
+    std::minstd_rand m_Engine;
+};
 
 // The state word's hidden bit: Hide stores the whole word, as the mini-games do.
 void HideObject(qe::CSceneObject* object);

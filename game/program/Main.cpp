@@ -5,6 +5,7 @@
 #include "core/diag/CrashHandler.h"
 #include "core/text/Utf.h"
 #include "game/frontend/PreviewArguments.h"
+#include "game/session/SaveCheck.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/VersionText.h"
 #include "platform/dialog/MessageBox.h"
@@ -57,6 +58,14 @@ std::string OptionPath(int argc, char** argv, const char* option)
     return {};
 }
 
+bool HasOption(int argc, char** argv, const char* option)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == option)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,10 +83,18 @@ int main(int argc, char** argv)
     kt::diag::InstallCrashHandler();
     if (!IsFirstInstance())
         return 0;
-    // Test runs: "--replay <file>" plays recorded input on a fixed frame clock, and
-    // "--replay-frame <file>" keeps the last frame as a picture.
+    // Test runs: "--replay <file>" plays recorded input on a fixed frame clock,
+    // "--replay-frame <file>" keeps the last frame as a picture, and "--check-saves"
+    // loads the game as saved at every press and release of the replay beside it
+    // ("--check-saves-known <file>": the faults it meets that are not yet mended).
     const std::string replay = OptionPath(argc, argv, "--replay");
     const std::string replayFrame = OptionPath(argc, argv, "--replay-frame");
+    if (!replay.empty() && HasOption(argc, argv, "--check-saves")) {
+        game::EnableSaveCheck(replay);
+        const std::string known = OptionPath(argc, argv, "--check-saves-known");
+        if (!known.empty())
+            game::ExpectSaveCheckFaults(known);
+    }
     std::string programFolder;
     if (kt::platform::GetProgramFolder(programFolder))
         kt::platform::SetWorkingDirectory(programFolder);
@@ -97,5 +114,7 @@ int main(int argc, char** argv)
         }
         application.Shutdown();
     }
+    if (game::HasSaveCheckFailed())
+        status = 1;
     return status;
 }

@@ -39,9 +39,13 @@ uint32_t DebugLevel()
 
 } // namespace
 
-CGameWindow::CGameWindow()
+CGameWindow::CGameWindow() : CGameWindow(SBeside{})
 {
     g_Instance = this;
+}
+
+CGameWindow::CGameWindow(SBeside)
+{
     if (kt::core::CApplication* application = kt::core::GetApplication()) {
         if (!kt::gui::LoadWindowDescription(*this, application->GetSettings(), kWindowId))
             kt::core::CLog::Instance().Print("game", kt::core::LogError,

@@ -40,6 +40,10 @@ public:
     static constexpr int kKeySpace = 10010;
 
     CGameWindow();
+    // A window that leaves Instance as it is: a game the save check loads beside the one
+    // being played.
+    struct SBeside {};
+    explicit CGameWindow(SBeside);
     ~CGameWindow() override;
 
     // The window constructed last, while it lives.
@@ -70,6 +74,13 @@ public:
     // previous snapshot) while the scripts are busy, the level is completing, or the
     // state outgrows the buffer.
     bool Snapshot() override;
+    // The snapshot into writer, allocated to GetSaveSize; the refusals of Snapshot.
+    bool WriteSnapshot(qe::CBinaryWriter& writer);
+    // The level, HUD and host blocks as a save holds them; the level block's length.
+    uint32_t WriteStateBlocks(qe::CBinaryWriter& writer);
+    // The checks of ReadSaveFile on a snapshot in memory, named name in log lines; the
+    // level is kept but not shown, and nothing plays (the save check's fresh game).
+    int LoadForCheck(const uint8_t* bytes, size_t size, const std::string& name);
     // A fresh snapshot to the current profile's save file; the file it replaces becomes
     // the ".bp" copy. A snapshot of an earlier level is never written.
     void WriteSaveFile();

@@ -1,5 +1,6 @@
 // The game window's parts as the pointer routing sees them.
 #include "game/session/GameWindow.h"
+#include "game/session/SaveCheck.h"
 
 #include "game/session/InputRouting.h"
 #include "gui/desktop/CursorManager.h"
@@ -83,8 +84,11 @@ const char* CGameWindow::HeldItemName()
 
 bool CGameWindow::OnMouseDown(const CPoint& point, int button, int modifiers, bool pass)
 {
+    NoteMinigameStarts(*this);
     CRoutes routes(*this);
-    return RouteMouseDown(routes, point, button, modifiers, pass);
+    const bool taken = RouteMouseDown(routes, point, button, modifiers, pass);
+    CheckSave(*this, "press", point);
+    return taken;
 }
 
 bool CGameWindow::OnDoubleClick(const CPoint& point, int modifiers, bool pass)
@@ -96,7 +100,9 @@ bool CGameWindow::OnDoubleClick(const CPoint& point, int modifiers, bool pass)
 bool CGameWindow::OnMouseUp(const CPoint& point, int button, int modifiers, bool pass)
 {
     CRoutes routes(*this);
-    return RouteMouseUp(routes, point, button, modifiers, pass);
+    const bool taken = RouteMouseUp(routes, point, button, modifiers, pass);
+    CheckSave(*this, "release", point);
+    return taken;
 }
 
 bool CGameWindow::OnMouseMove(const CPoint& point, int modifiers, bool pass)

@@ -4,6 +4,7 @@
 #include "core/diag/Log.h"
 #include "core/io/Checksum.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/session/SaveLayout.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DiskPath.h"
 #include "platform/fs/FileMapping.h"
@@ -18,25 +19,10 @@ namespace game {
 
 namespace {
 
-constexpr uint32_t kHeaderSize = 204; // two name records and three block sizes
-constexpr uint32_t kChecksumSize = 4;
+constexpr uint32_t kHeaderSize = kSaveHeaderSize;
+constexpr uint32_t kChecksumSize = kSaveChecksumSize;
 const char* const kBackupSuffix = ".bp";
 const char* const kCorruptSuffix = ".corrupt";
-
-// Some position at or after from holds the CRC of every byte before it, as the
-// checksum after the host block does.
-bool HasChecksumAfter(const uint8_t* bytes, size_t size, size_t from)
-{
-    uint32_t crc = kt::core::Crc32(bytes, from);
-    for (size_t at = from; at + kChecksumSize <= size; ++at) {
-        uint32_t stored;
-        std::memcpy(&stored, bytes + at, sizeof stored);
-        if (stored == crc)
-            return true;
-        crc = kt::core::Crc32Continue(crc, bytes + at, 1);
-    }
-    return false;
-}
 
 void LogUnusable(const std::string& path, const char* reason)
 {
@@ -111,23 +97,28 @@ bool CGameWindow::Snapshot()
 {
     if (m_SavingDisabled)
         return true;
+    qe::CBinaryWriter& writer = m_Buffers[1 - m_Current];
+    if (!WriteSnapshot(writer))
+        return false;
+    m_Current = 1 - m_Current;
+    m_SnapshotTaken = true;
+    return true;
+}
+
+bool CGameWindow::WriteSnapshot(qe::CBinaryWriter& writer)
+{
     qe::CScene* location = GetLocation();
     if (!m_Level || !location || m_Level->IsScriptBusy() || m_LevelComplete)
         return false;
     const uint32_t levelSize = m_Level->GetStateSize();
-    qe::CBinaryWriter& writer = m_Buffers[1 - m_Current];
     writer.ClearLength();
     writer.WriteName(m_Level->GetName());
     writer.WriteName(location->GetName());
     writer.WriteInt32(static_cast<int32_t>(levelSize));
     writer.WriteInt32(static_cast<int32_t>(m_Hud.GetStateSize()));
     writer.WriteInt32(static_cast<int32_t>(m_Host.GetStateSize()));
-    m_Level->SaveState(writer);
     // A level whose objects changed in number no longer fits its declared block.
-    const bool levelFits = writer.GetLength() == kHeaderSize + levelSize;
-    m_Hud.SaveState(writer);
-    m_Host.DeleteFinished();
-    m_Host.SaveState(writer);
+    const bool levelFits = WriteStateBlocks(writer) == levelSize;
     const uint32_t length = writer.GetLength();
     if (!writer.HasFailed())
         writer.WriteInt32(static_cast<int32_t>(kt::core::Crc32(writer.GetData(), length)));
@@ -139,9 +130,18 @@ bool CGameWindow::Snapshot()
                                          m_Level->GetName().GetText(), GetSaveSize());
         return false;
     }
-    m_Current = 1 - m_Current;
-    m_SnapshotTaken = true;
     return true;
+}
+
+uint32_t CGameWindow::WriteStateBlocks(qe::CBinaryWriter& writer)
+{
+    const uint32_t levelStart = writer.GetLength();
+    m_Level->SaveState(writer);
+    const uint32_t levelLength = writer.GetLength() - levelStart;
+    m_Hud.SaveState(writer);
+    m_Host.DeleteFinished();
+    m_Host.SaveState(writer);
+    return levelLength;
 }
 
 bool CGameWindow::GetSavePath(std::string& path) const
@@ -221,6 +221,18 @@ int CGameWindow::ReadSaveFile(const std::string& path)
     return SaveLoaded;
 }
 
+int CGameWindow::LoadForCheck(const uint8_t* bytes, size_t size, const std::string& name)
+{
+    std::unique_ptr<qe::CLevel> level;
+    qe::CScene* scene = nullptr;
+    const int result = ReadMappedSave(bytes, size, name, level, scene);
+    if (result == SaveLoaded)
+        m_Level = std::move(level);
+    else if (level)
+        m_RetiredLevels.push_back(std::move(level)); // its scripts may have handed out pointers
+    return result;
+}
+
 int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::string& path,
                                 std::unique_ptr<qe::CLevel>& level, qe::CScene*& scene)
 {
@@ -250,7 +262,7 @@ int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::st
     // Building the level costs far more than the checksum, and the scripts start before the
     // HUD and host blocks are read (the host's block names the mini-games they open), so a
     // file whose checksum fits nowhere is refused first.
-    if (!HasChecksumAfter(bytes, size, kHeaderSize + levelSize)) {
+    if (FindSaveChecksum(bytes, size, kHeaderSize + levelSize) == size) {
         LogUnusable(path, "its checksum does not match");
         return SaveUnusable;
     }

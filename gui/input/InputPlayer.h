@@ -46,6 +46,8 @@ public:
 
     uint32_t GetRecordCount() const { return m_Count; }
     uint32_t GetNextIndex() const { return m_Next; }
+    // The recorded time of the record delivered last; 0 before the first.
+    int32_t GetDeliveredTime() const { return m_Next > 0 && m_Next <= m_Records.size() ? m_Records[m_Next - 1].Time : 0; }
 
 private:
     void Deliver(CDesktop& desktop, const SReplayRecord& record);

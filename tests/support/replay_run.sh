@@ -9,12 +9,17 @@
 #   run_killed NAME REPLAY CONDITION
 #                             like run on a fresh data folder, but the program is killed
 #                             (SIGKILL) as soon as the condition (a command line) holds
+#   Every run checks the save at each press and release of its replay (--check-saves):
+#   a fault the check meets fails the run, unless save_check_known.txt beside this
+#   file names it as not yet mended.
 #   app_lines, game_lines     the log's lines of that category, without their prefix
 #   pixel FILE X Y            "r g b" of a pixel of a 1024 x 768 frame
 #   replay_file NAME          a replay $tmp/NAME.replay from replay lines on standard input
 #   into_play DIFFICULTY SHIFT SCRIPT
 #                             the main menu's way into play, then the script's lines
 #   block_state SAVE GUID     the saved state byte of the script block of that guid
+
+save_check=(--check-saves --check-saves-known "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/save_check_known.txt")
 
 replay_scratch() {
   e2e_scratch
@@ -47,14 +52,14 @@ run() {
   # The game clock is fixed, so a run's length in game time never changes, but its wall
   # time grows with the machine's load (a sanitizer build at a few frames a second): the
   # limit only catches a hang.
-  timeout 600 "$program" --replay "$replay" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
+  timeout 600 "$program" --replay "$replay" "${save_check[@]}" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
   [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }
 }
 
 run_killed() {
   local name=$1 replay=$2 condition=$3
   run_data "$name"
-  "$program" --replay "$replay" >"$tmp/$name.out" 2>&1 &
+  "$program" --replay "$replay" "${save_check[@]}" >"$tmp/$name.out" 2>&1 &
   local game=$!
   pids+=("$game")
   # Only a hang should reach the limit (see run).

@@ -89,7 +89,8 @@ saved_state() {
 }
 complaints() {
   local lines
-  lines=$(grep -a '\[minigame\]' "$log" || true)
+  # Warnings and errors; a note of what a load settles is no complaint.
+  lines=$(grep -a '\[minigame\]\[[23]\]' "$log" || true)
   [ -z "$lines" ] || fail "the mini-game complained: $lines"
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+#include "core/math/Vector2.h"
+
+#include <string>
+
+namespace game {
+
+class CGameWindow;
+
+// The save check of test runs: at every press and release the game's state, as a quit
+// would save it, is loaded into a fresh game beside the one being played. It must load;
+// the objects of the open mini-game must be at their start pictures (a mini-game that
+// restarts) or as they were (one that keeps its state in the save), with nothing left on
+// the pointer; and that game, saved again, must write what it read. Each fault is told
+// on standard error and in the log, and the program ends with a failure.
+void EnableSaveCheck(const std::string& replayName);
+// The faults not yet mended, one a line ("#" lines left out): a fault whose text holds a
+// line is told as known and fails nothing. A list that cannot be read fails the run.
+void ExpectSaveCheckFaults(const std::string& path);
+// Off again, its faults and start pictures forgotten.
+void StopSaveCheck();
+bool IsSaveCheckEnabled();
+bool HasSaveCheckFailed();
+
+// Before the game window hands on a press: the start pictures of the mini-games opened
+// since the last one.
+void NoteMinigameStarts(CGameWindow& game);
+// After it handed on a press ("press") or a release ("release") at point.
+void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& point);
+
+} // namespace game
