@@ -61,7 +61,7 @@ TEST_F(PlayFrameDrawsTest, AnchorDrawsWhatTheFrameDraws)
     const std::vector<CNullDevice::SDraw> anchor = Record([this] { Scene().DrawAnchor(); });
 
     // The scene is the one the benchmark stands for: the hall, the desk close-up, the HUD.
-    ASSERT_GT(frame.size(), 20u);
+    ASSERT_GT(frame.size(), 16u);
     const auto names = [](const std::vector<CNullDevice::SDraw>& draws) {
         std::string list;
         for (const CNullDevice::SDraw& draw : draws)

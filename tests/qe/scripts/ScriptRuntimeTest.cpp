@@ -119,13 +119,13 @@ TEST_F(ScriptRuntimeTest, DemoQuestWalk)
     EXPECT_EQ(Calls[before + 1].Name, "complete_level");
     EXPECT_TRUE(BlockAs<CActionBlock>("bOpenExit")->IsDone());
 
-    // The scripts' state: 4 + (8 + 4 + 9 x 14) + (8 + 4 + 9 x 3) + (8 + 4 + 9 x 2) bytes
+    // The scripts' state: 4 + (8 + 4 + 9 x 16) + (8 + 4 + 9 x 3) + (8 + 4 + 9 x 2) bytes
     // (hall, desk, street), 8 + 4 + 9 x 11 for the first workshop and 8 + 4 + 9 x 2 for each
     // of its ten puzzles, 8 + 4 + 9 x 11 for the second workshop and 8 + 4 + 9 x 2 for each
     // of its ten puzzles, 8 + 4 + 9 x 10 for the third workshop and 8 + 4 + 9 x 2 for each
     // of its nine puzzles, and it loads into
     // a fresh level: the key taken re-delivers to the exit, which is then usable.
-    EXPECT_EQ(Scripts().GetStateSize(), 1414u);
+    EXPECT_EQ(Scripts().GetStateSize(), 1432u);
     for (const auto* state : {&beforeKey, &withKey}) {
         std::unique_ptr<CLevel> fresh = Another("level_01");
         CBinaryReader reader(state->data(), uint32_t(state->size()));
