@@ -30,10 +30,8 @@ namespace kt::bench {
 
 // How the play screen lays out a close-up's caption.
 constexpr uint32_t kCaptionLayout = 584;
-// The HUD's buttons: strips of four frames, the menu button's label centred in it.
+// The HUD's buttons: strips of four frames.
 constexpr int kStripFrames = 4;
-constexpr int kMenuLabelId = 26;
-constexpr uint32_t kMenuLabelLayout = 0x240;
 
 class CPlayFrameScene {
 public:
@@ -210,8 +208,8 @@ private:
     }
 
     // The HUD over a close-up as the demo lays it out on a 1024 x 768 screen: the strip's
-    // frame and scroll buttons, the padlock, the notepad and hint buttons, and the menu
-    // button slid out above the screen with its label.
+    // frame and scroll buttons, the padlock, the notepad and hint buttons. The menu button,
+    // slid out above the screen, is clipped to it and draws nothing.
     void AddHud()
     {
         const core::CColor white(0xFFFFFFFFu);
@@ -232,13 +230,6 @@ private:
         Add(EKind::Quad, textures.FindImage("gui_notepad_button_normal"), core::CRectF(0.0f, 620.0f, 120.0f, 148.0f),
             white);
         Add(EKind::Quad, textures.FindImage("gui_hint_button"), core::CRectF(929.0f, 643.0f, 100.0f, 130.0f), white);
-        const core::CRectF menu(5.0f, -40.0f, 120.0f, 40.0f);
-        Add(EKind::Strip, textures.FindImage("windows_button"), menu, white);
-        SPicture& label = Add(EKind::PlainText, nullptr, menu, white);
-        label.Font = core::CFontManager::Instance().FindFont("tahoma14item");
-        label.Text = core::CStringTable::Instance().GetString(kMenuLabelId);
-        label.TextRect = core::CRect(5, -40, 120, 40);
-        label.Layout = kMenuLabelLayout;
     }
 
     double m_Now = 1000.0;
