@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace kt::platform {
 namespace {
@@ -14,6 +15,14 @@ std::mutex g_handlerLock;
 MessageBoxHandler g_handler;
 OkCancelHandler g_okCancelHandler;
 std::atomic<bool> g_unattended{false};
+
+// A run nobody answers (tests, scripted runs) says so in KT_UNATTENDED, so that any
+// program it starts logs its boxes instead of waiting on them.
+bool Unattended()
+{
+    const char* unattended = std::getenv("KT_UNATTENDED");
+    return g_unattended || (unattended && *unattended && std::string(unattended) != "0");
+}
 
 bool HasDisplay()
 {
@@ -35,7 +44,7 @@ bool ShowMessageBoxOnScreen(const std::string& caption, const std::string& messa
         handler(caption, message);
         return true;
     }
-    return !g_unattended && HasDisplay() && RunMessageBox(caption, message, BoxButtons::Ok) == BoxOutcome::Ok;
+    return !Unattended() && HasDisplay() && RunMessageBox(caption, message, BoxButtons::Ok) == BoxOutcome::Ok;
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& message)
@@ -59,7 +68,7 @@ bool AskOkCancel(const std::string& caption, const std::string& message)
     }
     if (handler)
         return handler(caption, message);
-    if (!g_unattended && HasDisplay()) {
+    if (!Unattended() && HasDisplay()) {
         const BoxOutcome outcome = RunMessageBox(caption, message, BoxButtons::OkCancel);
         if (outcome == BoxOutcome::Ok || outcome == BoxOutcome::Cancel)
             return outcome == BoxOutcome::Ok;

@@ -23,8 +23,9 @@ bool AskOkCancel(const std::string& caption, const std::string& message);
 // Replaces the way questions are asked; an empty handler restores the default.
 void SetOkCancelHandler(OkCancelHandler handler);
 
-// For runs that nobody watches (recorded input, tests): boxes go to standard error as
-// without a display, and questions are answered Cancel. A handler still comes first.
+// For runs that nobody watches (recorded input, tests, or KT_UNATTENDED=1 in the
+// environment): boxes go to standard error as without a display, and questions are
+// answered Cancel. A handler still comes first.
 void SetUnattended(bool unattended);
 
 } // namespace kt::platform

@@ -10,6 +10,10 @@
 #                      (when Xvfb is there), stopped at exit
 #   e2e_server_args    the options of every virtual X server the tests start
 
+# Nobody answers a box in these runs: every program they start logs its boxes and goes
+# on, on a display with fonts as much as on one without.
+export KT_UNATTENDED=1
+
 # -noreset: a server resets whenever its last client leaves, and a program connecting in
 # that moment is refused (SDL then settles on a driver that shows nothing).
 e2e_server_args=(-screen 0 1280x1024x24 -noreset)
