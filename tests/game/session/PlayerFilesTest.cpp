@@ -1,4 +1,5 @@
 #include "tests/game/hud/HudTestSupport.h"
+#include "tests/game/session/ExampleQuestFolder.h"
 #include "tests/qe/QuestTestSupport.h"
 
 #include "core/diag/MessageBox.h"
@@ -50,11 +51,6 @@ class PlayerFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Old = fs::current_path();
-        WriteDiskFile(m_Folder / "properties/quest.xml", qe::test::ExampleQuestXml());
-        fs::current_path(m_Folder.Path());
-        qe::CQuestStructure::Instance().BuildFromXml();
-        qe::scripts::CScriptStore::Instance().BuildFromXml();
         kt::core::SetMessageBoxesSuppressed(false);
         kt::platform::SetMessageBoxHandler(
             [this](const std::string& caption, const std::string& text) { m_Boxes.push_back(caption + ": " + text); });
@@ -65,10 +61,6 @@ protected:
         kt::platform::SetMessageBoxHandler(nullptr);
         kt::core::SetMessageBoxesSuppressed(true);
         SetFrontEndLinks({});
-        CProfileManager::Destroy();
-        qe::CQuestStructure::Instance().Clear();
-        qe::scripts::CScriptStore::Instance().Clear();
-        fs::current_path(m_Old);
     }
 
     // Frames of 16 ms until the scripts are idle; the first idle frame after a load saves.
@@ -190,8 +182,7 @@ protected:
     }
 
     test::CDrivenGameTime m_Time;
-    CTempFolder m_Folder{"kt_player_files"};
-    fs::path m_Old;
+    test::CExampleQuestFolder m_Folder{"kt_player_files"};
     std::vector<std::string> m_Boxes;
     std::map<std::string, std::string> m_Made; // file name -> bytes
 };

@@ -9,6 +9,7 @@
 #include "qe/world/Minigame.h"
 #include "qe/world/QuestStructure.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/game/session/ExampleQuestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,27 +27,17 @@ class SaveCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Old = fs::current_path();
-        WriteDiskFile(m_Folder / "properties/quest.xml", qe::test::ExampleQuestXml());
-        fs::current_path(m_Folder.Path());
-        qe::CQuestStructure::Instance().BuildFromXml();
-        qe::scripts::CScriptStore::Instance().BuildFromXml();
         m_Save = test::MakeCurrentPlayer(m_Folder.Path());
         EnableSaveCheck("check.replay");
     }
     void TearDown() override
     {
         StopSaveCheck();
-        CProfileManager::Destroy();
-        qe::CQuestStructure::Instance().Clear();
-        qe::scripts::CScriptStore::Instance().Clear();
-        fs::current_path(m_Old);
     }
 
     std::string ReadSaveBytes() const { return kt::test::ReadDiskFile(m_Save); }
 
-    CTempFolder m_Folder{"kt_save_check"};
-    fs::path m_Old;
+    test::CExampleQuestFolder m_Folder{"kt_save_check"};
     std::string m_Save;
 };
 

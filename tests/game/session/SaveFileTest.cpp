@@ -1,5 +1,6 @@
 #include "tests/qe/QuestTestSupport.h"
 #include "tests/game/play/PlayTestSupport.h"
+#include "tests/game/session/ExampleQuestFolder.h"
 
 #include "core/io/Checksum.h"
 #include "game/profiles/ProfileManager.h"
@@ -37,22 +38,9 @@ class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Old = fs::current_path();
-        WriteDiskFile(m_Folder / "properties/quest.xml", qe::test::ExampleQuestXml());
-        fs::current_path(m_Folder.Path());
-        qe::CQuestStructure::Instance().BuildFromXml();
-        qe::scripts::CScriptStore::Instance().BuildFromXml();
         m_Save = test::MakeCurrentPlayer(m_Folder.Path());
         m_Backup = m_Save + ".bp";
     }
-    void TearDown() override
-    {
-        CProfileManager::Destroy();
-        qe::CQuestStructure::Instance().Clear();
-        qe::scripts::CScriptStore::Instance().Clear();
-        fs::current_path(m_Old);
-    }
-
     static WindowPtr NewWindow() { return WindowPtr(new CGameWindow()); }
     // A window playing the first level, saved once.
     WindowPtr Playing()
@@ -72,8 +60,7 @@ protected:
         return NewWindow()->ReadSaveFile(m_Save);
     }
 
-    CTempFolder m_Folder{"kt_saves"};
-    fs::path m_Old;
+    test::CExampleQuestFolder m_Folder{"kt_saves"};
     std::string m_Save;
     std::string m_Backup;
 };
