@@ -101,9 +101,11 @@ void CMainMenuWindow::LaunchGame(bool newGame)
     sound::Sounds().Stop(m_Music, kMusicFadeMs);
     m_Clip.Clear();
     const boost::intrusive_ptr<CGameWindow> game(new CGameWindow());
-    game->StartGame(newGame);
+    // The game takes over first, so a game that cannot start hands the screen back to
+    // a menu instead of leaving the player before an empty play screen.
     if (core::CApplication* application = core::GetApplication())
         application->SetRootWindow(game);
+    game->StartGame(newGame);
 }
 
 void CMainMenuWindow::Play()

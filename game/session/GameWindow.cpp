@@ -1,6 +1,7 @@
 #include "game/session/GameWindow.h"
 
 #include "app/Application.h"
+#include "app/TellPlayer.h"
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/math/Color.h"
@@ -123,7 +124,7 @@ void CGameWindow::StartNewGame()
     const qe::SQuestLevelRecord* first = quest.GetLevelCount() > 0 ? quest.GetLevelRecord(0) : nullptr;
     if (first && InitLevel(first->Name.GetText(), nullptr))
         return;
-    kt::core::ShowMessageBox("Error", kNextLevelError);
+    kt::core::TellPlayer(kNextLevelError);
     ReturnToMainMenu();
 }
 
@@ -401,7 +402,7 @@ bool CGameWindow::AdvanceCompletedLevel()
         }
         const qe::SQuestLevelRecord* next = quest.GetLevelRecord(i + 1);
         if (!next || !InitLevel(next->Name.GetText(), nullptr)) {
-            kt::core::ShowMessageBox("Error", kNextLevelError);
+            kt::core::TellPlayer(kNextLevelError);
             ReturnToMainMenu();
             return false;
         }

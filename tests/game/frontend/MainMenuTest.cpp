@@ -1,5 +1,6 @@
 // The logo splash and the main menu: the splash's fades on the game clock, the menu's
 // buttons and the events its dialogs raise on it.
+#include "core/diag/MessageBox.h"
 #include "core/text/Utf.h"
 #include "game/frontend/Branch.h"
 #include "game/frontend/ChooseDifficultyWindow.h"
@@ -7,13 +8,16 @@
 #include "game/frontend/MainMenuWindow.h"
 #include "game/frontend/OptionsWindow.h"
 #include "game/frontend/ProfilesWindow.h"
+#include "game/play/FrontEndLinks.h"
 #include "game/session/GameWindow.h"
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
 #include "graphics/image/JpegWriter.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/gpu/NullDevice.h"
+#include "qe/world/QuestStructure.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
 
 #include <vector>
@@ -233,6 +237,38 @@ TEST_F(MainMenuTest, TheWelcomeFollowsTheCurrentPlayer)
     // The change-player button opens the list.
     Click(Widget(*menu, "change_player_button"));
     EXPECT_TRUE(dynamic_cast<CProfilesWindow*>(menu->GetModalWindow().get()));
+}
+
+// A new game whose first level cannot start tells the player why, even though message
+// boxes are off in play, and a menu comes back: never an empty play screen.
+TEST_F(MainMenuTest, ANewGameThatCannotStartSaysSoAndAMenuComesBack)
+{
+    struct SBoxesAndLinks {
+        std::vector<std::string> Shown;
+        SBoxesAndLinks()
+        {
+            platform::SetMessageBoxHandler(
+                [this](const std::string& caption, const std::string& text) { Shown.push_back(caption + ": " + text); });
+            SetFrontEndLinks({[] { return gui::CBaseWindowPtr(new CMainMenuWindow()); }, nullptr});
+        }
+        ~SBoxesAndLinks()
+        {
+            platform::SetMessageBoxHandler(nullptr);
+            SetFrontEndLinks({});
+        }
+    } boxes;
+    core::SetMessageBoxesSuppressed(true);
+    qe::CQuestStructure::Instance().Clear();
+    AddPlayer(u"Ann");
+    const auto menu = OpenMenu();
+    Click(Widget(*menu, "play_button"));
+    const gui::CBaseWindowPtr difficulty = menu->GetModalWindow();
+    ASSERT_TRUE(difficulty);
+    Click(Widget(*difficulty, "ok"));
+    Step();
+    Step();
+    EXPECT_TRUE(dynamic_cast<CMainMenuWindow*>(App->GetRootWindow().get()));
+    EXPECT_EQ(boxes.Shown, (std::vector<std::string>{"Error: Error while initializing the next level."}));
 }
 
 } // namespace
