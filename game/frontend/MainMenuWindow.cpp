@@ -93,6 +93,7 @@ void CMainMenuWindow::OnUpdate()
         m_Splash.reset();
     }
     m_Clip.Update();
+    m_MoreGames.ReportFailedLinks();
     CBaseWindow::OnUpdate();
 }
 

@@ -22,6 +22,12 @@ void Report(const char* what, const std::string& detail)
                                  what);
 }
 
+// The player clicked for it: a link that goes nowhere says so.
+void TellLinkNotOpened(const std::string& address)
+{
+    core::ShowMessageBoxFormat("Error", "The link could not be opened:\n%s", address.c_str());
+}
+
 } // namespace
 
 int CMoreGamesConfig::CLinkList::Find(float x, float y) const
@@ -109,9 +115,20 @@ void CMoreGamesConfig::OpenSelectedLink()
     if (selected < 0 || selected >= static_cast<int>(m_Links->Links.size()))
         return;
     m_SelectedUrl = m_Links->Links[static_cast<size_t>(selected)].Url;
-    // The player clicked for it: a link that goes nowhere says so.
-    if (!m_SelectedUrl.empty() && !OpenWebLink(m_SelectedUrl, m_Opener))
-        kt::core::ShowMessageBoxFormat("Error", "The link could not be opened:\n%s", m_SelectedUrl.c_str());
+    if (m_SelectedUrl.empty())
+        return;
+    std::shared_ptr<platform::CWatchedProgram> started;
+    if (!OpenWebLink(m_SelectedUrl, m_Opener, &started))
+        TellLinkNotOpened(m_SelectedUrl);
+    m_Started.Watch(m_SelectedUrl, std::move(started));
+}
+
+void CMoreGamesConfig::ReportFailedLinks()
+{
+    for (const platform::CLinkOpeners::SFailure& failure : m_Started.TakeFailures()) {
+        LogLinkNotOpened(failure.Address, failure.Reason);
+        TellLinkNotOpened(failure.Address);
+    }
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/frontend/MoreGamesFile.h"
 #include "game/frontend/WebLink.h"
+#include "platform/process/LinkOpeners.h"
 
 #include <memory>
 #include <string>
@@ -45,12 +46,16 @@ public:
     void OpenDialog();
     // The selected area's link, when there is one.
     void OpenSelectedLink();
+    // Once a frame: tells the player of each link whose opener started and then failed.
+    void ReportFailedLinks();
 
     bool IsEnabled() const { return m_Enabled; }
     const CLinkList& GetLinkList() const { return *m_Links; }
     const std::string& GetSelectedUrl() const { return m_SelectedUrl; }
     // Tests record instead of starting the browser.
     void SetLinkOpener(LinkOpener opener) { m_Opener = std::move(opener); }
+    // The started openers not yet ended; tests wait here for them.
+    const kt::platform::CLinkOpeners& GetStartedOpeners() const { return m_Started; }
 
 private:
     bool Load();
@@ -65,6 +70,7 @@ private:
     std::shared_ptr<CLoadedPicture> m_Picture;
     std::shared_ptr<CLinkList> m_Links;
     LinkOpener m_Opener;
+    kt::platform::CLinkOpeners m_Started;
 };
 
 } // namespace game

@@ -69,7 +69,8 @@ bool CheckWebLink(const std::string& text, std::string& address, std::string& re
     return true;
 }
 
-bool OpenWebLink(const std::string& text, const LinkOpener& opener)
+bool OpenWebLink(const std::string& text, const LinkOpener& opener,
+                 std::shared_ptr<kt::platform::CWatchedProgram>* started)
 {
     std::string address;
     std::string reason;
@@ -79,11 +80,24 @@ bool OpenWebLink(const std::string& text, const LinkOpener& opener)
         return false;
     }
     std::string error;
-    const bool opened = opener ? opener(address, error) : kt::platform::OpenWebLink(address, error);
+    bool opened = false;
+    if (opener) {
+        opened = opener(address, error);
+    } else {
+        std::shared_ptr<kt::platform::CWatchedProgram> program = kt::platform::OpenWebLink(address, error);
+        opened = program != nullptr;
+        if (started)
+            *started = std::move(program);
+    }
     if (!opened)
-        kt::core::CLog::Instance().Print("game", kt::core::LogWarning, "link \"%s\" not opened: %s",
-                                         Quoted(address).c_str(), error.c_str());
+        LogLinkNotOpened(address, error);
     return opened;
+}
+
+void LogLinkNotOpened(const std::string& address, const std::string& reason)
+{
+    kt::core::CLog::Instance().Print("game", kt::core::LogWarning, "link \"%s\" not opened: %s",
+                                     Quoted(address).c_str(), reason.c_str());
 }
 
 } // namespace game

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/process/WatchedProgram.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace game {
@@ -14,7 +17,12 @@ using LinkOpener = std::function<bool(const std::string& address, std::string& e
 bool CheckWebLink(const std::string& text, std::string& address, std::string& reason);
 
 // The checked address to the opener (the platform's, one argument and no shell, unless
-// a test hands its own). A refused link or a failed start is logged; false then.
-bool OpenWebLink(const std::string& text, const LinkOpener& opener = nullptr);
+// a test hands its own). A refused link or a failed start is logged; false then. The
+// platform's opener, once started, goes to started, to be asked later whether it failed.
+bool OpenWebLink(const std::string& text, const LinkOpener& opener = nullptr,
+                 std::shared_ptr<kt::platform::CWatchedProgram>* started = nullptr);
+
+// The log's line for a link whose opener did not open it, and why.
+void LogLinkNotOpened(const std::string& address, const std::string& reason);
 
 } // namespace game

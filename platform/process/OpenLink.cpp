@@ -1,7 +1,5 @@
 #include "platform/process/OpenLink.h"
 
-#include "platform/process/Spawn.h"
-
 #include <cctype>
 
 namespace kt::platform {
@@ -27,13 +25,22 @@ bool IsWebLink(const std::string& address)
     return StartsWithNoCase(address, "http:") || StartsWithNoCase(address, "https:");
 }
 
-bool OpenWebLink(const std::string& address, std::string& error)
+std::shared_ptr<CWatchedProgram> OpenWebLink(const std::string& address, std::string& error)
 {
     if (!IsWebLink(address)) {
         error = "not an http or https address: " + address;
-        return false;
+        return nullptr;
     }
-    return SpawnProgram({"xdg-open", address}, false, nullptr, error);
+    return CWatchedProgram::Start({"xdg-open", address}, error);
+}
+
+bool OpenerFailed(const CWatchedProgram& opener, int exitStatus, std::string& error)
+{
+    if (exitStatus == 0)
+        return false;
+    error = exitStatus < 0 ? opener.GetName() + " was ended by a signal"
+                           : opener.GetName() + " ended with status " + std::to_string(exitStatus);
+    return true;
 }
 
 } // namespace kt::platform

@@ -22,21 +22,42 @@ bool WaitFor(pid_t pid, int& status, const std::string& name, std::string& error
     return true;
 }
 
-} // namespace
-
-bool SpawnProgram(const std::vector<std::string>& arguments, bool wait, int* exitStatus, std::string& error)
+// The arguments as the null-ended list the start takes; false when no program is named.
+bool ArgumentVector(const std::vector<std::string>& arguments, std::vector<char*>& argv, std::string& error)
 {
     if (arguments.empty() || arguments[0].empty()) {
         error = "no program named";
         return false;
     }
-    std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return true;
+}
 
+} // namespace
+
+int StartChildProgram(const std::vector<std::string>& arguments, std::string& error)
+{
+    std::vector<char*> argv;
+    if (!ArgumentVector(arguments, argv, error))
+        return -1;
+    pid_t pid = 0;
+    const int result = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (result != 0) {
+        error = arguments[0] + ": " + std::strerror(result);
+        return -1;
+    }
+    return pid;
+}
+
+bool SpawnProgram(const std::vector<std::string>& arguments, bool wait, int* exitStatus, std::string& error)
+{
     if (!wait) {
+        std::vector<char*> argv;
+        if (!ArgumentVector(arguments, argv, error))
+            return false;
         // A program left to run by itself is started from a short-lived middle process,
         // which this one reaps at once: the program then belongs to the system's reaper
         // and never stays behind as a zombie of ours. The middle process ends with the
@@ -61,12 +82,9 @@ bool SpawnProgram(const std::vector<std::string>& arguments, bool wait, int* exi
         }
         return true;
     }
-    pid_t pid = 0;
-    const int result = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (result != 0) {
-        error = arguments[0] + ": " + std::strerror(result);
+    const pid_t pid = StartChildProgram(arguments, error);
+    if (pid < 0)
         return false;
-    }
     int status = 0;
     if (!WaitFor(pid, status, arguments[0], error))
         return false;

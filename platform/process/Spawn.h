@@ -11,4 +11,8 @@ namespace kt::platform {
 // False, with the reason in error, when it cannot be started (not installed, say).
 bool SpawnProgram(const std::vector<std::string>& arguments, bool wait, int* exitStatus, std::string& error);
 
+// Starts a program found on PATH as a child of this process, with no shell between;
+// the caller must wait for it. Its process id, or -1 with the reason in error.
+int StartChildProgram(const std::vector<std::string>& arguments, std::string& error);
+
 } // namespace kt::platform

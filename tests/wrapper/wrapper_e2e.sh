@@ -108,6 +108,20 @@ wait_for '[ -s "$tmp/xdg-open.record" ]' "$limit" || fail "survey link not opene
 [ "$(cat "$tmp/xdg-open.record")" = "https://example.test/survey?id=1&x=2" ] ||
   fail "xdg-open got: $(cat "$tmp/xdg-open.record")"
 
+# An opener that starts and then fails: the player is told, though the program is ending.
+mv "$tmp/bin/xdg-open" "$tmp/bin/xdg-open.works"
+printf '#!/bin/sh\nexit 1\n' > "$tmp/bin/xdg-open"
+chmod 700 "$tmp/bin/xdg-open"
+movie <<EOF2
+at 300 send $(request '&lt;setSurveyURL param=&quot;https://example.test/failing&quot;/&gt;')
+at 400 send $(request '&lt;exit/&gt;')
+EOF2
+run
+[ "$status" = 0 ] || fail "failing opener: exit status $status"
+grep -aq "link not opened: xdg-open ended with status 1" "$log" || fail "failing opener: not logged"
+grep -aq "message: The link could not be opened:" "$log" || fail "failing opener: the player was not told"
+mv "$tmp/bin/xdg-open.works" "$tmp/bin/xdg-open"
+
 # A close request the movie never answers: one externalExit, the end 5 s later.
 movie <<EOF2
 on externalExit ignore

@@ -196,14 +196,31 @@ bool CPlatformShell::AskOkCancel(const std::string& text)
 bool CPlatformShell::OpenLink(const std::string& link)
 {
     std::string error;
-    if (!platform::OpenWebLink(link, error)) {
-        CLog::Instance().Print(kChannel, LogWarning, "link not opened: %s", error.c_str());
-        // The player clicked for it: a link that goes nowhere says so.
-        ShowMessage("The link could not be opened:\n" + link + "\n(" + error + ")");
+    std::shared_ptr<platform::CWatchedProgram> opener = platform::OpenWebLink(link, error);
+    if (!opener) {
+        TellLinkNotOpened(link, error);
         return false;
     }
     CLog::Instance().Print(kChannel, LogInfo, "link opened: %s", link.c_str());
+    m_StartedLinks.Watch(link, std::move(opener));
     return true;
+}
+
+void CPlatformShell::ReportFailedLinks(std::chrono::milliseconds wait)
+{
+    if (m_StartedLinks.IsEmpty())
+        return;
+    if (wait.count() > 0)
+        m_StartedLinks.WaitForAll(wait);
+    for (const platform::CLinkOpeners::SFailure& failure : m_StartedLinks.TakeFailures())
+        TellLinkNotOpened(failure.Address, failure.Reason);
+}
+
+void CPlatformShell::TellLinkNotOpened(const std::string& link, const std::string& error)
+{
+    CLog::Instance().Print(kChannel, LogWarning, "link not opened: %s", error.c_str());
+    // The player clicked for it: a link that goes nowhere says so.
+    ShowMessage("The link could not be opened:\n" + link + "\n(" + error + ")");
 }
 
 bool CPlatformShell::SetWallpaper(const std::string& path, const std::string& layout)

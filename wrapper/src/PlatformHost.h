@@ -1,8 +1,10 @@
 #pragma once
+#include "platform/process/LinkOpeners.h"
 #include "wrapper/src/Host.h"
 #include "wrapper/src/MovieControl.h"
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -75,10 +77,16 @@ public:
 
     bool ExitRequested() const { return m_ExitRequested; }
     int ExitCode() const { return m_ExitCode; }
+    // Tells the player of each link whose opener started and then failed, waiting at
+    // most wait for the openers still running (none while frames run).
+    void ReportFailedLinks(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // The caption of message boxes.
     std::string Caption;
 
 private:
+    void TellLinkNotOpened(const std::string& link, const std::string& error);
+
+    kt::platform::CLinkOpeners m_StartedLinks;
     bool m_ExitRequested = false;
     int m_ExitCode = 0;
 };

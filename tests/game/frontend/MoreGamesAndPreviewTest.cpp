@@ -11,7 +11,10 @@
 #include "gui/desktop/Window.h"
 #include "tests/core/fs/FsFixtures.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
+#include "tests/platform/PlatformTestUtil.h"
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -141,22 +144,47 @@ TEST_F(MoreGamesTest, AClickedAreaOpensItsWebLinkOnly)
     EXPECT_EQ(log.Count("The link could not be opened"), 5u);
 }
 
-// No opener on the machine, or one that fails: the dialog closes and the player reads why
-// nothing opened.
+// No opener on the machine, or one that starts and then fails: the dialog closes and the
+// player reads why nothing opened, the late failure on the next frame; an opener that
+// works says nothing.
 TEST_F(MoreGamesTest, ALinkThatCannotBeOpenedTellsThePlayer)
 {
+    struct Case {
+        const char* Name;
+        int OpenerExit; // -1: no opener installed
+        bool Told;
+    };
+    const Case cases[] = {
+        {"no opener", -1, true},
+        {"an opener that fails", 1, true},
+        {"an opener that works", 0, false},
+    };
     WriteDescription(R"(<URL x="0" y="0" width="100" height="100">https://example.org/</URL>)");
-    OpenMenu();
-    Menu->GetMoreGames().SetLinkOpener([](const std::string&, std::string& error) {
-        error = "xdg-open: No such file or directory";
-        return false;
-    });
-    CLogCapture log;
-    ASSERT_NE(OpenDialog(), nullptr);
-    ClickInDialog(50, 50);
-    EXPECT_FALSE(Menu->GetModalWindow());
-    EXPECT_EQ(log.Count("The link could not be opened"), 1u);
-    EXPECT_EQ(log.Count("https://example.org/"), 2u); // the log's line and the message
+    const std::string bin = Folder->Path() + "/bin";
+    std::filesystem::create_directories(bin);
+    for (const Case& c : cases) {
+        std::filesystem::remove(bin + "/xdg-open");
+        if (c.OpenerExit >= 0) {
+            test::WriteDiskFile(bin + "/xdg-open", "#!/bin/sh\nexit " + std::to_string(c.OpenerExit) + "\n");
+            std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+        }
+        kt::platform::testing::ScopedEnv path("PATH", bin.c_str());
+        OpenMenu();
+        // The desktop's own opener, found on PATH.
+        Menu->GetMoreGames().SetLinkOpener(nullptr);
+        CLogCapture log;
+        ASSERT_NE(OpenDialog(), nullptr) << c.Name;
+        ClickInDialog(50, 50);
+        EXPECT_FALSE(Menu->GetModalWindow()) << c.Name;
+        ASSERT_TRUE(Menu->GetMoreGames().GetStartedOpeners().WaitForAll(std::chrono::minutes(5))) << c.Name;
+        Step();
+        EXPECT_EQ(log.Count("The link could not be opened"), c.Told ? 1u : 0u) << c.Name;
+        // The log's line and the message.
+        EXPECT_EQ(log.Count("https://example.org/"), c.Told ? 2u : 0u) << c.Name;
+        // Told once.
+        Step();
+        EXPECT_EQ(log.Count("The link could not be opened"), c.Told ? 1u : 0u) << c.Name;
+    }
 }
 
 TEST_F(MoreGamesTest, TheCloseButtonOpensNothing)

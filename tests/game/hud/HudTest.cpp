@@ -117,25 +117,29 @@ TEST_F(HudTest, ModesArePushedAndPoppedInPairs)
     EXPECT_EQ(m_Hud->GetMode(), CHud::ModeScene);
 }
 
-// Which modes let a click or a move reach the inventory, and when the HUD answers for
-// everything.
+// Which modes let a click or a move reach the inventory and the hint button, and when
+// the HUD answers for everything. A mini-game's caption stands where the hint button
+// is, so the button takes no click in mode 2.
 TEST_F(HudTest, RoutingPerMode)
 {
     CInventory& inventory = m_Hud->GetInventory();
+    CHintButton& hint = m_Hud->GetHintButton();
     inventory.AddItem(Group(0), false);
     inventory.Show(false);
     Run(500);
     const kt::core::CPoint cell{inventory.GetOrigin().X + 150, inventory.GetOrigin().Y + 40};
     const kt::core::CPoint scene{500, 300};
+    const kt::core::CPoint hintButton{hint.GetHitRect().X + 40, hint.GetHitRect().Y + 60};
     const struct {
         int32_t mode;
         bool cellTakes;  // the click on the cell holds its item
         bool sceneTaken; // a click and a move on empty scene are the HUD's
+        bool hintTakes;  // the click on the hint button asks for a hint
     } cases[] = {
-        {CHud::ModeScene, true, false},
-        {CHud::ModeMinigame, false, false},
-        {CHud::ModeHiddenObject, false, false},
-        {CHud::ModeNotepad, false, true},
+        {CHud::ModeScene, true, false, true},
+        {CHud::ModeMinigame, false, false, false},
+        {CHud::ModeHiddenObject, false, false, true},
+        {CHud::ModeNotepad, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -148,6 +152,11 @@ TEST_F(HudTest, RoutingPerMode)
         m_Hud->GetCursorItem().Release();
         EXPECT_EQ(m_Hud->OnMouseDown(scene), c.sceneTaken);
         EXPECT_EQ(m_Hud->OnMouseMove(scene), c.sceneTaken);
+        // Nothing here to hint at: a hint asked for says so where the hero speaks.
+        EXPECT_EQ(m_Hud->OnMouseDown(hintButton), c.hintTakes || c.sceneTaken);
+        EXPECT_EQ(m_Hud->GetReplicaWindow().IsShown(), c.hintTakes);
+        EXPECT_EQ(hint.GetState(), CHintButton::StateReady);
+        m_Hud->GetReplicaWindow().Hide();
         if (c.mode != CHud::ModeScene)
             m_Hud->PopMode();
     }

@@ -1,4 +1,5 @@
 #include "platform/desktop/Wallpaper.h"
+#include "platform/process/LinkOpeners.h"
 #include "platform/process/OpenLink.h"
 #include "platform/process/Spawn.h"
 #include "tests/platform/PlatformTestUtil.h"
@@ -10,12 +11,18 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kt::platform {
 namespace {
 
 using testing::ScopedEnv;
 using testing::TempFolder;
+
+// Only a hang reaches it.
+constexpr std::chrono::minutes kHangLimit(5);
 
 // A program on a private PATH that writes its arguments, one a line, to a file.
 void WriteRecorder(const TempFolder& folder, const std::string& name)
@@ -85,11 +92,77 @@ TEST(SpawnTest, OnlyWebLinksAreOpened)
     ScopedEnv path("PATH", (folder.Path() + ":/usr/bin:/bin").c_str());
     std::string error;
     EXPECT_FALSE(OpenWebLink("file:///etc/passwd", error));
-    ASSERT_TRUE(OpenWebLink("https://example.test/a b;c", error)) << error;
-    // The opener runs on by itself; wait for its record.
-    for (int i = 0; i < 100 && ReadRecord(folder).empty(); ++i)
-        ::usleep(20000);
+    const std::shared_ptr<CWatchedProgram> opener = OpenWebLink("https://example.test/a b;c", error);
+    ASSERT_TRUE(opener) << error;
+    int status = -5;
+    ASSERT_TRUE(opener->WaitForEnd(kHangLimit, status));
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadRecord(folder), "https://example.test/a b;c\n");
+}
+
+// An opener that starts and then fails is told apart from one that works, learnt
+// without waiting, and reaped as it ends; the address reaches it as one argument.
+TEST(SpawnTest, AnOpenerThatFailsAfterItStartedIsReported)
+{
+    struct Case {
+        const char* Name;
+        int ExitStatus;
+        const char* Reason; // empty: no failure
+    };
+    const Case cases[] = {
+        {"opens", 0, ""},
+        {"fails", 1, "xdg-open ended with status 1"},
+        {"fails otherwise", 4, "xdg-open ended with status 4"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        // It runs until the test opens its gate, so it is surely running when first asked.
+        const std::string gate = folder / "gate";
+        ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+        const std::string path = folder / "xdg-open";
+        std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (folder / "record") << "\"\ncat \""
+                            << gate << "\" > /dev/null\nexit " << c.ExitStatus << "\n";
+        ::chmod(path.c_str(), 0700);
+        ScopedEnv env("PATH", (folder.Path() + ":/usr/bin:/bin").c_str());
+
+        CLinkOpeners openers;
+        std::string error;
+        const std::string address = "https://example.test/?a=1&b=$(x) 'c'";
+        std::shared_ptr<CWatchedProgram> opener = OpenWebLink(address, error);
+        ASSERT_TRUE(opener) << c.Name << ": " << error;
+        openers.Watch(address, opener);
+        int status = -5;
+        EXPECT_FALSE(opener->HasEnded(status)) << c.Name;
+        EXPECT_TRUE(openers.TakeFailures().empty()) << c.Name;
+        EXPECT_FALSE(openers.IsEmpty()) << c.Name;
+
+        const int writer = ::open(gate.c_str(), O_WRONLY);
+        ASSERT_GE(writer, 0) << c.Name;
+        ::close(writer);
+        ASSERT_TRUE(openers.WaitForAll(kHangLimit)) << c.Name;
+        ASSERT_TRUE(opener->HasEnded(status)) << c.Name;
+        EXPECT_EQ(status, c.ExitStatus) << c.Name;
+        const std::vector<CLinkOpeners::SFailure> failures = openers.TakeFailures();
+        if (*c.Reason) {
+            ASSERT_EQ(failures.size(), 1u) << c.Name;
+            EXPECT_EQ(failures[0].Address, address) << c.Name;
+            EXPECT_EQ(failures[0].Reason, c.Reason) << c.Name;
+        } else {
+            EXPECT_TRUE(failures.empty()) << c.Name;
+        }
+        // Reported once, then forgotten; and no zombie is left behind.
+        EXPECT_TRUE(openers.IsEmpty()) << c.Name;
+        EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << c.Name;
+        EXPECT_EQ(errno, ECHILD) << c.Name;
+        EXPECT_EQ(ReadRecord(folder), address + "\n") << c.Name;
+    }
+
+    // Not installed at all: told at once.
+    TempFolder empty;
+    ScopedEnv env("PATH", empty.Path().c_str());
+    std::string error;
+    EXPECT_FALSE(OpenWebLink("https://example.test/", error));
+    EXPECT_EQ(error, "xdg-open: No such file or directory");
 }
 
 TEST(SpawnTest, WallpaperGoesThroughTheSettingsTool)

@@ -27,6 +27,10 @@ using namespace kt::platform;
 // The stand-in player runs the movie file as a script (tests and the demo).
 constexpr const char* kStandInSwitch = "--stand-in";
 constexpr const char* kApplicationTitle = "Cinder Bell Keep";
+// A link is opened just before the program ends; an opener that fails does so at
+// once, while one still running this long after has handed the link to a browser
+// that stays in front, so it is left to run.
+constexpr std::chrono::milliseconds kLastOpenerWait(10000);
 
 void OpenLog(const wrapper::SStartUp& startUp)
 {
@@ -101,6 +105,7 @@ int main(int argc, char** argv)
         movie = std::make_unique<wrapper::CNoFlashPlayer>();
     if (wrapper::NeedsFlashWarning(*movie)) {
         wrapper::ShowFlashWarning(startUp, shell);
+        shell.ReportFailedLinks(kLastOpenerWait);
         return 0;
     }
 
@@ -137,6 +142,7 @@ int main(int argc, char** argv)
             if (!form.Finished())
                 movie->Advance(now);
             form.Advance(now);
+            shell.ReportFailedLinks();
             if (form.Finished())
                 break;
             movie->Paint(canvas);
@@ -147,6 +153,7 @@ int main(int argc, char** argv)
         if (shell.ExitRequested())
             status = shell.ExitCode();
     }
+    shell.ReportFailedLinks(kLastOpenerWait);
     log.Print("wrapper", kt::core::LogInfo, "wrapper ended with code %d", status);
     log.Flush();
     return status;
