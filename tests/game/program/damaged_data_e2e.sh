@@ -3,14 +3,18 @@
 # driver draws, and the boxes go to standard error. Wherever the first window cannot be
 # built from the data, and for a game.xml cut short, the program names the file and what
 # is wrong in its box, logs it and ends with status 1. A data folder it cannot write and
-# a damaged fonts.xml or font picture are told once, and the game goes on.
-# Usage: damaged_data_e2e.sh <path of adventure> <path of kttexdecl>
+# a damaged fonts.xml or font picture are told once, and the game goes on. A quest dump
+# cut short leaves the menu working: Play says the game cannot start, and the menu is back.
+# Usage: damaged_data_e2e.sh <path of adventure> <path of kttexdecl> <path of ktreplay>
 set -euo pipefail
 program=$(realpath "$1")
 texdecl=$(realpath "$2")
+tool=$(realpath "$3")
 
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+# shellcheck source=../../support/replay_run.sh
+source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
 e2e_scratch
 root=$(realpath "$tmp")
 here=$(dirname "$program")
@@ -142,4 +146,20 @@ grep -aq "Font 'tahoma24dialogs' has a texture of 0x0 texels; its glyphs will no
   fail "font_picture: the font never said its text is gone"
 ! grep -q "Can't create surface" "$root/font_picture.err" || fail "font_picture: the failure repeats every frame"
 ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$root/font_picture.err" || fail "font_picture: raw bytes on the terminal"
+# The quest dump cut in half: a new player's Play is told the game cannot start and is
+# back at the menu, whose Play is then taken again (told a second time).
+export XDG_DATA_HOME="$root/quest.data"
+copy_game quest_cut
+quest=quest_cut/properties/quest.bindump
+head -c $(($(stat -c %s "$root/$quest") / 2)) "$root/$quest" >"$root/quest.half"
+rm -f "$root/$quest" && mv "$root/quest.half" "$root/$quest"
+printf '6000 move 512 314\n6100 down 512 314 left\n6200 up 512 314 left\n7000 move 512 300\n' >"$root/play_again.txt"
+into_play choose 0 "$root/play_again.txt" | replay_file quest_cut
+status=0
+timeout 300 "$root/quest_cut/adventure" --replay "$tmp/quest_cut.replay" >"$root/quest_cut.out" 2>&1 || status=$?
+[ "$status" = 0 ] || fail "quest_cut: exit status $status; it said: $(cat "$root/quest_cut.out")"
+grep -qF "is refused" "$root/quest_cut.out" || fail "quest_cut: the damaged dump was never named"
+told=$(grep -cF "Error: Error while initializing the next level." "$root/quest_cut.out" || true)
+[ "$told" = 2 ] || fail "quest_cut: told $told times that the game cannot start, not twice (once per Play)
+it said: $(cat "$root/quest_cut.out")"
 echo "damaged data: every case told"
