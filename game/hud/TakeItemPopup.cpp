@@ -24,8 +24,6 @@ using kt::graphics::DrawPlainText;
 
 namespace {
 
-IActiveSearch* g_ActiveSearch = nullptr;
-
 constexpr uint32_t kTextFlags = kt::graphics::TextAlignCentre | kt::graphics::TextWordWrap; // 0x48
 constexpr int kCaptionId = 1212;
 
@@ -35,16 +33,6 @@ kt::core::CVector2 SizeOf(const kt::graphics::CImage* image)
 }
 
 } // namespace
-
-void SetActiveSearch(IActiveSearch* search)
-{
-    g_ActiveSearch = search;
-}
-
-IActiveSearch* GetActiveSearch()
-{
-    return g_ActiveSearch;
-}
 
 CTakeItemPopup::CTakeItemPopup()
 {
@@ -103,7 +91,7 @@ bool CTakeItemPopup::OnMouseDown(const kt::core::CPoint&)
     if (!m_Object || m_FlightTime)
         return false;
     m_FlightTime = 0;
-    if (!g_ActiveSearch && m_Inventory) {
+    if (!m_ActiveSearch && m_Inventory) {
         m_Inventory->Show(false);
         m_Inventory->ScrollIntoView(std::nullopt);
     }
@@ -149,8 +137,8 @@ void CTakeItemPopup::Render(kt::graphics::CRenderer& renderer)
     if (m_Composite && m_Inventory)
         m_Inventory->RefreshComposite(m_Object);
     Close();
-    if (g_ActiveSearch)
-        g_ActiveSearch->OnMouseDown(kt::core::CPoint(0, 0));
+    if (m_ActiveSearch)
+        m_ActiveSearch->OnMouseDown(kt::core::CPoint(0, 0));
 }
 
 void CTakeItemPopup::Close()

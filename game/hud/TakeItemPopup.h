@@ -27,9 +27,6 @@ public:
     // The search's own click handling; (0, 0) once the reward has landed.
     virtual bool OnMouseDown(const kt::core::CPoint& point) = 0;
 };
-// Published by the active search (null when none is active).
-void SetActiveSearch(IActiveSearch* search);
-IActiveSearch* GetActiveSearch();
 
 // The modal card presenting an item the player has found: a dimmed screen, a frame with
 // a caption, the item's name and picture. The item is in the inventory from the start;
@@ -48,6 +45,10 @@ public:
     void Show(qe::CSceneObject* group, bool composite);
     bool OnMouseDown(const kt::core::CPoint& point);
     bool OnMouseMove(const kt::core::CPoint& point);
+    // Published by the search while it is active on this play screen (null when none is):
+    // each game has its own, so that a game loaded beside the one played leaves it alone.
+    void SetActiveSearch(IActiveSearch* search) { m_ActiveSearch = search; }
+    IActiveSearch* GetActiveSearch() const { return m_ActiveSearch; }
     // Also advances the flight by the frame's time and closes the popup once it landed.
     void Render(kt::graphics::CRenderer& renderer);
 
@@ -80,6 +81,7 @@ private:
     kt::core::CVector2 m_PicturePosition;
     CInventory* m_Inventory = nullptr;
     IPlayServices* m_Services = nullptr;
+    IActiveSearch* m_ActiveSearch = nullptr;
 };
 
 } // namespace game

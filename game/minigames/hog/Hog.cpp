@@ -101,8 +101,6 @@ CHog::~CHog()
     if (m_Active)
         Deactivate();
     EndPunishment();
-    if (GetActiveSearch() == this)
-        SetActiveSearch(nullptr);
 }
 
 void CHog::ResetItems()
@@ -229,10 +227,11 @@ void CHog::Activate(qe::CSceneView* view)
 {
     CMinigame::Activate(view);
     m_Active = true;
-    SetActiveSearch(this);
     if (IPlayServices* play = Play()) {
         play->GetHud().PushMode(kHudMode);
         m_ModePushed = true;
+        m_Popup = &play->GetHud().GetTakeItemPopup();
+        m_Popup->SetActiveSearch(this);
     }
 }
 
@@ -254,8 +253,9 @@ void CHog::Deactivate()
         play->GetHud().PopMode();
     m_ModePushed = false;
     m_Active = false;
-    if (GetActiveSearch() == this)
-        SetActiveSearch(nullptr);
+    if (m_Popup && m_Popup->GetActiveSearch() == this)
+        m_Popup->SetActiveSearch(nullptr);
+    m_Popup = nullptr;
     CMinigame::Deactivate();
 }
 

@@ -26,8 +26,8 @@ namespace game {
 // HogNaming.h are the items to find, listed four by three along the bottom. A found item
 // flies into its line, which is struck through; frantic clicking is punished; when the
 // list is done the reward is presented and the player goes back to the previous scene.
-// While active it is published for the take-item popup, which hands it the finishing
-// click once the reward has landed.
+// While active it is published for the take-item popup of its play screen, which hands
+// it the finishing click once the reward has landed.
 class CHog final : public CMinigame, public IActiveSearch {
 public:
     static constexpr int kMaxItems = 12;
@@ -134,6 +134,8 @@ private:
     kt::core::CRect m_LeaveRect;
     bool m_Active = false;
     bool m_ModePushed = false;
+    // The popup the search is published for while active.
+    CTakeItemPopup* m_Popup = nullptr;
 };
 
 } // namespace game

@@ -22,7 +22,7 @@ class TakeItemPopupTest : public HudFixture {
 protected:
     void TearDown() override
     {
-        SetActiveSearch(nullptr);
+        Popup().SetActiveSearch(nullptr);
         HudFixture::TearDown();
     }
     CTakeItemPopup& Popup() { return m_Hud->GetTakeItemPopup(); }
@@ -73,7 +73,7 @@ TEST_F(TakeItemPopupTest, FlightTimeline)
 TEST_F(TakeItemPopupTest, ACompositeRewardLandsAndTellsTheActiveSearch)
 {
     CCountingSearch search;
-    SetActiveSearch(&search);
+    Popup().SetActiveSearch(&search);
     qe::CSceneObject* part = Object("part");
     m_Hud->GetInventory().AddComposite(part, false);
     Popup().Show(part, true);

@@ -72,10 +72,6 @@ game_lines | grep -q "^loaded the save .*: level level_02, scene garden$" || fai
 # The other way out of the first level, then the second level's hidden-object search:
 # the key taken from the inventory onto the pointer and used on the hall's door, the
 # search's four items found, its medal handed to the inventory through the popup.
-# These runs go without the save check: checked at every press and release, the played
-# game loses the medal it takes from the inventory in the garden and its gate stays shut,
-# so the check itself still disturbs the game it checks there.
-save_check=()
 into_play choose 2500 "$replays/key_and_search.txt" | replay_file search
 run search "$tmp/search.replay"
 expected="level level_01 begins in hall

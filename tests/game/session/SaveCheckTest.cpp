@@ -1,13 +1,18 @@
 #include "tests/qe/QuestTestSupport.h"
+#include "tests/game/hud/HudTestSupport.h"
 #include "tests/game/play/PlayTestSupport.h"
 
+#include "core/time/TimeSystem.h"
+#include "game/commands/RegisterCommands.h"
 #include "game/minigames/MinigameToolkit.h"
+#include "game/minigames/RegisterMinigames.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
 #include "game/session/SaveCheck.h"
 #include "qe/scripts/ScriptStore.h"
 #include "qe/world/Minigame.h"
 #include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/game/session/ExampleQuestFolder.h"
 
@@ -60,6 +65,101 @@ TEST_F(SaveCheckTest, LeavesThePlayedGameAsItWas)
     EXPECT_EQ(qe::CMinigameFactory::Instance().GetCreatedCallbackUserData(), &window->GetMinigameHost());
     EXPECT_EQ(MinigameRandom(), drawn);
     EXPECT_EQ(ReadSaveBytes(), save);
+}
+
+// The demo's second level played by clicks through the game window, in the demo's
+// folder as the game plays it (its pictures hit pixel by pixel), with the save check at
+// every press and release, on driven time and the null device (the take-item popup flies
+// only while drawn).
+class SaveCheckDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Old = fs::current_path();
+        test::EnterDemoData();
+        qe::CQuestStructure::Instance().BuildFromXml();
+        qe::scripts::CScriptStore::Instance().BuildFromXml();
+        kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
+        kt::core::CTimeSystem::Instance().Update();
+        RegisterCommands();
+        RegisterMinigames();
+        kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
+        m_Renderer = std::make_unique<kt::graphics::CRenderer>();
+        m_Renderer->SetHost(&m_RendererHost);
+        m_Renderer->SetSourceSize(1024, 768);
+        m_Renderer->SetMode(false, true, 1024, 768);
+        m_Window.reset(new CGameWindow());
+        m_Window->OnShow();
+        EnableSaveCheck("search.replay");
+    }
+    void TearDown() override
+    {
+        StopSaveCheck();
+        m_Window.reset();
+        m_Renderer.reset();
+        kt::graphics::test::ReleaseGraphics();
+        kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
+        qe::CQuestStructure::Instance().Clear();
+        qe::scripts::CScriptStore::Instance().Clear();
+        fs::current_path(m_Old);
+    }
+    // Frames of 16 ms, each drawn, until ms have passed.
+    void Run(int ms)
+    {
+        for (int passed = 0; passed < ms; passed += 16) {
+            m_Now += 16;
+            kt::core::CTimeSystem::Instance().Update();
+            m_Window->OnUpdate();
+            m_Window->Render(*m_Renderer);
+        }
+    }
+    // A click as a player makes it, then the half second a player takes to the next one.
+    void Click(int x, int y)
+    {
+        m_Window->OnMouseMove({x, y}, 0, false);
+        m_Window->OnMouseDown({x, y}, 0, 0, false);
+        m_Window->OnMouseUp({x, y}, 0, 0, false);
+        Run(500);
+    }
+    std::string Top() const { return m_Window->GetTopScene()->GetName().GetText(); }
+
+    fs::path m_Old;
+    double m_Now = 1000.0;
+    kt::graphics::test::CTestHost m_RendererHost;
+    std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
+    boost::intrusive_ptr<CGameWindow> m_Window;
+};
+
+// The search's reward handed over through the popup while the check loads the search
+// beside it at each click: the played search still ends when the medal lands, and the
+// medal, taken from the inventory onto the pointer, opens the gate.
+TEST_F(SaveCheckDemoTest, TheSearchEndsAndItsMedalOpensTheGate)
+{
+    ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
+    Run(500);
+    Click(800, 175);
+    Run(1000);
+    ASSERT_EQ(Top(), "shelf");
+    for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
+                                         kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
+        Click(item.X, item.Y);
+    Run(1000);
+    qe::CSceneObject* medal = m_Window->GetLevel()->FindObjectByPath("shelf/medal");
+    ASSERT_EQ(m_Window->GetHud().GetTakeItemPopup().GetObject(), medal);
+    Click(512, 400);
+    Run(1500);
+    EXPECT_EQ(Top(), "garden");
+    EXPECT_TRUE(m_Window->GetInventory().Contains(medal));
+    // The strip slides up under the pointer at the bottom edge; its first cell holds the
+    // medal.
+    m_Window->OnMouseMove({297, 750}, 0, false);
+    Run(1000);
+    Click(297, 752);
+    EXPECT_EQ(m_Window->GetCursorItem().GetObject(), medal);
+    Click(500, 400);
+    EXPECT_FALSE(m_Window->GetInventory().Contains(medal));
+    EXPECT_TRUE(m_Window->IsCutsceneMode());
+    EXPECT_FALSE(HasSaveCheckFailed());
 }
 
 } // namespace

@@ -228,13 +228,13 @@ TEST_F(HogTest, LeaveRectangle)
     EXPECT_TRUE(Click(10, 768 - 150 + 60));
     EXPECT_EQ(m_Play->GetTopScene(), Scene("hall")); // with items left
     EXPECT_EQ(m_Play->Host.GetActiveCount(), 0u);
-    EXPECT_EQ(GetActiveSearch(), nullptr);
+    EXPECT_EQ(m_Play->Hud.GetTakeItemPopup().GetActiveSearch(), nullptr);
 }
 
 TEST_F(HogTest, SolvedSearchPresentsTheRewardThenCompletes)
 {
     CHog& hog = Search();
-    EXPECT_EQ(GetActiveSearch(), &hog);
+    EXPECT_EQ(m_Play->Hud.GetTakeItemPopup().GetActiveSearch(), &hog);
     Click(110, 110);
     Land();
     Click(210, 110);
@@ -249,7 +249,7 @@ TEST_F(HogTest, SolvedSearchPresentsTheRewardThenCompletes)
     EXPECT_TRUE(hog.IsCompletionPending());
     EXPECT_EQ(m_Play->Hud.GetTakeItemPopup().GetObject(), Object("search/reward"));
     // The popup hands the finishing click to the search once the reward has landed.
-    GetActiveSearch()->OnMouseDown({0, 0});
+    m_Play->Hud.GetTakeItemPopup().GetActiveSearch()->OnMouseDown({0, 0});
     EXPECT_TRUE(hog.IsCompleted());
     EXPECT_EQ(m_Play->GetTopScene(), Scene("hall"));
     Frame();
@@ -396,7 +396,6 @@ TEST_F(HogTest, LeavingThePlayScreenMidSearchFreesThePointer)
     m_Play.reset();
     EXPECT_FALSE(kt::gui::CCursorManager::Instance().IsInputBlocked());
     EXPECT_FALSE(kt::gui::CCursorManager::Instance().IsHidden());
-    EXPECT_EQ(GetActiveSearch(), nullptr);
 }
 
 TEST_F(HogTest, HintPointsAtWhatIsLeft)
