@@ -147,4 +147,9 @@ void CCursorController::ShowBusy()
     kt::gui::CCursorManager::Instance().SetCursor(kt::gui::CCursorManager::CursorHourglass);
 }
 
+void CCursorController::ShowPointer()
+{
+    kt::gui::CCursorManager::Instance().SetCursor(kt::gui::CCursorManager::CursorPointer);
+}
+
 } // namespace game

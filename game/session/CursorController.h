@@ -34,6 +34,8 @@ public:
     // After a pointer move: from the top scene's last cursor query.
     void UpdateCursor(qe::CSceneView& view);
     void ShowBusy();
+    // The plain pointer, for the windows that follow play.
+    void ShowPointer();
 
     // The cursor of a door to another scene, from the suffix of its object's name; -1
     // when the suffix names no direction.

@@ -196,6 +196,9 @@ void CGameWindow::ReturnToMainMenu()
         WriteSaveFile();
     m_BackgroundSounds.StopAll();
     kt::sound::Sounds().StopAll(0.0f);
+    // The menu sets no cursor until a widget asks for one: the hourglass of the game's
+    // last busy frame (its closing scene, say) would stay over it.
+    m_Cursors.ShowPointer();
     const SFrontEndLinks& links = GetFrontEndLinks();
     const kt::gui::CBaseWindowPtr menu = links.MainMenu ? links.MainMenu() : nullptr;
     kt::core::CApplication* application = kt::core::GetApplication();

@@ -9,6 +9,7 @@
 #include "game/play/FrontEndLinks.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
+#include "gui/desktop/CursorManager.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/Commands.h"
 #include "qe/scripts/SceneScripts.h"
@@ -268,6 +269,19 @@ TEST_F(GameWindowTest, TheLastLevelEndsTheGameWithoutASave)
     window.ReturnToMainMenu();
     EXPECT_FALSE(fs::exists(m_Save));
     EXPECT_TRUE(m_Boxes.empty());
+}
+
+// The menu that follows play shows the plain pointer, not the hourglass of the game's
+// last busy frame.
+TEST_F(GameWindowTest, TheMenuComesBackWithThePlainPointer)
+{
+    LoadQuest(FlowQuestXml(false));
+    SetFrontEndLinks({[] { return kt::gui::CBaseWindowPtr(); }, nullptr});
+    CGameWindow& window = NewWindow();
+    ASSERT_TRUE(window.InitLevel("B", nullptr));
+    kt::gui::CCursorManager::Instance().SetCursor(kt::gui::CCursorManager::CursorHourglass);
+    window.ReturnToMainMenu();
+    EXPECT_EQ(kt::gui::CCursorManager::Instance().GetCursor(), kt::gui::CCursorManager::CursorPointer);
 }
 
 // Every field of the HUD at its limit (twenty items, the notes tab full, an item held
