@@ -8,7 +8,8 @@
 #                             $log and $saves
 #   run_killed NAME REPLAY CONDITION
 #                             like run on a fresh data folder, but the program is killed
-#                             (SIGKILL) as soon as the condition (a command line) holds
+#                             (SIGKILL) as soon as the condition (a command line) holds;
+#                             a fault the save check told before the kill fails the run
 #   Every run checks the save at each press and release of its replay (--check-saves):
 #   a fault the check meets fails the run, unless save_check_known.txt beside this
 #   file names it as not yet mended.
@@ -20,6 +21,9 @@
 #   block_state SAVE GUID     the saved state byte of the script block of that guid
 
 save_check=(--check-saves --check-saves-known "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/save_check_known.txt")
+# The lines of the check's faults on standard error: a killed run has no exit status to
+# tell them (a known fault is told as "met a known fault" and fails nothing).
+save_check_failure='^save check of .* failed at |\]: save check: '
 
 replay_scratch() {
   e2e_scratch
@@ -71,6 +75,9 @@ run_killed() {
   local kept=() pid
   for pid in "${pids[@]}"; do [ "$pid" = "$game" ] || kept+=("$pid"); done
   pids=("${kept[@]}")
+  local fault
+  fault=$(grep -a -m1 -E "$save_check_failure" "$tmp/$name.out" || true)
+  [ -z "$fault" ] || { cat "$tmp/$name.out" >&2; fail "$name: $fault"; }
 }
 
 app_lines() { grep -a '\[app\]' "$log" | sed 's/^.*\]: //' | tr -d '\r'; }
