@@ -102,20 +102,30 @@ std::vector<SObjectPicture> TakeObjectPictures(const qe::CScene& scene, const qe
     return pictures;
 }
 
+std::vector<std::string> PictureDifferences(const std::vector<SObjectPicture>& expected,
+                                            const std::vector<SObjectPicture>& seen)
+{
+    if (expected.size() != seen.size())
+        return {"the scene holds " + std::to_string(seen.size()) + " objects after the save, " +
+                std::to_string(expected.size()) + " before"};
+    std::vector<std::string> differences;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i].Path != seen[i].Path) {
+            differences.push_back("object " + seen[i].Path + " stands where " + expected[i].Path + " stood");
+            return differences;
+        }
+        const std::string difference = Difference(expected[i], seen[i]);
+        if (!difference.empty())
+            differences.push_back("object " + expected[i].Path + ": " + difference);
+    }
+    return differences;
+}
+
 std::string FirstPictureDifference(const std::vector<SObjectPicture>& expected,
                                    const std::vector<SObjectPicture>& seen)
 {
-    if (expected.size() != seen.size())
-        return "the scene holds " + std::to_string(seen.size()) + " objects after the save, " +
-               std::to_string(expected.size()) + " before";
-    for (size_t i = 0; i < expected.size(); ++i) {
-        if (expected[i].Path != seen[i].Path)
-            return "object " + seen[i].Path + " stands where " + expected[i].Path + " stood";
-        const std::string difference = Difference(expected[i], seen[i]);
-        if (!difference.empty())
-            return "object " + expected[i].Path + ": " + difference;
-    }
-    return {};
+    const std::vector<std::string> differences = PictureDifferences(expected, seen);
+    return differences.empty() ? std::string() : differences.front();
 }
 
 } // namespace game

@@ -31,7 +31,11 @@ struct SObjectPicture {
 // held is the object on the pointer, or null.
 std::vector<SObjectPicture> TakeObjectPictures(const qe::CScene& scene, const qe::CSceneObject* held);
 
-// The first object whose picture differs, and how; empty when all are alike.
+// Each object whose picture differs, and how, in the scene's order, up to the first
+// object that is not the one expected there; a scene of another count is one difference.
+std::vector<std::string> PictureDifferences(const std::vector<SObjectPicture>& expected,
+                                            const std::vector<SObjectPicture>& seen);
+// The first of them; empty when all are alike.
 std::string FirstPictureDifference(const std::vector<SObjectPicture>& expected,
                                    const std::vector<SObjectPicture>& seen);
 

@@ -173,9 +173,11 @@ std::string CheckSavedAgain(CGameWindow& fresh, const uint8_t* bytes, uint32_t s
 }
 
 // What the fresh game, read from bytes, does wrong; empty when nothing. open names the
-// mini-games open when the save was taken.
+// mini-games open when the save was taken. An object that differs as a known fault says
+// is left for known (the first such) and the rest are still compared.
 std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t size,
-                           const std::map<uint64_t, std::vector<SObjectPicture>>& expected, const std::string& open)
+                           const std::map<uint64_t, std::vector<SObjectPicture>>& expected, const std::string& open,
+                           std::string& known)
 {
     if (fresh.LoadForCheck(bytes, size, "the snapshot of the save check") != CGameWindow::SaveLoaded)
         return open + "the save does not load (the log says why)";
@@ -188,12 +190,17 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
         view.SetScene(minigame->GetScene());
         minigame->Activate(&view);
         minigame->OnActivated();
-        const std::string difference =
-            FirstPictureDifference(pictures, TakeObjectPictures(*minigame->GetScene(), nullptr));
+        const std::vector<std::string> differences =
+            PictureDifferences(pictures, TakeObjectPictures(*minigame->GetScene(), nullptr));
         minigame->Deactivate();
         view.SetScene(nullptr);
-        if (!difference.empty())
-            return std::string(minigame->GetMinigameName()) + ": " + difference;
+        for (const std::string& difference : differences) {
+            const std::string fault = std::string(minigame->GetMinigameName()) + ": " + difference;
+            if (!IsKnownSaveCheckFault(fault))
+                return fault;
+            if (known.empty())
+                known = fault;
+        }
     }
     if (!fresh.GetCursorItem().IsEmpty())
         return open + "the pointer holds an item after the save";
@@ -206,8 +213,7 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
 void Fail(const std::string& what, const char* input, const kt::core::CPoint& point)
 {
     SSaveCheck& check = Check();
-    const bool known = std::any_of(check.Known.begin(), check.Known.end(),
-                                   [&what](const std::string& fault) { return what.find(fault) != std::string::npos; });
+    const bool known = IsKnownSaveCheckFault(what);
     if (!known)
         check.Failed = true;
     if (check.Told.size() >= kFaultsTold || check.Told.count(what))
@@ -249,6 +255,13 @@ void ExpectSaveCheckFaults(const std::string& path)
 void StopSaveCheck()
 {
     Check() = SSaveCheck();
+}
+
+bool IsKnownSaveCheckFault(const std::string& fault)
+{
+    const std::vector<std::string>& known = Check().Known;
+    return std::any_of(known.begin(), known.end(),
+                       [&fault](const std::string& line) { return fault.find(line) != std::string::npos; });
 }
 
 bool IsSaveCheckEnabled()
@@ -299,6 +312,7 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
         }
     }
     std::string failure;
+    std::string known;
     {
         // The fresh game draws nothing from the game's random sequence and plays nothing.
         CMinigameRandomKept random;
@@ -306,13 +320,15 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
         kt::sound::CNullSoundPort quiet;
         kt::sound::SetSoundPort(&quiet);
         boost::intrusive_ptr<CGameWindow> fresh(new CGameWindow(CGameWindow::SBeside{}));
-        failure = CheckFreshGame(*fresh, bytes, size, expected, open);
+        failure = CheckFreshGame(*fresh, bytes, size, expected, open, known);
         fresh.reset();
         kt::sound::SetSoundPort(&sounds);
         game.GetMinigameHost().ReceiveNewMinigames();
     }
     if (!failure.empty())
         Fail(failure, input, point);
+    else if (!known.empty())
+        Fail(known, input, point);
 }
 
 } // namespace game

@@ -17,6 +17,8 @@ void EnableSaveCheck(const std::string& replayName);
 // The faults not yet mended, one a line ("#" lines left out): a fault whose text holds a
 // line is told as known and fails nothing. A list that cannot be read fails the run.
 void ExpectSaveCheckFaults(const std::string& path);
+// A fault's text holds a line of that list.
+bool IsKnownSaveCheckFault(const std::string& fault);
 // Off again, its faults and start pictures forgotten.
 void StopSaveCheck();
 bool IsSaveCheckEnabled();

@@ -94,6 +94,24 @@ TEST(ObjectPicturesTest, TellsTheFirstObjectAPlayerWouldSeeDiffer)
     }
 }
 
+// Every difference is told, in the scene's order, so that one allowed difference hides
+// none after it.
+TEST(ObjectPicturesTest, TellsEveryObjectThatDiffers)
+{
+    const std::vector<SObjectPicture> before{Piece("s/a"), Piece("s/b"), Piece("s/c"), Piece("s/d")};
+    std::vector<SObjectPicture> after = before;
+    after[1].Shown = false;
+    after[3].X = 112.0f;
+    EXPECT_EQ(PictureDifferences(before, after),
+              (std::vector<std::string>{"object s/b: shown before, hidden after the save",
+                                        "object s/d: at (100.0, 50.0), after the save at (112.0, 50.0)"}));
+    EXPECT_TRUE(PictureDifferences(before, before).empty());
+    after[2].Path = "s/x";
+    EXPECT_EQ(PictureDifferences(before, after),
+              (std::vector<std::string>{"object s/b: shown before, hidden after the save",
+                                        "object s/x stands where s/c stood"}));
+}
+
 TEST(ObjectPicturesTest, TellsASceneOfOtherObjects)
 {
     const std::vector<SObjectPicture> before{Piece("s/a"), Piece("s/b")};

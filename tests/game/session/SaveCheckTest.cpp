@@ -162,5 +162,45 @@ TEST_F(SaveCheckDemoTest, TheSearchEndsAndItsMedalOpensTheGate)
     EXPECT_FALSE(HasSaveCheckFailed());
 }
 
+// The list the replay runs use allows only what a street organ's load settles on
+// purpose, object by object; any other difference of the organ still fails.
+TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheStreetOrgansLoadSettles)
+{
+    ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    ASSERT_FALSE(HasSaveCheckFailed());
+    const std::string organ = "minigame_street_organ: object street_organ_closeup/";
+    struct SCase {
+        std::string fault;
+        bool known;
+    };
+    const SCase cases[] = {
+        {organ + "torch_area: hidden before, shown after the save", true},
+        {organ + "point_1_area: shown before, hidden after the save", true},
+        {organ + "point_2: shown before, hidden after the save", true},
+        {organ + "flare_night: hidden before, shown after the save", true},
+        {organ + "sword_cursor: held on the pointer before the save, hidden after it", true},
+        {organ + "prince_at_bridge_day: hidden before, shown after the save", true},
+        {organ + "bear_day: opacity 0.84, after the save 1.00", true},
+        // A marker shown, or a prop or the prince moved or lost, is no part of the settle.
+        {organ + "point_2: hidden before, shown after the save", false},
+        {organ + "point_1: at (300.0, 200.0), after the save at (310.0, 200.0)", false},
+        {organ + "gate_day: shown before, hidden after the save", false},
+        {organ + "owl_night: hidden before, shown after the save", false},
+        {organ + "bear_day: shown before, hidden after the save", false},
+        {organ + "prince_at_bridge_day: shown before, hidden after the save", false},
+        {organ + "day: another picture after the save", false},
+        {organ + "torch: at (100.0, 50.0), after the save at (112.0, 50.0)", false},
+        {"with minigame_street_organ open: the pointer holds an item after the save", false},
+        {"with minigame_street_organ open: saved again and loaded, the game saves otherwise: the level block "
+         "differs at byte 40 (object street_organ_closeup/torch_area)",
+         false},
+        {"minigame_shooting_range: object shooting_range_closeup/scope_red: at (512.0, 384.0), after the save at "
+         "(500.0, 300.0)",
+         true},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(IsKnownSaveCheckFault(c.fault), c.known) << c.fault;
+}
+
 } // namespace
 } // namespace game
