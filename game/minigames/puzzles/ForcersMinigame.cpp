@@ -76,6 +76,14 @@ void CForcersMinigame::ReadObjects()
         forcer.Glow = ClipOf(glows, number);
         for (qe::CClipObject* clip : {forcer.Up, forcer.Down, forcer.Glow})
             HideObject(clip);
+        // Held at their start picture until a move plays them: a clip left running would
+        // keep the clock of the load that restored it, out of step with a fresh engine's.
+        for (qe::CClipObject* clip : {forcer.Up, forcer.Down}) {
+            if (clip) {
+                clip->Stop();
+                clip->SetTime(0);
+            }
+        }
         SValve& valve = m_Valves[static_cast<size_t>(i)];
         valve.Clip = ClipOf(valves, number);
         valve.Area = areas ? areas->GetArea(number.c_str()) : nullptr;

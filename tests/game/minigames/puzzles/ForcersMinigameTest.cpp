@@ -12,12 +12,12 @@ namespace {
 using Forcers = CForcersMinigame;
 
 // Clips "1".."6" of a group, guids of their own.
-std::string Clips(const std::string& group)
+std::string Clips(const std::string& group, const std::string& clip = "none")
 {
     std::string clips;
     for (int k = 1; k <= 6; ++k) {
         const std::string n = std::to_string(k);
-        clips += "<clip id=\"" + n + "\" guid=\"g" + group + n + "\" clip_id=\"none\" offset=\"0 0\" size=\"8 8\"/>";
+        clips += "<clip id=\"" + n + "\" guid=\"g" + group + n + "\" clip_id=\"" + clip + "\" offset=\"0 0\" size=\"8 8\"/>";
     }
     return Group(group, clips);
 }
@@ -31,7 +31,7 @@ constexpr int kValveY = 130;
 constexpr int kKeyX = 550;
 constexpr int kKeyY = 450;
 
-std::string ForcersObjects()
+std::string ForcersObjects(const std::string& up = "none", const std::string& down = "none")
 {
     std::string areas;
     for (int k = 1; k <= 6; ++k) {
@@ -39,7 +39,7 @@ std::string ForcersObjects()
         area.replace(area.find("guid=\"g"), 7, "guid=\"gArea");
         areas += area;
     }
-    return Clips("forcers_up") + Clips("forcers_down") + Clips("glows") + Clips("valves") + Group("areas", areas) +
+    return Clips("forcers_up", up) + Clips("forcers_down", down) + Clips("glows") + Clips("valves") + Group("areas", areas) +
            Clip("groove_glow") + Polygon("key_area", 500, 400, 100, 100) + Clip("clip_spanner") +
            Clip("clip_dark_smoke") + Clip("clip_forcers_block");
 }
@@ -105,6 +105,23 @@ protected:
         for (int i = 0; i < 200 && CompleteCalls() == 0; ++i)
             Frame();
         ExpectSolvedOnce();
+    }
+    // Where each forcer clip draws its piston and how far its clock has run, shown or not.
+    std::string Pistons()
+    {
+        std::string pistons;
+        for (const char* group : {"forcers_up/", "forcers_down/"}) {
+            for (int k = 1; k <= Forcers::kForcerCount; ++k) {
+                const std::string path = group + std::to_string(k);
+                auto* clip = dynamic_cast<qe::CClipObject*>(Object(path));
+                const kt::misc::anim::CClipObject* piston = clip ? clip->GetElements().Current() : nullptr;
+                if (!piston)
+                    continue;
+                pistons += path + (Hidden(path) ? " hidden" : "") + " at " + std::to_string(piston->GetPosition().Y) +
+                           " after " + std::to_string(piston->GetTime()) + " ms\n";
+            }
+        }
+        return pistons;
     }
     bool Playing(const char* path)
     {
@@ -416,6 +433,42 @@ TEST_F(ForcersTest, AContinuedEngineGivesNoKeyThatWasNeverTaken)
     Reload();
     EXPECT_FALSE(m_Play->GetInventory().Contains(HallObject("key")));
     EXPECT_EQ(m_Play->GetInventory().GetCount(), 0u);
+}
+
+// The demo's pistons: a restarted engine, after a Continue in the middle of a move, moves
+// as a freshly opened one, frame by frame from its door on, the close-up's clips advanced
+// as the game window advances them. A clip not yet played is on no clock either: one that
+// ran from the load would stand out of step with a fresh one's, which runs from its door.
+TEST_F(ForcersTest, ARestartedEngineMovesAsAFreshlyOpenedOne)
+{
+    UseDemoData();
+    STimes times;
+    times.Moving = 2000; // the demo's
+    times.KeyAccess = 1000;
+    Open("minigame_forces", ForcersObjects("demo_forcer_up", "demo_forcer_down"), Arguments(times),
+         Picture("key") + Picture("stone"));
+    // A whole up and down move and the next up move begun, a valve turned on the way.
+    constexpr int kFrames = 300;
+    const auto play = [this] {
+        std::vector<std::string> pistons;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (frame == 31)
+                Click(ValveX(1), kValveY);
+            m_Now += 16;
+            kt::core::CTimeSystem::Instance().Update();
+            m_Play->Level->UpdateScripts();
+            m_Play->Stack.Update();
+            m_Play->Host.Update();
+            pistons.push_back(Pistons());
+        }
+        return pistons;
+    };
+    const std::vector<std::string> fresh = play();
+    Frame(40); // into the middle of a move
+    Reload();
+    const std::vector<std::string> restarted = play();
+    for (int frame = 0; frame < kFrames; ++frame)
+        ASSERT_EQ(restarted[static_cast<size_t>(frame)], fresh[static_cast<size_t>(frame)]) << "frame " << frame;
 }
 
 } // namespace
