@@ -4,7 +4,8 @@
 # the Options box covers the screen although no manager carries the request out, and the
 # click after the switch lands where things show; with custom cursors
 # on, the drawn pointer follows moves that no click follows; started full screen, the
-# switch to a window and back to full screen both take; a puzzle's close-up as large as the screen closes by a click
+# switch to a window and back to full screen both take, and after each the pointer is
+# drawn where the display has it although it did not move; a puzzle's close-up as large as the screen closes by a click
 # on the middle of its close button.
 # Usage: screen_e2e.sh <path of adventure> <path of ktreplay>
 set -euo pipefail
@@ -66,21 +67,48 @@ run pointer "$tmp/pointer.replay" switch
 [ "$(pixel "$tmp/pointer.ppm" 160 660)" = "208 64 32" ] || fail "no pointer at 160, 660: $(pixel "$tmp/pointer.ppm" 160 660)"
 [ "$(pixel "$tmp/pointer.ppm" 512 200)" != "208 64 32" ] || fail "the pointer stayed at the last click"
 
+# pointer_drawn_where_it_is NAME WIDTH: the last frame of run NAME, WIDTH pixels wide,
+# has a drawn cursor whose middle is within 2 pixels (the rounding of a scaled frame) of
+# where the display had the pointer: the pointer's red middle, or the hand's dark middle
+# in its yellow ring.
+pointer_drawn_where_it_is() {
+  local name=$1 width=$2 x y dx dy
+  read -r x y < <(app_lines | sed -n 's/^replay run: the pointer at \(-\?[0-9]*\), \(-\?[0-9]*\) of the frame$/\1 \2/p')
+  [ -n "$x" ] || fail "$name: the pointer's place is not logged"
+  local frame=$tmp/$name.ppm
+  for dy in -2 -1 0 1 2; do
+    for dx in -2 -1 0 1 2; do
+      local middle_x=$((x + dx)) middle_y=$((y + dy)) middle
+      middle=$(pixel_of "$frame" "$width" "$middle_x" "$middle_y")
+      [ "$middle" = "208 64 32" ] && return 0
+      [ "$middle" = "32 32 32" ] &&
+        [ "$(pixel_of "$frame" "$width" $((middle_x - 4)) "$middle_y")" = "240 208 96" ] &&
+        [ "$(pixel_of "$frame" "$width" $((middle_x + 4)) "$middle_y")" = "240 208 96" ] && return 0
+    done
+  done
+  fail "$name: the pointer is at $x, $y of the frame but not drawn there"
+}
+
 # The same player started full screen: "Full screen" unticked gives a window, ticked
 # again full screen once more, with nothing but the program to carry the switch out.
 sed -i 's/screen_mode="0"/screen_mode="1"/' "$tmp/pointer.data/Demo Studio/Adventure Demo/saves/settings.xml"
-options_box() { # the Options box opened, its full-screen box clicked, then no move
+options_box() { # the Options box opened, its full-screen box clicked, then OK with no move
   printf '100 move 512 200\n500 down 512 200 left\n600 up 512 200 left\n700 down 512 200 left\n800 up 512 200 left\n'
   printf '1200 move 512 374\n1300 down 512 374 left\n1400 up 512 374 left\n'
-  printf '1800 move 304 357\n1900 down 304 357 left\n2000 up 304 357 left\n2600 keyup 16\n'
+  printf '1800 move 304 357\n1900 down 304 357 left\n2000 up 304 357 left\n'
+  printf '2400 down 380 553 left\n2500 up 380 553 left\n2600 keyup 16\n'
 }
 options_box | replay_file to_window
 run to_window "$tmp/to_window.replay" pointer
 app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "to a window: $(app_lines)"
+# No move after the switch: the window moved under a still pointer, and the pointer is
+# drawn where the display has it.
+pointer_drawn_where_it_is to_window 1024
 options_box | replay_file to_full_screen
 run to_full_screen "$tmp/to_full_screen.replay" to_window
 ! app_lines | grep -q "not the 1280 x 1024 asked for" || fail "full screen again: $(app_lines)"
 app_lines | grep -qx "replay run: frame of 1280 x 1024 written" || fail "full screen again: not the screen's size: $(app_lines)"
+pointer_drawn_where_it_is to_full_screen 1280
 # The main menu reaches the screen's corners.
 [ "$(pixel_of "$tmp/to_full_screen.ppm" 1280 1279 1023)" != "0 0 0" ] || fail "full screen again: black in the corner"
 
