@@ -6,7 +6,7 @@
 # on, the drawn pointer follows moves that no click follows; started full screen, the
 # switch to a window and back to full screen both take, and after each the pointer is
 # drawn where the display has it although it did not move; a puzzle's close-up as large as the screen closes by a click
-# on the middle of its close button.
+# on the middle of its close button; full screen keeping the aspect ratio leaves pure black bars.
 # Usage: screen_e2e.sh <path of adventure> <path of ktreplay>
 set -euo pipefail
 program=$(realpath "$1")
@@ -125,4 +125,27 @@ into_play choose 2500 "$tmp/closeup_steps.txt" | replay_file closeup
 run closeup "$tmp/closeup.replay"
 [ "$(game_lines | grep '^on top' | tail -2 | xargs)" = "on top: cash_closeup on top: workshop_a" ] ||
   fail "the close button did not close the close-up: $(game_lines | grep '^on top')"
+# Full screen keeping the aspect ratio on a 5:4 screen: the game's 4:3 picture leaves a
+# black bar of 32 rows above and below it, and nothing the play screen keeps out of sight
+# above its top (the Menu button slid up) shows in them.
+aspect_data="$tmp/aspect_settings.data"
+mkdir -m 700 "$aspect_data" "$aspect_data/Demo Studio" "$aspect_data/Demo Studio/Adventure Demo" \
+  "$aspect_data/Demo Studio/Adventure Demo/saves"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="1" preserve_aspect_ratio="true"/>\n' \
+  >"$aspect_data/Demo Studio/Adventure Demo/saves/settings.xml"
+printf '2000 move 512 400\n' >"$tmp/aspect_steps.txt"
+into_play choose 2500 "$tmp/aspect_steps.txt" | replay_file aspect
+run aspect "$tmp/aspect.replay" aspect_settings
+app_lines | grep -qx "replay run: frame of 1280 x 1024 written" || fail "keeping the aspect: $(app_lines)"
+game_lines | grep -q "^on top: " || fail "keeping the aspect: play did not start: $(game_lines)"
+# first_lit FILE WIDTH FIRST COUNT: "x, y: r g b" of the first pixel that is not black in
+# COUNT rows from row FIRST of a frame WIDTH pixels wide; nothing when all are black.
+first_lit() {
+  od -An -v -tu1 -w3 -j $(($(head -n3 "$1" | wc -c) + 3 * $2 * $3)) -N $((3 * $2 * $4)) "$1" |
+    awk -v width="$2" -v first="$3" '!lit && ($1 || $2 || $3) { print (NR - 1) % width ", " first + int((NR - 1) / width) ": " $1 " " $2 " " $3; lit = 1 }'
+}
+lit=$(first_lit "$tmp/aspect.ppm" 1280 0 32)
+[ -z "$lit" ] || fail "keeping the aspect: the top bar is not black at $lit"
+lit=$(first_lit "$tmp/aspect.ppm" 1280 992 32)
+[ -z "$lit" ] || fail "keeping the aspect: the bottom bar is not black at $lit"
 echo "screen end to end: ok"
