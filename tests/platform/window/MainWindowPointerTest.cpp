@@ -1,5 +1,6 @@
 #include "platform/shell/EventPump.h"
 #include "platform/window/MainWindowPointer.h"
+#include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 
@@ -52,6 +53,33 @@ TEST(MainWindowPointerTest, AfterTheWindowMovedThePointerIsWhereTheServerHasIt)
     // The program hears of the move too, so what lies under the pointer is known there.
     EXPECT_EQ(lastMove.message, WM_MOUSEMOVE);
     EXPECT_EQ(lastMove.lParam, MakeLParam(50, 60));
+}
+
+// Moved by someone else (a window manager carrying out a switch; here the server asked
+// directly, behind SDL's back): the pump's window event brings the pointer as the
+// server has it, although no pointer event follows.
+TEST(MainWindowPointerTest, AWindowMovedByOthersRereadsThePointer)
+{
+    CWindow window;
+    std::string error;
+    if (!window.Create("pointer test", 200, 150, false, error))
+        GTEST_SKIP() << "no display: " << error;
+    ASSERT_TRUE(window.MakeCurrent());
+    SetWindowPosition(window, 0, 0);
+    SDL_WarpMouseGlobal(70, 90);
+    EventPump pump;
+    WindowMessage message;
+    while (pump.Next(message)) {
+    }
+    if (!CoverAreaWithoutManager(window.GetSdlWindow(), 20, 30, 200, 150))
+        GTEST_SKIP() << "a window manager runs, or the server is not asked";
+    while (pump.Next(message)) {
+    }
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 60);
 }
 
 } // namespace
