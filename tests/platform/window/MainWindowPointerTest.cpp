@@ -10,18 +10,27 @@
 namespace kt::platform {
 namespace {
 
+// The main window at the top left corner of the screen, the pointer at 70, 90 on it.
+class MainWindowPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        if (!window.Create("pointer test", 200, 150, false, error))
+            GTEST_SKIP() << "no display: " << error;
+        ASSERT_TRUE(window.MakeCurrent());
+        SetWindowPosition(window, 0, 0);
+        SDL_WarpMouseGlobal(70, 90);
+    }
+
+    CWindow window;
+};
+
 // The window moves under a pointer that stays, as at a switch of the screen mode: a move
 // queued before the switch names a place in the window where it stood, and must not
 // outweigh where the display server has the pointer afterwards.
-TEST(MainWindowPointerTest, AfterTheWindowMovedThePointerIsWhereTheServerHasIt)
+TEST_F(MainWindowPointerTest, AfterTheWindowMovedThePointerIsWhereTheServerHasIt)
 {
-    CWindow window;
-    std::string error;
-    if (!window.Create("pointer test", 200, 150, false, error))
-        GTEST_SKIP() << "no display: " << error;
-    ASSERT_TRUE(window.MakeCurrent());
-    SetWindowPosition(window, 0, 0);
-    SDL_WarpMouseGlobal(70, 90);
     SetWindowPosition(window, 20, 30);
     int left = 0;
     int top = 0;
@@ -58,15 +67,8 @@ TEST(MainWindowPointerTest, AfterTheWindowMovedThePointerIsWhereTheServerHasIt)
 // Moved by someone else (a window manager carrying out a switch; here the server asked
 // directly, behind SDL's back): the pump's window event brings the pointer as the
 // server has it, although no pointer event follows.
-TEST(MainWindowPointerTest, AWindowMovedByOthersRereadsThePointer)
+TEST_F(MainWindowPointerTest, AWindowMovedByOthersRereadsThePointer)
 {
-    CWindow window;
-    std::string error;
-    if (!window.Create("pointer test", 200, 150, false, error))
-        GTEST_SKIP() << "no display: " << error;
-    ASSERT_TRUE(window.MakeCurrent());
-    SetWindowPosition(window, 0, 0);
-    SDL_WarpMouseGlobal(70, 90);
     EventPump pump;
     WindowMessage message;
     while (pump.Next(message)) {
