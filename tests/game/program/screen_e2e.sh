@@ -7,10 +7,13 @@
 # switch to a window and back to full screen both take, and after each the pointer is
 # drawn where the display has it although it did not move; a puzzle's close-up as large as the screen closes by a click
 # on the middle of its close button; full screen keeping the aspect ratio leaves pure black bars.
-# Usage: screen_e2e.sh <path of adventure> <path of ktreplay>
+# With "openbox" after the paths, all of it runs under that window manager instead, which
+# carries out the switches itself and may move the window after they return.
+# Usage: screen_e2e.sh <path of adventure> <path of ktreplay> [openbox]
 set -euo pipefail
 program=$(realpath "$1")
 tool=$(realpath "$2")
+window_manager=${3:-}
 
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
@@ -18,6 +21,17 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
 e2e_display "$@"
 replay_scratch
+if [ "$window_manager" = openbox ]; then
+  command -v openbox >/dev/null || { echo "no openbox: skipped"; exit 77; }
+  # Its settings and cache in the scratch folder, not the user's.
+  XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  manager=$!
+  pids+=("$manager")
+  # Ready once it names its check window on the root window.
+  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
+    fail "openbox did not start: $(cat "$tmp/openbox.log")"
+  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$tmp/openbox.log")"
+fi
 
 # Two clicks skip the splash; "Options" opens its box at (252, 169), where "Full screen"
 # switches at once; after the switch OK closes the box.
