@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "app/FramePicture.h"
+#include "app/SystemIntegration.h"
 #include "core/diag/Log.h"
 #include "core/math/Rect.h"
 #include "core/mt/FrameTimer.h"
@@ -12,6 +13,7 @@
 #include "gui/input/InputPlayer.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/window/Pointer.h"
 
 namespace kt::core {
 namespace {
@@ -78,6 +80,13 @@ void CApplication::FinishReplayRun()
                 CLog::Instance().Print("app", LogError, "replay run: %s", error.c_str());
             else
                 CLog::Instance().Print("app", LogInfo, "replay run: frame of %d x %d written", width, height);
+        }
+        // Where the display has the pointer as the frame is kept, to hold the drawn one against.
+        CPoint pointer;
+        if (m_SystemIntegration && platform::GetPointerPosition(pointer.X, pointer.Y)) {
+            m_SystemIntegration->ScreenToClient(pointer);
+            CLog::Instance().Print("app", LogInfo, "replay run: the pointer at %d, %d of the frame", pointer.X,
+                                   pointer.Y);
         }
     }
     Quit();

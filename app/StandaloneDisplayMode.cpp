@@ -6,6 +6,7 @@
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "graphics/Renderer.h"
+#include "platform/window/MainWindowPointer.h"
 #include "platform/window/Window.h"
 
 namespace kt::core {
@@ -35,7 +36,9 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
             if (leavingFullscreen)
                 SetWindowPosition(*m_MainWindow, x, y);
         }
-        // The window keeps the focus a window manager may take at the switch.
+        // The window moved under a pointer that stayed: the pointer is drawn where it is
+        // from the next frame, and the window keeps the focus a manager may have taken.
+        RereadMainWindowPointer();
         RaiseWindow(*m_MainWindow);
     } else {
         const std::string title = application ? WideToUtf8(application->GetWindowTitle()) : std::string();

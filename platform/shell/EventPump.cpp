@@ -33,6 +33,14 @@ SDL_Window* WindowOf(const SDL_Event& event)
     return nullptr;
 }
 
+// A window manager may move the window some time after a switch of the screen mode,
+// under a pointer that stays.
+bool MovesTheWindow(const SDL_Event& event)
+{
+    return event.type == SDL_WINDOWEVENT &&
+           (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+}
+
 void RememberPointer(const SDL_Event& event)
 {
     if (event.type == SDL_MOUSEMOTION)
@@ -62,6 +70,8 @@ bool EventPump::Next(WindowMessage& message)
             }
             TranslateEvent(event, state, messages);
             RememberPointer(event);
+            if (MovesTheWindow(event))
+                RereadMainWindowPointer();
             m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
             m_LastTime = event.common.timestamp;
         }

@@ -11,7 +11,8 @@ namespace kt::platform {
 // loop wants them. Consecutive pointer moves are merged into the newest, so a loop that
 // takes one message per frame never falls behind the mouse. An event that makes several
 // messages hands them out over the following calls. Each pointer event taken is where the
-// main window's pointer is remembered to be.
+// main window's pointer is remembered to be; after the window moved or changed size, where
+// the display server has it.
 class EventPump {
 public:
     // The next message; false when none is waiting.

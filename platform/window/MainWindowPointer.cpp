@@ -1,5 +1,7 @@
 #include "platform/window/MainWindowPointer.h"
 
+#include "platform/window/ServerWindowSize.h"
+
 #include <SDL.h>
 
 namespace kt::platform {
@@ -66,6 +68,28 @@ bool GetRememberedMainWindowPointer(int& x, int& y)
     x = g_PointerX;
     y = g_PointerY;
     return g_HasPointer;
+}
+
+bool RereadMainWindowPointer()
+{
+    SDL_Window* window = MainWindow();
+    int x = 0;
+    int y = 0;
+    if (!window || !ReadServerPointer(window, x, y))
+        return false;
+    // Every move the server made before the answer is in SDL's queue after this pump.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.timestamp = SDL_GetTicks();
+    move.motion.windowID = SDL_GetWindowID(window);
+    move.motion.state = SDL_GetMouseState(nullptr, nullptr);
+    move.motion.x = x;
+    move.motion.y = y;
+    SDL_PushEvent(&move);
+    RememberMainWindowPointer(x, y);
+    return true;
 }
 
 } // namespace kt::platform

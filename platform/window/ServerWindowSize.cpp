@@ -72,6 +72,20 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
     return true;
 }
 
+bool ReadServerPointer(SDL_Window* window, int& x, int& y)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return false;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    unsigned mask = 0;
+    return XQueryPointer(display, handle, &root, &child, &rootX, &rootY, &x, &y, &mask) != 0;
+}
+
 #else
 
 bool ReadServerWindowSize(SDL_Window*, int&, int&)
@@ -80,6 +94,11 @@ bool ReadServerWindowSize(SDL_Window*, int&, int&)
 }
 
 bool CoverAreaWithoutManager(SDL_Window*, int, int, int, int)
+{
+    return false;
+}
+
+bool ReadServerPointer(SDL_Window*, int&, int&)
 {
     return false;
 }

@@ -15,4 +15,9 @@ bool ReadServerWindowSize(SDL_Window* window, int& width, int& height);
 // manager, or where the server is not asked.
 bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height);
 
+// The pointer relative to the window's client area as the server has it now; the
+// reply also brings in every event the server made before it. False where the server
+// is not asked or the pointer is on another screen.
+bool ReadServerPointer(SDL_Window* window, int& x, int& y);
+
 } // namespace kt::platform

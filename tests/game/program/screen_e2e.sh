@@ -4,12 +4,16 @@
 # the Options box covers the screen although no manager carries the request out, and the
 # click after the switch lands where things show; with custom cursors
 # on, the drawn pointer follows moves that no click follows; started full screen, the
-# switch to a window and back to full screen both take; a puzzle's close-up as large as the screen closes by a click
-# on the middle of its close button.
-# Usage: screen_e2e.sh <path of adventure> <path of ktreplay>
+# switch to a window and back to full screen both take, and after each the pointer is
+# drawn where the display has it although it did not move; a puzzle's close-up as large as the screen closes by a click
+# on the middle of its close button; full screen keeping the aspect ratio leaves pure black bars.
+# With "openbox" after the paths, all of it runs under that window manager instead, which
+# carries out the switches itself and may move the window after they return.
+# Usage: screen_e2e.sh <path of adventure> <path of ktreplay> [openbox]
 set -euo pipefail
 program=$(realpath "$1")
 tool=$(realpath "$2")
+window_manager=${3:-}
 
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
@@ -17,6 +21,17 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
 e2e_display "$@"
 replay_scratch
+if [ "$window_manager" = openbox ]; then
+  command -v openbox >/dev/null || { echo "no openbox: skipped"; exit 77; }
+  # Its settings and cache in the scratch folder, not the user's.
+  XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  manager=$!
+  pids+=("$manager")
+  # Ready once it names its check window on the root window.
+  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
+    fail "openbox did not start: $(cat "$tmp/openbox.log")"
+  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$tmp/openbox.log")"
+fi
 
 # Two clicks skip the splash; "Options" opens its box at (252, 169), where "Full screen"
 # switches at once; after the switch OK closes the box.
@@ -66,21 +81,48 @@ run pointer "$tmp/pointer.replay" switch
 [ "$(pixel "$tmp/pointer.ppm" 160 660)" = "208 64 32" ] || fail "no pointer at 160, 660: $(pixel "$tmp/pointer.ppm" 160 660)"
 [ "$(pixel "$tmp/pointer.ppm" 512 200)" != "208 64 32" ] || fail "the pointer stayed at the last click"
 
+# pointer_drawn_where_it_is NAME WIDTH: the last frame of run NAME, WIDTH pixels wide,
+# has a drawn cursor whose middle is within 2 pixels (the rounding of a scaled frame) of
+# where the display had the pointer: the pointer's red middle, or the hand's dark middle
+# in its yellow ring.
+pointer_drawn_where_it_is() {
+  local name=$1 width=$2 x y dx dy
+  read -r x y < <(app_lines | sed -n 's/^replay run: the pointer at \(-\?[0-9]*\), \(-\?[0-9]*\) of the frame$/\1 \2/p')
+  [ -n "$x" ] || fail "$name: the pointer's place is not logged"
+  local frame=$tmp/$name.ppm
+  for dy in -2 -1 0 1 2; do
+    for dx in -2 -1 0 1 2; do
+      local middle_x=$((x + dx)) middle_y=$((y + dy)) middle
+      middle=$(pixel_of "$frame" "$width" "$middle_x" "$middle_y")
+      [ "$middle" = "208 64 32" ] && return 0
+      [ "$middle" = "32 32 32" ] &&
+        [ "$(pixel_of "$frame" "$width" $((middle_x - 4)) "$middle_y")" = "240 208 96" ] &&
+        [ "$(pixel_of "$frame" "$width" $((middle_x + 4)) "$middle_y")" = "240 208 96" ] && return 0
+    done
+  done
+  fail "$name: the pointer is at $x, $y of the frame but not drawn there"
+}
+
 # The same player started full screen: "Full screen" unticked gives a window, ticked
 # again full screen once more, with nothing but the program to carry the switch out.
 sed -i 's/screen_mode="0"/screen_mode="1"/' "$tmp/pointer.data/Demo Studio/Adventure Demo/saves/settings.xml"
-options_box() { # the Options box opened, its full-screen box clicked, then no move
+options_box() { # the Options box opened, its full-screen box clicked, then OK with no move
   printf '100 move 512 200\n500 down 512 200 left\n600 up 512 200 left\n700 down 512 200 left\n800 up 512 200 left\n'
   printf '1200 move 512 374\n1300 down 512 374 left\n1400 up 512 374 left\n'
-  printf '1800 move 304 357\n1900 down 304 357 left\n2000 up 304 357 left\n2600 keyup 16\n'
+  printf '1800 move 304 357\n1900 down 304 357 left\n2000 up 304 357 left\n'
+  printf '2400 down 380 553 left\n2500 up 380 553 left\n2600 keyup 16\n'
 }
 options_box | replay_file to_window
 run to_window "$tmp/to_window.replay" pointer
 app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "to a window: $(app_lines)"
+# No move after the switch: the window moved under a still pointer, and the pointer is
+# drawn where the display has it.
+pointer_drawn_where_it_is to_window 1024
 options_box | replay_file to_full_screen
 run to_full_screen "$tmp/to_full_screen.replay" to_window
 ! app_lines | grep -q "not the 1280 x 1024 asked for" || fail "full screen again: $(app_lines)"
 app_lines | grep -qx "replay run: frame of 1280 x 1024 written" || fail "full screen again: not the screen's size: $(app_lines)"
+pointer_drawn_where_it_is to_full_screen 1280
 # The main menu reaches the screen's corners.
 [ "$(pixel_of "$tmp/to_full_screen.ppm" 1280 1279 1023)" != "0 0 0" ] || fail "full screen again: black in the corner"
 
@@ -97,4 +139,27 @@ into_play choose 2500 "$tmp/closeup_steps.txt" | replay_file closeup
 run closeup "$tmp/closeup.replay"
 [ "$(game_lines | grep '^on top' | tail -2 | xargs)" = "on top: cash_closeup on top: workshop_a" ] ||
   fail "the close button did not close the close-up: $(game_lines | grep '^on top')"
+# Full screen keeping the aspect ratio on a 5:4 screen: the game's 4:3 picture leaves a
+# black bar of 32 rows above and below it, and nothing the play screen keeps out of sight
+# above its top (the Menu button slid up) shows in them.
+aspect_data="$tmp/aspect_settings.data"
+mkdir -m 700 "$aspect_data" "$aspect_data/Demo Studio" "$aspect_data/Demo Studio/Adventure Demo" \
+  "$aspect_data/Demo Studio/Adventure Demo/saves"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="1" preserve_aspect_ratio="true"/>\n' \
+  >"$aspect_data/Demo Studio/Adventure Demo/saves/settings.xml"
+printf '2000 move 512 400\n' >"$tmp/aspect_steps.txt"
+into_play choose 2500 "$tmp/aspect_steps.txt" | replay_file aspect
+run aspect "$tmp/aspect.replay" aspect_settings
+app_lines | grep -qx "replay run: frame of 1280 x 1024 written" || fail "keeping the aspect: $(app_lines)"
+game_lines | grep -q "^on top: " || fail "keeping the aspect: play did not start: $(game_lines)"
+# first_lit FILE WIDTH FIRST COUNT: "x, y: r g b" of the first pixel that is not black in
+# COUNT rows from row FIRST of a frame WIDTH pixels wide; nothing when all are black.
+first_lit() {
+  od -An -v -tu1 -w3 -j $(($(head -n3 "$1" | wc -c) + 3 * $2 * $3)) -N $((3 * $2 * $4)) "$1" |
+    awk -v width="$2" -v first="$3" '!lit && ($1 || $2 || $3) { print (NR - 1) % width ", " first + int((NR - 1) / width) ": " $1 " " $2 " " $3; lit = 1 }'
+}
+lit=$(first_lit "$tmp/aspect.ppm" 1280 0 32)
+[ -z "$lit" ] || fail "keeping the aspect: the top bar is not black at $lit"
+lit=$(first_lit "$tmp/aspect.ppm" 1280 992 32)
+[ -z "$lit" ] || fail "keeping the aspect: the bottom bar is not black at $lit"
 echo "screen end to end: ok"

@@ -1,0 +1,88 @@
+#include "platform/shell/EventPump.h"
+#include "platform/window/MainWindowPointer.h"
+#include "platform/window/ServerWindowSize.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowPlacement.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+namespace kt::platform {
+namespace {
+
+// The main window at the top left corner of the screen, the pointer at 70, 90 on it.
+class MainWindowPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        if (!window.Create("pointer test", 200, 150, false, error))
+            GTEST_SKIP() << "no display: " << error;
+        ASSERT_TRUE(window.MakeCurrent());
+        SetWindowPosition(window, 0, 0);
+        SDL_WarpMouseGlobal(70, 90);
+    }
+
+    CWindow window;
+};
+
+// The window moves under a pointer that stays, as at a switch of the screen mode: a move
+// queued before the switch names a place in the window where it stood, and must not
+// outweigh where the display server has the pointer afterwards.
+TEST_F(MainWindowPointerTest, AfterTheWindowMovedThePointerIsWhereTheServerHasIt)
+{
+    SetWindowPosition(window, 20, 30);
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(GetWindowPosition(window, left, top));
+    if (left != 20 || top != 30)
+        GTEST_SKIP() << "a window manager placed the window at " << left << ", " << top;
+    SDL_PumpEvents();
+    SDL_Event stale{};
+    stale.type = SDL_MOUSEMOTION;
+    stale.motion.windowID = SDL_GetWindowID(window.GetSdlWindow());
+    stale.motion.x = 70;
+    stale.motion.y = 90;
+    ASSERT_EQ(SDL_PushEvent(&stale), 1) << SDL_GetError();
+
+    if (!RereadMainWindowPointer())
+        GTEST_SKIP() << "the display server does not say where the pointer is";
+    EventPump pump;
+    WindowMessage message;
+    WindowMessage lastMove;
+    while (pump.Next(message)) {
+        if (message.message == WM_MOUSEMOVE)
+            lastMove = message;
+    }
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 60);
+    // The program hears of the move too, so what lies under the pointer is known there.
+    EXPECT_EQ(lastMove.message, WM_MOUSEMOVE);
+    EXPECT_EQ(lastMove.lParam, MakeLParam(50, 60));
+}
+
+// Moved by someone else (a window manager carrying out a switch; here the server asked
+// directly, behind SDL's back): the pump's window event brings the pointer as the
+// server has it, although no pointer event follows.
+TEST_F(MainWindowPointerTest, AWindowMovedByOthersRereadsThePointer)
+{
+    EventPump pump;
+    WindowMessage message;
+    while (pump.Next(message)) {
+    }
+    if (!CoverAreaWithoutManager(window.GetSdlWindow(), 20, 30, 200, 150))
+        GTEST_SKIP() << "a window manager runs, or the server is not asked";
+    while (pump.Next(message)) {
+    }
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 60);
+}
+
+} // namespace
+} // namespace kt::platform
