@@ -147,10 +147,11 @@ bool CProfile::LoadFromFile(const std::string& path, std::string* problem, const
     // come back as a player without a name.
     if (std::strcmp(element->GetName().GetText(), "Profile") != 0)
         return refuse(std::string("holds no <Profile> but <") + element->GetName().GetText() + ">");
-    if (!element->HasAttribute(CNameString88("name")))
-        return refuse("holds no name");
+    // No player is nameless: the name editor refuses an empty name.
     std::u16string name;
     element->ReadWString(CNameString88("name"), name);
+    if (name.empty())
+        return refuse("holds no name");
     std::string uid = element->GetValue(CNameString88("uid")).GetText();
     // The file's name is the uid that owns the player's save: a uid inside that differs
     // (one flipped bit, a file swapped) would take the player for another one.

@@ -162,8 +162,8 @@ bool CGameWindow::InitLevel(const char* levelName, const char* sceneName)
     if (m_KeepEarlierSave && GetSavePath(path)) {
         const std::string kept = KeepSaveAside(path, ".old");
         if (!kept.empty())
-            kt::core::TellPlayer("The saved game '" + path + "' is kept as '" + kept +
-                                 "': a new game starts in its place.");
+            kt::core::TellPlayer("The saved game '" + path + "' is kept as " + kept +
+                                 ": a new game starts in its place.");
     }
     WriteSaveFile();
     return true;

@@ -158,7 +158,8 @@ private:
     // game starts.
     void SetCorruptSaveAside();
     // The save at path and its copy moved aside as "<path><suffix>" and its ".bp", or the
-    // first numbered pair of names both free; the names they took, for the player.
+    // first numbered pair of names both free; the names they took, for the player ("'a'
+    // and 'b'"), empty when nothing moved.
     static std::string KeepSaveAside(const std::string& path, const char* suffix);
     void FollowScenesWithAmbience();
     // No scene switch waits, fades or is pending any more.

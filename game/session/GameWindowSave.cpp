@@ -90,10 +90,11 @@ std::string FreePairName(const std::string& base)
 std::string CGameWindow::KeepSaveAside(const std::string& path, const char* suffix)
 {
     const std::string aside = FreePairName(path + suffix);
-    std::string kept = KeepAside(path, aside);
-    const std::string keptCopy = KeepAside(path + kBackupSuffix, aside + kBackupSuffix);
-    if (!keptCopy.empty())
-        kept += (kept.empty() ? "" : "' and '") + keptCopy;
+    std::string kept;
+    for (const std::string& moved : {KeepAside(path, aside), KeepAside(path + kBackupSuffix, aside + kBackupSuffix)}) {
+        if (!moved.empty())
+            kept += (kept.empty() ? "'" : " and '") + moved + "'";
+    }
     return kept;
 }
 
@@ -355,7 +356,8 @@ int CGameWindow::ContinueGame()
     // The last minutes of play are gone: the player hears it from the game, once.
     if (save != SaveMissing)
         kt::core::TellPlayer("The last save '" + path + "' could not be read: play goes on from the copy saved " +
-                             "before it. The damaged file is kept as '" + (aside.empty() ? path : aside) + "'.");
+                             "before it. The damaged file " +
+                             (aside.empty() ? "cannot be moved and stays where it is." : "is kept as '" + aside + "'."));
     return SaveLoaded;
 }
 
@@ -369,8 +371,8 @@ void CGameWindow::SetCorruptSaveAside()
         kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
                                          "the save %s and its copy are unusable; a new game starts", path.c_str());
         if (!kept.empty())
-            kt::core::TellPlayer("The saved game '" + path + "' and its copy could not be read. They are kept as '" +
-                                 kept + "', and a new game starts.");
+            kt::core::TellPlayer("The saved game '" + path + "' and its copy could not be read. They are kept as " +
+                                 kept + ", and a new game starts.");
     }
     StartNewGame();
 }

@@ -159,6 +159,7 @@ TEST_F(PlayKeepsTheSaveTest, EveryLostOrDamagedProfileBesideALevelTwoSave)
         {"difficulty not a number", {}, "Ann (A, difficulty 1) plays level_02", "A.prf A.save A.save.bp settings.xml"},
         {"name missing", {kept("holds no name"), lost}, remade, keptFiles},
         {"name misspelt", {kept("holds no name"), lost}, remade, keptFiles},
+        {"name empty", {kept("holds no name"), lost}, remade, keptFiles},
         {"another root element", {kept("holds no <Profile> but <Profilf>"), lost}, remade, keptFiles},
         {"swapped with settings.xml", {kept("holds no <Profile> but <GameSettings>"), lost}, remade, keptFiles},
     };
@@ -181,6 +182,8 @@ TEST_F(PlayKeepsTheSaveTest, EveryLostOrDamagedProfileBesideALevelTwoSave)
             replace("difficulty=\"1\"", "difficulty=\"l\"");
         } else if (form == "name missing") {
             replace("name=\"Ann\" ", "");
+        } else if (form == "name empty") {
+            replace("name=\"Ann\"", "name=\"\"");
         } else if (form == "name misspelt") {
             replace("name=", "nane=");
         } else if (form == "another root element") {
