@@ -19,8 +19,8 @@ struct SDemoPuzzle {
     const char* Scene;
     int NormalSkip;
     int HardSkip;
-    // Shows no task text: the plaque over its plates tells what to do, and its hint,
-    // which the task text would take away, stays.
+    // No task text: the close-up tells the task itself (the corridor's plaque) and keeps
+    // the hint button, which a task text would take away.
     bool NoTask = false;
     // Skipped, it still wants its last step from the player (the key).
     bool KeyAfterSkip = false;
@@ -61,8 +61,8 @@ const SDemoPuzzle kPuzzles[] = {
     {"street_organ_closeup", 30000, 60000},
 };
 
-// The first level played by a player of the difficulty, each puzzle opened over its
-// workshop as its door opens it.
+// The first level played by a player of the difficulty, each puzzle opened over the
+// first workshop, as a door opens it.
 class DemoPuzzlesTest : public test::DemoWindowFixture, public ::testing::WithParamInterface<int> {
 protected:
     // While charging, frames this long: the panel charges by the game's frame time.
