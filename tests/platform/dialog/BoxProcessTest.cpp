@@ -182,6 +182,13 @@ protected:
 
     bool ProgramEnded() { return ::waitpid(m_Program, &m_Status, WNOHANG) == m_Program; }
 
+    // Waits for the stand-in program's end, in m_Status.
+    void AwaitProgramEnd()
+    {
+        ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
+        m_Program = -1;
+    }
+
     // Waits until the box is on the screen; skips where no box can be drawn.
     void AwaitBox()
     {
@@ -193,17 +200,31 @@ protected:
         }
     }
 
+    // The stand-in program with its box on the screen, and the box process in m_Box;
+    // skips where no box can be drawn.
+    void ShowBox()
+    {
+        StartProgram();
+        if (HasFatalFailure())
+            return;
+        AwaitBox();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_Box = BoxProcess();
+        ASSERT_GT(m_Box, 0) << "no box process";
+    }
+
     testing::TempFolder m_Folder;
     std::string m_Caption;
     pid_t m_Program = -1;
+    pid_t m_Box = -1;
     int m_Report = -1;
     int m_Status = 0;
 };
 
 TEST_F(BoxProcessTest, SigtermClosesTheBoxAndReachesTheProgramsOwnHandler)
 {
-    StartProgram();
-    AwaitBox();
+    ShowBox();
     if (IsSkipped() || HasFatalFailure())
         return;
     ASSERT_EQ(::kill(m_Program, SIGTERM), 0);
@@ -211,25 +232,20 @@ TEST_F(BoxProcessTest, SigtermClosesTheBoxAndReachesTheProgramsOwnHandler)
     ASSERT_TRUE(AwaitReport(report)) << "the box still waits";
     EXPECT_EQ(report.Outcome, BoxOutcome::Interrupted);
     EXPECT_EQ(report.SawEnd, 1) << "the program's own SIGTERM handler never ran";
-    ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
-    m_Program = -1;
+    AwaitProgramEnd();
     EXPECT_TRUE(WIFEXITED(m_Status) && WEXITSTATUS(m_Status) == 0);
     EXPECT_TRUE(WaitFor([&] { return !WindowShown(m_Caption); })) << "the box stayed on the screen";
 }
 
 TEST_F(BoxProcessTest, AKilledProgramLeavesNoBoxAndNothingHoldingItsLock)
 {
-    StartProgram();
-    AwaitBox();
+    ShowBox();
     if (IsSkipped() || HasFatalFailure())
         return;
-    const pid_t box = BoxProcess();
-    ASSERT_GT(box, 0);
     ASSERT_EQ(::kill(m_Program, SIGKILL), 0);
-    ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
-    m_Program = -1;
+    AwaitProgramEnd();
     // The box process and the one that draws for it (its group) end with the program.
-    EXPECT_TRUE(WaitFor([&] { return GroupIsEmpty(box); })) << "a process of the box outlived the program";
+    EXPECT_TRUE(WaitFor([&] { return GroupIsEmpty(m_Box); })) << "a process of the box outlived the program";
     // At once: the box never had the lock.
     InstanceLock lock;
     std::string error;
@@ -241,19 +257,15 @@ TEST_F(BoxProcessTest, AKilledProgramLeavesNoBoxAndNothingHoldingItsLock)
 // process drawing the box ends too: its window does not stay waiting for a click.
 TEST_F(BoxProcessTest, AKilledBoxProcessLeavesNothingBehindAndTheProgramGoesOn)
 {
-    StartProgram();
-    AwaitBox();
+    ShowBox();
     if (IsSkipped() || HasFatalFailure())
         return;
-    const pid_t box = BoxProcess();
-    ASSERT_GT(box, 0);
-    ASSERT_EQ(::kill(box, SIGKILL), 0);
+    ASSERT_EQ(::kill(m_Box, SIGKILL), 0);
     SReport report{};
     ASSERT_TRUE(AwaitReport(report)) << "the program still waits for a box that is gone";
     EXPECT_EQ(report.Outcome, BoxOutcome::NotShown);
-    ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
-    m_Program = -1;
-    EXPECT_TRUE(WaitFor([&] { return GroupIsEmpty(box); })) << "a process of the box outlived it";
+    AwaitProgramEnd();
+    EXPECT_TRUE(WaitFor([&] { return GroupIsEmpty(m_Box); })) << "a process of the box outlived it";
     EXPECT_TRUE(WaitFor([&] { return !WindowShown(m_Caption); })) << "the box stayed on the screen";
 }
 
@@ -261,13 +273,10 @@ TEST_F(BoxProcessTest, AKilledBoxProcessLeavesNothingBehindAndTheProgramGoesOn)
 // player's home, are not on its command line.
 TEST_F(BoxProcessTest, TheBoxsWordsStayOffItsCommandLine)
 {
-    StartProgram();
-    AwaitBox();
+    ShowBox();
     if (IsSkipped() || HasFatalFailure())
         return;
-    const pid_t box = BoxProcess();
-    ASSERT_GT(box, 0);
-    const std::string commandLine = CommandLine(box);
+    const std::string commandLine = CommandLine(m_Box);
     EXPECT_NE(commandLine.find("--kt-message-box"), std::string::npos) << "not the box process";
     EXPECT_EQ(commandLine.find(m_Caption), std::string::npos);
     EXPECT_EQ(commandLine.find(kMessage), std::string::npos);
