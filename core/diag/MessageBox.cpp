@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdio>
 
 namespace kt::core {
 namespace {
@@ -14,16 +15,32 @@ namespace {
 constexpr size_t kFormatBufferChars = 2048;
 std::atomic<bool> g_suppressed{true};
 
+void LogBox(const char* caption, const char* message)
+{
+    CLog::Instance().Print("message", LogInfo, "caption: %s\nmessage: %s", caption, message);
+    CLog::Instance().Flush();
+}
+
 } // namespace
 
 void ShowMessageBox(const char* caption, const char* message)
 {
     caption = caption ? caption : "";
     message = message ? message : "";
-    CLog::Instance().Print("message", LogInfo, "caption: %s\nmessage: %s", caption, message);
-    CLog::Instance().Flush();
+    LogBox(caption, message);
     if (!g_suppressed)
         platform::ShowMessageBox(caption, message);
+}
+
+void TellUser(const char* caption, const char* message)
+{
+    caption = caption ? caption : "";
+    message = message ? message : "";
+    LogBox(caption, message);
+    // Also where no box can show (no display, nobody watching), and in the terminal the
+    // game was started from.
+    std::fprintf(stderr, "%s: %s\n", caption, message);
+    platform::ShowMessageBoxOnScreen(caption, message);
 }
 
 void ShowMessageBoxW(const char16_t* caption, const char16_t* message)

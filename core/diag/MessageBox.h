@@ -10,6 +10,10 @@ void ShowMessageBoxW(const char16_t* caption, const char16_t* message);
 void ShowMessage(const char* message);
 void ShowMessageW(const char16_t* message);
 
+// What the user asked for and must learn failed (a link clicked, say): logged as above,
+// written to standard error, and shown as a box even while boxes are suppressed.
+void TellUser(const char* caption, const char* message);
+
 // Formats into 2048 characters (cut to fit) and shows the result.
 void ShowMessageBoxFormat(const char* caption, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void ShowMessageBoxFormatW(const char16_t* caption, const char16_t* format, ...);

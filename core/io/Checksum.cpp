@@ -2,39 +2,22 @@
 
 #include "core/fs/MappedFile.h"
 
-#include <array>
+#include <zlib.h>
 
 namespace kt::core {
-namespace {
-
-using Table = std::array<uint32_t, 256>;
-
-Table MakeTable()
-{
-    Table table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
-} // namespace
 
 uint32_t Crc32(const void* bytes, size_t length)
 {
     return Crc32Continue(0, bytes, length);
 }
 
+// zlib's CRC is the same table's, inverted on the way in and out; undoing both gives
+// the value saves carry, at zlib's speed.
 uint32_t Crc32Continue(uint32_t crc, const void* bytes, size_t length)
 {
-    static const Table table = MakeTable();
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    for (size_t i = 0; i < length; ++i)
-        crc = (crc >> 8) ^ table[(crc ^ p[i]) & 0xFF];
-    return crc;
+    if (length == 0)
+        return crc;
+    return ~static_cast<uint32_t>(::crc32_z(~crc & 0xFFFFFFFFu, static_cast<const Bytef*>(bytes), length));
 }
 
 int32_t Crc32File(const std::u16string& path)

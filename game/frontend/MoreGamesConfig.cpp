@@ -22,10 +22,10 @@ void Report(const char* what, const std::string& detail)
                                  what);
 }
 
-// The player clicked for it: a link that goes nowhere says so.
+// The player clicked for it: a link that goes nowhere says so, even while boxes are off.
 void TellLinkNotOpened(const std::string& address)
 {
-    core::ShowMessageBoxFormat("Error", "The link could not be opened:\n%s", address.c_str());
+    core::TellUser("Error", ("The link could not be opened:\n" + address).c_str());
 }
 
 } // namespace

@@ -10,9 +10,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,11 +26,17 @@ namespace kt::platform {
 namespace {
 
 // The box process is the program's own file started with this switch; it shows the box
-// before the program's main would run, writes its answer to kAnswerFd and ends.
+// before the program's main would run and ends with its answer as its exit status. The
+// box's words come in a file of its own (kWordsFd) with no name, not on its command line,
+// which any user can read in the process list.
 constexpr const char* kBoxSwitch = "--kt-message-box";
-constexpr int kBoxArgumentCount = 6; // name, switch, program's pid, buttons, caption, message
-constexpr int kAnswerFd = 3;
-enum : int { AnswerNotShown = 0, AnswerOk = 1, AnswerCancel = 2 };
+constexpr int kBoxArgumentCount = 3; // name, switch, program's pid
+constexpr int kWordsFd = 3;
+// Anything else (a signal, a failed start, no display) is no answer.
+enum : int { ExitOk = 10, ExitCancel = 11, ExitNotShown = 12 };
+constexpr char kOkCancel = 'c';
+// How often the end of a box process is looked for where it cannot be waited on.
+constexpr int kExitPollMilliseconds = 100;
 
 const int kEndSignals[] = {SIGTERM, SIGINT};
 
@@ -34,6 +44,7 @@ std::mutex g_BoxLock;
 std::atomic<int> g_WakeFd{-1};
 volatile std::sig_atomic_t g_EndSignal = 0;
 std::atomic<bool> g_Ended{false};
+pid_t g_BoxProcess = 0;
 
 // Whichever thread the signal reaches, the waiting one wakes through the pipe.
 void OnEndSignal(int number)
@@ -47,40 +58,66 @@ void OnEndSignal(int number)
     errno = savedErrno;
 }
 
-// The box process ends its whole group: SDL draws the box in a process of its own.
-void EndBoxGroup(int) { ::kill(0, SIGKILL); }
+// The toolkit draws the box in a process it forks: that one ends with the box process,
+// however the box process ends.
+void EndWithTheBoxProcess()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != g_BoxProcess)
+        ::_exit(0);
+}
+
+// The words file: the buttons, the caption, a NUL, the message.
+std::string ReadWords()
+{
+    std::string words;
+    char chunk[4096];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(kWordsFd, chunk, sizeof chunk, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        words.append(chunk, static_cast<size_t>(got));
+        at += got;
+    }
+    ::close(kWordsFd);
+    return words;
+}
 
 [[noreturn]] void RunBoxProcess(char** argv)
 {
-    struct sigaction end{};
-    end.sa_handler = &EndBoxGroup;
-    ::sigemptyset(&end.sa_mask);
-    ::sigaction(SIGTERM, &end, nullptr);
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The program may have ended before the line above took effect.
     if (::getppid() != static_cast<pid_t>(std::atoll(argv[2])))
-        ::_exit(0);
-    const bool okCancel = std::strcmp(argv[3], "okcancel") == 0;
+        ::_exit(ExitNotShown);
+    g_BoxProcess = ::getpid();
+    ::pthread_atfork(nullptr, nullptr, &EndWithTheBoxProcess);
+    const std::string words = ReadWords();
+    const size_t captionEnd = words.find('\0');
+    if (words.empty() || captionEnd == std::string::npos)
+        ::_exit(ExitNotShown);
+    const bool okCancel = words[0] == kOkCancel;
+    const std::string caption = words.substr(1, captionEnd - 1);
+    const std::string message = words.substr(captionEnd + 1);
     const SDL_MessageBoxButtonData okCancelButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerCancel, "Cancel"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, AnswerOk, "Ok"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ExitCancel, "Cancel"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ExitOk, "Ok"},
     };
     const SDL_MessageBoxButtonData okButton[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, AnswerOk, "OK"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ExitOk, "OK"},
     };
     const SDL_MessageBoxData data = {okCancel ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION,
                                      nullptr,
-                                     argv[4],
-                                     argv[5],
+                                     caption.c_str(),
+                                     message.c_str(),
                                      okCancel ? 2 : 1,
                                      okCancel ? okCancelButtons : okButton,
                                      nullptr};
     int chosen = -1;
-    int answer = AnswerNotShown;
-    if (SDL_ShowMessageBox(&data, &chosen) == 0)
-        answer = chosen == AnswerOk || !okCancel ? AnswerOk : AnswerCancel;
-    (void)!::write(kAnswerFd, &answer, sizeof answer);
-    ::_exit(0);
+    if (SDL_ShowMessageBox(&data, &chosen) != 0)
+        ::_exit(ExitNotShown);
+    ::_exit(chosen == ExitOk || !okCancel ? ExitOk : ExitCancel);
 }
 
 // Called with the program's arguments before any constructor of the program's own.
@@ -92,24 +129,42 @@ void BoxProcessEntry(int argc, char** argv, char**)
 
 __attribute__((section(".init_array"), used)) void (*g_BoxProcessEntry)(int, char**, char**) = &BoxProcessEntry;
 
-// A process group of its own, so that the box and SDL's drawing process end together;
-// nothing of the program's but the answer pipe, so it never holds the program's lock.
-pid_t StartBoxProcess(int answerFd, const std::string& caption, const std::string& message, BoxButtons buttons)
+// The box's words in a file with no name that only this program and the box process
+// hold; -1 when it cannot be made.
+int WriteWords(const std::string& caption, const std::string& message, BoxButtons buttons)
+{
+    const int fd = ::memfd_create("message box", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    std::string words(1, buttons == BoxButtons::OkCancel ? kOkCancel : 'o');
+    words += caption.substr(0, caption.find('\0'));
+    words += '\0';
+    words += message;
+    for (size_t done = 0; done < words.size();) {
+        const ssize_t wrote = ::write(fd, words.data() + done, words.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    return fd;
+}
+
+// A process group of its own, so that the box and the toolkit's drawing process end
+// together; nothing of the program's but the words, so it never holds the program's lock.
+pid_t StartBoxProcess(int wordsFd)
 {
     const std::string program = std::to_string(::getpid());
-    const char* arguments[] = {"message box",
-                               kBoxSwitch,
-                               program.c_str(),
-                               buttons == BoxButtons::OkCancel ? "okcancel" : "ok",
-                               caption.c_str(),
-                               message.c_str(),
-                               nullptr};
+    const char* arguments[] = {"message box", kBoxSwitch, program.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawnattr_init(&attributes);
-    ::posix_spawn_file_actions_adddup2(&actions, answerFd, kAnswerFd);
-    ::posix_spawn_file_actions_addclosefrom_np(&actions, kAnswerFd + 1);
+    ::posix_spawn_file_actions_adddup2(&actions, wordsFd, kWordsFd);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, kWordsFd + 1);
     sigset_t none;
     sigset_t ends;
     ::sigemptyset(&none);
@@ -128,33 +183,54 @@ pid_t StartBoxProcess(int answerFd, const std::string& caption, const std::strin
     return failed ? -1 : child;
 }
 
-BoxOutcome AwaitAnswer(pid_t child, int answerFd, int wakeFd)
+// Whether the box process has ended, left unreaped so that its group stays its own.
+bool HasEnded(pid_t child, int& exitCode)
 {
-    pollfd watched[2] = {{answerFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno != EINTR;
+    if (info.si_pid != child)
+        return false;
+    exitCode = info.si_code == CLD_EXITED ? info.si_status : -1;
+    return true;
+}
+
+BoxOutcome OutcomeOf(int exitCode)
+{
+    if (exitCode == ExitOk)
+        return BoxOutcome::Ok;
+    return exitCode == ExitCancel ? BoxOutcome::Cancel : BoxOutcome::NotShown;
+}
+
+// The answer is the box process's exit, which comes however it ends; waiting on a pipe
+// instead would wait for every process that inherited its end.
+BoxOutcome AwaitAnswer(pid_t child, int wakeFd)
+{
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    pollfd watched[2] = {{wakeFd, POLLIN, 0}, {ended, POLLIN, 0}};
+    const nfds_t count = ended >= 0 ? 2 : 1;
     BoxOutcome outcome = BoxOutcome::NotShown;
     for (;;) {
-        if (::poll(watched, 2, -1) < 0) {
+        int exitCode = -1;
+        if (HasEnded(child, exitCode)) {
+            outcome = OutcomeOf(exitCode);
+            break;
+        }
+        if (::poll(watched, count, ended >= 0 ? -1 : kExitPollMilliseconds) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
-        if (watched[1].revents != 0) {
+        if (watched[0].revents != 0) {
             outcome = BoxOutcome::Interrupted;
             break;
         }
-        if (watched[0].revents != 0) {
-            int answer = AnswerNotShown;
-            ssize_t got;
-            do {
-                got = ::read(answerFd, &answer, sizeof answer);
-            } while (got < 0 && errno == EINTR);
-            if (got == static_cast<ssize_t>(sizeof answer) && answer != AnswerNotShown)
-                outcome = answer == AnswerOk ? BoxOutcome::Ok : BoxOutcome::Cancel;
-            break;
-        }
     }
-    if (outcome == BoxOutcome::Interrupted || outcome == BoxOutcome::NotShown)
-        ::kill(-child, SIGKILL);
+    if (ended >= 0)
+        ::close(ended);
+    // Whatever is left of the box (its drawing process, or all of it) ends with it; its
+    // group id is still held by the unreaped box process, so no other group is hit.
+    ::kill(-child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -168,13 +244,12 @@ BoxOutcome RunMessageBox(const std::string& caption, const std::string& message,
     std::lock_guard<std::mutex> lock(g_BoxLock);
     if (g_Ended)
         return BoxOutcome::Interrupted;
-    int answer[2];
-    int wake[2];
-    if (::pipe2(answer, O_CLOEXEC) != 0)
+    const int words = WriteWords(caption, message, buttons);
+    if (words < 0)
         return BoxOutcome::NotShown;
+    int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        ::close(answer[0]);
-        ::close(answer[1]);
+        ::close(words);
         return BoxOutcome::NotShown;
     }
     g_EndSignal = 0;
@@ -186,14 +261,13 @@ BoxOutcome RunMessageBox(const std::string& caption, const std::string& message,
     for (size_t i = 0; i < std::size(kEndSignals); ++i)
         ::sigaction(kEndSignals[i], &waiting, &before[i]);
 
-    const pid_t child = StartBoxProcess(answer[1], caption, message, buttons);
-    ::close(answer[1]);
-    const BoxOutcome outcome = child > 0 ? AwaitAnswer(child, answer[0], wake[0]) : BoxOutcome::NotShown;
+    const pid_t child = StartBoxProcess(words);
+    ::close(words);
+    const BoxOutcome outcome = child > 0 ? AwaitAnswer(child, wake[0]) : BoxOutcome::NotShown;
 
     for (size_t i = 0; i < std::size(kEndSignals); ++i)
         ::sigaction(kEndSignals[i], &before[i], nullptr);
     g_WakeFd = -1;
-    ::close(answer[0]);
     ::close(wake[0]);
     ::close(wake[1]);
     const int signal = g_EndSignal;

@@ -1,7 +1,5 @@
 #include "platform/process/LinkOpeners.h"
 
-#include "platform/process/OpenLink.h"
-
 #include <algorithm>
 
 namespace kt::platform {
@@ -22,7 +20,7 @@ std::vector<CLinkOpeners::SFailure> CLinkOpeners::TakeFailures()
             continue;
         }
         std::string reason;
-        if (OpenerFailed(*it->Program, status, reason))
+        if (OpenerFailed(it->Program->GetName(), status, it->Program->GetRunTime(), m_HandOver, reason))
             failures.push_back({it->Address, reason});
         it = m_Openers.erase(it);
     }

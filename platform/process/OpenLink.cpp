@@ -34,12 +34,12 @@ std::shared_ptr<CWatchedProgram> OpenWebLink(const std::string& address, std::st
     return CWatchedProgram::Start({"xdg-open", address}, error);
 }
 
-bool OpenerFailed(const CWatchedProgram& opener, int exitStatus, std::string& error)
+bool OpenerFailed(const std::string& name, int exitStatus, std::chrono::steady_clock::duration ranFor,
+                  std::chrono::milliseconds handOver, std::string& error)
 {
-    if (exitStatus == 0)
+    if (exitStatus == 0 || ranFor >= handOver)
         return false;
-    error = exitStatus < 0 ? opener.GetName() + " was ended by a signal"
-                           : opener.GetName() + " ended with status " + std::to_string(exitStatus);
+    error = exitStatus < 0 ? name + " was ended by a signal" : name + " ended with status " + std::to_string(exitStatus);
     return true;
 }
 

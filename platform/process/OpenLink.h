@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/process/WatchedProgram.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,15 @@ bool IsWebLink(const std::string& address);
 // fail (no browser set up, say): it is handed back watched, for OpenerFailed.
 std::shared_ptr<CWatchedProgram> OpenWebLink(const std::string& address, std::string& error);
 
-// Whether an opener that has ended failed; then the reason, which names it and its status.
-bool OpenerFailed(const CWatchedProgram& opener, int exitStatus, std::string& error);
+// The opener (xdg-open) ends once it has handed the link to a browser, or fails at once;
+// one still running after this long stays with the browser it started, and how it ends
+// later is the browser's end, not a link that failed to open.
+constexpr std::chrono::milliseconds kOpenerHandOverTime(10000);
+
+// Whether an opener that has ended, after running for ranFor, failed to open its link:
+// it ended with an error within handOver. Then the reason, which names the opener and
+// its status.
+bool OpenerFailed(const std::string& name, int exitStatus, std::chrono::steady_clock::duration ranFor,
+                  std::chrono::milliseconds handOver, std::string& error);
 
 } // namespace kt::platform

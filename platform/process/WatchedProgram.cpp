@@ -15,6 +15,8 @@ struct CWatchedProgram::CState {
     mutable std::condition_variable Ended;
     bool HasEnded = false;
     int ExitStatus = 0;
+    std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point EndedAt;
 };
 
 namespace {
@@ -34,10 +36,10 @@ CWatchedProgram::CWatchedProgram(std::string name, std::shared_ptr<CState> state
 std::shared_ptr<CWatchedProgram> CWatchedProgram::Start(const std::vector<std::string>& arguments,
                                                         std::string& error)
 {
+    auto state = std::make_shared<CState>();
     const pid_t pid = StartChildProgram(arguments, error);
     if (pid < 0)
         return nullptr;
-    auto state = std::make_shared<CState>();
     // The waiting thread is left to run by itself: joining it could hold whoever drops
     // the handle for as long as the program runs (a browser in front, say). It keeps the
     // state alive until the program ends.
@@ -48,6 +50,7 @@ std::shared_ptr<CWatchedProgram> CWatchedProgram::Start(const std::vector<std::s
         }
         std::lock_guard<std::mutex> lock(state->Mutex);
         state->HasEnded = true;
+        state->EndedAt = std::chrono::steady_clock::now();
         // Reaped elsewhere (SIGCHLD ignored): how it ended is not known.
         state->ExitStatus = done == pid ? ExitStatusOf(status) : 0;
         state->Ended.notify_all();
@@ -70,6 +73,12 @@ bool CWatchedProgram::WaitForEnd(std::chrono::milliseconds limit, int& exitStatu
         return false;
     exitStatus = m_State->ExitStatus;
     return true;
+}
+
+std::chrono::steady_clock::duration CWatchedProgram::GetRunTime() const
+{
+    std::lock_guard<std::mutex> lock(m_State->Mutex);
+    return (m_State->HasEnded ? m_State->EndedAt : std::chrono::steady_clock::now()) - m_State->Started;
 }
 
 } // namespace kt::platform

@@ -20,6 +20,8 @@ public:
     bool HasEnded(int& exitStatus) const;
     // As HasEnded, waiting at most limit for the end.
     bool WaitForEnd(std::chrono::milliseconds limit, int& exitStatus) const;
+    // How long it ran, from its start to its end (or until now, while it runs).
+    std::chrono::steady_clock::duration GetRunTime() const;
     // Its program name, for messages.
     const std::string& GetName() const { return m_Name; }
 

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace kt::core {
 namespace {
@@ -173,6 +175,23 @@ TEST_F(LogFile, UnsuppressedMessageBoxIsShownOnceAfterLogging)
     EXPECT_EQ(message, "plain");
     EXPECT_NE(Contents().find("caption: Warning\r\nmessage: Cannot initialize audio subsystem.\r\n"),
               std::string::npos);
+}
+
+// What the user asked for and failed is told even while boxes are suppressed, and also
+// on standard error, for where no box can show.
+TEST_F(LogFile, TellingTheUserShowsABoxEvenWhenSuppressed)
+{
+    std::vector<std::string> shown;
+    platform::SetMessageBoxHandler(
+        [&](const std::string& c, const std::string& m) { shown.push_back(c + ": " + m); });
+    SetMessageBoxesSuppressed(true);
+    ::testing::internal::CaptureStderr();
+    TellUser("Error", "The link could not be opened:\nhttps://a.test/");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, std::vector<std::string>{"Error: The link could not be opened:\nhttps://a.test/"});
+    EXPECT_NE(errors.find("Error: The link could not be opened:\nhttps://a.test/\n"), std::string::npos) << errors;
+    EXPECT_NE(Contents().find("caption: Error\r\nmessage: The link could not be opened:"), std::string::npos);
+    EXPECT_TRUE(AreMessageBoxesSuppressed());
 }
 
 TEST_F(LogFile, LongMessagesAreCutToTheFormatBuffer)

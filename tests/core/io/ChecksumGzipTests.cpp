@@ -39,6 +39,32 @@ TEST(Crc32, StartsAtZeroWithoutInversion)
     EXPECT_EQ(Crc32(nullptr, 0), 0u);
 }
 
+// Saves written before carry these values: every length, short or past the sizes a fast
+// implementation works in, and a CRC carried on in pieces cut anywhere, must give them.
+TEST(Crc32, KeepsTheValuesSavesWereWrittenWith)
+{
+    struct Case {
+        size_t Length;
+        uint32_t Crc;
+    };
+    const Case cases[] = {
+        {1, 0x9E6495A3u},    {7, 0xA324E65Cu},     {8, 0xC274DB41u},     {31, 0x2CDF37B8u},
+        {64, 0xF14503BEu},   {4099, 0x766C474Fu},  {65549, 0xD1D8B745u}, {200000, 0xE73FB022u},
+    };
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 31 + (i >> 9) + 7);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Crc32(bytes.data(), c.Length), c.Crc) << c.Length;
+        for (const size_t cut : {size_t{0}, size_t{1}, c.Length / 3, c.Length - 1}) {
+            const uint32_t first = Crc32Continue(0, bytes.data(), cut);
+            EXPECT_EQ(Crc32Continue(first, bytes.data() + cut, c.Length - cut), c.Crc) << c.Length << " cut " << cut;
+        }
+    }
+    // Carried on from a value that is not 0.
+    EXPECT_EQ(Crc32Continue(0x12345678u, bytes.data(), 1000), 0x3A6B2D3Cu);
+}
+
 using Crc32FileTest = FileTest;
 
 TEST_F(Crc32FileTest, MatchesTheMemoryChecksum)

@@ -9,6 +9,7 @@
 #include "gui/input/KeyMap.h"
 #include "gui/tree/Widget.h"
 #include "gui/desktop/Window.h"
+#include "platform/dialog/MessageBox.h"
 #include "tests/core/fs/FsFixtures.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
 #include "tests/platform/PlatformTestUtil.h"
@@ -34,6 +35,13 @@ protected:
         std::filesystem::create_directories(Folder->Path() + "/omg");
         ASSERT_TRUE(misc::imagelib::SaveJpeg(core::Utf8ToWide(Folder->Path() + "/omg/more.jpg"), pixels.data(), 64,
                                              48, 90));
+        platform::SetMessageBoxHandler(
+            [this](const std::string& caption, const std::string& message) { Boxes.push_back(caption + ": " + message); });
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxHandler(nullptr);
+        testing::FrontendTest::TearDown();
     }
     void WriteDescription(const std::string& links)
     {
@@ -67,6 +75,8 @@ protected:
 
     boost::intrusive_ptr<CMainMenuWindow> Menu;
     std::vector<std::string> Opened;
+    // The boxes shown, caught instead.
+    std::vector<std::string> Boxes;
 };
 
 TEST_F(MoreGamesTest, WithoutAUsableFileTheButtonIsGone)
@@ -145,8 +155,8 @@ TEST_F(MoreGamesTest, AClickedAreaOpensItsWebLinkOnly)
 }
 
 // No opener on the machine, or one that starts and then fails: the dialog closes and the
-// player reads why nothing opened, the late failure on the next frame; an opener that
-// works says nothing.
+// player reads why nothing opened, in a box and on standard error, the late failure on
+// the next frame; an opener that works says nothing.
 TEST_F(MoreGamesTest, ALinkThatCannotBeOpenedTellsThePlayer)
 {
     struct Case {
@@ -173,17 +183,25 @@ TEST_F(MoreGamesTest, ALinkThatCannotBeOpenedTellsThePlayer)
         // The desktop's own opener, found on PATH.
         Menu->GetMoreGames().SetLinkOpener(nullptr);
         CLogCapture log;
+        Boxes.clear();
         ASSERT_NE(OpenDialog(), nullptr) << c.Name;
+        ::testing::internal::CaptureStderr();
         ClickInDialog(50, 50);
         EXPECT_FALSE(Menu->GetModalWindow()) << c.Name;
-        ASSERT_TRUE(Menu->GetMoreGames().GetStartedOpeners().WaitForAll(std::chrono::minutes(5))) << c.Name;
+        EXPECT_TRUE(Menu->GetMoreGames().GetStartedOpeners().WaitForAll(std::chrono::minutes(5))) << c.Name;
         Step();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(log.Count("The link could not be opened"), c.Told ? 1u : 0u) << c.Name;
         // The log's line and the message.
         EXPECT_EQ(log.Count("https://example.org/"), c.Told ? 2u : 0u) << c.Name;
+        const std::vector<std::string> told = {"Error: The link could not be opened:\nhttps://example.org/"};
+        EXPECT_EQ(Boxes, c.Told ? told : std::vector<std::string>()) << c.Name;
+        EXPECT_EQ(errors.find(c.Told ? told[0] : "could not be opened") != std::string::npos, c.Told)
+            << c.Name << ": " << errors;
         // Told once.
         Step();
         EXPECT_EQ(log.Count("The link could not be opened"), c.Told ? 1u : 0u) << c.Name;
+        EXPECT_EQ(Boxes.size(), c.Told ? 1u : 0u) << c.Name;
     }
 }
 

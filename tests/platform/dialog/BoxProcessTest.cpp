@@ -12,7 +12,12 @@
 #include <poll.h>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -47,6 +52,64 @@ template <typename Condition> bool WaitFor(Condition condition)
     }
     return true;
 }
+
+// A live process as the process list shows it; the dead (zombies) are left out.
+struct SProcess {
+    pid_t Pid;
+    pid_t Parent;
+    pid_t Group;
+};
+
+std::vector<SProcess> ProcessList()
+{
+    std::vector<SProcess> list;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return list;
+    while (const dirent* entry = ::readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // The name may hold anything, so the fields are read after its closing bracket.
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        SProcess process{pid, 0, 0};
+        if (fields >> state >> process.Parent >> process.Group && state != 'Z' && state != 'X')
+            list.push_back(process);
+    }
+    ::closedir(proc);
+    return list;
+}
+
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const SProcess& process : ProcessList())
+        if (process.Parent == parent)
+            children.push_back(process.Pid);
+    return children;
+}
+
+bool GroupIsEmpty(pid_t group)
+{
+    for (const SProcess& process : ProcessList())
+        if (process.Group == group)
+            return false;
+    return true;
+}
+
+std::string CommandLine(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+constexpr const char* kMessage = "Cannot initialize audio subsystem.";
 
 volatile std::sig_atomic_t g_ProgramSawEnd = 0;
 
@@ -90,7 +153,7 @@ protected:
             if (lock.Acquire(m_Folder.Path(), kLockName, error) != InstanceLock::Result::Acquired)
                 ::_exit(3);
             ::signal(SIGTERM, [](int) { g_ProgramSawEnd = 1; });
-            SReport done{RunMessageBox(m_Caption, "Cannot initialize audio subsystem.", BoxButtons::Ok), 0};
+            SReport done{RunMessageBox(m_Caption, kMessage, BoxButtons::Ok), 0};
             done.SawEnd = g_ProgramSawEnd;
             (void)!::write(report[1], &done, sizeof done);
             ::_exit(0);
@@ -99,7 +162,32 @@ protected:
         m_Report = report[0];
     }
 
+    // The box process: the stand-in program's one child while the box shows.
+    pid_t BoxProcess()
+    {
+        const std::vector<pid_t> children = ChildrenOf(m_Program);
+        return children.size() == 1 ? children[0] : -1;
+    }
+
+    // What the stand-in program reported; false when nothing came.
+    bool AwaitReport(SReport& report)
+    {
+        if (!WaitFor([&] {
+                pollfd readable{m_Report, POLLIN, 0};
+                return ::poll(&readable, 1, 0) == 1;
+            }))
+            return false;
+        return ::read(m_Report, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    }
+
     bool ProgramEnded() { return ::waitpid(m_Program, &m_Status, WNOHANG) == m_Program; }
+
+    // Waits for the stand-in program's end, in m_Status.
+    void AwaitProgramEnd()
+    {
+        ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
+        m_Program = -1;
+    }
 
     // Waits until the box is on the screen; skips where no box can be drawn.
     void AwaitBox()
@@ -112,48 +200,86 @@ protected:
         }
     }
 
+    // The stand-in program with its box on the screen, and the box process in m_Box;
+    // skips where no box can be drawn.
+    void ShowBox()
+    {
+        StartProgram();
+        if (HasFatalFailure())
+            return;
+        AwaitBox();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_Box = BoxProcess();
+        ASSERT_GT(m_Box, 0) << "no box process";
+    }
+
     testing::TempFolder m_Folder;
     std::string m_Caption;
     pid_t m_Program = -1;
+    pid_t m_Box = -1;
     int m_Report = -1;
     int m_Status = 0;
 };
 
 TEST_F(BoxProcessTest, SigtermClosesTheBoxAndReachesTheProgramsOwnHandler)
 {
-    StartProgram();
-    AwaitBox();
+    ShowBox();
     if (IsSkipped() || HasFatalFailure())
         return;
     ASSERT_EQ(::kill(m_Program, SIGTERM), 0);
-    ASSERT_TRUE(WaitFor([&] {
-        pollfd report{m_Report, POLLIN, 0};
-        return ::poll(&report, 1, 0) == 1;
-    })) << "the box still waits";
     SReport report{};
-    ASSERT_EQ(::read(m_Report, &report, sizeof report), static_cast<ssize_t>(sizeof report)) << "no report";
+    ASSERT_TRUE(AwaitReport(report)) << "the box still waits";
     EXPECT_EQ(report.Outcome, BoxOutcome::Interrupted);
     EXPECT_EQ(report.SawEnd, 1) << "the program's own SIGTERM handler never ran";
-    ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
-    m_Program = -1;
+    AwaitProgramEnd();
     EXPECT_TRUE(WIFEXITED(m_Status) && WEXITSTATUS(m_Status) == 0);
     EXPECT_TRUE(WaitFor([&] { return !WindowShown(m_Caption); })) << "the box stayed on the screen";
 }
 
 TEST_F(BoxProcessTest, AKilledProgramLeavesNoBoxAndNothingHoldingItsLock)
 {
-    StartProgram();
-    AwaitBox();
+    ShowBox();
     if (IsSkipped() || HasFatalFailure())
         return;
     ASSERT_EQ(::kill(m_Program, SIGKILL), 0);
-    ASSERT_EQ(::waitpid(m_Program, &m_Status, 0), m_Program);
-    m_Program = -1;
+    AwaitProgramEnd();
+    // The box process and the one that draws for it (its group) end with the program.
+    EXPECT_TRUE(WaitFor([&] { return GroupIsEmpty(m_Box); })) << "a process of the box outlived the program";
     // At once: the box never had the lock.
     InstanceLock lock;
     std::string error;
     EXPECT_EQ(lock.Acquire(m_Folder.Path(), kLockName, error), InstanceLock::Result::Acquired) << error;
     EXPECT_TRUE(WaitFor([&] { return !WindowShown(m_Caption); })) << "the box outlived the program";
+}
+
+// Whatever ends the box process, the program goes on with no answer from it, and the
+// process drawing the box ends too: its window does not stay waiting for a click.
+TEST_F(BoxProcessTest, AKilledBoxProcessLeavesNothingBehindAndTheProgramGoesOn)
+{
+    ShowBox();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_EQ(::kill(m_Box, SIGKILL), 0);
+    SReport report{};
+    ASSERT_TRUE(AwaitReport(report)) << "the program still waits for a box that is gone";
+    EXPECT_EQ(report.Outcome, BoxOutcome::NotShown);
+    AwaitProgramEnd();
+    EXPECT_TRUE(WaitFor([&] { return GroupIsEmpty(m_Box); })) << "a process of the box outlived it";
+    EXPECT_TRUE(WaitFor([&] { return !WindowShown(m_Caption); })) << "the box stayed on the screen";
+}
+
+// The process list is open to every user: the box's words, which may name paths in the
+// player's home, are not on its command line.
+TEST_F(BoxProcessTest, TheBoxsWordsStayOffItsCommandLine)
+{
+    ShowBox();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const std::string commandLine = CommandLine(m_Box);
+    EXPECT_NE(commandLine.find("--kt-message-box"), std::string::npos) << "not the box process";
+    EXPECT_EQ(commandLine.find(m_Caption), std::string::npos);
+    EXPECT_EQ(commandLine.find(kMessage), std::string::npos);
 }
 
 } // namespace

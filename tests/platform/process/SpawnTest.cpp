@@ -100,19 +100,26 @@ TEST(SpawnTest, OnlyWebLinksAreOpened)
     EXPECT_EQ(ReadRecord(folder), "https://example.test/a b;c\n");
 }
 
-// An opener that starts and then fails is told apart from one that works, learnt
-// without waiting, and reaped as it ends; the address reaches it as one argument.
+// An opener that starts and then fails to open its link is told apart from one that
+// works, learnt without waiting, and reaped as it ends; the address reaches it as one
+// argument. One that fails after its hand-over time has handed the link over and stays
+// with the browser: that end is not the link's and is not reported.
 TEST(SpawnTest, AnOpenerThatFailsAfterItStartedIsReported)
 {
+    // Far beyond any run of the gated opener, or none at all.
+    constexpr std::chrono::milliseconds kLongHandOver = std::chrono::hours(24);
+    constexpr std::chrono::milliseconds kNoHandOver(0);
     struct Case {
         const char* Name;
         int ExitStatus;
+        std::chrono::milliseconds HandOver;
         const char* Reason; // empty: no failure
     };
     const Case cases[] = {
-        {"opens", 0, ""},
-        {"fails", 1, "xdg-open ended with status 1"},
-        {"fails otherwise", 4, "xdg-open ended with status 4"},
+        {"opens", 0, kLongHandOver, ""},
+        {"fails", 1, kLongHandOver, "xdg-open ended with status 1"},
+        {"fails otherwise", 4, kLongHandOver, "xdg-open ended with status 4"},
+        {"fails after handing over", 4, kNoHandOver, ""},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -125,7 +132,7 @@ TEST(SpawnTest, AnOpenerThatFailsAfterItStartedIsReported)
         ::chmod(path.c_str(), 0700);
         ScopedEnv env("PATH", (folder.Path() + ":/usr/bin:/bin").c_str());
 
-        CLinkOpeners openers;
+        CLinkOpeners openers(c.HandOver);
         std::string error;
         const std::string address = "https://example.test/?a=1&b=$(x) 'c'";
         std::shared_ptr<CWatchedProgram> opener = OpenWebLink(address, error);
@@ -163,6 +170,32 @@ TEST(SpawnTest, AnOpenerThatFailsAfterItStartedIsReported)
     std::string error;
     EXPECT_FALSE(OpenWebLink("https://example.test/", error));
     EXPECT_EQ(error, "xdg-open: No such file or directory");
+}
+
+// An opener's end is a failure to open only when it came with an error within the
+// hand-over time.
+TEST(SpawnTest, OnlyAnErrorWithinTheHandOverIsAFailureToOpen)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        int ExitStatus;
+        milliseconds RanFor;
+        const char* Reason; // empty: no failure
+    };
+    const Case cases[] = {
+        {0, milliseconds(5), ""},
+        {1, milliseconds(0), "xdg-open ended with status 1"},
+        {3, milliseconds(9999), "xdg-open ended with status 3"},
+        {-1, milliseconds(200), "xdg-open was ended by a signal"},
+        {3, milliseconds(10000), ""},
+        {-1, std::chrono::hours(2), ""},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_EQ(OpenerFailed("xdg-open", c.ExitStatus, c.RanFor, kOpenerHandOverTime, reason), *c.Reason != 0)
+            << c.ExitStatus << " after " << c.RanFor.count() << " ms";
+        EXPECT_EQ(reason, c.Reason) << c.ExitStatus << " after " << c.RanFor.count() << " ms";
+    }
 }
 
 TEST(SpawnTest, WallpaperGoesThroughTheSettingsTool)

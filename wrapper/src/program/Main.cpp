@@ -5,6 +5,7 @@
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "platform/fs/UserFolders.h"
+#include "platform/process/OpenLink.h"
 #include "platform/shell/EventPump.h"
 #include "platform/window/Window.h"
 #include "wrapper/src/MainForm.h"
@@ -28,9 +29,9 @@ using namespace kt::platform;
 constexpr const char* kStandInSwitch = "--stand-in";
 constexpr const char* kApplicationTitle = "Cinder Bell Keep";
 // A link is opened just before the program ends; an opener that fails does so at
-// once, while one still running this long after has handed the link to a browser
-// that stays in front, so it is left to run.
-constexpr std::chrono::milliseconds kLastOpenerWait(10000);
+// once, while one still running after its hand-over time has handed the link to a
+// browser that stays in front, so it is left to run.
+constexpr std::chrono::milliseconds kLastOpenerWait = kt::platform::kOpenerHandOverTime;
 
 void OpenLog(const wrapper::SStartUp& startUp)
 {
