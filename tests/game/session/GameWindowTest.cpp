@@ -638,13 +638,16 @@ TEST_F(DemoPlayTest, TheSecondLevelsNotepadOpensOnItsOwnPage)
 TEST_F(DemoPlayTest, DuringTheTutorialTheCursorOffersOnlyTheDesk)
 {
     CProfileManager::Instance()->SetTutorialEnabled(true);
+    // The pointer rests on the first workshop's door while the intro plays.
+    kt::gui::CCursorManager::Instance().SetMousePosition({70, 130});
     CGameWindow& window = StartDemo();
     ASSERT_TRUE(window.GetHud().IsTutorialShown());
+    const int pointer = kt::gui::CCursorManager::CursorPointer;
+    EXPECT_EQ(kt::gui::CCursorManager::Instance().GetCursor(), pointer) << "once the intro is over";
     const auto cursorAt = [&](int x, int y) {
         window.OnMouseMove({x, y}, 0, false);
         return kt::gui::CCursorManager::Instance().GetCursor();
     };
-    const int pointer = kt::gui::CCursorManager::CursorPointer;
     struct Place {
         const char* name;
         int x, y;
