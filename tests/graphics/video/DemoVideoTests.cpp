@@ -22,17 +22,25 @@ protected:
 #endif
         return {};
     }
+    // The credits and their mask as the build made them, opened with the pool running;
+    // the test is skipped when the build made no videos.
+    void OpenCredits(CWebMTranslucentVideo& video)
+    {
+        const std::string colour = Demo("video/credits/credits.webm");
+        const std::string mask = Demo("video/credits/credits_mask.webm");
+        if (colour.empty() || mask.empty())
+            GTEST_SKIP() << "the demo videos were not made (no ffmpeg)";
+        StartPool();
+        ASSERT_TRUE(video.Open(colour.c_str(), mask.c_str()));
+    }
 };
 
 TEST_F(DemoVideoTest, CreditsWithTheirMaskPlayOnThePool)
 {
-    const std::string colour = Demo("video/credits/credits.webm");
-    const std::string mask = Demo("video/credits/credits_mask.webm");
-    if (colour.empty() || mask.empty())
-        GTEST_SKIP() << "the demo videos were not made (no ffmpeg)";
-    StartPool();
     CWebMTranslucentVideo video;
-    ASSERT_TRUE(video.Open(colour.c_str(), mask.c_str()));
+    OpenCredits(video);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     EXPECT_EQ(video.GetWidth(), 400);
     EXPECT_EQ(video.GetLength(), 10000u);
     for (int frame = 0; frame < 130 && !video.IsEnded(); ++frame) {
@@ -51,13 +59,10 @@ TEST_F(DemoVideoTest, CreditsWithTheirMaskPlayOnThePool)
 // from the end of the fade-in to the end, as the lines rise through the box.
 TEST_F(DemoVideoTest, TheCreditsLinesStayInsideTheirBox)
 {
-    const std::string colour = Demo("video/credits/credits.webm");
-    const std::string mask = Demo("video/credits/credits_mask.webm");
-    if (colour.empty() || mask.empty())
-        GTEST_SKIP() << "the demo videos were not made (no ffmpeg)";
-    StartPool();
     CWebMTranslucentVideo video;
-    ASSERT_TRUE(video.Open(colour.c_str(), mask.c_str()));
+    OpenCredits(video);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     const int width = video.GetWidth();
     const int height = video.GetHeight();
     int checked = 0;
