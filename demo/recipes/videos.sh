@@ -12,7 +12,9 @@ ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
 # The credits: their lines rise over a slow gradient. The window draws the video at its
 # top left, as wide as the window (400) and clear of its OK button (260 high); the mask
 # keeps a margin of 16 clear, so the credits sit inside the window's border, in its
-# middle, with soft edges, and fade in over the first 1.5 s.
+# middle, with soft edges (12 wide), and fade in over the first 1.5 s. The lines show
+# only between rows 32 and 227, inside the box where it is opaque: the plain gradient
+# covers them above and below, so none rises through the soft edge or the margin.
 credits_font=/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
 credits_line() { # text, size, offset below the bottom edge at the start
   echo "drawtext=fontfile=$credits_font:text='$1':fontsize=$2:fontcolor=0xF0E6C8:x=(w-text_w)/2:y=h-t*38+$3"
@@ -21,7 +23,8 @@ credits="$(credits_line 'Adventure Demo' 26 20),$(credits_line 'a tale of keys a
 credits+=",$(credits_line 'Story and puzzles' 14 120),$(credits_line 'the demo team' 18 142)"
 credits+=",$(credits_line 'Pictures, sounds and videos' 14 200),$(credits_line 'made at build time' 18 222)"
 credits+=",$(credits_line 'Thank you for playing' 20 290)"
-ff -f lavfi -i "gradients=s=400x260:r=25:d=10:speed=0.02:c0=0x1A2440:c1=0x30284A:c2=0x203A48:c3=0x2A2038,$credits" \
+ff -f lavfi -i "gradients=s=400x260:r=25:d=10:speed=0.02:c0=0x1A2440:c1=0x30284A:c2=0x203A48:c3=0x2A2038" \
+  -filter_complex "[0:v]split=3[lines][above][below];[lines]$credits[written];[above]crop=400:32:0:0[top];[below]crop=400:32:0:228[bottom];[written][top]overlay=0:0[covered];[covered][bottom]overlay=0:228" \
   -pix_fmt yuv420p -c:v libvpx -b:v 600k -g 50 "$out/video/credits/credits.webm"
 ff -f lavfi -i "color=c=black:s=400x260:r=25:d=10,format=yuv420p,geq=lum='clip(16+min(T/1.5,1)*219*clip(min(min(X-16,383-X),min(Y-16,243-Y))/12,0,1),16,235)':cb=128:cr=128" \
   -c:v libvpx -b:v 300k -g 50 "$out/video/credits/credits_mask.webm"

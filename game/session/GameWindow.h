@@ -175,6 +175,11 @@ private:
     // The hover test again at the pointer's last position.
     void RefreshHover();
     const char* HeldItemName();
+    // The tutorial's focus area of the top scene lies under the point.
+    bool FocusAreaTakes(const char* areaName, const kt::core::CPoint& point);
+    // Where the scene is asked what lies under the pointer: off every object where a
+    // tutorial lets no click through, so that the cursor offers nothing there.
+    kt::core::CPoint HoverPoint(const kt::core::CPoint& point);
 
     // Replaced levels stay until the window goes: what played in them may still point
     // into them.

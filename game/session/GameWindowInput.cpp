@@ -47,12 +47,9 @@ public:
     bool HostMouseUp(const CPoint& point) override { return m_Window.m_Host.OnMouseUp(point); }
     bool HostMouseMove(const CPoint& point) override { return m_Window.m_Host.OnMouseMove(point); }
 
-    // Area points are scene points: the click goes through the view that shows the area.
     bool FocusAreaTakes(const char* areaName, const CPoint& point) override
     {
-        qe::CScene* scene = m_Window.m_SceneStack.GetTopScene();
-        qe::CAreaObject* area = nullptr;
-        return scene && scene->TryGetArea(areaName, area) && m_Window.m_SceneStack.HitsArea(*area, point);
+        return m_Window.FocusAreaTakes(areaName, point);
     }
     bool SceneClick(const CPoint& point) override
     {
@@ -60,14 +57,14 @@ public:
     }
     bool SceneHover(const CPoint& point) override
     {
-        return m_Window.m_SceneStack.OnHover(point, m_Window.HeldItemName());
+        return m_Window.m_SceneStack.OnHover(m_Window.HoverPoint(point), m_Window.HeldItemName());
     }
     bool IsOnCloseupCloseButton(const CPoint& point) override { return m_Window.m_SceneStack.IsOnCloseButton(point); }
     bool CloseupCloseClick(const CPoint& point) override { return m_Window.m_SceneStack.CloseByButton(point); }
     void UpdateCursorAndHighlights(const CPoint& point) override
     {
         m_Window.m_Cursors.UpdateCursor(m_Window.m_SceneStack.GetTopView());
-        m_Window.m_SceneStack.UpdateHighlight(point);
+        m_Window.m_SceneStack.UpdateHighlight(m_Window.HoverPoint(point));
     }
     void ReleaseHeldItem() override { m_Window.m_Hud.GetCursorItem().Release(); }
     void RefreshHover() override { m_Window.RefreshHover(); }
@@ -75,6 +72,22 @@ public:
 private:
     CGameWindow& m_Window;
 };
+
+// Area points are scene points: the click goes through the view that shows the area.
+bool CGameWindow::FocusAreaTakes(const char* areaName, const CPoint& point)
+{
+    qe::CScene* scene = m_SceneStack.GetTopScene();
+    qe::CAreaObject* area = nullptr;
+    return scene && scene->TryGetArea(areaName, area) && m_SceneStack.HitsArea(*area, point);
+}
+
+CPoint CGameWindow::HoverPoint(const CPoint& point)
+{
+    // Far off any scene: nothing lies there.
+    static constexpr int kNowhere = -1000000;
+    const char* area = m_Hud.GetTutorialArea();
+    return !area || FocusAreaTakes(area, point) ? point : CPoint(kNowhere, kNowhere);
+}
 
 const char* CGameWindow::HeldItemName()
 {
@@ -113,7 +126,7 @@ bool CGameWindow::OnMouseMove(const CPoint& point, int modifiers, bool pass)
 
 void CGameWindow::RefreshHover()
 {
-    const CPoint mouse = kt::gui::CCursorManager::Instance().GetMousePosition();
+    const CPoint mouse = HoverPoint(kt::gui::CCursorManager::Instance().GetMousePosition());
     m_SceneStack.OnHover(mouse, HeldItemName());
     m_Cursors.UpdateCursor(m_SceneStack.GetTopView());
 }

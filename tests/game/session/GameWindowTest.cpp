@@ -8,6 +8,7 @@
 #include "game/minigames/RegisterMinigames.h"
 #include "game/play/FrontEndLinks.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/session/CursorController.h"
 #include "game/session/GameWindow.h"
 #include "gui/desktop/CursorManager.h"
 #include "qe/objects/SceneObject.h"
@@ -535,35 +536,138 @@ TEST_F(GameWindowTest, SceneFlowCommands)
 namespace game {
 namespace {
 
-// The demo's first level ends by doors and plain clicks: the desk's close-up and its
-// key, the doorway to the street through the fades, and the coach.
-TEST_F(GameWindowTest, TheDemosFirstLevelByPlainClicks)
-{
-    LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
-    CGameWindow& window = NewWindow();
-    window.StartGame(true);
-    RunUntilIdle(window);
-    auto click = [&](int x, int y) {
+// The demo's quest begun as a new game, and played by clicks at screen points.
+class DemoPlayTest : public GameWindowTest {
+protected:
+    CGameWindow& StartDemo()
+    {
+        LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
+        CGameWindow& window = NewWindow();
+        window.StartGame(true);
+        RunUntilIdle(window);
+        return window;
+    }
+    // The pointer moved to the point, pressed and let go there; then frames until idle.
+    void Click(CGameWindow& window, int x, int y)
+    {
         window.OnMouseMove({x, y}, 0, false);
         window.OnMouseDown({x, y}, 0, 0, false);
         window.OnMouseUp({x, y}, 0, 0, false);
         RunUntilIdle(window);
-    };
-    const auto top = [&] { return std::string(window.GetTopScene()->GetName().GetText()); };
-    click(200, 500);
-    ASSERT_EQ(top(), "desk_closeup");
-    click(512, 359);
-    EXPECT_TRUE(window.GetLevel()->FindObjectByPath("desk_closeup/key")->HasStateFlags(qe::CSceneObject::StateHidden));
-    click(60, 600); // beside the close-up, above the notepad button
-    ASSERT_EQ(top(), "hall");
-    click(710, 420);
+    }
+    // From the hall: the desk's close-up opened, its key taken, the close-up left.
+    void TakeTheKey(CGameWindow& window)
+    {
+        Click(window, 200, 500);
+        ASSERT_EQ(Top(window), "desk_closeup");
+        Click(window, 512, 359);
+        ASSERT_TRUE(Key(window).HasStateFlags(qe::CSceneObject::StateHidden));
+        Click(window, 60, 600); // beside the close-up, above the notepad button
+        ASSERT_EQ(Top(window), "hall");
+    }
+    qe::CSceneObject& Key(CGameWindow& window) { return *window.GetLevel()->FindObjectByPath("desk_closeup/key"); }
+    std::string Top(CGameWindow& window) { return window.GetTopScene()->GetName().GetText(); }
+};
+
+// The demo's first level ends by doors and plain clicks: the desk's close-up and its
+// key, the doorway to the street through the fades, and the coach.
+TEST_F(DemoPlayTest, TheDemosFirstLevelByPlainClicks)
+{
+    CGameWindow& window = StartDemo();
+    TakeTheKey(window);
+    Click(window, 710, 420);
     for (int i = 0; i < 60; ++i)
         Frame(window, 16);
-    ASSERT_EQ(top(), "street");
-    click(750, 500);
+    ASSERT_EQ(Top(window), "street");
+    Click(window, 750, 500);
     Frame(window, 16);
     ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "level_02");
-    EXPECT_EQ(top(), "garden");
+    EXPECT_EQ(Top(window), "garden");
+}
+
+// The hint leads to the next thing a player can do and see: the desk, whose close-up
+// holds the key; with the key taken, the exit door and the key in the inventory, press
+// after press. Never the bell, which rings as often as it is clicked and leads nowhere.
+TEST_F(DemoPlayTest, TheHallsHintLeadsToTheDeskThenToTheExitDoorWithTheKey)
+{
+    CGameWindow& window = StartDemo();
+    CHintButton& hint = window.GetHud().GetHintButton();
+    const auto press = [&]() -> std::string {
+        // A hint that costs a recharge can be asked again once it is over.
+        for (int i = 0; i < 200 && hint.GetState() != CHintButton::StateReady; ++i)
+            Frame(window, 100);
+        // What a press on the ready button does (the play screen here has no size to lay
+        // the button out on).
+        hint.SetState(CHintButton::StateApplying);
+        RunUntilIdle(window);
+        const qe::CSceneObject* target = hint.GetTargetGlowObject();
+        return target ? target->GetName().GetText() : "nothing";
+    };
+    EXPECT_EQ(press(), "desk_area");
+    EXPECT_EQ(hint.GetInventoryGlowObject(), nullptr);
+    TakeTheKey(window);
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_EQ(press(), "exit_door") << time;
+        EXPECT_EQ(hint.GetInventoryGlowObject(), &Key(window)) << time;
+    }
+}
+
+// The second level's notepad opens on the garden's own page, written on arrival; the
+// first level's pages, which tell of the desk and the coach, lie behind it.
+TEST_F(DemoPlayTest, TheSecondLevelsNotepadOpensOnItsOwnPage)
+{
+    CGameWindow& window = StartDemo();
+    TakeTheKey(window);
+    CNotepad& notepad = window.GetHud().GetNotepad();
+    ASSERT_EQ(notepad.GetNotes().size(), 2u);
+    window.CompleteLevel();
+    RunUntilIdle(window);
+    ASSERT_STREQ(window.GetLevel()->GetName().GetText(), "level_02");
+    std::vector<std::string> notes;
+    for (const kt::core::CNameString88& note : notepad.GetNotes())
+        notes.push_back(note.GetText());
+    EXPECT_EQ(notes, (std::vector<std::string>{"note_key", "note_coach", "note_gate"}));
+    EXPECT_EQ(notepad.GetNotesTab().GetShownNote(), 2);
+    EXPECT_TRUE(window.GetHud().GetNotepadButton().IsUnread());
+}
+
+// While the tutorial lets only the desk take a click, only the desk offers one: the plain
+// pointer over the doors, the bell and the doorway, which refuse the click, and the
+// close-up's cursor over the desk. Once the desk has been opened the doors offer
+// themselves again.
+TEST_F(DemoPlayTest, DuringTheTutorialTheCursorOffersOnlyTheDesk)
+{
+    CProfileManager::Instance()->SetTutorialEnabled(true);
+    // The pointer rests on the first workshop's door while the intro plays.
+    kt::gui::CCursorManager::Instance().SetMousePosition({70, 130});
+    CGameWindow& window = StartDemo();
+    ASSERT_TRUE(window.GetHud().IsTutorialShown());
+    const int pointer = kt::gui::CCursorManager::CursorPointer;
+    EXPECT_EQ(kt::gui::CCursorManager::Instance().GetCursor(), pointer) << "once the intro is over";
+    const auto cursorAt = [&](int x, int y) {
+        window.OnMouseMove({x, y}, 0, false);
+        return kt::gui::CCursorManager::Instance().GetCursor();
+    };
+    struct Place {
+        const char* name;
+        int x, y;
+    };
+    const Place refused[] = {{"workshop", 70, 130}, {"workshop b", 190, 130}, {"workshop c", 310, 130},
+                             {"bell", 590, 130},    {"street", 710, 420}};
+    for (const Place& place : refused) {
+        EXPECT_EQ(cursorAt(place.x, place.y), pointer) << place.name;
+        Click(window, place.x, place.y);
+        EXPECT_EQ(Top(window), "hall") << place.name;
+        EXPECT_EQ(kt::gui::CCursorManager::Instance().GetCursor(), pointer) << place.name << " after the click";
+    }
+    EXPECT_EQ(cursorAt(200, 500), CCursorController::CursorCloseup);
+    Click(window, 200, 500);
+    ASSERT_EQ(Top(window), "desk_closeup");
+    Click(window, 60, 600);
+    ASSERT_EQ(Top(window), "hall");
+    ASSERT_FALSE(window.GetHud().IsTutorialShown());
+    EXPECT_NE(cursorAt(70, 130), pointer);
+    EXPECT_EQ(cursorAt(590, 130), kt::gui::CCursorManager::CursorHand);
 }
 
 // Every puzzle of the demo, opened over its workshop as a player opens it: the panel shows
