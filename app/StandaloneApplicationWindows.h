@@ -99,6 +99,8 @@ private:
     uint32_t m_LastDesktopCheck = 0;
     // The main window's client area as last seen.
     CRect m_SeenClient;
+    // Its origin on the screen as last seen.
+    CPoint m_SeenOrigin;
 };
 
 } // namespace kt::core

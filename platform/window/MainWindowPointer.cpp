@@ -77,6 +77,8 @@ bool RereadMainWindowPointer()
     int y = 0;
     if (!window || !ReadServerPointer(window, x, y))
         return false;
+    // SDL's own pointer, which its button events carry, follows the server's too.
+    ReportPointerMove(window, x, y);
     // Every move the server made before the answer is in SDL's queue after this pump.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_MOUSEMOTION);

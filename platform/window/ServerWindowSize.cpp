@@ -86,6 +86,44 @@ bool ReadServerPointer(SDL_Window* window, int& x, int& y)
     return XQueryPointer(display, handle, &root, &child, &rootX, &rootY, &x, &y, &mask) != 0;
 }
 
+bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    Window child = 0;
+    return GetX11Window(window, display, handle) &&
+           XTranslateCoordinates(display, handle, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+}
+
+bool ReportPointerMove(SDL_Window* window, int x, int y)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return false;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    XTranslateCoordinates(display, handle, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XEvent event{};
+    XMotionEvent& move = event.xmotion;
+    move.type = MotionNotify;
+    move.display = display;
+    move.window = handle;
+    move.root = DefaultRootWindow(display);
+    move.time = CurrentTime;
+    move.x = x;
+    move.y = y;
+    move.x_root = rootX;
+    move.y_root = rootY;
+    move.is_hint = NotifyNormal;
+    move.same_screen = True;
+    if (XSendEvent(display, handle, False, PointerMotionMask, &event) == 0)
+        return false;
+    XSync(display, False);
+    return true;
+}
+
 #else
 
 bool ReadServerWindowSize(SDL_Window*, int&, int&)
@@ -99,6 +137,16 @@ bool CoverAreaWithoutManager(SDL_Window*, int, int, int, int)
 }
 
 bool ReadServerPointer(SDL_Window*, int&, int&)
+{
+    return false;
+}
+
+bool ReadServerWindowOrigin(SDL_Window*, int&, int&)
+{
+    return false;
+}
+
+bool ReportPointerMove(SDL_Window*, int, int)
 {
     return false;
 }

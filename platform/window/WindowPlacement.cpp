@@ -1,5 +1,6 @@
 #include "platform/window/WindowPlacement.h"
 
+#include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
@@ -14,6 +15,11 @@ bool GetWindowPosition(const CWindow& window, int& x, int& y)
         return false;
     SDL_GetWindowPosition(sdl, &x, &y);
     return true;
+}
+
+bool GetServerWindowPosition(const CWindow& window, int& x, int& y)
+{
+    return ReadServerWindowOrigin(window.GetSdlWindow(), x, y) || GetWindowPosition(window, x, y);
 }
 
 void SetWindowPosition(CWindow& window, int x, int y)

@@ -14,6 +14,9 @@ struct SWindowBorders {
 // The client area's origin in desktop coordinates; false without a window.
 bool GetWindowPosition(const CWindow& window, int& x, int& y);
 void SetWindowPosition(CWindow& window, int x, int y);
+// The same as the display server has it now, where it is asked: a window manager may
+// move the window some time after a request, with no event to say so.
+bool GetServerWindowPosition(const CWindow& window, int& x, int& y);
 // The frame the window manager draws; all 0 while unknown (none yet, or no manager).
 SWindowBorders GetWindowBorders(const CWindow& window);
 std::string GetWindowTitle(const CWindow& window);

@@ -5,7 +5,7 @@
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
 #include "platform/window/ServerWindowSize.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/gui/desktop/PassApplication.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/platform/SdlEventInjection.h"
 
@@ -22,34 +22,6 @@ using testing::CJournalWindowPtr;
 using testing::CProbePtr;
 using testing::CProbeWidget;
 using testing::Journal;
-
-// Runs a number of frame steps per Run.
-class CPassApplication : public core::test::CTestApplication {
-public:
-    void OnUpdate() override
-    {
-        CTestApplication::OnUpdate();
-        if (++m_Passes >= Passes) {
-            m_Passes = 0;
-            GetSystemIntegration()->StopLoop();
-        }
-    }
-
-    // Windows of tests running beside this one on the same display can take the focus;
-    // an inactive application runs no frame step and the loop would never end, so the
-    // focus is given back as a click on the window would.
-    void OnActivate(bool active) override
-    {
-        CTestApplication::OnActivate(active);
-        if (!active)
-            GetSystemIntegration()->PostWindowMessage(platform::WM_ACTIVATEAPP, 1, 0);
-    }
-
-    int Passes = 1;
-
-private:
-    int m_Passes = 0;
-};
 
 // The game's 1024 x 768 screen kept in aspect in a 1280 x 600 window: 800 x 600 with
 // bars of 240 left and right, 0.78125 window pixels to a logical one.
