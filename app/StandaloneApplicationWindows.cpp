@@ -140,6 +140,7 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
             PostWindowMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(client.Width, client.Height));
         m_SeenClient = client;
     }
+    CentreOnceFramed();
     // Nor of the window moving under a pointer that stays: the pointer's place in the
     // window changed, and the next click must carry the new one.
     CPoint origin;

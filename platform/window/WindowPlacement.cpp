@@ -37,6 +37,13 @@ SWindowBorders GetWindowBorders(const CWindow& window)
     return borders;
 }
 
+void SetWindowFramePosition(CWindow& window, int x, int y)
+{
+    // SDL asks for its client-area place less the frame it knows of.
+    const SWindowBorders known = GetWindowBorders(window);
+    SetWindowPosition(window, x + known.Left, y + known.Top);
+}
+
 std::string GetWindowTitle(const CWindow& window)
 {
     SDL_Window* sdl = window.GetSdlWindow();

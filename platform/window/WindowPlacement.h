@@ -19,6 +19,11 @@ void SetWindowPosition(CWindow& window, int x, int y);
 bool GetServerWindowPosition(const CWindow& window, int& x, int& y);
 // The frame the window manager draws; all 0 while unknown (none yet, or no manager).
 SWindowBorders GetWindowBorders(const CWindow& window);
+// Puts the frame's outer top left corner at x, y of the desktop (without a frame, the
+// client area's). A manager places a frame there whatever frame SDL knows of just then:
+// none while the window leaves full screen, when SDL's client-area place would be off by
+// the title bar.
+void SetWindowFramePosition(CWindow& window, int x, int y);
 std::string GetWindowTitle(const CWindow& window);
 void SetWindowTitle(CWindow& window, const std::string& title);
 

@@ -1,7 +1,7 @@
-// The first click after a switch of the screen mode, made through the X server without a
-// move of the pointer: the window moved under a pointer that stayed, and the click must
-// reach what is drawn under the cursor in the new mode. Run on a display of its own
-// (tests/support/own_display.sh), with a window manager and without.
+// Switches of the screen mode on a real X server, with a window manager and without, on a
+// display of the test's own (tests/support/own_display.sh): the first click after a
+// switch, made through the server without a move of the pointer, reaches what is drawn
+// under the cursor in the new mode; a window comes back from full screen where it stood.
 #include "app/StandaloneApplicationWindows.h"
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 namespace kt::gui {
 namespace {
@@ -46,7 +47,7 @@ std::ostream& operator<<(std::ostream& out, const SSwitch& change)
 constexpr int kPointerX = 900;
 constexpr int kPointerY = 750;
 
-class FirstClickAfterSwitch : public ::testing::TestWithParam<SSwitch> {
+class ScreenModeSwitch : public ::testing::TestWithParam<SSwitch> {
 protected:
     void SetUp() override
     {
@@ -155,7 +156,7 @@ protected:
     CJournalWindowPtr m_Root{new CJournalWindow("root")};
 };
 
-TEST_P(FirstClickAfterSwitch, ReachesWhatIsDrawnUnderTheCursor)
+TEST_P(ScreenModeSwitch, TheFirstClickReachesWhatIsDrawnUnderTheCursor)
 {
     ASSERT_TRUE(m_Pointer->MoveTo(kPointerX, kPointerY));
     ASSERT_NO_FATAL_FAILURE(Settle());
@@ -189,7 +190,25 @@ TEST_P(FirstClickAfterSwitch, ReachesWhatIsDrawnUnderTheCursor)
         << ::testing::PrintToString(heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWay, FirstClickAfterSwitch,
+// Centred with its frame each time, whatever frame SDL knew of while it left full screen.
+TEST_P(ScreenModeSwitch, AWindowComesBackWhereItStood)
+{
+    std::vector<core::CPoint> places;
+    for (int i = 0; i < 5; ++i) {
+        if (!m_App->GetRenderer().IsFullscreen()) {
+            core::CPoint place;
+            ASSERT_TRUE(platform::GetServerWindowPosition(*m_Shell->GetMainWindow(), place.X, place.Y));
+            places.push_back(place);
+        }
+        SwitchTo(!m_App->GetRenderer().IsFullscreen());
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
+    ASSERT_GE(places.size(), 2u);
+    for (const core::CPoint& place : places)
+        EXPECT_EQ(place, places.front()) << ::testing::PrintToString(places);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ScreenModeSwitch,
                          ::testing::Values(SSwitch{false, true}, SSwitch{false, false}, SSwitch{true, true},
                                            SSwitch{true, false}));
 
