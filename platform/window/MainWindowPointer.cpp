@@ -75,10 +75,9 @@ bool RereadMainWindowPointer()
     SDL_Window* window = MainWindow();
     int x = 0;
     int y = 0;
-    if (!window || !ReadServerPointer(window, x, y))
-        return false;
     // SDL's own pointer, which its button events carry, follows the server's too.
-    ReportPointerMove(window, x, y);
+    if (!window || !ReportServerPointer(window, x, y))
+        return false;
     // Every move the server made before the answer is in SDL's queue after this pump.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_MOUSEMOTION);

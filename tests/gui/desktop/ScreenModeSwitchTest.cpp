@@ -52,17 +52,11 @@ protected:
     void SetUp() override
     {
         if (!platform::testing::OwnsDisplay())
-            GTEST_SKIP() << "real clicks need a display of their own (tests/support/own_display.sh)";
+            GTEST_SKIP() << "real clicks and switches need a display of their own (tests/support/own_display.sh)";
         Journal().clear();
-        m_Folder = std::make_unique<core::test::CAppFolder>(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings product=\"First Click Test\"/>\n");
-        m_App = std::make_unique<CPassApplication>();
-        auto shell = std::make_unique<core::CStandaloneApplicationWindows>(false);
-        m_Shell = shell.get();
-        m_App->SetSystemIntegration(std::move(shell));
-        m_App->GetRenderer().SetKeepAspect(GetParam().KeepAspect);
-        m_App->GetRenderer().SetSourceSize(1024, 768);
-        ASSERT_TRUE(m_App->Init());
+        ASSERT_NO_FATAL_FAILURE(m_Run.Start("Screen Mode Switch Test", GetParam().KeepAspect));
+        m_App = m_Run.App.get();
+        m_Shell = m_Run.Shell;
         SwitchTo(GetParam().FromFullscreen);
         if (!m_Shell->GetMainWindow())
             GTEST_SKIP() << "no window on this display";
@@ -73,12 +67,8 @@ protected:
         m_App->SetRootWindow(m_Root);
         ASSERT_NO_FATAL_FAILURE(Settle());
     }
-    void TearDown() override
-    {
-        m_Pointer.reset();
-        m_App.reset();
-        m_Folder.reset();
-    }
+    // Before the window goes with the application.
+    void TearDown() override { m_Pointer.reset(); }
 
     void SwitchTo(bool fullscreen)
     {
@@ -124,11 +114,7 @@ protected:
         }
     }
 
-    void RunFrames(int passes)
-    {
-        m_App->Passes = passes;
-        m_App->Run();
-    }
+    void RunFrames(int passes) { m_Run.RunFrames(passes); }
 
     // The game's picture is laid out over the whole client area, bars included.
     bool Fills(int width, int height) const
@@ -149,8 +135,8 @@ protected:
                             static_cast<int>((static_cast<float>(y) - view.Y) * 768 / view.Height));
     }
 
-    std::unique_ptr<core::test::CAppFolder> m_Folder;
-    std::unique_ptr<CPassApplication> m_App;
+    SRealShellApplication m_Run;
+    CPassApplication* m_App = nullptr;
     core::CStandaloneApplicationWindows* m_Shell = nullptr;
     std::unique_ptr<platform::testing::CXTestPointer> m_Pointer;
     CJournalWindowPtr m_Root{new CJournalWindow("root")};
