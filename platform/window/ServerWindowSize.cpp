@@ -74,7 +74,8 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
 
 namespace {
 
-// The pointer as the server has it, as a move to that place of the window would tell it.
+// The pointer as the server has it, as a move to that place of the window would tell it;
+// the event comes zeroed.
 bool QueryPointer(SDL_Window* window, XEvent& event)
 {
     Display* display = nullptr;
@@ -82,7 +83,6 @@ bool QueryPointer(SDL_Window* window, XEvent& event)
     if (!GetX11Window(window, display, handle))
         return false;
     XMotionEvent& move = event.xmotion;
-    move = XMotionEvent{};
     move.type = MotionNotify;
     move.display = display;
     move.window = handle;
@@ -98,7 +98,7 @@ bool QueryPointer(SDL_Window* window, XEvent& event)
 
 bool ReadServerPointer(SDL_Window* window, int& x, int& y)
 {
-    XEvent event;
+    XEvent event{};
     if (!QueryPointer(window, event))
         return false;
     x = event.xmotion.x;
@@ -117,7 +117,7 @@ bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y)
 
 bool ReportServerPointer(SDL_Window* window, int& x, int& y)
 {
-    XEvent event;
+    XEvent event{};
     if (!QueryPointer(window, event))
         return false;
     XMotionEvent& move = event.xmotion;
