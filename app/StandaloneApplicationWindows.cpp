@@ -6,8 +6,10 @@
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
 #include "platform/gpu/Device.h"
+#include "platform/window/MainWindowPointer.h"
 #include "platform/window/Pointer.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace kt::core {
 
@@ -137,6 +139,14 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         if (m_SeenClient.Width > 0)
             PostWindowMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(client.Width, client.Height));
         m_SeenClient = client;
+    }
+    CentreOnceFramed();
+    // Nor of the window moving under a pointer that stays: the pointer's place in the
+    // window changed, and the next click must carry the new one.
+    CPoint origin;
+    if (m_MainWindow && GetServerWindowPosition(*m_MainWindow, origin.X, origin.Y) && origin != m_SeenOrigin) {
+        m_SeenOrigin = origin;
+        RereadMainWindowPointer();
     }
 
     const uint32_t now = GetTickCount();

@@ -69,8 +69,14 @@ private:
     bool TakeMessage(platform::WindowMessage& message);
     void OnDisplayChange(platform::WindowMessage& record);
     void BringToFront();
-    // Where the client area goes so that the framed window is centred in the work area.
-    void CentredClientPosition(int width, int height, int& x, int& y);
+    // Keeps the frame the window manager drew while windowed, when it is known.
+    void LearnFrame();
+    // Centres the window of that client size, frame and all, in the work area.
+    void PlaceCentred(int width, int height);
+    // A window manager draws the frame some time after the window was placed: then it is
+    // centred again, so that it stands where it will stand after each return from full
+    // screen.
+    void CentreOnceFramed();
     platform::SScreenArea ReadWorkArea();
 
     std::unique_ptr<platform::CWindow> m_MainWindow;
@@ -93,12 +99,16 @@ private:
     std::deque<platform::WindowMessage> m_Posted;
     // The frame of a window while windowed, kept for sizing while full screen.
     platform::SWindowBorders m_Frame;
+    // Placed while the frame was unknown.
+    bool m_CentredWithoutFrame = false;
     // The desktop as last seen, to notice changes.
     platform::SDisplaySize m_SeenDisplay;
     platform::SScreenArea m_SeenWorkArea;
     uint32_t m_LastDesktopCheck = 0;
     // The main window's client area as last seen.
     CRect m_SeenClient;
+    // Its origin on the screen as last seen.
+    CPoint m_SeenOrigin;
 };
 
 } // namespace kt::core

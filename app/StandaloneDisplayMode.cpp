@@ -19,11 +19,6 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
     // Coming back from full screen the window is centred again; between two window
     // sizes it keeps its place.
     const bool leavingFullscreen = !fullscreen && application && application->GetRenderer().IsFullscreen();
-    int x = 0;
-    int y = 0;
-    if (!fullscreen)
-        CentredClientPosition(width, height, x, y);
-
     if (m_MainWindow) {
         if (!m_MainWindow->SetFullscreen(fullscreen)) {
             CLog::Instance().Print("app", LogError, "cannot switch the main window to %s",
@@ -34,7 +29,7 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         if (!fullscreen) {
             m_MainWindow->SetClientSize(width, height);
             if (leavingFullscreen)
-                SetWindowPosition(*m_MainWindow, x, y);
+                PlaceCentred(width, height);
         }
         // The window moved under a pointer that stayed: the pointer is drawn where it is
         // from the next frame, and the window keeps the focus a manager may have taken.
@@ -50,29 +45,49 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         }
         m_MainWindow = std::move(window);
         SetResizable(*m_MainWindow, m_Resizable);
-        if (fullscreen)
+        // A window manager frames a window before it shows it: centred with its frame.
+        if (fullscreen) {
             SetAlwaysOnTop(*m_MainWindow, true);
-        else
-            SetWindowPosition(*m_MainWindow, x, y);
+        } else {
+            LearnFrame();
+            PlaceCentred(width, height);
+        }
         // A new window comes to the front with the focus, as the desktop would give it.
         RaiseWindow(*m_MainWindow);
     }
-    if (!fullscreen) {
-        const SWindowBorders frame = GetWindowBorders(*m_MainWindow);
-        if (frame.Top || frame.Left || frame.Bottom || frame.Right)
-            m_Frame = frame;
-    }
+    if (!fullscreen)
+        LearnFrame();
     SetScreenSaverEnabled(!fullscreen);
     return true;
 }
 
-void CStandaloneApplicationWindows::CentredClientPosition(int width, int height, int& x, int& y)
+void CStandaloneApplicationWindows::CentreOnceFramed()
 {
+    if (!m_CentredWithoutFrame || !m_MainWindow || m_MainWindow->IsFullscreen())
+        return;
+    LearnFrame();
+    if (!m_Frame.Top && !m_Frame.Left && !m_Frame.Bottom && !m_Frame.Right)
+        return;
+    CRect client;
+    GetClientRect(client);
+    PlaceCentred(client.Width, client.Height);
+}
+
+void CStandaloneApplicationWindows::LearnFrame()
+{
+    const SWindowBorders frame = GetWindowBorders(*m_MainWindow);
+    if (frame.Top || frame.Left || frame.Bottom || frame.Right)
+        m_Frame = frame;
+}
+
+void CStandaloneApplicationWindows::PlaceCentred(int width, int height)
+{
+    m_CentredWithoutFrame = !m_Frame.Top && !m_Frame.Left && !m_Frame.Bottom && !m_Frame.Right;
     CRect outer(0, 0, width, height);
     AdjustWindowSize(outer);
     const SScreenArea work = ReadWorkArea();
-    x = work.Width / 2 + work.X - outer.Width / 2 + m_Frame.Left;
-    y = work.Height / 2 + work.Y - outer.Height / 2 + m_Frame.Top;
+    SetWindowFramePosition(*m_MainWindow, work.Width / 2 + work.X - outer.Width / 2,
+                           work.Height / 2 + work.Y - outer.Height / 2);
 }
 
 SScreenArea CStandaloneApplicationWindows::ReadWorkArea()

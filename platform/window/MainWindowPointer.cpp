@@ -75,7 +75,8 @@ bool RereadMainWindowPointer()
     SDL_Window* window = MainWindow();
     int x = 0;
     int y = 0;
-    if (!window || !ReadServerPointer(window, x, y))
+    // SDL's own pointer, which its button events carry, follows the server's too.
+    if (!window || !ReportServerPointer(window, x, y))
         return false;
     // Every move the server made before the answer is in SDL's queue after this pump.
     SDL_PumpEvents();

@@ -20,7 +20,8 @@ bool GetRememberedMainWindowPointer(int& x, int& y);
 // After the main window moved under a still pointer (a switch of the screen mode): the
 // pointer moves already queued hold places in the window where it stood, so they give
 // way to one move to where the display server has the pointer now, which is also
-// remembered. False where the server cannot say; the queue is left as it is then.
+// remembered, and the button events that follow carry that place too. False where the
+// server cannot say; the queue is left as it is then.
 bool RereadMainWindowPointer();
 
 } // namespace kt::platform

@@ -6,6 +6,10 @@ namespace kt::platform {
 
 bool StartVideo(std::string& error)
 {
+    // A click that gives the window the focus is a click like any other, as on the system
+    // the program was made for. SDL drops one that comes within a few milliseconds of the
+    // focus, which a window manager hands over again at each switch of the screen mode.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a display: ") + SDL_GetError();
         return false;

@@ -72,18 +72,61 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
     return true;
 }
 
-bool ReadServerPointer(SDL_Window* window, int& x, int& y)
+namespace {
+
+// The pointer as the server has it, as a move to that place of the window would tell it;
+// the event comes zeroed.
+bool QueryPointer(SDL_Window* window, XEvent& event)
 {
     Display* display = nullptr;
     Window handle = 0;
     if (!GetX11Window(window, display, handle))
         return false;
-    Window root = 0;
+    XMotionEvent& move = event.xmotion;
+    move.type = MotionNotify;
+    move.display = display;
+    move.window = handle;
+    move.time = CurrentTime;
+    move.is_hint = NotifyNormal;
+    move.same_screen = XQueryPointer(display, handle, &move.root, &move.subwindow, &move.x_root, &move.y_root,
+                                     &move.x, &move.y, &move.state);
+    move.subwindow = None;
+    return move.same_screen != 0;
+}
+
+} // namespace
+
+bool ReadServerPointer(SDL_Window* window, int& x, int& y)
+{
+    XEvent event{};
+    if (!QueryPointer(window, event))
+        return false;
+    x = event.xmotion.x;
+    y = event.xmotion.y;
+    return true;
+}
+
+bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y)
+{
+    Display* display = nullptr;
+    Window handle = 0;
     Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    unsigned mask = 0;
-    return XQueryPointer(display, handle, &root, &child, &rootX, &rootY, &x, &y, &mask) != 0;
+    return GetX11Window(window, display, handle) &&
+           XTranslateCoordinates(display, handle, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+}
+
+bool ReportServerPointer(SDL_Window* window, int& x, int& y)
+{
+    XEvent event{};
+    if (!QueryPointer(window, event))
+        return false;
+    XMotionEvent& move = event.xmotion;
+    if (XSendEvent(move.display, move.window, False, PointerMotionMask, &event) == 0)
+        return false;
+    XSync(move.display, False);
+    x = move.x;
+    y = move.y;
+    return true;
 }
 
 #else
@@ -99,6 +142,16 @@ bool CoverAreaWithoutManager(SDL_Window*, int, int, int, int)
 }
 
 bool ReadServerPointer(SDL_Window*, int&, int&)
+{
+    return false;
+}
+
+bool ReadServerWindowOrigin(SDL_Window*, int&, int&)
+{
+    return false;
+}
+
+bool ReportServerPointer(SDL_Window*, int&, int&)
 {
     return false;
 }

@@ -20,4 +20,15 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
 // is not asked or the pointer is on another screen.
 bool ReadServerPointer(SDL_Window* window, int& x, int& y);
 
+// The same, told to SDL as the server would tell of a move there. SDL gives its button
+// events the place of the last move it heard of, and the server reports none when the
+// window moves under a pointer that stays. The move comes in behind every event the
+// server made before it.
+bool ReportServerPointer(SDL_Window* window, int& x, int& y);
+
+// The client area's origin on the screen as the server has it now. SDL reports a place
+// it asked for at once, before a window manager carries the request out, and tells of
+// no move the manager makes to that same place later. False where the server is not asked.
+bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y);
+
 } // namespace kt::platform

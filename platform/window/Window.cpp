@@ -25,6 +25,16 @@ void KeepLoadedLibraries()
         nullptr);
 }
 
+// A full-screen request on X11 is carried out by a window manager; where none runs, the
+// window is made to cover its display here.
+void CoverDisplayWithoutManager(SDL_Window* window)
+{
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0)
+        CoverAreaWithoutManager(window, bounds.x, bounds.y, bounds.w, bounds.h);
+}
+
 } // namespace
 
 CWindow::~CWindow()
@@ -65,6 +75,9 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         return false;
     }
     KeepLoadedLibraries();
+    // Made smaller than the display (a smaller mode, shown stretched), it would stay so.
+    if (fullscreen)
+        CoverDisplayWithoutManager(m_Window);
     return MakeCurrent();
 }
 
@@ -92,12 +105,8 @@ bool CWindow::SetFullscreen(bool fullscreen)
         return true;
     if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
-    // A window made at the display's size starts full screen without help; one switched
-    // later needs a window manager to carry the request out, or is covered over here.
-    SDL_Rect bounds;
-    const int display = SDL_GetWindowDisplayIndex(m_Window);
-    if (fullscreen && SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0)
-        CoverAreaWithoutManager(m_Window, bounds.x, bounds.y, bounds.w, bounds.h);
+    if (fullscreen)
+        CoverDisplayWithoutManager(m_Window);
     return true;
 }
 

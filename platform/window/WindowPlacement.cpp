@@ -1,5 +1,6 @@
 #include "platform/window/WindowPlacement.h"
 
+#include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
@@ -16,6 +17,11 @@ bool GetWindowPosition(const CWindow& window, int& x, int& y)
     return true;
 }
 
+bool GetServerWindowPosition(const CWindow& window, int& x, int& y)
+{
+    return ReadServerWindowOrigin(window.GetSdlWindow(), x, y) || GetWindowPosition(window, x, y);
+}
+
 void SetWindowPosition(CWindow& window, int x, int y)
 {
     if (SDL_Window* sdl = window.GetSdlWindow())
@@ -29,6 +35,13 @@ SWindowBorders GetWindowBorders(const CWindow& window)
     if (!sdl || SDL_GetWindowBordersSize(sdl, &borders.Top, &borders.Left, &borders.Bottom, &borders.Right) != 0)
         borders = SWindowBorders();
     return borders;
+}
+
+void SetWindowFramePosition(CWindow& window, int x, int y)
+{
+    // SDL asks for its client-area place less the frame it knows of.
+    const SWindowBorders known = GetWindowBorders(window);
+    SetWindowPosition(window, x + known.Left, y + known.Top);
 }
 
 std::string GetWindowTitle(const CWindow& window)

@@ -14,8 +14,16 @@ struct SWindowBorders {
 // The client area's origin in desktop coordinates; false without a window.
 bool GetWindowPosition(const CWindow& window, int& x, int& y);
 void SetWindowPosition(CWindow& window, int x, int y);
+// The same as the display server has it now, where it is asked: a window manager may
+// move the window some time after a request, with no event to say so.
+bool GetServerWindowPosition(const CWindow& window, int& x, int& y);
 // The frame the window manager draws; all 0 while unknown (none yet, or no manager).
 SWindowBorders GetWindowBorders(const CWindow& window);
+// Puts the frame's outer top left corner at x, y of the desktop (without a frame, the
+// client area's). A manager places a frame there whatever frame SDL knows of just then:
+// none while the window leaves full screen, when SDL's client-area place would be off by
+// the title bar.
+void SetWindowFramePosition(CWindow& window, int x, int y);
 std::string GetWindowTitle(const CWindow& window);
 void SetWindowTitle(CWindow& window, const std::string& title);
 

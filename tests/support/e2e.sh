@@ -9,6 +9,8 @@
 #   e2e_own_display    after e2e_scratch: a virtual X server of the run's own as $DISPLAY
 #                      (when Xvfb is there), stopped at exit
 #   e2e_server_args    the options of every virtual X server the tests start
+#   e2e_openbox        after e2e_scratch: the openbox window manager on $DISPLAY, stopped
+#                      at exit; skips the test (exit 77) when it is not installed
 
 # Nobody answers a box in these runs: every program they start logs its boxes and goes
 # on, on a display with fonts as much as on one without.
@@ -58,6 +60,18 @@ e2e_own_display() {
   [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; fail "the virtual X server did not start"; }
   DISPLAY=":$(head -n1 "$tmp/display")"
   export DISPLAY
+}
+
+e2e_openbox() {
+  command -v openbox >/dev/null || { echo "no openbox: skipped"; exit 77; }
+  # Its settings and cache in the scratch folder, not the user's.
+  XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  local manager=$!
+  pids+=("$manager")
+  # Ready once it names its check window on the root window.
+  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
+    fail "openbox did not start: $(cat "$tmp/openbox.log")"
+  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$tmp/openbox.log")"
 }
 
 wait_for() {

@@ -21,17 +21,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
 e2e_display "$@"
 replay_scratch
-if [ "$window_manager" = openbox ]; then
-  command -v openbox >/dev/null || { echo "no openbox: skipped"; exit 77; }
-  # Its settings and cache in the scratch folder, not the user's.
-  XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-  manager=$!
-  pids+=("$manager")
-  # Ready once it names its check window on the root window.
-  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
-    fail "openbox did not start: $(cat "$tmp/openbox.log")"
-  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$tmp/openbox.log")"
-fi
+if [ "$window_manager" = openbox ]; then e2e_openbox; fi
 
 # Two clicks skip the splash; "Options" opens its box at (252, 169), where "Full screen"
 # switches at once; after the switch OK closes the box.

@@ -86,7 +86,8 @@ TEST_F(GameApplicationTest, OnlyAltEnterSwitches)
     EXPECT_TRUE(Shell->ModeCalls.empty());
 }
 
-TEST_F(GameApplicationTest, AltEnterWaitsWhileTheOptionsAreOpen)
+// As anywhere else: the options window shows the new mode itself (DialogsTest).
+TEST_F(GameApplicationTest, AltEnterSwitchesWhileTheOptionsAreOpen)
 {
     kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
     kt::gui::CBaseWindowPtr options(new kt::gui::CBaseWindow("options_window"));
@@ -94,11 +95,14 @@ TEST_F(GameApplicationTest, AltEnterWaitsWhileTheOptionsAreOpen)
     App->SetRootWindow(menu);
     App->GetDesktop().Update();
     menu->ShowModal(options);
+    for (const bool fullscreen : {true, false}) {
+        AltEnter();
+        EXPECT_EQ(App->GetRenderer().IsFullscreen(), fullscreen);
+    }
     options->ShowModal(question);
-    // A dialog opened from the options window counts as the options window.
     AltEnter();
-    EXPECT_TRUE(Shell->ModeCalls.empty());
-    EXPECT_FALSE(App->GetRenderer().IsFullscreen());
+    ASSERT_EQ(Shell->ModeCalls.size(), 3u);
+    EXPECT_TRUE(App->GetRenderer().IsFullscreen());
 }
 
 } // namespace

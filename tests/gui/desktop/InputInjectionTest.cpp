@@ -5,7 +5,7 @@
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
 #include "platform/window/ServerWindowSize.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/gui/desktop/PassApplication.h"
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/platform/SdlEventInjection.h"
 
@@ -23,34 +23,6 @@ using testing::CProbePtr;
 using testing::CProbeWidget;
 using testing::Journal;
 
-// Runs a number of frame steps per Run.
-class CPassApplication : public core::test::CTestApplication {
-public:
-    void OnUpdate() override
-    {
-        CTestApplication::OnUpdate();
-        if (++m_Passes >= Passes) {
-            m_Passes = 0;
-            GetSystemIntegration()->StopLoop();
-        }
-    }
-
-    // Windows of tests running beside this one on the same display can take the focus;
-    // an inactive application runs no frame step and the loop would never end, so the
-    // focus is given back as a click on the window would.
-    void OnActivate(bool active) override
-    {
-        CTestApplication::OnActivate(active);
-        if (!active)
-            GetSystemIntegration()->PostWindowMessage(platform::WM_ACTIVATEAPP, 1, 0);
-    }
-
-    int Passes = 1;
-
-private:
-    int m_Passes = 0;
-};
-
 // The game's 1024 x 768 screen kept in aspect in a 1280 x 600 window: 800 x 600 with
 // bars of 240 left and right, 0.78125 window pixels to a logical one.
 class InputInjection : public ::testing::Test {
@@ -61,15 +33,9 @@ protected:
         if (!display || !*display)
             GTEST_SKIP() << "no display";
         Journal().clear();
-        m_Folder = std::make_unique<core::test::CAppFolder>(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings product=\"Gui Input Test\"/>\n");
-        m_App = std::make_unique<CPassApplication>();
-        auto shell = std::make_unique<core::CStandaloneApplicationWindows>(false);
-        m_Shell = shell.get();
-        m_App->SetSystemIntegration(std::move(shell));
-        m_App->GetRenderer().SetKeepAspect(true);
-        m_App->GetRenderer().SetSourceSize(1024, 768);
-        ASSERT_TRUE(m_App->Init());
+        ASSERT_NO_FATAL_FAILURE(m_Run.Start("Gui Input Test", true));
+        m_App = m_Run.App.get();
+        m_Shell = m_Run.Shell;
         m_App->SetScreenMode(false, true, 1280, 600);
         if (!m_Shell->GetMainWindow())
             GTEST_SKIP() << "no window on this display";
@@ -80,19 +46,7 @@ protected:
         m_Root->AddChild(m_Target);
         m_App->SetRootWindow(m_Root);
     }
-    void TearDown() override
-    {
-        m_App.reset();
-        m_Folder.reset();
-    }
-
-    // The pushed events and a few frames more; the window system is told the window
-    // has the focus first, as a desktop would.
-    void RunFrames(int passes)
-    {
-        m_App->Passes = passes;
-        m_App->Run();
-    }
+    void RunFrames(int passes) { m_Run.RunFrames(passes); }
 
     // The journal's lines that start with the text.
     static std::vector<std::string> Heard(const std::string& start)
@@ -103,8 +57,8 @@ protected:
         return lines;
     }
 
-    std::unique_ptr<core::test::CAppFolder> m_Folder;
-    std::unique_ptr<CPassApplication> m_App;
+    SRealShellApplication m_Run;
+    CPassApplication* m_App = nullptr;
     core::CStandaloneApplicationWindows* m_Shell = nullptr;
     CJournalWindowPtr m_Root{new CJournalWindow("root")};
     CProbePtr m_Target{new CProbeWidget("target", 0, EventMouseDown)};

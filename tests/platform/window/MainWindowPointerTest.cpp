@@ -3,9 +3,12 @@
 #include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
+#include "tests/platform/XServerInput.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kt::platform {
 namespace {
@@ -82,6 +85,49 @@ TEST_F(MainWindowPointerTest, AWindowMovedByOthersRereadsThePointer)
     ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 60);
+}
+
+// A click made through the server after the window moved under the pointer, without a
+// move: it lands where the pointer is in the window now, where it is drawn, and not where
+// the window's last pointer event had it.
+TEST_F(MainWindowPointerTest, TheFirstClickAfterTheWindowMovedIsWhereThePointerIsNow)
+{
+    if (!testing::OwnsDisplay())
+        GTEST_SKIP() << "real clicks need a display of their own (tests/support/own_display.sh)";
+    testing::CXTestPointer pointer(window);
+    if (!pointer.Available())
+        GTEST_SKIP() << "the display has no X test extension";
+    EventPump pump;
+    WindowMessage message;
+    // SDL hears of the pointer at 70, 90 of the window.
+    ASSERT_TRUE(pointer.MoveTo(70, 90));
+    while (pump.Next(message)) {
+    }
+    SetWindowPosition(window, 20, 30);
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(GetServerWindowPosition(window, left, top));
+    if (left != 20 || top != 30)
+        GTEST_SKIP() << "a window manager placed the window at " << left << ", " << top;
+    if (!RereadMainWindowPointer())
+        GTEST_SKIP() << "the display server does not say where the pointer is";
+
+    ASSERT_TRUE(pointer.Click());
+    // A window manager may hold the click until it has given the window the focus; the
+    // time limit only ends a run that went wrong.
+    const uint32_t limit = SDL_GetTicks() + 20000;
+    std::vector<WindowMessage> clicks;
+    while (clicks.size() < 2 && !SDL_TICKS_PASSED(SDL_GetTicks(), limit)) {
+        if (!pump.Next(message)) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP)
+            clicks.push_back(message);
+    }
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].lParam, MakeLParam(50, 60));
+    EXPECT_EQ(clicks[1].lParam, MakeLParam(50, 60));
 }
 
 } // namespace

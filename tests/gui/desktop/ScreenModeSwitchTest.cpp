@@ -1,0 +1,202 @@
+// Switches of the screen mode on a real X server, with a window manager and without, on a
+// display of the test's own (tests/support/own_display.sh): the first click after a
+// switch, made through the server without a move of the pointer, reaches what is drawn
+// under the cursor in the new mode; a window comes back from full screen where it stood.
+#include "app/StandaloneApplicationWindows.h"
+#include "gui/desktop/CursorManager.h"
+#include "gui/desktop/Desktop.h"
+#include "platform/window/ServerWindowSize.h"
+#include "platform/window/WindowPlacement.h"
+#include "tests/gui/WindowTestSupport.h"
+#include "tests/gui/desktop/PassApplication.h"
+#include "tests/platform/XServerInput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+namespace kt::gui {
+namespace {
+
+using testing::CJournalWindow;
+using testing::CJournalWindowPtr;
+using testing::CProbePtr;
+using testing::CProbeWidget;
+using testing::Journal;
+
+struct SSwitch {
+    bool FromFullscreen;
+    bool KeepAspect;
+};
+
+std::ostream& operator<<(std::ostream& out, const SSwitch& change)
+{
+    return out << (change.FromFullscreen ? "full screen to window" : "window to full screen")
+               << (change.KeepAspect ? ", aspect kept" : ", stretched");
+}
+
+// The pointer is put at this point of the 1280 x 1024 screen and not moved again by the
+// test: in the centred 1024 x 768 window and in full screen (kept or stretched) it lies
+// over logical points tens of pixels apart. (SDL itself may carry the pointer along with
+// the window under a window manager: the click must then go where it went.)
+constexpr int kPointerX = 900;
+constexpr int kPointerY = 750;
+
+class ScreenModeSwitch : public ::testing::TestWithParam<SSwitch> {
+protected:
+    void SetUp() override
+    {
+        if (!platform::testing::OwnsDisplay())
+            GTEST_SKIP() << "real clicks and switches need a display of their own (tests/support/own_display.sh)";
+        Journal().clear();
+        ASSERT_NO_FATAL_FAILURE(m_Run.Start("Screen Mode Switch Test", GetParam().KeepAspect));
+        m_App = m_Run.App.get();
+        m_Shell = m_Run.Shell;
+        SwitchTo(GetParam().FromFullscreen);
+        if (!m_Shell->GetMainWindow())
+            GTEST_SKIP() << "no window on this display";
+        m_Pointer = std::make_unique<platform::testing::CXTestPointer>(*m_Shell->GetMainWindow());
+        if (!m_Pointer->Available())
+            GTEST_SKIP() << "the display is not X11 or has no X test extension";
+        m_Root->SetSize(1024, 768);
+        m_App->SetRootWindow(m_Root);
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
+    // Before the window goes with the application.
+    void TearDown() override { m_Pointer.reset(); }
+
+    void SwitchTo(bool fullscreen)
+    {
+        if (fullscreen)
+            m_App->SetScreenMode(true, true, 0, 0);
+        else
+            m_App->SetScreenMode(false, true, 1024, 768);
+    }
+
+    // A window manager carries a switch out after it returned: frames run until the
+    // server shows the window in the mode asked for and the application took every
+    // event the server sent of it. The time limit only ends a run that went wrong.
+    void Settle()
+    {
+        const bool fullscreen = m_App->GetRenderer().IsFullscreen();
+        int displayWidth = 0;
+        int displayHeight = 0;
+        ASSERT_TRUE(m_Shell->GetDisplaySize(displayWidth, displayHeight));
+        const int wantWidth = fullscreen ? displayWidth : 1024;
+        const int wantHeight = fullscreen ? displayHeight : 768;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            RunFrames(1);
+            int width = 0;
+            int height = 0;
+            int x = 0;
+            int y = 0;
+            core::CPoint origin;
+            m_Shell->ClientToScreen(origin);
+            const bool shown = platform::ReadServerWindowSize(m_Shell->GetMainWindow()->GetSdlWindow(), width, height) &&
+                               platform::GetServerWindowPosition(*m_Shell->GetMainWindow(), x, y) &&
+                               width == wantWidth && height == wantHeight && origin == core::CPoint(x, y) &&
+                               (!fullscreen || (x == 0 && y == 0)) && Fills(width, height);
+            if (shown && !platform::testing::EventsWaiting()) {
+                // The messages of the last events taken, one a pass.
+                RunFrames(8);
+                return;
+            }
+            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the window never showed " << wantWidth << " x " << wantHeight
+                                             << (fullscreen ? " full screen" : "") << "; it is " << width << " x "
+                                             << height << " at " << x << ", " << y << " (the shell says "
+                                             << origin.X << ", " << origin.Y << ")";
+        }
+    }
+
+    void RunFrames(int passes) { m_Run.RunFrames(passes); }
+
+    // The game's picture is laid out over the whole client area, bars included.
+    bool Fills(int width, int height) const
+    {
+        const core::CRectF& view = m_App->GetDesktop().GetViewport();
+        return std::abs(view.Width + 2 * view.X - width) < 1 && std::abs(view.Height + 2 * view.Y - height) < 1;
+    }
+
+    // The logical point under the pointer, where the display server has it, as the window
+    // now shows the game.
+    core::CPoint LogicalUnderPointer() const
+    {
+        int x = 0;
+        int y = 0;
+        EXPECT_TRUE(platform::ReadServerPointer(m_Shell->GetMainWindow()->GetSdlWindow(), x, y));
+        const core::CRectF& view = m_App->GetDesktop().GetViewport();
+        return core::CPoint(static_cast<int>((static_cast<float>(x) - view.X) * 1024 / view.Width),
+                            static_cast<int>((static_cast<float>(y) - view.Y) * 768 / view.Height));
+    }
+
+    SRealShellApplication m_Run;
+    CPassApplication* m_App = nullptr;
+    core::CStandaloneApplicationWindows* m_Shell = nullptr;
+    std::unique_ptr<platform::testing::CXTestPointer> m_Pointer;
+    CJournalWindowPtr m_Root{new CJournalWindow("root")};
+};
+
+TEST_P(ScreenModeSwitch, TheFirstClickReachesWhatIsDrawnUnderTheCursor)
+{
+    ASSERT_TRUE(m_Pointer->MoveTo(kPointerX, kPointerY));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    const core::CPoint before = LogicalUnderPointer();
+    ASSERT_EQ(CCursorManager::Instance().GetMousePosition(), before);
+
+    SwitchTo(!GetParam().FromFullscreen);
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    const core::CPoint after = LogicalUnderPointer();
+    ASSERT_GT(std::abs(after.X - before.X) + std::abs(after.Y - before.Y), 40)
+        << "the switch left the pointer over nearly the same place: nothing to tell apart";
+    EXPECT_EQ(CCursorManager::Instance().GetMousePosition(), after);
+
+    // A target of 21 x 21 centred where the cursor is drawn now, far from where it was.
+    CProbePtr target(new CProbeWidget("target", 0, EventMouseDown));
+    target->SetPosition(after.X - 10, after.Y - 10);
+    target->SetSize(21, 21);
+    m_Root->AddChild(target);
+    Journal().clear();
+    ASSERT_TRUE(m_Pointer->Click());
+    // A window manager may hold the click until it has given the window the focus.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::none_of(Journal().begin(), Journal().end(),
+                        [](const std::string& line) { return line.rfind("root down", 0) == 0; })) {
+        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the click never came";
+        RunFrames(1);
+    }
+    RunFrames(2);
+    const std::vector<std::string> heard = Journal();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "target down p0 10,10"), heard.end())
+        << ::testing::PrintToString(heard);
+}
+
+// Centred with its frame each time, whatever frame SDL knew of while it left full screen.
+TEST_P(ScreenModeSwitch, AWindowComesBackWhereItStood)
+{
+    std::vector<core::CPoint> places;
+    for (int i = 0; i < 5; ++i) {
+        if (!m_App->GetRenderer().IsFullscreen()) {
+            core::CPoint place;
+            ASSERT_TRUE(platform::GetServerWindowPosition(*m_Shell->GetMainWindow(), place.X, place.Y));
+            places.push_back(place);
+        }
+        SwitchTo(!m_App->GetRenderer().IsFullscreen());
+        ASSERT_NO_FATAL_FAILURE(Settle());
+    }
+    ASSERT_GE(places.size(), 2u);
+    for (const core::CPoint& place : places)
+        EXPECT_EQ(place, places.front()) << ::testing::PrintToString(places);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ScreenModeSwitch,
+                         ::testing::Values(SSwitch{false, true}, SSwitch{false, false}, SSwitch{true, true},
+                                           SSwitch{true, false}));
+
+} // namespace
+} // namespace kt::gui

@@ -1,0 +1,80 @@
+#include "tests/platform/XServerInput.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kt::platform::testing {
+namespace {
+
+using MoveFunction = int (*)(Display*, int, int, int, unsigned long);
+using ButtonFunction = int (*)(Display*, unsigned, Bool, unsigned long);
+
+bool X11Window(const CWindow& window, Display*& display, Window& handle)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window.GetSdlWindow() || SDL_GetWindowWMInfo(window.GetSdlWindow(), &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    handle = info.info.x11.window;
+    return display != nullptr;
+}
+
+} // namespace
+
+bool OwnsDisplay()
+{
+    const char* own = std::getenv("KT_OWN_DISPLAY");
+    const char* display = std::getenv("DISPLAY");
+    return own && display && *own && std::strcmp(own, display) == 0;
+}
+
+CXTestPointer::CXTestPointer(const CWindow& window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return;
+    void* library = SDL_LoadObject("libXtst.so.6");
+    if (!library)
+        return;
+    m_Move = SDL_LoadFunction(library, "XTestFakeMotionEvent");
+    m_Button = SDL_LoadFunction(library, "XTestFakeButtonEvent");
+    if (m_Move && m_Button)
+        m_Display = display;
+}
+
+// The library stays loaded: it hooks the closing of the display connection, which comes
+// later, with the window.
+CXTestPointer::~CXTestPointer() = default;
+
+bool CXTestPointer::MoveTo(int x, int y)
+{
+    auto* display = static_cast<Display*>(m_Display);
+    if (!display || !reinterpret_cast<MoveFunction>(m_Move)(display, -1, x, y, 0))
+        return false;
+    XSync(display, False);
+    return true;
+}
+
+bool CXTestPointer::Click()
+{
+    auto* display = static_cast<Display*>(m_Display);
+    const auto button = reinterpret_cast<ButtonFunction>(m_Button);
+    if (!display || !button(display, 1, True, 0) || !button(display, 1, False, 0))
+        return false;
+    XSync(display, False);
+    return true;
+}
+
+bool EventsWaiting()
+{
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+} // namespace kt::platform::testing

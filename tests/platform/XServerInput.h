@@ -1,0 +1,36 @@
+#pragma once
+// Real pointer input through the X server's test extension, on the connection of the
+// program's own window: the server moves its pointer and sends the click to whatever
+// window lies under it, as a mouse would. Only a test with a display of its own may use
+// it (OwnsDisplay): on a shared one the pointer belongs to every test at once.
+#include "platform/window/Window.h"
+
+namespace kt::platform::testing {
+
+// The test runs on a virtual X server started for it alone (tests/support/own_display.sh).
+bool OwnsDisplay();
+
+class CXTestPointer {
+public:
+    explicit CXTestPointer(const CWindow& window);
+    ~CXTestPointer();
+    CXTestPointer(const CXTestPointer&) = delete;
+    CXTestPointer& operator=(const CXTestPointer&) = delete;
+
+    // False where the display is not X11 or has no test extension.
+    bool Available() const { return m_Display != nullptr; }
+    // Screen coordinates. The server has carried it out when this returns.
+    bool MoveTo(int x, int y);
+    // The left button pressed and let go where the pointer is.
+    bool Click();
+
+private:
+    void* m_Display = nullptr;
+    void* m_Move = nullptr;
+    void* m_Button = nullptr;
+};
+
+// Takes in what the server has sent; true when events wait in SDL's queue.
+bool EventsWaiting();
+
+} // namespace kt::platform::testing
