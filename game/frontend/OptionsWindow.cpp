@@ -70,15 +70,6 @@ void COptionsWindow::OnShow()
     CWindow::OnShow();
 }
 
-void COptionsWindow::OnUpdate()
-{
-    const CProfileManager* profiles = CProfileManager::Instance();
-    const bool fullScreen = profiles && profiles->GetScreenMode() == kFullScreen;
-    if (profiles && m_FullScreenBox && m_FullScreenBox->IsChecked() != fullScreen)
-        Check(m_FullScreenBox, fullScreen);
-    CWindow::OnUpdate();
-}
-
 void COptionsWindow::Restore()
 {
     CProfileManager* profiles = CProfileManager::Instance();

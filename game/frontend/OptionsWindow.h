@@ -14,8 +14,8 @@ namespace game {
 
 // Music and sound volume, full screen, custom cursors and the preserved aspect ratio.
 // Every change applies at once through the profile manager; OK keeps the changes and
-// saves them, Cancel puts back what was in force when the window was shown. Alt+Enter
-// switches the screen mode while it is open too, and its box follows.
+// saves them, Cancel puts back what was in force when the window was shown. Its id
+// "options_window" keeps Alt+Enter from switching the screen mode while it is open.
 class COptionsWindow : public kt::gui::CWindow {
 public:
     static boost::intrusive_ptr<COptionsWindow> Create();
@@ -23,8 +23,6 @@ public:
     void OnEvent(const char* name, kt::gui::CWidget* sender) override;
     // Centres, keeps the settings in force and shows them.
     void OnShow() override;
-    // The full-screen box shows the screen mode in force, however it was switched.
-    void OnUpdate() override;
 
 private:
     COptionsWindow();

@@ -32,6 +32,7 @@
 #include "qe/world/QuestStructure.h"
 #include "sound/AudioManager.h"
 
+#include <cstring>
 
 namespace game {
 
@@ -187,7 +188,7 @@ void CGameApplication::OnWindowMessage()
         return;
     const platform::WindowMessage& message = shell->GetCurrentMessage();
     if (message.message == platform::WM_SYSCOMMAND && message.wParam == platform::SC_KEYMENU &&
-        message.lParam == '\r') {
+        message.lParam == '\r' && !IsOptionsWindowOpen()) {
         const int mode = GetRenderer().IsFullscreen() ? kScreenModeWindow : kScreenModeFull;
         if (CProfileManager* profiles = CProfileManager::Instance()) {
             profiles->SetScreenMode(mode);
@@ -221,6 +222,16 @@ void CGameApplication::ApplyScreenMode(int mode)
         SetScreenMode(true, true, 0, 0);
     else
         SetScreenMode(false, true, kLogicalWidth, kLogicalHeight);
+}
+
+bool CGameApplication::IsOptionsWindowOpen() const
+{
+    const gui::CBaseWindowPtr top = GetTopWindow();
+    for (const gui::CBaseWindow* window = top.get(); window; window = window->GetOwner()) {
+        if (std::strcmp(window->GetId().GetText(), "options_window") == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace game

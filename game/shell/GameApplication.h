@@ -39,6 +39,8 @@ private:
     // Builds the main menu and makes it the root; false, with the player told why, when
     // the data cannot build it.
     bool ShowMainMenu(const SFirstWindowData& data);
+    // The options window, or a dialog it opened, is on top.
+    bool IsOptionsWindowOpen() const;
 
     CDebugOverlay m_Overlay;
 };

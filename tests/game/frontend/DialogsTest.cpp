@@ -230,27 +230,6 @@ TEST_F(DialogsTest, OptionsApplyAtOnceAndCancelRestoresInOrder)
     EXPECT_FALSE(Root->GetModalWindow());
 }
 
-// Alt+Enter switches while the box is open: its full-screen box follows without
-// switching again, and Cancel still puts back the mode the box was opened in.
-TEST_F(DialogsTest, OptionsShowAScreenModeSwitchedElsewhere)
-{
-    AddPlayer(u"Ann");
-    Profiles().SetScreenMode(0);
-    const auto options = COptionsWindow::Create();
-    Root->ShowModal(options);
-    Shell->ModeCalls.clear();
-    for (const int mode : {1, 0, 1}) {
-        Profiles().SetScreenMode(mode);
-        Step();
-        EXPECT_EQ(Box(*options, "full_screen_checkbox").IsChecked(), mode == 1);
-    }
-    EXPECT_EQ(Shell->ModeCalls.size(), 3u);
-    Click(Widget(*options, "cancel_button"));
-    EXPECT_EQ(Profiles().GetScreenMode(), 0);
-    ASSERT_EQ(Shell->ModeCalls.size(), 4u);
-    EXPECT_FALSE(Shell->ModeCalls.back().Fullscreen);
-}
-
 TEST_F(DialogsTest, OptionsOkSavesEvenWithoutAChange)
 {
     AddPlayer(u"Ann");

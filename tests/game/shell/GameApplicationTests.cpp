@@ -86,8 +86,7 @@ TEST_F(GameApplicationTest, OnlyAltEnterSwitches)
     EXPECT_TRUE(Shell->ModeCalls.empty());
 }
 
-// As anywhere else: the options window shows the new mode itself (DialogsTest).
-TEST_F(GameApplicationTest, AltEnterSwitchesWhileTheOptionsAreOpen)
+TEST_F(GameApplicationTest, AltEnterWaitsWhileTheOptionsAreOpen)
 {
     kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
     kt::gui::CBaseWindowPtr options(new kt::gui::CBaseWindow("options_window"));
@@ -95,14 +94,11 @@ TEST_F(GameApplicationTest, AltEnterSwitchesWhileTheOptionsAreOpen)
     App->SetRootWindow(menu);
     App->GetDesktop().Update();
     menu->ShowModal(options);
-    for (const bool fullscreen : {true, false}) {
-        AltEnter();
-        EXPECT_EQ(App->GetRenderer().IsFullscreen(), fullscreen);
-    }
     options->ShowModal(question);
+    // A dialog opened from the options window counts as the options window.
     AltEnter();
-    ASSERT_EQ(Shell->ModeCalls.size(), 3u);
-    EXPECT_TRUE(App->GetRenderer().IsFullscreen());
+    EXPECT_TRUE(Shell->ModeCalls.empty());
+    EXPECT_FALSE(App->GetRenderer().IsFullscreen());
 }
 
 } // namespace
