@@ -117,9 +117,10 @@ complaints
 check_pixel() {
   local seen spread=${8:-0} c
   seen=$(pixel "$1" "$2" "$3")
-  local -a got=($seen) want=("$4" "$5" "$6")
+  local -a got want=("$4" "$5" "$6")
+  read -r -a got <<<"$seen"
   for c in 0 1 2; do
-    ((${got[c]} - ${want[c]} <= spread && ${want[c]} - ${got[c]} <= spread)) ||
+    ((got[c] - want[c] <= spread && want[c] - got[c] <= spread)) ||
       fail "frame $7at $2, $3: $seen, not $4 $5 $6${8:+ within $8}"
   done
 }
