@@ -9,7 +9,8 @@ if(FFMPEG_PROGRAM)
     ${CMAKE_BINARY_DIR}/video/quest/pane.webm
     ${CMAKE_BINARY_DIR}/video/quest/talk.webm
     ${CMAKE_BINARY_DIR}/video/quest/circus_cover.webm
-    ${CMAKE_BINARY_DIR}/video/quest/circus_shuffle.webm
+    ${CMAKE_BINARY_DIR}/video/quest/circus_shuffle_l.webm
+    ${CMAKE_BINARY_DIR}/video/quest/circus_shuffle_r.webm
     ${CMAKE_BINARY_DIR}/video/quest/circus_open.webm
     ${CMAKE_BINARY_DIR}/video/cutscenes/coach_ride_1.webm
     ${CMAKE_BINARY_DIR}/video/cutscenes/coach_ride_2.webm

@@ -39,22 +39,31 @@ ff -f lavfi -i "color=c=0x203060:s=320x240:r=10:d=1.5,format=yuv420p,geq=lum='if
   -c:v libvpx -b:v 200k "$out/video/cutscenes/coach_ride_1.webm"
 ff -f lavfi -i "color=c=0x3C6432:s=320x240:r=10:d=1.5,format=yuv420p,geq=lum='if(between(abs(X-160),0,20+N*4)*between(Y,100-N*2,200),180,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'" \
   -c:v libvpx -b:v 200k "$out/video/cutscenes/coach_ride_2.webm"
-# The circus office's shell game, one second each at ten frames: red thimbles (and the
-# white ball) on the close-up's backdrop, where expressions of X, Y and the frame N hold.
+# The circus office's shell game on the close-up's backdrop, where expressions of X, Y and
+# the frame N hold: red thimbles (and the white ball) on their places, 68, 280 and 492
+# across a picture 560 wide, 212 px apart, down at 100.
 thimble() { # the thimble whose centre is at (X expression, Y expression)
   echo "lt(abs(X-($1)),30)*lt(abs(Y-($2)),38)"
 }
-shell_game() { # width height thimbles ball output
-  ff -f lavfi -i "color=c=black:s=$1x$2:r=10:d=1,format=yuv444p,geq=lum='if($3,81,if($4,235,53))':cb='if($3,110,if($4,128,134))':cr='if($3,181,if($4,128,127))',format=yuv420p" \
-    -c:v libvpx -b:v 200k "$out/video/quest/$5"
+shell_game() { # width height seconds frames-a-second thimbles ball output
+  ff -f lavfi -i "color=c=black:s=$1x$2:r=$4:d=$3,format=yuv444p,geq=lum='if($5,81,if($6,235,53))':cb='if($5,110,if($6,128,134))':cr='if($5,181,if($6,128,127))',format=yuv420p" \
+    -c:v libvpx -b:v 200k "$out/video/quest/$7"
 }
-# The cover: the three come down on their places (68, 280 and 492 across), the middle
-# one over the ball.
+# The cover (one second): the three come down on their places, the middle one over the
+# ball.
 down="20+80*N/9"
-shell_game 560 160 "$(thimble 68 "$down")+$(thimble 280 "$down")+$(thimble 492 "$down")" "lt(hypot(X-280,Y-120),15)" circus_cover.webm
-# A shuffle swaps two neighbours, 212 px apart: one over the top, one below.
-shell_game 372 160 "$(thimble "80+212*N/9" "95-35*sin(PI*N/9)")+$(thimble "292-212*N/9" "95+15*sin(PI*N/9)")" 0 circus_shuffle.webm
+shell_game 560 160 1 10 "$(thimble 68 "$down")+$(thimble 280 "$down")+$(thimble 492 "$down")" "lt(hypot(X-280,Y-120),15)" circus_cover.webm
+# A shuffle swaps two neighbours, one over the top and one below, clear of each other and
+# slowly enough to be followed (1.5 s at 20 frames a second); the third thimble stays where
+# it stands, so all three are seen through the swap. The picture is 40 px taller than the
+# cover's, 20 above and 20 below, for the arcs.
+swap() { # the places of the two neighbours swapped
+  local t="N/29"
+  echo "$(thimble "$1+212*$t" "120-50*sin(PI*$t)")+$(thimble "$2-212*$t" "120+30*sin(PI*$t)")"
+}
+shell_game 560 200 1.5 20 "$(swap 68 280)+$(thimble 492 120)" 0 circus_shuffle_l.webm
+shell_game 560 200 1.5 20 "$(thimble 68 120)+$(swap 280 492)" 0 circus_shuffle_r.webm
 # The opening lifts a thimble off its place.
-shell_game 160 120 "$(thimble 80 "80-60*N/9")" 0 circus_open.webm
+shell_game 160 120 1 10 "$(thimble 80 "80-60*N/9")" 0 circus_open.webm
 ff -f lavfi -i "color=c=0x1E2A1E:s=320x240:r=10:d=3,format=yuv420p,geq=lum='if(lt(abs(X-160),min(N*4,100))*between(Y,40,200),220,if(gt(Y,200),90,lum(X,Y)))':cb='cb(X,Y)':cr='cr(X,Y)'" \
   -c:v libvpx -b:v 200k "$out/video/cutscenes/the_end.webm"

@@ -8,7 +8,8 @@
 # replay names a pixel and its colour, usually the puzzle's solved mark on its
 # workshop's door. A "# frame at T X Y R G B" line checks a pixel of the frame seen at
 # replay time T instead, from a second run of the replay's lines up to T (T must be a
-# line's time, where that run ends).
+# line's time, where that run ends); "within D" after its colour lets each channel be D
+# away from it, for a video's picture.
 # Every "# log TEXT" line names a line the game must have logged (in the "game"
 # category) on the way, when the puzzle is played through without a break.
 # With a cut script the puzzle is left half way: a first run opens it by the replay's
@@ -111,26 +112,32 @@ state=$(saved_state)
 (((state & 1) == 1)) || fail "block $block is not done in the save (state $state); scenes: $(game_lines | grep '^on top')"
 complaints
 
-# check_pixel FILE X Y R G B WHEN
+# check_pixel FILE X Y R G B WHEN [SPREAD]: each channel SPREAD at most from the colour
+# named (0 without it), for pictures whose colours a video's coding moves a little.
 check_pixel() {
-  local seen
+  local seen spread=${8:-0} c
   seen=$(pixel "$1" "$2" "$3")
-  [ "$seen" = "$4 $5 $6" ] || fail "frame $7at $2, $3: $seen, not $4 $5 $6"
+  local -a got want=("$4" "$5" "$6")
+  read -r -a got <<<"$seen"
+  for c in 0 1 2; do
+    ((got[c] - want[c] <= spread && want[c] - got[c] <= spread)) ||
+      fail "frame $7at $2, $3: $seen, not $4 $5 $6${8:+ within $8}"
+  done
 }
 checked=0
 while read -r _ _ x y r g b; do
   check_pixel "$tmp/puzzle.ppm" "$x" "$y" "$r" "$g" "$b" ""
   checked=$((checked + 1))
 done < <(grep -E '^# frame [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
-while read -r _ _ _ at x y r g b; do
+while read -r _ _ _ at x y r g b _ spread; do
   # One run for every line of the same time.
   if [ ! -f "$tmp/puzzle_at_$at.ppm" ]; then
     puzzle_replay "$at" | replay_file "puzzle_at_$at"
     run "puzzle_at_$at" "$tmp/puzzle_at_$at.replay" </dev/null
   fi
-  check_pixel "$tmp/puzzle_at_$at.ppm" "$x" "$y" "$r" "$g" "$b" "of time $at "
+  check_pixel "$tmp/puzzle_at_$at.ppm" "$x" "$y" "$r" "$g" "$b" "of time $at " "$spread"
   checked=$((checked + 1))
-done < <(grep -E '^# frame at [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
+done < <(grep -E '^# frame at [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+( within [0-9]+)? *$' "$script")
 # The log of a continued game holds only the moves after the continue.
 if [ -z "$cut$half" ]; then
   while read -r _ _ text; do
