@@ -34,8 +34,8 @@ game_lines | grep -qx "hint: exit_door at 875, 400" || fail "no hint on the exit
 
 # The Menu tab slid out at the top left (its hover frame under the pointer) covers none
 # of the first workshop's door: its frame's top edge, its panel and its lower corners.
-printf '200 move 512 300\n1000 move 100 30\n2000 move 101 30\n' >"$tmp/tab.txt"
-into_play choose 2500 "$tmp/tab.txt" | replay_file tab
+printf '200 move 512 300\n1000 move 100 30\n2000 move 101 30\n' >"$tmp/tab_moves.txt"
+into_play choose 2500 "$tmp/tab_moves.txt" | replay_file tab
 run tab "$tmp/tab.replay"
 [ "$(pixel "$tmp/tab.ppm" 60 20)" = "113 81 42" ] || fail "the Menu tab is not out: $(pixel "$tmp/tab.ppm" 60 20)"
 for point in "70 97 58 32 14" "70 102 107 58 30" "30 150 107 58 30" "110 160 107 58 30"; do
