@@ -8,7 +8,9 @@
 #include "game/session/ObjectPictures.h"
 #include "game/session/SaveComparison.h"
 #include "gui/input/InputPlayer.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/state/BinaryWriter.h"
+#include "qe/world/Level.h"
 #include "qe/world/SceneView.h"
 #include "sound/NullSoundPort.h"
 #include "sound/SoundPort.h"
@@ -26,6 +28,15 @@ namespace game {
 namespace {
 
 constexpr size_t kFaultsTold = 8;
+const char* const kShownAfter = " | if ";
+const char* const kShownAfterEnd = " is shown after the save";
+
+// A line of the list: the text a fault holds, and an object that must be shown in the
+// loaded game for the line to hold ("TEXT | if PATH is shown after the save").
+struct SKnownLine {
+    std::string Text;
+    std::string ShownAfter;
+};
 
 struct SSaveCheck {
     bool Enabled = false;
@@ -36,7 +47,7 @@ struct SSaveCheck {
     std::set<std::string> Told;
     // Faults known and not yet mended: a fault whose text holds one of these is told as
     // known and fails nothing.
-    std::vector<std::string> Known;
+    std::vector<SKnownLine> Known;
     std::function<void(CGameWindow&)> LoadFault;
 };
 
@@ -44,6 +55,42 @@ SSaveCheck& Check()
 {
     static SSaveCheck check;
     return check;
+}
+
+// The line's text is in the fault, its pieces between "*" in their order with anything
+// between them.
+bool MatchesKnownLine(const std::string& fault, const std::string& line)
+{
+    size_t at = 0;
+    size_t piece = 0;
+    while (piece <= line.size()) {
+        const size_t end = std::min(line.find('*', piece), line.size());
+        const size_t found = fault.find(line.substr(piece, end - piece), at);
+        if (found == std::string::npos)
+            return false;
+        at = found + (end - piece);
+        piece = end + 1;
+    }
+    return true;
+}
+
+// shownAfter tells whether the object of a path is shown in the loaded game; null where
+// there is none, and a line that asks for one does not hold.
+bool IsKnown(const std::string& fault, const std::function<bool(const std::string&)>& shownAfter)
+{
+    const std::vector<SKnownLine>& known = Check().Known;
+    return std::any_of(known.begin(), known.end(), [&](const SKnownLine& line) {
+        return MatchesKnownLine(fault, line.Text) &&
+               (line.ShownAfter.empty() || (shownAfter && shownAfter(line.ShownAfter)));
+    });
+}
+
+bool IsKnownIn(CGameWindow& fresh, const std::string& fault)
+{
+    return IsKnown(fault, [&fresh](const std::string& path) {
+        const qe::CSceneObject* object = fresh.GetLevel()->FindObjectByPath(path.c_str());
+        return object && object->IsVisible();
+    });
 }
 
 // The open mini-games: those active on the scene on top.
@@ -106,7 +153,7 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
         view.SetScene(nullptr);
         for (const std::string& difference : differences) {
             const std::string fault = std::string(minigame->GetMinigameName()) + ": " + difference;
-            if (!IsKnownSaveCheckFault(fault))
+            if (!IsKnownIn(fresh, fault))
                 return fault;
             if (known.empty())
                 known = fault;
@@ -114,10 +161,17 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
     }
     if (!fresh.GetCursorItem().IsEmpty())
         return open + "the pointer holds an item after the save";
-    // Saved again, the game writes what it read, but for the changes the list names.
-    for (const std::string& difference : CompareSavedAgain(fresh, bytes, size)) {
+    // Saved again, the game writes what it read, but for the changes the list names and
+    // the pictures of the mini-games that start again (held to their start pictures above
+    // while open).
+    std::vector<const qe::CScene*> restarted;
+    CMinigameHost& host = fresh.GetMinigameHost();
+    for (size_t i = 0; i < host.GetCreatedCount(); ++i)
+        if (!KeepsState(*host.GetCreated(i)))
+            restarted.push_back(host.GetCreated(i)->GetScene());
+    for (const std::string& difference : CompareSavedAgain(fresh, bytes, size, restarted)) {
         const std::string fault = open + difference;
-        if (!IsKnownSaveCheckFault(fault))
+        if (!IsKnownIn(fresh, fault))
             return fault;
         if (known.empty())
             known = fault;
@@ -125,29 +179,11 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
     return {};
 }
 
-// The line's text is in the fault, its pieces between "*" in their order with anything
-// between them.
-bool MatchesKnownLine(const std::string& fault, const std::string& line)
-{
-    size_t at = 0;
-    size_t piece = 0;
-    while (piece <= line.size()) {
-        const size_t end = std::min(line.find('*', piece), line.size());
-        const size_t found = fault.find(line.substr(piece, end - piece), at);
-        if (found == std::string::npos)
-            return false;
-        at = found + (end - piece);
-        piece = end + 1;
-    }
-    return true;
-}
-
 // The run fails with the first fault; the check goes on, so that the log holds each fault
 // the replay meets (each told once, and not too many).
-void Fail(const std::string& what, const char* input, const kt::core::CPoint& point)
+void Fail(const std::string& what, bool known, const char* input, const kt::core::CPoint& point)
 {
     SSaveCheck& check = Check();
-    const bool known = IsKnownSaveCheckFault(what);
     if (!known)
         check.Failed = true;
     if (check.Told.size() >= kFaultsTold || check.Told.count(what))
@@ -182,8 +218,16 @@ void ExpectSaveCheckFaults(const std::string& path)
     }
     std::string line;
     while (std::getline(file, line))
-        if (!line.empty() && line[0] != '#')
-            Check().Known.push_back(line);
+        if (!line.empty() && line[0] != '#') {
+            const size_t condition = line.find(kShownAfter);
+            const size_t end = line.rfind(kShownAfterEnd);
+            if (condition != std::string::npos && end != std::string::npos && end > condition)
+                Check().Known.push_back({line.substr(0, condition),
+                                         line.substr(condition + std::strlen(kShownAfter),
+                                                     end - condition - std::strlen(kShownAfter))});
+            else
+                Check().Known.push_back({line, std::string()});
+        }
 }
 
 void StopSaveCheck()
@@ -193,9 +237,7 @@ void StopSaveCheck()
 
 bool IsKnownSaveCheckFault(const std::string& fault)
 {
-    const std::vector<std::string>& known = Check().Known;
-    return std::any_of(known.begin(), known.end(),
-                       [&fault](const std::string& line) { return MatchesKnownLine(fault, line); });
+    return IsKnown(fault, nullptr);
 }
 
 void SetSaveCheckLoadFault(std::function<void(CGameWindow& fresh)> fault)
@@ -265,9 +307,9 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
         game.GetMinigameHost().ReceiveNewMinigames();
     }
     if (!failure.empty())
-        Fail(failure, input, point);
+        Fail(failure, false, input, point);
     else if (!known.empty())
-        Fail(known, input, point);
+        Fail(known, true, input, point);
 }
 
 } // namespace game

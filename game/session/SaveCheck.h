@@ -17,9 +17,11 @@ class CGameWindow;
 void EnableSaveCheck(const std::string& replayName);
 // The faults not yet mended and the changes a load makes on purpose, one a line ("#"
 // lines left out): a fault whose text holds a line ("*" in it stands for any text) is
-// told as known and fails nothing. A list that cannot be read fails the run.
+// told as known and fails nothing. A line "TEXT | if PATH is shown after the save" holds
+// only when that object is shown in the loaded game. A list that cannot be read fails
+// the run.
 void ExpectSaveCheckFaults(const std::string& path);
-// A fault's text holds a line of that list.
+// A fault's text holds a line of that list that asks for no object shown.
 bool IsKnownSaveCheckFault(const std::string& fault);
 // For tests: done to each fresh game right after it loaded, as a faulty load would.
 void SetSaveCheckLoadFault(std::function<void(CGameWindow& fresh)> fault);

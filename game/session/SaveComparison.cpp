@@ -95,7 +95,8 @@ std::string Owner(CMinigameHost& host, const qe::CScene* scene)
 // letGo: the path of the held item the load let go, whose state word may lose its
 // hidden flag (told with the HUD block).
 void CompareLevel(CGameWindow& game, const uint8_t* before, const uint8_t* after, uint32_t size,
-                  const std::string& letGo, std::vector<std::string>& out)
+                  const std::string& letGo, const std::vector<const qe::CScene*>& restarted,
+                  std::vector<std::string>& out)
 {
     const std::vector<SLevelBlockPart> parts = MapLevelBlock(*game.GetLevel(), after, size);
     if (parts.empty()) {
@@ -108,6 +109,8 @@ void CompareLevel(CGameWindow& game, const uint8_t* before, const uint8_t* after
         const uint8_t* was = before + part.Offset;
         const uint8_t* is = after + part.Offset;
         if (std::memcmp(was, is, part.Size) == 0)
+            continue;
+        if (part.Object && std::find(restarted.begin(), restarted.end(), part.Scene) != restarted.end())
             continue;
         const std::string owner = Owner(game.GetMinigameHost(), part.Scene);
         if (part.Object && std::strcmp(part.What, "state") == 0) {
@@ -315,7 +318,8 @@ void CompareMinigames(CMinigameHost& host, const SBlocks& blocks, uint32_t at, u
 
 } // namespace
 
-std::vector<std::string> CompareSavedAgain(CGameWindow& game, const uint8_t* bytes, uint32_t size)
+std::vector<std::string> CompareSavedAgain(CGameWindow& game, const uint8_t* bytes, uint32_t size,
+                                           const std::vector<const qe::CScene*>& restarted)
 {
     qe::CBinaryWriter written;
     written.Allocate(size);
@@ -331,7 +335,7 @@ std::vector<std::string> CompareSavedAgain(CGameWindow& game, const uint8_t* byt
     std::vector<std::string> hud;
     std::string letGo;
     const SHudEnd hudEnd = CompareHud(game.GetHud(), blocks, levelSize, size, letGo, hud);
-    CompareLevel(game, blocks.Before, blocks.After, levelSize, letGo, out);
+    CompareLevel(game, blocks.Before, blocks.After, levelSize, letGo, restarted, out);
     out.insert(out.end(), hud.begin(), hud.end());
     // Past a HUD part of another length, the mini-game block is taken to be the length
     // the game writes, right before the checksum.

@@ -85,6 +85,10 @@ TEST_F(SaveCheckTest, FailsForALoadThatLosesWhatWasSaved)
     const CPlay recharging = [](CGameWindow& game) {
         game.GetHud().GetHintButton().SetState(CHintButton::StateRecharging);
     };
+    const CPlay holdingKey = [](CGameWindow& game) {
+        qe::CSceneObject* key = game.GetLevel()->FindObjectByPath("desk_closeup/key");
+        game.GetCursorItem().Take(key, key, true, 0.0f);
+    };
     struct SCase {
         const char* what;
         CPlay play;
@@ -112,6 +116,8 @@ TEST_F(SaveCheckTest, FailsForALoadThatLosesWhatWasSaved)
         {"the hint's charge", recharging, [](CGameWindow& fresh) { fresh.GetHud().GetHintButton().Reset(); },
          "the HUD block's hint button (state and charge) differs at its byte 0 (its words 2, 0 before the save, 0, "
          "0 after)"},
+        {"an item a script put on the pointer", holdingKey, nothing,
+         "the held item desk_closeup/key: held before the save, let go after it"},
         {"a scene object shown", nothing,
          [](CGameWindow& fresh) {
              fresh.GetLevel()->FindObjectByPath("hall/candle")->AddStateFlags(qe::CSceneObject::StateHidden);
@@ -133,6 +139,58 @@ TEST_F(SaveCheckTest, FailsForALoadThatLosesWhatWasSaved)
         StopSaveCheck();
         EnableSaveCheck("check.replay");
     }
+}
+
+// A line may hold only while an object is shown in the loaded game: a change of the
+// candle passes with the key shown after the load, and fails with it hidden.
+TEST_F(SaveCheckTest, ALineThatAsksForAnObjectShownHoldsOnlyWithIt)
+{
+    const fs::path list = m_Folder / "known.txt";
+    WriteDiskFile(list, "the level block: object hall/candle: shown before, hidden after the save | if "
+                        "desk_closeup/key is shown after the save\n");
+    const auto hide = [](const char* path) {
+        return [path](CGameWindow& fresh) {
+            fresh.GetLevel()->FindObjectByPath(path)->AddStateFlags(qe::CSceneObject::StateHidden);
+        };
+    };
+    for (const bool keyShown : {true, false}) {
+        SCOPED_TRACE(keyShown ? "the key shown" : "the key hidden");
+        ExpectSaveCheckFaults(list.string());
+        boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+        ASSERT_TRUE(window->InitLevel("level_01", nullptr));
+        SetSaveCheckLoadFault([&](CGameWindow& fresh) {
+            hide("hall/candle")(fresh);
+            if (!keyShown)
+                hide("desk_closeup/key")(fresh);
+        });
+        ::testing::internal::CaptureStderr();
+        CheckSave(*window, "press", {10, 10});
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(HasSaveCheckFailed(), !keyShown) << told;
+        EXPECT_NE(told.find("object hall/candle: shown before, hidden after the save"), std::string::npos) << told;
+        StopSaveCheck();
+        EnableSaveCheck("check.replay");
+    }
+}
+
+// A load lets go of what a script put on the pointer, and the item is back in its place:
+// the list names it, and nothing else of the key differs.
+TEST_F(SaveCheckTest, AHeldItemLetGoIsTheListedChange)
+{
+    ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+    ASSERT_TRUE(window->InitLevel("level_01", nullptr));
+    qe::CSceneObject* key = window->GetLevel()->FindObjectByPath("desk_closeup/key");
+    window->GetCursorItem().Take(key, key, true, 0.0f);
+    ASSERT_TRUE(key->HasStateFlags(qe::CSceneObject::StateHidden));
+    ::testing::internal::CaptureStderr();
+    CheckSave(*window, "press", {10, 10});
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(HasSaveCheckFailed()) << told;
+    EXPECT_NE(told.find("met a known fault at replay time 0 ms (game time 0 ms), after the press at (10, 10): the "
+                        "held item desk_closeup/key: held before the save, let go after it"),
+              std::string::npos)
+        << told;
 }
 
 // The demo's second level played by clicks through the game window, in the demo's
@@ -245,8 +303,10 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
     };
     const SCase cases[] = {
         {organ + "torch_area: hidden before, shown after the save", true},
-        {organ + "point_1_area: shown before, hidden after the save", true},
-        {organ + "point_4_area: shown before, hidden after the save", true},
+        // Without a loaded game to look at, a line that asks for an object shown after the
+        // save does not hold.
+        {organ + "point_1_area: shown before, hidden after the save", false},
+        {organ + "point_4_area: shown before, hidden after the save", false},
         {organ + "point_2: shown before, hidden after the save", true},
         {organ + "flare_night: hidden before, shown after the save", true},
         {organ + "sword_cursor: held on the pointer before the save, hidden after it", true},
