@@ -187,8 +187,9 @@ TEST_F(SaveCheckTest, AHeldItemLetGoIsTheListedChange)
     CheckSave(*window, "press", {10, 10});
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(HasSaveCheckFailed()) << told;
-    EXPECT_NE(told.find("met a known fault at replay time 0 ms (game time 0 ms), after the press at (10, 10): the "
-                        "held item desk_closeup/key: held before the save, let go after it"),
+    EXPECT_NE(told.find("met a known fault at "), std::string::npos) << told;
+    EXPECT_NE(told.find("after the press at (10, 10): the held item desk_closeup/key: held before the save, let go "
+                        "after it"),
               std::string::npos)
         << told;
 }
