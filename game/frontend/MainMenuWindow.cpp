@@ -157,7 +157,10 @@ void CMainMenuWindow::OnEvent(const char* name, gui::CWidget* sender)
         if (GetModalWindow())
             CloseModal();
     } else if (gui::IsEvent(name, "difficulty_chosen")) {
-        LaunchGame(true);
+        // A player made again beside a kept save has no difficulty yet: once it is
+        // chosen, that save goes on.
+        const CProfileManager* profiles = CProfileManager::Instance();
+        LaunchGame(!profiles || !profiles->HasSave(profiles->GetCurrent()));
     }
 }
 

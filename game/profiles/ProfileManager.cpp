@@ -143,8 +143,15 @@ bool CProfile::LoadFromFile(const std::string& path, std::string* problem, const
     if (open > 0)
         return refuse("is cut short");
     const kt::core::CSettingsGroupPtr element = document.GetFirstChild();
+    // Another file in a profile's place, or one whose name a flipped byte took, would
+    // come back as a player without a name.
+    if (std::strcmp(element->GetName().GetText(), "Profile") != 0)
+        return refuse(std::string("holds no <Profile> but <") + element->GetName().GetText() + ">");
+    // No player is nameless: the name editor refuses an empty name.
     std::u16string name;
     element->ReadWString(CNameString88("name"), name);
+    if (name.empty())
+        return refuse("holds no name");
     std::string uid = element->GetValue(CNameString88("uid")).GetText();
     // The file's name is the uid that owns the player's save: a uid inside that differs
     // (one flipped bit, a file swapped) would take the player for another one.
@@ -362,7 +369,6 @@ void CProfileManager::RestorePlayersOfSaves()
     }
     std::sort(uids.begin(), uids.end());
     uids.erase(std::unique(uids.begin(), uids.end()), uids.end());
-    const char16_t* defaultName = kt::core::CStringTable::Instance().GetString(kDefaultNameText);
     for (const std::string& uid : uids) {
         CProfile* slot = FreeSlot();
         if (!slot) {
@@ -371,11 +377,7 @@ void CProfileManager::RestorePlayersOfSaves()
             break;
         }
         *slot = CProfile();
-        // The string table answers a text it lacks with a "! string ..." marker.
-        if (defaultName && *defaultName && *defaultName != u'!')
-            slot->Name.Assign(defaultName);
-        else
-            slot->Name.Assign(kt::core::Utf8ToWide(kDefaultName).c_str());
+        slot->Name.Assign(FreeDefaultName().c_str());
         std::memcpy(slot->Uid, uid.c_str(), sizeof slot->Uid);
         slot->Free = false;
         ++m_Count;
@@ -386,6 +388,28 @@ void CProfileManager::RestorePlayersOfSaves()
                                          save.c_str(), name.c_str());
         kt::core::TellPlayer("The saved game '" + save + "' had lost its player. It is kept, and its player is back as '" +
                              name + "': choose another name in the player list if you like.");
+    }
+}
+
+// The name the game gives a player it makes, with a number where another player has it:
+// two players of one name are what the name editor refuses.
+std::u16string CProfileManager::FreeDefaultName() const
+{
+    // The string table answers a text it lacks with a "! string ..." marker.
+    const char16_t* text = kt::core::CStringTable::Instance().GetString(kDefaultNameText);
+    const std::u16string base =
+        text && *text && *text != u'!' ? std::u16string(text) : kt::core::Utf8ToWide(kDefaultName);
+    const size_t room = kt::core::CWideNameString11::kCapacity - 1;
+    for (int number = 1;; ++number) {
+        const std::u16string suffix =
+            number == 1 ? std::u16string() : kt::core::Utf8ToWide(" " + std::to_string(number));
+        const std::u16string name = base.substr(0, room - std::min(room, suffix.size())) + suffix;
+        const bool taken = std::any_of(std::begin(m_Slots), std::end(m_Slots), [&name](const CProfile& slot) {
+            return !slot.Free && name == slot.Name.GetText();
+        });
+        // Ten players at most: one of eleven numbers is free.
+        if (!taken || number > kMaxProfiles)
+            return name;
     }
 }
 
@@ -479,22 +503,34 @@ CProfile* CProfileManager::AddProfile(const CProfile& profile)
     return slot;
 }
 
-void CProfileManager::RemoveProfile(CProfile* profile)
+bool CProfileManager::RemoveProfile(CProfile* profile)
 {
     if (m_Count == 0 || !profile || profile->Free || profile < m_Slots || profile >= m_Slots + kMaxProfiles)
-        return;
+        return false;
     // Loaded uids are checked, so these names stay inside the folder.
     const std::string uid = profile->Uid;
+    // The profile last, and only once the save and its copy are gone: a save left
+    // behind would bring the player back, nameless, at the next start.
+    for (const char* suffix : {kBackupSuffix, kSaveSuffix}) {
+        const std::string path = PathOf(uid + suffix);
+        std::error_code error;
+        fs::remove(path, error);
+        if (error && error != std::errc::no_such_file_or_directory) {
+            const std::string name = kt::core::WideToUtf8(std::u16string(profile->Name.GetText()));
+            kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot remove %s: %s", path.c_str(),
+                                             error.message().c_str());
+            kt::core::TellPlayer("The player '" + name + "' is not removed: its saved game '" + path +
+                                 "' cannot be removed (" + error.message() + ").");
+            return false;
+        }
+    }
     std::error_code error;
-    // The profile last: a removal cut short leaves a player without a save, never a
-    // save that would bring the removed player back.
-    fs::remove(PathOf(uid + kBackupSuffix), error);
-    fs::remove(PathOf(uid + kSaveSuffix), error);
     fs::remove(PathOf(uid + ".prf"), error);
     *profile = CProfile();
     --m_Count;
     if (m_Current == profile)
         SetCurrent(GetProfile(0));
+    return true;
 }
 
 void CProfileManager::SetCurrent(CProfile* profile)
@@ -616,6 +652,15 @@ bool CProfileManager::GetSavePath(const CProfile* profile, std::string& path) co
         return false;
     path = PathOf(std::string(profile->Uid) + ".save");
     return true;
+}
+
+bool CProfileManager::HasSave(const CProfile* profile) const
+{
+    std::string path;
+    if (!GetSavePath(profile, path))
+        return false;
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error)) || fs::exists(fs::symlink_status(path + ".bp", error));
 }
 
 } // namespace game

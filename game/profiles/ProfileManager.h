@@ -74,8 +74,9 @@ public:
     // A free slot with the profile's name, a uid no other player uses, and fresh
     // options (the current volumes); null when all ten are in use.
     CProfile* AddProfile(const CProfile& profile);
-    // Deletes the profile's files; when it was current, the first remaining one is.
-    void RemoveProfile(CProfile* profile);
+    // Deletes the profile's files; when it was current, the first remaining one is. A
+    // save that cannot be deleted keeps its player (the player is told why): false.
+    bool RemoveProfile(CProfile* profile);
     // Makes the profile current and applies its options; null for none.
     void SetCurrent(CProfile* profile);
     CProfile* GetCurrent() const { return m_Current; }
@@ -104,6 +105,9 @@ public:
 
     // The path of the profile's save file; false without a profile.
     bool GetSavePath(const CProfile* profile, std::string& path) const;
+    // Something lies where the profile's save or its copy goes (a damaged one too): a
+    // game the player has not played to its end.
+    bool HasSave(const CProfile* profile) const;
     const std::string& GetFolder() const { return m_Folder; }
     // The folder exists and may be written: without it nothing the player does is kept
     // (and nothing is written elsewhere in its place).
@@ -113,6 +117,7 @@ private:
     std::string PathOf(const std::string& fileName) const;
     void LoadSettings();
     void RestorePlayersOfSaves();
+    std::u16string FreeDefaultName() const;
     bool IsUidTaken(const std::string& uid) const;
     CProfile* FreeSlot();
     CProfileSettings FreshSettings() const;

@@ -120,9 +120,12 @@ void CGameWindow::StartGame(bool newGame)
 void CGameWindow::StartNewGame()
 {
     m_GameStarted = true;
+    m_KeepEarlierSave = true;
     qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
     const qe::SQuestLevelRecord* first = quest.GetLevelCount() > 0 ? quest.GetLevelRecord(0) : nullptr;
-    if (first && InitLevel(first->Name.GetText(), nullptr))
+    const bool started = first && InitLevel(first->Name.GetText(), nullptr);
+    m_KeepEarlierSave = false;
+    if (started)
         return;
     kt::core::TellPlayer(kNextLevelError);
     ReturnToMainMenu();
@@ -153,6 +156,15 @@ bool CGameWindow::InitLevel(const char* levelName, const char* sceneName)
     kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "level %s begins in %s", levelName,
                                      scene->GetName().GetText());
     BeginLevel(std::move(level), scene);
+    // The new game's first saves would replace the save and its copy: a game not played
+    // to its end is never lost to a new one, it moves aside and the player is told.
+    std::string path;
+    if (m_KeepEarlierSave && GetSavePath(path)) {
+        const std::string kept = KeepSaveAside(path, ".old");
+        if (!kept.empty())
+            kt::core::TellPlayer("The saved game '" + path + "' is kept as " + kept +
+                                 ": a new game starts in its place.");
+    }
     WriteSaveFile();
     return true;
 }

@@ -157,6 +157,10 @@ private:
     // The unusable save and its copy are kept aside as "<uid>.save.corrupt", and a new
     // game starts.
     void SetCorruptSaveAside();
+    // The save at path and its copy moved aside as "<path><suffix>" and its ".bp", or the
+    // first numbered pair of names both free; the names they took, for the player ("'a'
+    // and 'b'"), empty when nothing moved.
+    static std::string KeepSaveAside(const std::string& path, const char* suffix);
     void FollowScenesWithAmbience();
     // No scene switch waits, fades or is pending any more.
     void CancelSceneSwitch();
@@ -205,6 +209,8 @@ private:
     CRandomBackgroundSounds m_RandomSounds;
     bool m_GameStarted = false;
     bool m_NewGamePending = false;
+    // While a new game builds its first level: a save found then is kept aside.
+    bool m_KeepEarlierSave = false;
     bool m_CutsceneMode = false;
 };
 

@@ -74,7 +74,29 @@ std::string KeepAside(const std::string& path, const std::string& aside)
     return movedTo;
 }
 
+// The first of base, "<base>.2", "<base>.3" ... under which neither a save nor its
+// copy ("<name>.bp") lies: a pair set aside keeps names that go together.
+std::string FreePairName(const std::string& base)
+{
+    for (int number = 1;; ++number) {
+        const std::string name = number == 1 ? base : base + "." + std::to_string(number);
+        if (!IsThere(name) && !IsThere(name + kBackupSuffix))
+            return name;
+    }
+}
+
 } // namespace
+
+std::string CGameWindow::KeepSaveAside(const std::string& path, const char* suffix)
+{
+    const std::string aside = FreePairName(path + suffix);
+    std::string kept;
+    for (const std::string& moved : {KeepAside(path, aside), KeepAside(path + kBackupSuffix, aside + kBackupSuffix)}) {
+        if (!moved.empty())
+            kept += (kept.empty() ? "'" : " and '") + moved + "'";
+    }
+    return kept;
+}
 
 uint32_t CGameWindow::GetSaveSize() const
 {
@@ -179,7 +201,8 @@ void CGameWindow::WriteSaveFile()
     }
     if (!saved) {
         kt::core::CLog::Instance().Print("game", kt::core::LogError, "the game is not saved: %s", error.c_str());
-        if (!m_ToldSavingFails) {
+        // A folder the game cannot write was told at the start: one cause, one box.
+        if (!m_ToldSavingFails && CProfileManager::Instance()->CanSave()) {
             m_ToldSavingFails = true;
             kt::core::TellPlayer("Your progress cannot be kept: " + error + ". The game saves again once that is " +
                                  "mended: what is in the way moved out of \"" +
@@ -197,6 +220,11 @@ int CGameWindow::ReadSaveFile(const std::string& path)
     kt::platform::FileView view;
     std::string problem;
     const kt::platform::MapOutcome mapped = kt::platform::MapFileViewWithReason(path, view, problem);
+    // A link that leads nowhere is a save gone bad, not one never made.
+    if (mapped == kt::platform::MapOutcome::Missing && IsThere(path)) {
+        LogUnusable(path, "it is a link that leads nowhere");
+        return SaveUnusable;
+    }
     if (mapped == kt::platform::MapOutcome::Missing)
         return SaveMissing;
     // A file that is there but cannot be read is a save the player made: never "no save".
@@ -319,10 +347,17 @@ int CGameWindow::ContinueGame()
     if (copy != SaveLoaded)
         return SaveUnusable;
     // The copy is good: it becomes the save again, and a damaged save is kept, not
-    // replaced (a copy that cannot be moved aside stays where it is).
-    if (save == SaveMissing || !KeepAside(path, path + kCorruptSuffix).empty())
+    // replaced (a save that cannot be moved aside stays where it is).
+    const std::string aside =
+        save == SaveMissing ? std::string() : KeepAside(path, FreePairName(path + kCorruptSuffix));
+    if (save == SaveMissing || !aside.empty())
         CopyFileWhole(backup, path);
     kt::core::CLog::Instance().Print("game", kt::core::LogWarning, "play goes on from the copy %s", backup.c_str());
+    // The last minutes of play are gone: the player hears it from the game, once.
+    if (save != SaveMissing)
+        kt::core::TellPlayer("The last save '" + path + "' could not be read: play goes on from the copy saved " +
+                             "before it. The damaged file " +
+                             (aside.empty() ? "cannot be moved and stays where it is." : "is kept as '" + aside + "'."));
     return SaveLoaded;
 }
 
@@ -332,10 +367,12 @@ void CGameWindow::SetCorruptSaveAside()
 {
     std::string path;
     if (GetSavePath(path)) {
-        KeepAside(path, path + kCorruptSuffix);
-        KeepAside(path + kBackupSuffix, path + kCorruptSuffix + kBackupSuffix);
+        const std::string kept = KeepSaveAside(path, kCorruptSuffix);
         kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
                                          "the save %s and its copy are unusable; a new game starts", path.c_str());
+        if (!kept.empty())
+            kt::core::TellPlayer("The saved game '" + path + "' and its copy could not be read. They are kept as " +
+                                 kept + ", and a new game starts.");
     }
     StartNewGame();
 }

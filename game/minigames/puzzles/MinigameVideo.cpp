@@ -14,6 +14,8 @@ namespace game {
 
 namespace {
 
+constexpr int kTaskText = 288;
+
 void ShowAndStart(qe::CVideoObject* video)
 {
     if (!video)
@@ -23,6 +25,11 @@ void ShowAndStart(qe::CVideoObject* video)
 }
 
 } // namespace
+
+CMinigameVideo::CMinigameVideo()
+{
+    SetTaskText(kTaskText);
+}
 
 qe::CVideoObject* CMinigameVideo::FindVideo(const char* name) const
 {

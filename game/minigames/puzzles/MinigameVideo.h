@@ -16,6 +16,8 @@ public:
     // The game cursor of videos.
     static constexpr int kVideoCursor = 4;
 
+    CMinigameVideo();
+
     void Init() override;
     qe::CSceneObject* GetHintTarget(const char* item) override { return (void)item, nullptr; }
     void Skip() override {}

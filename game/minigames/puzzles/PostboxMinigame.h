@@ -23,6 +23,8 @@ public:
         bool Correct() const { return Current == Target; }
     };
 
+    CPostboxMinigame();
+
     void Init() override;
     qe::CSceneObject* GetHintTarget(const char* item) override;
     void Skip() override {}

@@ -21,12 +21,16 @@ constexpr int kBuildTheBridge = 256;
 constexpr int kOwlGuardsTheSword = 257;
 constexpr int kArmThePrince = 258;
 constexpr int kTakeTheSword = 259;
+constexpr int kTaskText = 287;
 // Rules after which the hand shows (1-based).
 constexpr int kActingRules[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 15, 16, 18, 20, 21};
 
 } // namespace
 
-CStreetOrganMinigame::CStreetOrganMinigame() = default;
+CStreetOrganMinigame::CStreetOrganMinigame()
+{
+    SetTaskText(kTaskText);
+}
 
 void CStreetOrganMinigame::Init()
 {

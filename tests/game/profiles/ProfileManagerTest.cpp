@@ -405,9 +405,11 @@ TEST_F(ProfileManagerTest, ASaveWithoutItsProfileGetsItsPlayerBack)
     CLogCapture log;
     Manager().Load();
     EXPECT_EQ(Uids(), (std::vector<std::string>{"b0b0b0b0", orphan}));
-    EXPECT_EQ(std::u16string(Manager().GetProfile(1)->Name.GetText()), u"Player");
+    // Two players of one name are what the name editor refuses.
+    EXPECT_EQ(std::u16string(Manager().GetProfile(0)->Name.GetText()), u"Player");
+    EXPECT_EQ(std::u16string(Manager().GetProfile(1)->Name.GetText()), u"Player 2");
     EXPECT_EQ(log.Count("the save " + (m_Saves / (orphan + ".save")).string() +
-                        " had no profile; its player is made again as \"Player\""),
+                        " had no profile; its player is made again as \"Player 2\""),
               1u)
         << log.Contents();
     CProfile* ann = Add(u"Ann");

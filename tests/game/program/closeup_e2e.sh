@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Each kind of close-up left as a player leaves it, driven by recorded input on a fixed
-# 16 ms game clock: a close-up scene (the hall's desk) and the street organ, a puzzle as
-# large as the screen whose story takes every click and every move, each opened, closed
-# by the close button it draws (the scene below comes back on top), opened again and left
-# by the Menu button, clicked as soon as it has slid down, for the main menu; and the
-# garden's search, a puzzle on a screen of its own, left by the Menu button.
+# 16 ms game clock: a close-up scene (the hall's desk) and the talking video, a puzzle as
+# large as the screen that takes every click and every move and has no Skip button where
+# the Menu button slides down, each opened, closed by the close button it draws (the scene
+# below comes back on top), opened again and left by the Menu button, clicked as soon as
+# it has slid down, for the main menu; and the garden's search, a puzzle on a screen of
+# its own, left by the Menu button.
 # Usage: closeup_e2e.sh <path of adventure> <path of ktreplay> <replays folder>
 set -euo pipefail
 program=$(realpath "$1")
@@ -49,18 +50,19 @@ run search "$tmp/search.replay"
 [ "$(game_lines | grep '^on top' | tail -1)" = "on top: shelf" ] || fail "search: scenes on top: $(game_lines | grep '^on top')"
 [ "$(pixel "$tmp/search.ppm" 300 300)" = "29 43 80" ] || fail "search: Menu did not lead to the main menu: $(pixel "$tmp/search.ppm" 300 300)"
 
-# The street organ, from the third workshop (the desk opened and closed first, for the
-# tutorial): its close button lies on the screen at 990, 3 (32 x 32).
+# The talking video, from the second workshop (the desk opened and closed first, for the
+# tutorial): its close button lies on the screen at 990, 3 (32 x 32). Reopened, its video
+# starts again and still plays when the Menu button is clicked.
 {
   click 1000 200 500
   click 2000 60 600
-  click 3000 310 55
+  click 3000 190 55
   click 4500 508 500
   click 6000 1006 19
   click 7000 508 500
   menu 8500
-} >"$tmp/organ_steps.txt"
-into_play choose 2500 "$tmp/organ_steps.txt" | replay_file organ
-run organ "$tmp/organ.replay"
-left organ workshop_c street_organ_closeup
+} >"$tmp/video_steps.txt"
+into_play choose 2500 "$tmp/video_steps.txt" | replay_file video
+run video "$tmp/video.replay"
+left video workshop_b video_closeup
 echo "close-ups end to end: ok"

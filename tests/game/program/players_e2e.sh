@@ -2,7 +2,9 @@
 # A game killed the first time a player plays keeps the player: the first run makes the
 # player "Robin" in the players' dialogs, starts a new game and plays the first level
 # into the second, and is killed (SIGKILL) once the save names the second level; the
-# next start offers Robin, and Play continues that save in the garden.
+# next start offers Robin, and Play continues that save in the garden. Then Robin's
+# profile cut in half: two starts, the second one's Play and difficulty OK continue the
+# save in the garden.
 # Usage: players_e2e.sh <path of adventure> <path of ktreplay> <replays folder>
 set -euo pipefail
 program=$(realpath "$1")
@@ -49,4 +51,24 @@ run continued "$tmp/continued.replay" killed
 game_lines | grep -qx "loaded the save $saves/$uid.save: level level_02, scene garden" ||
   fail "Robin's save was not continued: $(game_lines)"
 [ "$(ls "$saves"/*.prf | wc -l)" = 2 ] || fail "players made or lost: $(ls "$saves")"
+
+# Robin's profile cut in half beside the level-two save. The first start keeps the
+# profile aside, says so, and makes the player again (with no difficulty chosen, and a
+# name the first start's player does not have); the second start's Play asks for the
+# difficulty, and its OK continues the save in the garden.
+cp -a "$tmp/killed.data" "$tmp/cut.data"
+cut_profile="$tmp/cut.data/Demo Studio/Adventure Demo/saves/$uid.prf"
+truncate -s $(($(stat -c %s "$cut_profile") / 2)) "$cut_profile"
+run remade "$tmp/continued.replay" cut
+grep -aqF "message: The saved game '$saves/$uid.save' had lost its player. It is kept, and its player is back as \
+'Player 2'" "$log" || fail "the player made again was not told: $(grep -a 'message: ' "$log")"
+[ -s "$saves/$uid.prf.bad" ] || fail "the cut profile was not kept: $(ls "$saves")"
+grep -q 'difficulty="0"' "$saves/$uid.prf" || fail "the player made again chose a difficulty: $(cat "$saves/$uid.prf")"
+[ "$(saved_level)" = level_02 ] || fail "the first start did not keep the level-two save: $(ls "$saves")"
+into_play choose 2000 "$tmp/look.txt" | replay_file chose
+run chose "$tmp/chose.replay" remade
+game_lines | grep -qx "loaded the save $saves/$uid.save: level level_02, scene garden" ||
+  fail "the save of the player made again was not continued: $(game_lines)"
+grep -q 'difficulty="1"' "$saves/$uid.prf" || fail "the difficulty chosen was not kept: $(cat "$saves/$uid.prf")"
+[ "$(saved_level)" = level_02 ] || fail "the level-two save was replaced: $(ls "$saves")"
 echo "players end to end: ok"

@@ -1,4 +1,6 @@
+#include "tests/game/ShownBoxes.h"
 #include "tests/game/hud/HudTestSupport.h"
+#include "tests/game/profiles/PlayersAtStart.h"
 #include "tests/game/session/ExampleQuestFolder.h"
 #include "tests/qe/QuestTestSupport.h"
 
@@ -49,17 +51,9 @@ const std::map<uint16_t, std::string> kProgress = {
 // chosen, Continue pressed (and the corrupt-profile dialog answered), and the next save.
 class PlayerFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        kt::core::SetMessageBoxesSuppressed(false);
-        kt::platform::SetMessageBoxHandler(
-            [this](const std::string& caption, const std::string& text) { m_Boxes.push_back(caption + ": " + text); });
-    }
     void TearDown() override
     {
         kt::platform::ClearUnreadableForTests();
-        kt::platform::SetMessageBoxHandler(nullptr);
-        kt::core::SetMessageBoxesSuppressed(true);
         SetFrontEndLinks({});
     }
 
@@ -119,16 +113,7 @@ protected:
     // The start; who plays what afterwards.
     std::string StartAndContinue(bool& dialogShown)
     {
-        CProfileManager::Destroy();
-        CProfileManager* profiles = CProfileManager::Create(Saves());
-        profiles->Load();
-        if (profiles->GetCount() == 0) {
-            CProfile player;
-            player.Name.Assign(u"Player");
-            profiles->AddProfile(player);
-        }
-        profiles->SetCurrent(profiles->GetCurrent() ? profiles->GetCurrent() : profiles->GetProfile(0));
-        profiles->Save();
+        CProfileManager* profiles = &test::StartPlayers(Saves());
         dialogShown = false;
         kt::gui::CBaseWindowPtr dialog(new kt::gui::CBaseWindow());
         SetFrontEndLinks({nullptr, [&dialogShown, dialog] {
@@ -183,7 +168,8 @@ protected:
 
     test::CDrivenGameTime m_Time;
     test::CExampleQuestFolder m_Folder{"kt_player_files"};
-    std::vector<std::string> m_Boxes;
+    test::CShownBoxes m_Shown;
+    std::vector<std::string>& m_Boxes = m_Shown.Shown;
     std::map<std::string, std::string> m_Made; // file name -> bytes
 };
 
@@ -198,6 +184,7 @@ struct SDamage {
     std::string files;              // what the folder holds afterwards
     // Bytes the player made that a newer copy replaced: any other file's bytes are kept.
     std::vector<std::string> replaced;
+    bool dialog = false; // the corrupt-profile dialog is shown, and answered
 };
 
 std::string Expand(std::string text, const std::string& saves)
@@ -234,24 +221,41 @@ const char* const kAll = "A.prf A.save A.save.bp B.prf B.save B.save.bp settings
 TEST_F(PlayerFilesTest, EveryDamagedFormOfAPlayersFiles)
 {
     const std::string damagedSave = "its size is not that of its blocks";
+    const std::string fromCopy = "Error: The last save 'S/A.save' could not be read: play goes on from the copy saved "
+                                 "before it. The damaged file is kept as 'S/A.save.corrupt'.";
+    const std::string lost = "Error: The saved game 'S/A.save' had lost its player. It is kept, and its player is back "
+                             "as 'Player': choose another name in the player list if you like.";
     const std::vector<SDamage> table = {
         // The save.
-        {"A.save", "unreadable", {}, "Ann (A) plays Ann's copy",
+        {"A.save", "unreadable", {fromCopy}, "Ann (A) plays Ann's copy",
          {"save file S/A.save is unusable: it cannot be read: Permission denied", "S/A.save is kept as S/A.save.corrupt",
           "play goes on from the copy S/A.save.bp"},
          "A.prf A.save A.save.bp A.save.corrupt B.prf B.save B.save.bp settings.xml", {"A.save.bp"}},
-        {"A.save", "empty", {}, "Ann (A) plays Ann's copy",
+        {"A.save", "empty", {fromCopy}, "Ann (A) plays Ann's copy",
          {"save file S/A.save is unusable: it cannot be read: it is empty", "S/A.save is kept as S/A.save.corrupt"},
          "A.prf A.save A.save.bp A.save.corrupt B.prf B.save B.save.bp settings.xml", {"A.save.bp"}},
-        {"A.save", "cut", {}, "Ann (A) plays Ann's copy",
+        {"A.save", "cut", {fromCopy}, "Ann (A) plays Ann's copy",
          {"save file S/A.save is unusable: " + damagedSave, "S/A.save is kept as S/A.save.corrupt"},
          "A.prf A.save A.save.bp A.save.corrupt B.prf B.save B.save.bp settings.xml", {"A.save.bp"}},
-        {"A.save", "a folder", {}, "Ann (A) plays Ann's copy",
+        {"A.save", "a folder", {fromCopy}, "Ann (A) plays Ann's copy",
          {"save file S/A.save is unusable: it cannot be read: it is a folder", "S/A.save is kept as S/A.save.corrupt"},
          "A.prf A.save A.save.bp A.save.corrupt/ A.save.corrupt/inside B.prf B.save B.save.bp settings.xml",
          {"A.save.bp"}},
         {"A.save", "a link to elsewhere", {}, "Ann (A) plays Ann's save", {"loaded the save S/A.save"}, kAll,
          {"A.save.bp"}},
+        {"A.save", "a link that leads nowhere", {fromCopy}, "Ann (A) plays Ann's copy",
+         {"save file S/A.save is unusable: it is a link that leads nowhere", "S/A.save is kept as S/A.save.corrupt"},
+         "A.prf A.save A.save.bp A.save.corrupt@ B.prf B.save B.save.bp settings.xml", {"A.save.bp"}},
+        // A pair kept aside keeps names that go together, whatever was set aside before.
+        {"A.save",
+         "and its copy unreadable, beside a save kept earlier",
+         {"Error: The saved game 'S/A.save' and its copy could not be read. They are kept as 'S/A.save.corrupt.2' and "
+          "'S/A.save.corrupt.2.bp', and a new game starts."},
+         "Ann (A) plays a new game",
+         {"S/A.save is kept as S/A.save.corrupt.2", "S/A.save.bp is kept as S/A.save.corrupt.2.bp"},
+         "A.prf A.save A.save.corrupt A.save.corrupt.2 A.save.corrupt.2.bp B.prf B.save B.save.bp settings.xml",
+         {},
+         true},
         {"A.save", "swapped with another player's", {}, "Ann (A) plays Bo's save", {"loaded the save S/A.save"}, kAll,
          {"A.save.bp"}},
         {"A.save", "named by a uid no player has",
@@ -303,6 +307,23 @@ TEST_F(PlayerFilesTest, EveryDamagedFormOfAPlayersFiles)
           "choose another name in the player list if you like."},
          "Player (A) plays Ann's save", {"profile S/A.prf cannot be read: it is a folder; moved aside as S/A.prf.bad"},
          "A.prf A.prf.bad/ A.prf.bad/inside A.save A.save.bp B.prf B.save B.save.bp settings.xml", {"A.save.bp"}},
+        // What a profile must hold.
+        {"A.prf", "without its name",
+         {"Error: Can't load profile 'S/A.prf': it holds no name. It is kept as 'S/A.prf.bad'.", lost},
+         "Player (A) plays Ann's save", {"profile S/A.prf holds no name; moved aside as S/A.prf.bad"},
+         "A.prf A.prf.bad A.save A.save.bp B.prf B.save B.save.bp settings.xml", {"A.save.bp"}},
+        {"A.prf", "under another element",
+         {"Error: Can't load profile 'S/A.prf': it holds no <Profile> but <Profilf>. It is kept as 'S/A.prf.bad'.",
+          lost},
+         "Player (A) plays Ann's save", {"profile S/A.prf holds no <Profile> but <Profilf>; moved aside"},
+         "A.prf A.prf.bad A.save A.save.bp B.prf B.save B.save.bp settings.xml", {"A.save.bp"}},
+        // The player made again takes a name no other player has.
+        {"A.prf", "cut, beside a player named Player",
+         {"Error: Can't load profile 'S/A.prf': it is cut short. It is kept as 'S/A.prf.bad'.",
+          "Error: The saved game 'S/A.save' had lost its player. It is kept, and its player is back as 'Player 2': "
+          "choose another name in the player list if you like."},
+         "Player 2 (A) plays Ann's save", {"its player is made again as \"Player 2\""},
+         "A.prf A.prf.bad A.save A.save.bp B.prf B.save B.save.bp settings.xml", {"A.save.bp", "B.prf"}},
         {"A.prf", "a link to elsewhere", {}, "Ann (A) plays Ann's save", {"loaded the save S/A.save"}, kAll,
          {"A.save.bp"}},
         {"A.prf", "swapped with another player's", {}, "Bo (A) plays Ann's save",
@@ -351,8 +372,27 @@ TEST_F(PlayerFilesTest, EveryDamagedFormOfAPlayersFiles)
                 kt::platform::MakeUnreadableForTests(path);
         } else if (form == "empty") {
             made.clear();
-        } else if (form == "cut") {
+        } else if (form == "cut" || form == "cut, beside a player named Player") {
             made.resize(made.size() - 3);
+            if (form != "cut") {
+                std::string bo = m_Made[std::string(kBo) + ".prf"];
+                WriteDiskFile(Saves(std::string(kBo) + ".prf"), bo.replace(bo.find("\"Bo\""), 4, "\"Player\""));
+            }
+        } else if (form == "without its name") {
+            made.erase(made.find("name=\"Ann\" "), 11);
+        } else if (form == "under another element") {
+            made.replace(made.find("<Profile "), 9, "<Profilf ");
+        } else if (form == "a link that leads nowhere") {
+            fs::remove(path);
+            fs::create_symlink(m_Folder / "nowhere", path);
+            made.clear();
+        } else if (form == "and its copy unreadable, beside a save kept earlier") {
+            WriteDiskFile(path + ".corrupt", "kept earlier");
+            for (const std::string& name : {path, path + ".bp"}) {
+                ::chmod(name.c_str(), 0);
+                if (::geteuid() == 0)
+                    kt::platform::MakeUnreadableForTests(name);
+            }
         } else if (form == "a folder") {
             fs::remove(path);
             fs::create_directories(path);
@@ -376,13 +416,14 @@ TEST_F(PlayerFilesTest, EveryDamagedFormOfAPlayersFiles)
             made.replace(made.find(kAnn), 8, uid);
         }
         if (form != "a folder" && form != "a link to elsewhere" && form != "unreadable" &&
-            form != "named by a uid no player has")
+            form != "named by a uid no player has" && form != "a link that leads nowhere" &&
+            form != "and its copy unreadable, beside a save kept earlier")
             WriteDiskFile(path, made);
         m_Boxes.clear();
         kt::graphics::test::CLogCapture log;
         bool dialogShown = false;
         EXPECT_EQ(StartAndContinue(dialogShown), Expand(row.plays, saves));
-        EXPECT_FALSE(dialogShown);
+        EXPECT_EQ(dialogShown, row.dialog);
         kt::platform::ClearUnreadableForTests();
         std::vector<std::string> boxes;
         for (const std::string& box : row.boxes)
@@ -465,6 +506,87 @@ TEST_F(PlayerFilesTest, ASaveThatCannotBeWrittenIsToldOnce)
                                0),
               0u)
         << m_Boxes[0];
+}
+
+// A saves folder the game cannot make was told at the start (the application's box):
+// the saves that fail for that cause add no second box.
+TEST_F(PlayerFilesTest, AFolderThatCannotBeWrittenIsToldOnce)
+{
+    WriteDiskFile(m_Folder / "afile", "a file, not a folder");
+    const std::string folder = (m_Folder / "afile" / "saves").string();
+    CProfileManager::Destroy();
+    CProfileManager* profiles = CProfileManager::Create(folder);
+    profiles->Load();
+    ASSERT_FALSE(profiles->CanSave());
+    CProfile ann;
+    ann.Name.Assign(u"Ann");
+    profiles->SetCurrent(profiles->AddProfile(ann));
+    kt::graphics::test::CLogCapture log;
+    m_Boxes.clear();
+    WindowPtr window(new CGameWindow());
+    ASSERT_TRUE(window->InitLevel("level_01", nullptr));
+    RunUntilIdle(*window);
+    window->WriteSaveFile();
+    EXPECT_EQ(m_Shown.Naming(folder), std::vector<std::string>());
+    EXPECT_TRUE(log.Contains("the game is not saved: ")) << log.Text();
+}
+
+// A new game never writes over a save: the save and its copy move aside as a pair, the
+// player is told where, and the next pair takes the next names.
+TEST_F(PlayerFilesTest, ANewGameKeepsTheSaveItWouldReplace)
+{
+    MakePlayers();
+    const std::string save = Saves(std::string(kAnn) + ".save");
+    CProfileManager::Destroy();
+    CProfileManager::Create(Saves())->Load();
+    std::vector<std::string> made;
+    for (const std::string& kept : {save + ".old", save + ".old.2"}) {
+        SCOPED_TRACE(kept);
+        made = {ReadDiskFile(save), ReadDiskFile(save + ".bp")};
+        m_Boxes.clear();
+        WindowPtr window(new CGameWindow());
+        window->StartGame(true);
+        RunUntilIdle(*window);
+        window->WriteSaveFile(); // the new game's copy
+        EXPECT_EQ(ReadDiskFile(kept), made[0]);
+        EXPECT_EQ(ReadDiskFile(kept + ".bp"), made[1]);
+        EXPECT_EQ(m_Shown.Naming(Saves()),
+                  std::vector<std::string>{"Error: The saved game '" + save + "' is kept as '" + kept + "' and '" +
+                                           kept + ".bp': a new game starts in its place."});
+    }
+    EXPECT_EQ(ReadDiskFile(save + ".old"), m_Made[std::string(kAnn) + ".save"]);
+}
+
+// A player whose save cannot be removed (a folder in its place) stays, with the profile
+// that names it, and the player is told why; once the save can go, the player goes.
+TEST_F(PlayerFilesTest, APlayerWhoseSaveCannotBeRemovedStays)
+{
+    MakePlayers();
+    const std::string save = Saves(std::string(kAnn) + ".save");
+    fs::remove(save);
+    fs::create_directories(save + "/inside");
+    CProfileManager::Destroy();
+    CProfileManager* profiles = CProfileManager::Create(Saves());
+    profiles->Load();
+    m_Boxes.clear();
+    profiles->RemoveProfile(Player(kAnn));
+    profiles->Save();
+    EXPECT_EQ(m_Shown.Naming(Saves()),
+              std::vector<std::string>{"Error: The player 'Ann' is not removed: its saved game '" + save +
+                                       "' cannot be removed (Directory not empty)."});
+    EXPECT_EQ(profiles->GetCount(), 2);
+    CProfileManager::Destroy();
+    profiles = CProfileManager::Create(Saves());
+    profiles->Load();
+    ASSERT_NE(Player(kAnn), nullptr);
+    EXPECT_EQ(std::u16string(Player(kAnn)->Name.GetText()), u"Ann");
+    fs::remove_all(save);
+    m_Boxes.clear();
+    profiles->RemoveProfile(Player(kAnn));
+    EXPECT_EQ(profiles->GetCount(), 1);
+    EXPECT_TRUE(m_Boxes.empty());
+    for (const char* suffix : {".prf", ".save", ".save.bp"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Saves(std::string(kAnn) + suffix)))) << suffix;
 }
 
 // The end of the game removes the copy before the save: a kill between the two leaves

@@ -18,6 +18,7 @@
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/game/session/DemoWindowFixture.h"
 #include "tests/game/session/ExampleQuestFolder.h"
 
 #include <gtest/gtest.h>
@@ -194,68 +195,21 @@ TEST_F(SaveCheckTest, AHeldItemLetGoIsTheListedChange)
         << told;
 }
 
-// The demo's second level played by clicks through the game window, in the demo's
-// folder as the game plays it (its pictures hit pixel by pixel), with the save check at
-// every press and release, on driven time and the null device (the take-item popup flies
-// only while drawn).
-class SaveCheckDemoTest : public ::testing::Test {
+// The demo's second level played by clicks, with the save check at every press and
+// release (the take-item popup flies only while drawn).
+class SaveCheckDemoTest : public test::DemoWindowFixture {
 protected:
     void SetUp() override
     {
-        m_Old = fs::current_path();
-        test::EnterDemoData();
-        qe::CQuestStructure::Instance().BuildFromXml();
-        qe::scripts::CScriptStore::Instance().BuildFromXml();
-        kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
-        kt::core::CTimeSystem::Instance().Update();
-        RegisterCommands();
-        RegisterMinigames();
-        kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
-        m_Renderer = std::make_unique<kt::graphics::CRenderer>();
-        m_Renderer->SetHost(&m_RendererHost);
-        m_Renderer->SetSourceSize(1024, 768);
-        m_Renderer->SetMode(false, true, 1024, 768);
-        m_Window.reset(new CGameWindow());
-        m_Window->OnShow();
+        DemoWindowFixture::SetUp();
         EnableSaveCheck("search.replay");
         ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
     }
     void TearDown() override
     {
         StopSaveCheck();
-        m_Window.reset();
-        m_Renderer.reset();
-        kt::graphics::test::ReleaseGraphics();
-        kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
-        qe::CQuestStructure::Instance().Clear();
-        qe::scripts::CScriptStore::Instance().Clear();
-        fs::current_path(m_Old);
+        DemoWindowFixture::TearDown();
     }
-    // Frames of 16 ms, each drawn, until ms have passed.
-    void Run(int ms)
-    {
-        for (int passed = 0; passed < ms; passed += 16) {
-            m_Now += 16;
-            kt::core::CTimeSystem::Instance().Update();
-            m_Window->OnUpdate();
-            m_Window->Render(*m_Renderer);
-        }
-    }
-    // A click as a player makes it, then the half second a player takes to the next one.
-    void Click(int x, int y)
-    {
-        m_Window->OnMouseMove({x, y}, 0, false);
-        m_Window->OnMouseDown({x, y}, 0, 0, false);
-        m_Window->OnMouseUp({x, y}, 0, 0, false);
-        Run(500);
-    }
-    std::string Top() const { return m_Window->GetTopScene()->GetName().GetText(); }
-
-    fs::path m_Old;
-    double m_Now = 1000.0;
-    kt::graphics::test::CTestHost m_RendererHost;
-    std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
-    boost::intrusive_ptr<CGameWindow> m_Window;
 };
 
 // The search's reward handed over through the popup while the check loads the search

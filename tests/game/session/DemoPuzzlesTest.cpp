@@ -1,0 +1,183 @@
+#include "tests/game/session/DemoWindowFixture.h"
+
+#include "game/minigames/Minigame.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/profiles/ProfileManager.h"
+#include "qe/scripts/Blocks.h"
+#include "qe/world/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+// A demo puzzle, by its close-up, and the skip times its block gives (ms; 0: none, as
+// the puzzle reads none).
+struct SDemoPuzzle {
+    const char* Scene;
+    int NormalSkip;
+    int HardSkip;
+    // No task text: the close-up tells the task itself (the corridor's plaque) and keeps
+    // the hint button, which a task text would take away.
+    bool NoTask = false;
+    // Skipped, it still wants its last step from the player (the key).
+    bool KeyAfterSkip = false;
+};
+
+const SDemoPuzzle kPuzzles[] = {
+    // The first workshop.
+    {"corridor_closeup", 0, 0, true},
+    {"cash_closeup", 20000, 45000},
+    {"chessboard_closeup", 30000, 60000},
+    {"control_closeup", 30000, 60000},
+    {"circus_closeup", 30000, 60000},
+    {"belts_closeup", 20000, 45000},
+    {"forces_closeup", 30000, 60000, false, true},
+    {"evidence_closeup", 30000, 60000},
+    {"front_door_closeup", 30000, 60000},
+    {"books_closeup", 30000, 60000},
+    // The second.
+    {"fountain_closeup", 30000, 60000},
+    {"gears_closeup", 30000, 60000},
+    {"graveyard_closeup", 30000, 60000},
+    {"wagon_closeup", 30000, 60000},
+    {"hookahs_closeup", 30000, 60000},
+    {"keys_closeup", 15000, 40000},
+    {"makeup_closeup", 30000, 60000},
+    {"video_closeup", 0, 0},
+    {"mosaic_closeup", 30000, 60000},
+    {"notes_closeup", 0, 0},
+    // The third.
+    {"postbox_closeup", 0, 0},
+    {"tavern_box_closeup", 10000, 30000},
+    {"sabers_closeup", 30000, 60000},
+    {"prism_closeup", 30000, 60000},
+    {"town_hall_closeup", 20000, 45000},
+    {"switchboard_closeup", 30000, 60000},
+    {"shooting_range_closeup", 30000, 60000},
+    {"skeleton_closeup", 30000, 60000},
+    {"street_organ_closeup", 30000, 60000},
+};
+
+// The first level played by a player of the difficulty, each puzzle opened over the
+// first workshop, as a door opens it.
+class DemoPuzzlesTest : public test::DemoWindowFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // While charging, frames this long: the panel charges by the game's frame time.
+    static constexpr int kStep = 100;
+
+    void SetUp() override
+    {
+        DemoWindowFixture::SetUp();
+        test::MakeCurrentPlayer(m_Folder.Path());
+        CProfileManager::Instance()->SetDifficulty(GetParam());
+        ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+        RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        DemoWindowFixture::TearDown();
+        CProfileManager::Destroy();
+    }
+    void RunUntilIdle()
+    {
+        Run(16);
+        for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
+            Run(16);
+        ASSERT_FALSE(m_Window->IsScriptBusy());
+    }
+    // The puzzle of the close-up, open on top of the first workshop.
+    CMinigame* Open(const char* closeup)
+    {
+        qe::CScene* scene = m_Window->GetLevel()->FindScene(closeup);
+        qe::CScene* workshop = m_Window->GetLevel()->FindScene("workshop_a");
+        EXPECT_TRUE(scene && workshop);
+        if (!scene || !workshop)
+            return nullptr;
+        m_Window->GetHud().HideTutorial();
+        m_Window->GetSceneStack().ShowScene(workshop);
+        m_Window->GetSceneStack().ShowScene(scene);
+        Run(16);
+        CMinigameHost& host = m_Window->GetMinigameHost();
+        EXPECT_EQ(Top(), closeup);
+        EXPECT_EQ(host.GetActiveCount(), 1u);
+        return host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
+    }
+    // How long the panel was drawn until its button was ready (past the time when it
+    // never was).
+    int ChargeSkip(const CMinigame& puzzle, int skipMs)
+    {
+        int charged = 0;
+        while (!puzzle.IsSkipReady() && charged <= skipMs + 2 * kStep) {
+            Run(kStep, kStep);
+            charged += kStep;
+        }
+        return charged;
+    }
+
+    // The puzzle's task shown; when it reads skip times, its button ready after the
+    // time of the player's difficulty, and its block done once it is pressed.
+    void CheckPuzzle(const SDemoPuzzle& row)
+    {
+        CMinigame* puzzle = Open(row.Scene);
+        ASSERT_NE(puzzle, nullptr);
+        const std::u16string* task = puzzle->GetTaskText();
+        EXPECT_EQ(task == nullptr, row.NoTask);
+        if (task) {
+            EXPECT_FALSE(task->empty());
+            const std::u16string* caption = m_Window->GetHud().GetInventory().GetCaption();
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(*caption, *task);
+        }
+        const int skipMs = GetParam() == DifficultyNormal ? row.NormalSkip : row.HardSkip;
+        if (skipMs == 0) {
+            EXPECT_FALSE(puzzle->HasSkipTime());
+            return;
+        }
+        ASSERT_TRUE(puzzle->HasSkipTime());
+        EXPECT_EQ(puzzle->GetSkipPanel().GetSkipTime(), skipMs);
+        const int charged = ChargeSkip(*puzzle, skipMs);
+        ASSERT_TRUE(puzzle->IsSkipReady()) << "not ready after " << charged << " ms";
+        EXPECT_GE(charged, skipMs);
+        EXPECT_LE(charged, skipMs + 2 * kStep);
+
+        const qe::scripts::CMinigameBlock* block = puzzle->GetBlock();
+        ASSERT_NE(block, nullptr);
+        const kt::core::CRectF button = puzzle->GetSkipPanel().GetButtonRect();
+        Click(static_cast<int>(button.X + button.Width / 2), static_cast<int>(button.Y + button.Height / 2));
+        if (row.KeyAfterSkip) {
+            ASSERT_EQ(m_Window->GetMinigameHost().GetActiveCount(), 1u);
+            EXPECT_TRUE(puzzle->IsSkipped());
+            Run(5000);
+            EXPECT_FALSE(block->IsDone());
+            return;
+        }
+        for (int i = 0; i < 1000 && !block->IsDone(); ++i)
+            Run(16);
+        EXPECT_TRUE(block->IsDone());
+        RunUntilIdle();
+    }
+
+    kt::test::CTempFolder m_Folder{"kt_demo_puzzles"};
+};
+
+// Every demo puzzle shows its task (but the corridor, whose plaque tells it); each one
+// that reads skip times charges its skip button for the time of the player's difficulty,
+// and a press on it solves the puzzle: its block is done (the forces still want the key).
+TEST_P(DemoPuzzlesTest, EachShowsItsTaskAndIsSolvedBySkip)
+{
+    for (const SDemoPuzzle& row : kPuzzles) {
+        SCOPED_TRACE(row.Scene);
+        CheckPuzzle(row);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, DemoPuzzlesTest, ::testing::Values(DifficultyNormal, DifficultyHard),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == DifficultyNormal ? "Normal" : "Hard");
+                         });
+
+} // namespace
+} // namespace game

@@ -1,0 +1,86 @@
+#pragma once
+// The demo played through a game window in the demo's folder, as the game plays it (its
+// pictures hit pixel by pixel), on driven time and the null device.
+#include "tests/game/hud/HudTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+
+#include "core/time/TimeSystem.h"
+#include "game/commands/RegisterCommands.h"
+#include "game/minigames/RegisterMinigames.h"
+#include "game/session/GameWindow.h"
+#include "qe/scripts/ScriptStore.h"
+#include "qe/world/QuestStructure.h"
+#include "qe/world/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace game::test {
+
+class DemoWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Old = std::filesystem::current_path();
+        EnterDemoData();
+        qe::CQuestStructure::Instance().BuildFromXml();
+        qe::scripts::CScriptStore::Instance().BuildFromXml();
+        kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
+        kt::core::CTimeSystem::Instance().Update();
+        RegisterCommands();
+        RegisterMinigames();
+        kt::graphics::CDirect3DDevice::Instance().SetBackend(kt::platform::gpu::EBackend::Null);
+        m_Renderer = std::make_unique<kt::graphics::CRenderer>();
+        m_Renderer->SetHost(&m_RendererHost);
+        m_Renderer->SetSourceSize(1024, 768);
+        m_Renderer->SetMode(false, true, 1024, 768);
+        NewWindow();
+    }
+    void TearDown() override
+    {
+        m_Window.reset();
+        m_Renderer.reset();
+        kt::graphics::test::ReleaseGraphics();
+        kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
+        qe::CQuestStructure::Instance().Clear();
+        qe::scripts::CScriptStore::Instance().Clear();
+        std::filesystem::current_path(m_Old);
+    }
+    // A game window of its own in place of the one there was.
+    void NewWindow()
+    {
+        m_Window.reset();
+        m_Window.reset(new CGameWindow());
+        m_Window->OnShow();
+    }
+    // Frames of step ms, each drawn, until ms have passed.
+    void Run(int ms, int step = 16)
+    {
+        for (int passed = 0; passed < ms; passed += step) {
+            m_Now += step;
+            kt::core::CTimeSystem::Instance().Update();
+            m_Window->OnUpdate();
+            m_Window->Render(*m_Renderer);
+        }
+    }
+    // A click as a player makes it, then the half second a player takes to the next one.
+    void Click(int x, int y)
+    {
+        m_Window->OnMouseMove({x, y}, 0, false);
+        m_Window->OnMouseDown({x, y}, 0, 0, false);
+        m_Window->OnMouseUp({x, y}, 0, 0, false);
+        Run(500);
+    }
+    std::string Top() const { return m_Window->GetTopScene()->GetName().GetText(); }
+
+    std::filesystem::path m_Old;
+    double m_Now = 1000.0;
+    kt::graphics::test::CTestHost m_RendererHost;
+    std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
+    boost::intrusive_ptr<CGameWindow> m_Window;
+};
+
+} // namespace game::test
