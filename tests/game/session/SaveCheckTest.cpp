@@ -297,6 +297,13 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
         {"with hog open: the HUD block's inventory differs at its byte 0 (shelf/medal before the save, not after)",
          false},
         {"the HUD block's inventory differs at its byte 0 (shelf/medal after the save, not before)", false},
+        // The forcers, starting again, give back the spanner used on them.
+        {"with minigame_forces open: the HUD block's inventory differs at its byte 0 (workshop_a/spanner after the "
+         "save, not before)",
+         true},
+        {"with minigame_forces open: the HUD block's inventory differs at its byte 0 (workshop_a/spanner before the "
+         "save, not after)",
+         false},
         {"the HUD block's notepad differs at its byte 194 (n1 before the save, not after)", false},
         {"minigame_shooting_range: object shooting_range_closeup/scope_red: at (512.0, 384.0), after the save at "
          "(500.0, 300.0)",
