@@ -283,8 +283,16 @@ void CompareState(CMinigame& minigame, const uint8_t* before, size_t beforeSize,
                       std::to_string(FirstDifference(before, beforeSize, after.data(), after.size())));
 }
 
-// The mini-game block from at in the save: the count and the guids are the game's, each
-// mini-game's state what it writes now.
+CMinigame* FindByGuid(CMinigameHost& host, uint64_t guid)
+{
+    for (size_t i = 0; i < host.GetCreatedCount(); ++i)
+        if (host.GetCreated(i)->GetBlockGuid() == guid)
+            return host.GetCreated(i);
+    return nullptr;
+}
+
+// The mini-game block from at in the save: the mini-games are the game's, in any order
+// (a load makes them in the order of the scripts), each one's state what it writes now.
 void CompareMinigames(CMinigameHost& host, const SBlocks& blocks, uint32_t at, uint32_t room,
                       std::vector<std::string>& out)
 {
@@ -297,21 +305,22 @@ void CompareMinigames(CMinigameHost& host, const SBlocks& blocks, uint32_t at, u
         return;
     }
     at += sizeof count;
-    for (size_t i = 0; i < host.GetCreatedCount(); ++i) {
-        CMinigame& minigame = *host.GetCreated(i);
+    std::set<const CMinigame*> seen;
+    for (int32_t i = 0; i < count; ++i) {
         uint64_t guid = 0;
         if (at + sizeof guid <= blocks.BeforeSize)
             std::memcpy(&guid, blocks.Before + at, sizeof guid);
-        if (guid != minigame.GetBlockGuid()) {
-            out.push_back("the mini-game block holds another mini-game before the save where " +
-                          std::string(minigame.GetMinigameName()) + " is after it");
+        CMinigame* minigame = FindByGuid(host, guid);
+        if (!minigame || !seen.insert(minigame).second) {
+            out.push_back("the mini-game block holds a mini-game before the save (its " + std::to_string(i + 1) +
+                          ". one) that the game does not make after it");
             return;
         }
         at += sizeof guid;
-        const CBytes state = Written(room, [&minigame](qe::CBinaryWriter& w) { minigame.SaveState(w); });
+        const CBytes state = Written(room, [minigame](qe::CBinaryWriter& w) { minigame->SaveState(w); });
         const size_t left = Rest(blocks.BeforeSize, at);
         if (FirstDifference(blocks.Before + at, left, state.data(), state.size()) < state.size())
-            CompareState(minigame, blocks.Before + at, left, state, out);
+            CompareState(*minigame, blocks.Before + at, left, state, out);
         at += static_cast<uint32_t>(state.size());
     }
 }

@@ -297,6 +297,12 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
         {"with hog open: the HUD block's inventory differs at its byte 0 (shelf/medal before the save, not after)",
          false},
         {"the HUD block's inventory differs at its byte 0 (shelf/medal after the save, not before)", false},
+        // The town hall clock, starting again, closes the marks of its doors on the wall.
+        {"with minigame_town_hall open: the level block: object workshop_c/clock_open/1: shown before, hidden after "
+         "the save",
+         true},
+        {"the level block: object workshop_c/clock_open/1: hidden before, shown after the save", false},
+        {"the level block: object workshop_c/town_hall_done: shown before, hidden after the save", false},
         // The forcers, starting again, give back the spanner used on them.
         {"with minigame_forces open: the HUD block's inventory differs at its byte 0 (workshop_a/spanner after the "
          "save, not before)",
