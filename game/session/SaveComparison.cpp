@@ -210,7 +210,9 @@ std::string HeldPath(const uint8_t* bytes, size_t size)
 
 struct SBlocks {
     const uint8_t* Before;
-    size_t BeforeSize; // up to the checksum
+    // To the end of the save: a search for the checksum may stop at bytes that happen to
+    // hold the CRC of those before them, inside the blocks.
+    size_t BeforeSize;
     const uint8_t* After;
     size_t AfterSize;
 };
@@ -337,9 +339,7 @@ std::vector<std::string> CompareSavedAgain(CGameWindow& game, const uint8_t* byt
     std::memcpy(&savedLevelSize, bytes + kSaveLevelSizeOffset, sizeof savedLevelSize);
     if (written.HasFailed() || levelSize != savedLevelSize)
         return {"saved again, the game's blocks do not fit the save"};
-    const SBlocks blocks{bytes + kSaveHeaderSize,
-                         FindSaveChecksum(bytes, size, kSaveHeaderSize + levelSize) - kSaveHeaderSize,
-                         written.GetData(), written.GetLength()};
+    const SBlocks blocks{bytes + kSaveHeaderSize, size - kSaveHeaderSize, written.GetData(), written.GetLength()};
     std::vector<std::string> out;
     std::vector<std::string> hud;
     std::string letGo;
@@ -349,7 +349,8 @@ std::vector<std::string> CompareSavedAgain(CGameWindow& game, const uint8_t* byt
     // Past a HUD part of another length, the mini-game block is taken to be the length
     // the game writes, right before the checksum.
     const size_t hostSize = blocks.AfterSize - hudEnd.After;
-    const size_t hostStart = hudEnd.Before ? hudEnd.Before : blocks.BeforeSize - std::min(hostSize, blocks.BeforeSize);
+    const size_t checksum = FindSaveChecksum(bytes, size, kSaveHeaderSize + levelSize) - kSaveHeaderSize;
+    const size_t hostStart = hudEnd.Before ? hudEnd.Before : checksum - std::min(hostSize, checksum);
     CompareMinigames(game.GetMinigameHost(), blocks, static_cast<uint32_t>(hostStart), size, out);
     return out;
 }
