@@ -45,8 +45,8 @@ struct SSaveCheck {
     // The start pictures of each mini-game's scene, by the guid of its block.
     std::map<uint64_t, std::vector<SObjectPicture>> Starts;
     std::set<std::string> Told;
-    // Faults known and not yet mended: a fault whose text holds one of these is told as
-    // known and fails nothing.
+    // Faults not yet mended and the changes a load makes on purpose: a fault one of these
+    // holds is told as known and fails nothing.
     std::vector<SKnownLine> Known;
     std::function<void(CGameWindow&)> LoadFault;
 };
