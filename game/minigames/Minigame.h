@@ -56,6 +56,17 @@ public:
     // The mini-game's own part of the host's save block; none by default.
     virtual void SaveState(qe::CBinaryWriter& writer) { (void)writer; }
     virtual bool LoadState(qe::CBinaryReader& reader) { return (void)reader, true; }
+    // One field of that state as the save check tells it: "item shelf/medal", "found".
+    struct SStateField {
+        std::string Name;
+        std::string Value;
+    };
+    // The state SaveState wrote, read back field by field for the save check; false when
+    // the mini-game does not tell its state or the bytes are not its state.
+    virtual bool DescribeState(qe::CBinaryReader& reader, std::vector<SStateField>& fields) const
+    {
+        return (void)reader, (void)fields, false;
+    }
 
     // ---- for the mini-games' Init ----
     // The string-table text of the id becomes the HUD's caption while the game is shown.

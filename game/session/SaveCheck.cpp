@@ -1,17 +1,16 @@
 #include "game/session/SaveCheck.h"
 
 #include "core/diag/Log.h"
-#include "core/io/Checksum.h"
 #include "core/time/TimeSystem.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/session/GameWindow.h"
 #include "game/session/ObjectPictures.h"
-#include "game/session/SaveLayout.h"
+#include "game/session/SaveComparison.h"
 #include "gui/input/InputPlayer.h"
-#include "qe/objects/GroupObject.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/state/BinaryWriter.h"
-#include "qe/world/Scene.h"
+#include "qe/world/Level.h"
 #include "qe/world/SceneView.h"
 #include "sound/NullSoundPort.h"
 #include "sound/SoundPort.h"
@@ -20,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -28,6 +28,15 @@ namespace game {
 namespace {
 
 constexpr size_t kFaultsTold = 8;
+const char* const kShownAfter = " | if ";
+const char* const kShownAfterEnd = " is shown after the save";
+
+// A line of the list: the text a fault holds, and an object that must be shown in the
+// loaded game for the line to hold ("TEXT | if PATH is shown after the save").
+struct SKnownLine {
+    std::string Text;
+    std::string ShownAfter;
+};
 
 struct SSaveCheck {
     bool Enabled = false;
@@ -36,15 +45,52 @@ struct SSaveCheck {
     // The start pictures of each mini-game's scene, by the guid of its block.
     std::map<uint64_t, std::vector<SObjectPicture>> Starts;
     std::set<std::string> Told;
-    // Faults known and not yet mended: a fault whose text holds one of these is told as
-    // known and fails nothing.
-    std::vector<std::string> Known;
+    // Faults not yet mended and the changes a load makes on purpose: a fault one of these
+    // holds is told as known and fails nothing.
+    std::vector<SKnownLine> Known;
+    std::function<void(CGameWindow&)> LoadFault;
 };
 
 SSaveCheck& Check()
 {
     static SSaveCheck check;
     return check;
+}
+
+// The line's text is in the fault, its pieces between "*" in their order with anything
+// between them.
+bool MatchesKnownLine(const std::string& fault, const std::string& line)
+{
+    size_t at = 0;
+    size_t piece = 0;
+    while (piece <= line.size()) {
+        const size_t end = std::min(line.find('*', piece), line.size());
+        const size_t found = fault.find(line.substr(piece, end - piece), at);
+        if (found == std::string::npos)
+            return false;
+        at = found + (end - piece);
+        piece = end + 1;
+    }
+    return true;
+}
+
+// shownAfter tells whether the object of a path is shown in the loaded game; null where
+// there is none, and a line that asks for one does not hold.
+bool IsKnown(const std::string& fault, const std::function<bool(const std::string&)>& shownAfter)
+{
+    const std::vector<SKnownLine>& known = Check().Known;
+    return std::any_of(known.begin(), known.end(), [&](const SKnownLine& line) {
+        return MatchesKnownLine(fault, line.Text) &&
+               (line.ShownAfter.empty() || (shownAfter && shownAfter(line.ShownAfter)));
+    });
+}
+
+bool IsKnownIn(CGameWindow& fresh, const std::string& fault)
+{
+    return IsKnown(fault, [&fresh](const std::string& path) {
+        const qe::CSceneObject* object = fresh.GetLevel()->FindObjectByPath(path.c_str());
+        return object && object->IsVisible();
+    });
 }
 
 // The open mini-games: those active on the scene on top.
@@ -81,97 +127,6 @@ CMinigame* FindByBlock(CMinigameHost& host, uint64_t guid)
     return nullptr;
 }
 
-void CollectGuids(const qe::CSceneObject& object, const std::string& parent, std::map<uint64_t, std::string>& out)
-{
-    const std::string path = parent + "/" + object.GetName().GetText();
-    out[object.GetGuid()] = path;
-    if (object.GetType() == qe::CSceneObject::TypeGroup)
-        for (const qe::CSceneObject* child : static_cast<const qe::CGroupObject&>(object).GetChildren())
-            if (child)
-                CollectGuids(*child, path, out);
-}
-
-void CollectGuids(const qe::CScene& scene, std::map<uint64_t, std::string>& out)
-{
-    for (const qe::CSceneObject* object : scene.GetObjects())
-        if (object)
-            CollectGuids(*object, scene.GetName().GetText(), out);
-}
-
-// The guid of the object whose saved state holds the byte at offset of the level block:
-// it comes right before the object's state word; 0 when no object's does.
-uint64_t ObjectAt(const std::map<uint64_t, std::string>& objects, const uint8_t* block, uint32_t offset)
-{
-    for (uint32_t back = 8; back <= 11 && back <= offset; ++back) {
-        uint64_t guid;
-        std::memcpy(&guid, block + offset - back, sizeof guid);
-        if (guid != 0 && objects.count(guid))
-            return guid;
-    }
-    return 0;
-}
-
-// The save the game writes of itself: the header of the save it was read from, its
-// blocks and their checksum, zeros up to the size.
-std::vector<uint8_t> SaveAgain(CGameWindow& game, const uint8_t* read, uint32_t size)
-{
-    qe::CBinaryWriter blocks;
-    blocks.Allocate(size);
-    game.WriteStateBlocks(blocks);
-    std::vector<uint8_t> save(size);
-    if (blocks.HasFailed() || kSaveHeaderSize + blocks.GetLength() + kSaveChecksumSize > size)
-        return save;
-    std::memcpy(save.data(), read, kSaveHeaderSize);
-    std::memcpy(save.data() + kSaveHeaderSize, blocks.GetData(), blocks.GetLength());
-    const uint32_t length = kSaveHeaderSize + blocks.GetLength();
-    const uint32_t crc = kt::core::Crc32(save.data(), length);
-    std::memcpy(save.data() + length, &crc, sizeof crc);
-    return save;
-}
-
-// The first byte where the blocks of two saves differ, told with the block and the object
-// whose state holds it; empty when they are alike.
-std::string FirstBlockDifference(const CGameWindow& game, const uint8_t* first, const uint8_t* second, uint32_t size)
-{
-    uint32_t levelSize;
-    std::memcpy(&levelSize, first + kSaveLevelSizeOffset, sizeof levelSize);
-    const size_t firstEnd = FindSaveChecksum(first, size, kSaveHeaderSize + levelSize);
-    const size_t secondEnd = FindSaveChecksum(second, size, kSaveHeaderSize + levelSize);
-    for (size_t at = kSaveHeaderSize; at < firstEnd || at < secondEnd; ++at) {
-        if (at < firstEnd && at < secondEnd && first[at] == second[at])
-            continue;
-        const uint32_t offset = static_cast<uint32_t>(at - kSaveHeaderSize);
-        if (offset >= levelSize)
-            return "the HUD and mini-game blocks differ at byte " + std::to_string(offset - levelSize) + " (" +
-                   std::to_string(firstEnd - kSaveHeaderSize - levelSize) + " and " +
-                   std::to_string(secondEnd - kSaveHeaderSize - levelSize) + " bytes)";
-        std::map<uint64_t, std::string> objects;
-        const qe::CLevel& level = *game.GetLevel();
-        for (uint32_t i = 0; i < level.GetSceneCount(); ++i)
-            CollectGuids(*level.GetScene(i), objects);
-        const uint64_t guid = ObjectAt(objects, first + kSaveHeaderSize, offset);
-        return "the level block differs at byte " + std::to_string(offset) +
-               (guid ? " (object " + objects[guid] + ")" : std::string());
-    }
-    return {};
-}
-
-// Saved again, the fresh game writes what it read. A load may settle what it read (a
-// mini-game that restarts sets its pictures anew, the held item is let go): then that
-// second save, loaded and saved once more, must stay as it is.
-std::string CheckSavedAgain(CGameWindow& fresh, const uint8_t* bytes, uint32_t size)
-{
-    const std::vector<uint8_t> second = SaveAgain(fresh, bytes, size);
-    if (FirstBlockDifference(fresh, bytes, second.data(), size).empty())
-        return {};
-    boost::intrusive_ptr<CGameWindow> again(new CGameWindow(CGameWindow::SBeside{}));
-    if (again->LoadForCheck(second.data(), size, "the second save of the save check") != CGameWindow::SaveLoaded)
-        return "saved again, the save does not load (the log says why)";
-    const std::vector<uint8_t> third = SaveAgain(*again, second.data(), size);
-    const std::string difference = FirstBlockDifference(*again, second.data(), third.data(), size);
-    return difference.empty() ? std::string() : "saved again and loaded, the game saves otherwise: " + difference;
-}
-
 // What the fresh game, read from bytes, does wrong; empty when nothing. open names the
 // mini-games open when the save was taken. An object that differs as a known fault says
 // is left for known (the first such) and the rest are still compared.
@@ -181,6 +136,8 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
 {
     if (fresh.LoadForCheck(bytes, size, "the snapshot of the save check") != CGameWindow::SaveLoaded)
         return open + "the save does not load (the log says why)";
+    if (Check().LoadFault)
+        Check().LoadFault(fresh);
     for (const auto& [guid, pictures] : expected) {
         CMinigame* minigame = FindByBlock(fresh.GetMinigameHost(), guid);
         if (!minigame || !minigame->GetScene())
@@ -196,7 +153,7 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
         view.SetScene(nullptr);
         for (const std::string& difference : differences) {
             const std::string fault = std::string(minigame->GetMinigameName()) + ": " + difference;
-            if (!IsKnownSaveCheckFault(fault))
+            if (!IsKnownIn(fresh, fault))
                 return fault;
             if (known.empty())
                 known = fault;
@@ -204,16 +161,29 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
     }
     if (!fresh.GetCursorItem().IsEmpty())
         return open + "the pointer holds an item after the save";
-    const std::string difference = CheckSavedAgain(fresh, bytes, size);
-    return difference.empty() ? difference : open + difference;
+    // Saved again, the game writes what it read, but for the changes the list names and
+    // the pictures of the mini-games that start again (held to their start pictures above
+    // while open).
+    std::vector<const qe::CScene*> restarted;
+    CMinigameHost& host = fresh.GetMinigameHost();
+    for (size_t i = 0; i < host.GetCreatedCount(); ++i)
+        if (!KeepsState(*host.GetCreated(i)))
+            restarted.push_back(host.GetCreated(i)->GetScene());
+    for (const std::string& difference : CompareSavedAgain(fresh, bytes, size, restarted)) {
+        const std::string fault = open + difference;
+        if (!IsKnownIn(fresh, fault))
+            return fault;
+        if (known.empty())
+            known = fault;
+    }
+    return {};
 }
 
 // The run fails with the first fault; the check goes on, so that the log holds each fault
 // the replay meets (each told once, and not too many).
-void Fail(const std::string& what, const char* input, const kt::core::CPoint& point)
+void Fail(const std::string& what, bool known, const char* input, const kt::core::CPoint& point)
 {
     SSaveCheck& check = Check();
-    const bool known = IsKnownSaveCheckFault(what);
     if (!known)
         check.Failed = true;
     if (check.Told.size() >= kFaultsTold || check.Told.count(what))
@@ -248,8 +218,16 @@ void ExpectSaveCheckFaults(const std::string& path)
     }
     std::string line;
     while (std::getline(file, line))
-        if (!line.empty() && line[0] != '#')
-            Check().Known.push_back(line);
+        if (!line.empty() && line[0] != '#') {
+            const size_t condition = line.find(kShownAfter);
+            const size_t end = line.rfind(kShownAfterEnd);
+            if (condition != std::string::npos && end != std::string::npos && end > condition)
+                Check().Known.push_back({line.substr(0, condition),
+                                         line.substr(condition + std::strlen(kShownAfter),
+                                                     end - condition - std::strlen(kShownAfter))});
+            else
+                Check().Known.push_back({line, std::string()});
+        }
 }
 
 void StopSaveCheck()
@@ -259,9 +237,12 @@ void StopSaveCheck()
 
 bool IsKnownSaveCheckFault(const std::string& fault)
 {
-    const std::vector<std::string>& known = Check().Known;
-    return std::any_of(known.begin(), known.end(),
-                       [&fault](const std::string& line) { return fault.find(line) != std::string::npos; });
+    return IsKnown(fault, nullptr);
+}
+
+void SetSaveCheckLoadFault(std::function<void(CGameWindow& fresh)> fault)
+{
+    Check().LoadFault = std::move(fault);
 }
 
 bool IsSaveCheckEnabled()
@@ -326,9 +307,9 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
         game.GetMinigameHost().ReceiveNewMinigames();
     }
     if (!failure.empty())
-        Fail(failure, input, point);
+        Fail(failure, false, input, point);
     else if (!known.empty())
-        Fail(known, input, point);
+        Fail(known, true, input, point);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/math/Vector2.h"
 
+#include <functional>
 #include <string>
 
 namespace game {
@@ -11,14 +12,19 @@ class CGameWindow;
 // would save it, is loaded into a fresh game beside the one being played. It must load;
 // the objects of the open mini-game must be at their start pictures (a mini-game that
 // restarts) or as they were (one that keeps its state in the save), with nothing left on
-// the pointer; and that game, saved again, must write what it read. Each fault is told
-// on standard error and in the log, and the program ends with a failure.
+// the pointer; and that game, saved again, must write what it read, block by block. Each
+// fault is told on standard error and in the log, and the program ends with a failure.
 void EnableSaveCheck(const std::string& replayName);
-// The faults not yet mended, one a line ("#" lines left out): a fault whose text holds a
-// line is told as known and fails nothing. A list that cannot be read fails the run.
+// The faults not yet mended and the changes a load makes on purpose, one a line ("#"
+// lines left out): a fault whose text holds a line ("*" in it stands for any text) is
+// told as known and fails nothing. A line "TEXT | if PATH is shown after the save" holds
+// only when that object is shown in the loaded game. A list that cannot be read fails
+// the run.
 void ExpectSaveCheckFaults(const std::string& path);
-// A fault's text holds a line of that list.
+// A fault's text holds a line of that list that asks for no object shown.
 bool IsKnownSaveCheckFault(const std::string& fault);
+// For tests: done to each fresh game right after it loaded, as a faulty load would.
+void SetSaveCheckLoadFault(std::function<void(CGameWindow& fresh)> fault);
 // Off again, its faults and start pictures forgotten.
 void StopSaveCheck();
 bool IsSaveCheckEnabled();

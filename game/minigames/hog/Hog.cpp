@@ -593,24 +593,47 @@ void CHog::SaveState(qe::CBinaryWriter& writer)
     }
 }
 
-bool CHog::LoadState(qe::CBinaryReader& reader)
+bool CHog::ReadSavedItems(qe::CBinaryReader& reader, std::vector<SSavedItem>& read) const
 {
     kt::core::CNameString88 tag;
     if (!reader.ReadName(tag) || !(tag == kStateTag) || reader.ReadInt32() != kStateVersion || reader.HasFailed())
         return false;
-    struct SRead {
-        bool Flying;
-        bool Found;
-        int32_t Parts;
-    };
-    std::vector<SRead> read;
     for (const CItem& item : m_Items) {
-        SRead r{reader.ReadBool32(), reader.ReadBool32(), reader.ReadInt32()};
+        SSavedItem saved{reader.ReadBool32(), reader.ReadBool32(), reader.ReadInt32()};
         // Saved from other scene data: its items do not fit these.
-        if (reader.HasFailed() || r.Parts < 0 || r.Parts > item.TotalParts)
+        if (reader.HasFailed() || saved.Parts < 0 || saved.Parts > item.TotalParts)
             return false;
-        read.push_back(r);
+        read.push_back(saved);
     }
+    return true;
+}
+
+bool CHog::DescribeState(qe::CBinaryReader& reader, std::vector<SStateField>& fields) const
+{
+    std::vector<SSavedItem> read;
+    if (!ReadSavedItems(reader, read))
+        return false;
+    for (size_t i = 0; i < m_Items.size(); ++i) {
+        const CItem& item = m_Items[i];
+        const SSavedItem& saved = read[i];
+        std::string value;
+        if (saved.Found)
+            value = "found";
+        else if (saved.Parts >= item.TotalParts)
+            value = saved.Flying ? "flying with all its parts" : "open with all its parts";
+        else
+            value = std::string(saved.Flying ? "flying" : "open") + " with " + std::to_string(saved.Parts) + " of " +
+                    std::to_string(item.TotalParts) + " parts";
+        fields.push_back({"item " + std::string(item.Object ? item.Object->GetPath().GetText() : "?"), value});
+    }
+    return true;
+}
+
+bool CHog::LoadState(qe::CBinaryReader& reader)
+{
+    std::vector<SSavedItem> read;
+    if (!ReadSavedItems(reader, read))
+        return false;
     m_Flights.clear();
     m_FoundCount = 0;
     for (size_t i = 0; i < m_Items.size(); ++i) {

@@ -76,6 +76,7 @@ public:
     void OnActivated() override;
     void SaveState(qe::CBinaryWriter& writer) override;
     bool LoadState(qe::CBinaryReader& reader) override;
+    bool DescribeState(qe::CBinaryReader& reader, std::vector<SStateField>& fields) const override;
 
     int GetItemCount() const { return static_cast<int>(m_Items.size()); }
     const CItem& GetItem(int index) const { return m_Items[static_cast<size_t>(index)]; }
@@ -95,6 +96,15 @@ public:
     qe::CSceneObject* GetLeaveArea() const { return m_LeaveArea; }
 
 private:
+    // An item's words in the save.
+    struct SSavedItem {
+        bool Flying;
+        bool Found;
+        int32_t Parts;
+    };
+    // Each item's words, read after the tag and the version; false for a state saved from
+    // other scene data.
+    bool ReadSavedItems(qe::CBinaryReader& reader, std::vector<SSavedItem>& read) const;
     void ResetItems();
     void ReadRewardParameter(const char* name, const char* value);
     void BuildItems();

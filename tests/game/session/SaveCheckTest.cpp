@@ -6,10 +6,14 @@
 #include "game/commands/RegisterCommands.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/RegisterMinigames.h"
+#include "game/hud/NotesNotepadTab.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
 #include "game/session/SaveCheck.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptStore.h"
+#include "qe/state/BinaryReader.h"
+#include "qe/state/BinaryWriter.h"
 #include "qe/world/Minigame.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace game {
 namespace {
@@ -68,6 +73,128 @@ TEST_F(SaveCheckTest, LeavesThePlayedGameAsItWas)
     EXPECT_EQ(ReadSaveBytes(), save);
 }
 
+// A load made to lose part of what was saved: the check fails and tells the block, the
+// part and what it lost; the game as played passes.
+TEST_F(SaveCheckTest, FailsForALoadThatLosesWhatWasSaved)
+{
+    using CPlay = std::function<void(CGameWindow&)>;
+    const CPlay nothing = [](CGameWindow&) {};
+    const CPlay withKey = [](CGameWindow& game) {
+        game.GetInventory().AddItem(game.GetLevel()->FindObjectByPath("desk_closeup/key"), false);
+    };
+    const CPlay withNote = [](CGameWindow& game) { game.GetHud().GetNotepad().AddNote("n1", "notes"); };
+    const CPlay recharging = [](CGameWindow& game) {
+        game.GetHud().GetHintButton().SetState(CHintButton::StateRecharging);
+    };
+    const CPlay holdingKey = [](CGameWindow& game) {
+        qe::CSceneObject* key = game.GetLevel()->FindObjectByPath("desk_closeup/key");
+        game.GetCursorItem().Take(key, key, true, 0.0f);
+    };
+    struct SCase {
+        const char* what;
+        CPlay play;
+        CPlay loseOnLoad;
+        const char* told; // empty: the check passes
+    };
+    const SCase cases[] = {
+        {"a game as played", withKey, nothing, ""},
+        {"an inventory item", withKey,
+         [](CGameWindow& fresh) {
+             fresh.GetInventory().RemoveItem(fresh.GetLevel()->FindObjectByPath("desk_closeup/key"));
+         },
+         "the HUD block's inventory differs at its byte 0 (desk_closeup/key before the save, not after)"},
+        {"a note", withNote,
+         [](CGameWindow& fresh) {
+             // The notes tab read back from the state of one that holds none.
+             CNotesNotepadTab empty;
+             qe::CBinaryWriter writer;
+             writer.Allocate(1024);
+             empty.SaveState(writer);
+             qe::CBinaryReader reader(writer.GetData(), writer.GetLength());
+             ASSERT_TRUE(fresh.GetHud().GetNotepad().GetNotesTab().LoadState(reader));
+         },
+         "the HUD block's notepad differs at its byte 194 (n1 before the save, not after)"},
+        {"the hint's charge", recharging, [](CGameWindow& fresh) { fresh.GetHud().GetHintButton().Reset(); },
+         "the HUD block's hint button (state and charge) differs at its byte 0 (its words 2, 0 before the save, 0, "
+         "0 after)"},
+        {"an item a script put on the pointer", holdingKey, nothing,
+         "the held item desk_closeup/key: held before the save, let go after it"},
+        {"a scene object shown", nothing,
+         [](CGameWindow& fresh) {
+             fresh.GetLevel()->FindObjectByPath("hall/candle")->AddStateFlags(qe::CSceneObject::StateHidden);
+         },
+         "the level block: object hall/candle: shown before, hidden after the save"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+        ASSERT_TRUE(window->InitLevel("level_01", nullptr));
+        c.play(*window);
+        SetSaveCheckLoadFault(c.loseOnLoad);
+        ::testing::internal::CaptureStderr();
+        CheckSave(*window, "press", {10, 10});
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        const std::string expected = c.told;
+        EXPECT_EQ(HasSaveCheckFailed(), !expected.empty()) << told;
+        EXPECT_NE(told.find(expected), std::string::npos) << told;
+        StopSaveCheck();
+        EnableSaveCheck("check.replay");
+    }
+}
+
+// A line may hold only while an object is shown in the loaded game: a change of the
+// candle passes with the key shown after the load, and fails with it hidden.
+TEST_F(SaveCheckTest, ALineThatAsksForAnObjectShownHoldsOnlyWithIt)
+{
+    const fs::path list = m_Folder / "known.txt";
+    WriteDiskFile(list, "the level block: object hall/candle: shown before, hidden after the save | if "
+                        "desk_closeup/key is shown after the save\n");
+    const auto hide = [](const char* path) {
+        return [path](CGameWindow& fresh) {
+            fresh.GetLevel()->FindObjectByPath(path)->AddStateFlags(qe::CSceneObject::StateHidden);
+        };
+    };
+    for (const bool keyShown : {true, false}) {
+        SCOPED_TRACE(keyShown ? "the key shown" : "the key hidden");
+        ExpectSaveCheckFaults(list.string());
+        boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+        ASSERT_TRUE(window->InitLevel("level_01", nullptr));
+        SetSaveCheckLoadFault([&](CGameWindow& fresh) {
+            hide("hall/candle")(fresh);
+            if (!keyShown)
+                hide("desk_closeup/key")(fresh);
+        });
+        ::testing::internal::CaptureStderr();
+        CheckSave(*window, "press", {10, 10});
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(HasSaveCheckFailed(), !keyShown) << told;
+        EXPECT_NE(told.find("object hall/candle: shown before, hidden after the save"), std::string::npos) << told;
+        StopSaveCheck();
+        EnableSaveCheck("check.replay");
+    }
+}
+
+// A load lets go of what a script put on the pointer, and the item is back in its place:
+// the list names it, and nothing else of the key differs.
+TEST_F(SaveCheckTest, AHeldItemLetGoIsTheListedChange)
+{
+    ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+    ASSERT_TRUE(window->InitLevel("level_01", nullptr));
+    qe::CSceneObject* key = window->GetLevel()->FindObjectByPath("desk_closeup/key");
+    window->GetCursorItem().Take(key, key, true, 0.0f);
+    ASSERT_TRUE(key->HasStateFlags(qe::CSceneObject::StateHidden));
+    ::testing::internal::CaptureStderr();
+    CheckSave(*window, "press", {10, 10});
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(HasSaveCheckFailed()) << told;
+    EXPECT_NE(told.find("met a known fault at "), std::string::npos) << told;
+    EXPECT_NE(told.find("after the press at (10, 10): the held item desk_closeup/key: held before the save, let go "
+                        "after it"),
+              std::string::npos)
+        << told;
+}
+
 // The demo's second level played by clicks, with the save check at every press and
 // release (the take-item popup flies only while drawn).
 class SaveCheckDemoTest : public test::DemoWindowFixture {
@@ -76,6 +203,7 @@ protected:
     {
         DemoWindowFixture::SetUp();
         EnableSaveCheck("search.replay");
+        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
     }
     void TearDown() override
     {
@@ -116,9 +244,10 @@ TEST_F(SaveCheckDemoTest, TheSearchEndsAndItsMedalOpensTheGate)
     EXPECT_FALSE(HasSaveCheckFailed());
 }
 
-// The list the replay runs use allows only what a street organ's load settles on
-// purpose, object by object; any other difference of the organ still fails.
-TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheStreetOrgansLoadSettles)
+// The list the replay runs use allows only what a search's and a street organ's load
+// settle on purpose, object by object and each in its own direction; any other
+// difference still fails.
+TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
 {
     ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
     ASSERT_FALSE(HasSaveCheckFailed());
@@ -129,25 +258,59 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheStreetOrgansLoadSettles)
     };
     const SCase cases[] = {
         {organ + "torch_area: hidden before, shown after the save", true},
-        {organ + "point_1_area: shown before, hidden after the save", true},
+        // Without a loaded game to look at, a line that asks for an object shown after the
+        // save does not hold.
+        {organ + "point_1_area: shown before, hidden after the save", false},
+        {organ + "point_4_area: shown before, hidden after the save", false},
         {organ + "point_2: shown before, hidden after the save", true},
         {organ + "flare_night: hidden before, shown after the save", true},
         {organ + "sword_cursor: held on the pointer before the save, hidden after it", true},
         {organ + "prince_at_bridge_day: hidden before, shown after the save", true},
         {organ + "bear_day: opacity 0.84, after the save 1.00", true},
-        // A marker shown, or a prop or the prince moved or lost, is no part of the settle.
+        // An area closed while its step is still ahead leaves the organ unfinishable.
+        {organ + "bear_area: shown before, hidden after the save", false},
+        {organ + "torch_area: shown before, hidden after the save", false},
+        {organ + "board_area_2: shown before, hidden after the save", false},
+        {organ + "area_sword: shown before, hidden after the save", false},
+        {organ + "point_4_area: hidden before, shown after the save", false},
+        {organ + "bridge_area: shown before, hidden after the save", false},
+        {organ + "cannon_area: shown before, hidden after the save", false},
+        // A marker shown, or a prop or the prince moved, lost or faded, is no part of the
+        // settle.
         {organ + "point_2: hidden before, shown after the save", false},
         {organ + "point_1: at (300.0, 200.0), after the save at (310.0, 200.0)", false},
         {organ + "gate_day: shown before, hidden after the save", false},
         {organ + "owl_night: hidden before, shown after the save", false},
         {organ + "bear_day: shown before, hidden after the save", false},
+        {organ + "bear_day: opacity 1.00, after the save 0.50", false},
         {organ + "prince_at_bridge_day: shown before, hidden after the save", false},
         {organ + "day: another picture after the save", false},
         {organ + "torch: at (100.0, 50.0), after the save at (112.0, 50.0)", false},
         {"with minigame_street_organ open: the pointer holds an item after the save", false},
-        {"with minigame_street_organ open: saved again and loaded, the game saves otherwise: the level block "
-         "differs at byte 40 (object street_organ_closeup/torch_area)",
+        {"with minigame_street_organ open: the level block: the scripts' states differ at byte 40", false},
+        // The search's item in flight lands found, and the last one hands over the reward.
+        {"with hog open: hog: item shelf/hog2_cup: flying with all its parts before, found after the save", true},
+        {"with hog open: hog: item shelf/hog2_cup: found before, open with all its parts after the save", false},
+        {"with hog open: hog: item shelf/hog2_cup: flying with 1 of 2 parts before, found after the save", false},
+        {"with hog open: the HUD block's inventory differs at its byte 0 (shelf/medal after the save, not before)",
+         true},
+        {"with hog open: the HUD block's inventory differs at its byte 0 (shelf/medal before the save, not after)",
          false},
+        {"the HUD block's inventory differs at its byte 0 (shelf/medal after the save, not before)", false},
+        // The town hall clock, starting again, closes the marks of its doors on the wall.
+        {"with minigame_town_hall open: the level block: object workshop_c/clock_open/1: shown before, hidden after "
+         "the save",
+         true},
+        {"the level block: object workshop_c/clock_open/1: hidden before, shown after the save", false},
+        {"the level block: object workshop_c/town_hall_done: shown before, hidden after the save", false},
+        // The forcers, starting again, give back the spanner used on them.
+        {"with minigame_forces open: the HUD block's inventory differs at its byte 0 (workshop_a/spanner after the "
+         "save, not before)",
+         true},
+        {"with minigame_forces open: the HUD block's inventory differs at its byte 0 (workshop_a/spanner before the "
+         "save, not after)",
+         false},
+        {"the HUD block's notepad differs at its byte 194 (n1 before the save, not after)", false},
         {"minigame_shooting_range: object shooting_range_closeup/scope_red: at (512.0, 384.0), after the save at "
          "(500.0, 300.0)",
          true},
