@@ -1,5 +1,7 @@
 #include "platform/dialog/BoxProcess.h"
 
+#include "platform/dialog/BoxLines.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -37,6 +39,8 @@ enum : int { ExitOk = 10, ExitCancel = 11, ExitNotShown = 12 };
 constexpr char kOkCancel = 'c';
 // How often the end of a box process is looked for where it cannot be waited on.
 constexpr int kExitPollMilliseconds = 100;
+// The widest line of a box's message, in characters: narrower than the smallest screen.
+constexpr size_t kBoxLineWidth = 72;
 
 const int kEndSignals[] = {SIGTERM, SIGINT};
 
@@ -99,7 +103,7 @@ std::string ReadWords()
         ::_exit(ExitNotShown);
     const bool okCancel = words[0] == kOkCancel;
     const std::string caption = words.substr(1, captionEnd - 1);
-    const std::string message = words.substr(captionEnd + 1);
+    const std::string message = WrapBoxLines(words.substr(captionEnd + 1), kBoxLineWidth);
     const SDL_MessageBoxButtonData okCancelButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ExitCancel, "Cancel"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ExitOk, "Ok"},
