@@ -7,6 +7,7 @@
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
 #include "game/hud/ReplicaWindow.h"
+#include "game/minigames/MinigameNeedsCheck.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
@@ -39,6 +40,12 @@ void CMinigame::Complete()
         return;
     m_Completed = true;
     qe::CMinigameBase::Complete();
+}
+
+bool CMinigame::AcceptsItsScene()
+{
+    const IPlayServices* play = GetPlay();
+    return CheckMinigameNeeds(*this, play ? play->GetDifficulty() : DifficultyNotChosen);
 }
 
 IPlayServices* CMinigame::GetPlay() const

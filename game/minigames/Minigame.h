@@ -39,6 +39,9 @@ public:
 
     // Solved: tells the block once, however often it is called.
     void Complete() override;
+    // Its scene holds what it binds by name and its parameters leave something to solve
+    // or a skip; otherwise one error line says why and it never opens.
+    bool AcceptsItsScene() override;
 
     // The mini-game's scene became the top view (shown by view) / stopped being it.
     virtual void Activate(qe::CSceneView* view) { m_View = view; }

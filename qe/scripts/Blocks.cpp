@@ -634,6 +634,9 @@ void CMinigameBlock::Open()
     m_OwnsMinigame = m_Minigame && !received;
     if (m_Minigame)
         m_Minigame->Init();
+    else if (factory.IsRegistered(m_Record->Minigame.GetText()))
+        // Made none, or the one made refused its scene: nothing is open, nothing to hint at.
+        GetSceneScripts()->UpdateMinigame(this, false);
 }
 
 void CMinigameBlock::Forget()

@@ -95,6 +95,11 @@ CMinigameBase* CMinigameFactory::Create(scripts::CMinigameBlock* block, const ch
     if (!minigame)
         return nullptr;
     minigame->SetBlock(block);
+    if (!minigame->AcceptsItsScene()) {
+        minigame->SetBlock(nullptr);
+        delete minigame;
+        return nullptr;
+    }
     if (m_Callback)
         m_Callback(name, minigame, m_UserData);
     return minigame;

@@ -26,6 +26,10 @@ public:
 
     // Once, right after creation; reads the parameters.
     virtual void Init() = 0;
+    // Asked once its block is bound, before anyone else sees it: whether its block's
+    // scene and parameters give it what it binds and something to solve. One that says
+    // no (and says why) is deleted unopened, and its block stays as if never opened.
+    virtual bool AcceptsItsScene() { return true; }
     // Solved: the block becomes done at its next update.
     virtual void Complete();
     // Where a hint for the item points inside the mini-game; null for none.
@@ -70,7 +74,8 @@ public:
     bool HasCreatedCallback() const { return m_Callback != nullptr; }
     void* GetCreatedCallbackUserData() const { return m_UserData; }
     // A new mini-game bound to the block and handed to the receiver; null (after the
-    // "Error" box) for an unregistered name or when the creator makes none.
+    // "Error" box) for an unregistered name, when the creator makes none, or when the
+    // mini-game does not accept its block's scene.
     CMinigameBase* Create(scripts::CMinigameBlock* block, const char* name);
 
 private:

@@ -1,5 +1,7 @@
 #include "tools/quest/QuestLint.h"
 
+#include "tools/quest/MinigameLint.h"
+
 #include "qe/dump/Guid.h"
 #include "qe/dump/QuestXml.h"
 #include "qe/scripts/ScriptDumpFormat.h"
@@ -54,7 +56,7 @@ class CQuestLint {
 public:
     explicit CQuestLint(const CSettingsGroup& document) : m_Xml(document) {}
 
-    std::vector<std::string> Run()
+    std::vector<SQuestFinding> Run()
     {
         for (const CSettingsGroup* level : m_Xml.GetLevels())
             Level(*level);
@@ -62,7 +64,7 @@ public:
     }
 
 private:
-    void Report(const std::string& text) { m_Found.push_back(text); }
+    void Report(const std::string& text) { m_Found.push_back({false, text}); }
 
     void Name(const char* where, const char* what, const char* text)
     {
@@ -101,12 +103,13 @@ private:
         bool start = false;
         m_Scenes.clear();
         for (const CSettingsGroup* scene : CQuestXml::GetScenes(level)) {
-            SSceneObjects& names = m_Scenes[CQuestXml::Text(*scene, "id")];
+            SSceneIndex& names = m_Scenes[CQuestXml::Text(*scene, "id")];
             if (const CSettingsGroup* objects = m_Xml.FindContentPart(*scene, "objects")) {
                 for (const auto& object : objects->GetChildren()) {
-                    std::set<std::string>& children = names[CQuestXml::Text(*object, "id")];
+                    SIndexedObject& indexed = names[CQuestXml::Text(*object, "id")];
+                    indexed.Kind = object->GetName().GetText();
                     for (const auto& child : object->GetChildren())
-                        children.insert(CQuestXml::Text(*child, "id"));
+                        indexed.Children.emplace(CQuestXml::Text(*child, "id"), child->GetName().GetText());
                 }
             }
         }
@@ -186,6 +189,8 @@ private:
             for (const char* attribute : {"id", "object", "active_object", "scene", "minigame"})
                 Attribute(where, *block, attribute);
             BlockTargets(where, *block);
+            if (CQuestXml::IsNamed(*block, "minigame_block"))
+                LintMinigameBlock(where + " (guid \"" + text + "\")", *block, m_Scene, m_Scenes, m_Found);
             for (const auto& part : block->GetChildren()) {
                 const char* name = part->GetName().GetText();
                 if (IsInputList(name)) {
@@ -229,7 +234,7 @@ private:
         if (dot == std::string::npos)
             return found->second.count(rest) != 0;
         const auto parent = found->second.find(rest.substr(0, dot));
-        return parent != found->second.end() && parent->second.count(rest.substr(dot + 1)) != 0;
+        return parent != found->second.end() && parent->second.Children.count(rest.substr(dot + 1)) != 0;
     }
 
     void BlockTargets(const std::string& where, const CSettingsGroup& block)
@@ -350,16 +355,15 @@ private:
     }
 
     CQuestXml m_Xml;
-    std::vector<std::string> m_Found;
-    // Per scene of the level being checked: top-level object names and their children.
-    using SSceneObjects = std::map<std::string, std::set<std::string>>;
-    std::map<std::string, SSceneObjects> m_Scenes;
+    std::vector<SQuestFinding> m_Found;
+    // Per scene of the level being checked: top-level objects and their children.
+    SLevelIndex m_Scenes;
     std::string m_Scene; // the scene whose scripts are being checked
 };
 
 } // namespace
 
-std::vector<std::string> LintQuestXml(const CSettingsGroup& document)
+std::vector<SQuestFinding> LintQuestXml(const CSettingsGroup& document)
 {
     return CQuestLint(document).Run();
 }

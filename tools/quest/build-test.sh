@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the quest dumps of small game folders with ktquest: the authoring traps it
-# reports, --strict refusing them, and the listing of what it wrote.
+# reports, --strict refusing them, and the listing of what it wrote; then the demo's quest,
+# which passes, and a copy of it whose garden well opens a keys puzzle with nothing of it
+# in the garden, which fails whatever the options.
+# Usage: build-test.sh <path of ktquest> <demo folder>
 set -euo pipefail
 tool=$1
+demo=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -114,4 +118,69 @@ if "$tool" list "$work/cut.bindump" >/dev/null 2>"$work/err"; then
   exit 1
 fi
 grep -q 'cut.bindump is damaged' "$work/err"
+# The demo passes, strictly.
+mkdir -p "$work/demo/properties"
+cp "$demo/properties/quest.xml" "$work/demo/properties/"
+"$tool" build --strict "$work/demo" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the demo's quest fails" >&2; exit 1; }
+
+# The garden's well opening the keys puzzle in the garden itself: an error naming the
+# block, its scene and what the keys puzzle binds there, and nothing written even
+# without --strict.
+rm "$work/demo/properties/"*.bindump
+sed -i 's|<environment_block guid="bWell"|<minigame_block guid="bKeys" id="keys_puzzle" minigame="minigame_keys"><unblock_inputs><in guid="bWell"/></unblock_inputs></minigame_block>\n&|' \
+  "$work/demo/properties/quest.xml"
+grep -q 'guid="bKeys"' "$work/demo/properties/quest.xml"
+if "$tool" build "$work/demo" >/dev/null 2>"$work/err"; then
+  echo "a mini-game block whose scene lacks its objects was accepted" >&2
+  exit 1
+fi
+expected='ktquest: error: level "level_02", scene "garden", minigame_block "keys_puzzle" (guid "bKeys"): mini-game "minigame_keys" binds what scene "garden" lacks: areas (group), blue_1 (group), red_1 (group), blue_2 (group), red_2 (group), blue_3 (group), red_3 (group), blue_4 (group), red_4 (group), blue_5 (group), red_5 (group), blue_6 (group), red_6 (group), keys (image), clip_open (clip) and clip_close (clip)'
+grep -qxF "$expected" "$work/err" || { cat "$work/err" >&2; echo "no error naming bKeys, garden and what it lacks" >&2; exit 1; }
+grep -qF 'has nothing to solve: its "win_key" "" is no key 1 to 6 on the wheel' "$work/err"
+grep -qF '"bKeys"): mini-game "minigame_keys" reads skip times and is given none' "$work/err"
+grep -q 'nothing written$' "$work/err"
+test ! -e "$work/demo/properties/quest.bindump"
+
+# What the parameters make checkable, block by block: each case's arguments on a scene
+# that holds the puzzle's objects, and the finding expected (empty: none).
+keys_objects=""
+areas=""
+for k in 1 2 3 4 5 6; do
+  lights=""
+  for p in 1 2 3 4 5 6; do lights+="<image id=\"$p\" guid=\"i$k$p\" image_id=\"x\"/>"; done
+  keys_objects+="<group id=\"blue_$k\" guid=\"b$k\">$lights</group><group id=\"red_$k\" guid=\"r$k\">$lights</group>"
+  areas+="<area id=\"$k\" guid=\"a$k\"><point offset=\"0 0\"/><point offset=\"1 1\"/><point offset=\"0 1\"/></area>"
+done
+keys_objects+="<group id=\"areas\" guid=\"ar\">$areas</group><image id=\"keys\" guid=\"w\" image_id=\"x\"/>"
+keys_objects+="<clip id=\"clip_open\" guid=\"co\" clip_id=\"x\"/><clip id=\"clip_close\" guid=\"cc\" clip_id=\"x\"/>"
+skips='<a key="skip_casual_time" value="1000"/><a key="skip_expert_time" value="2000"/>'
+check_case() { # name, minigame, arguments, objects, expected text or "" for none
+  mkdir -p "$work/$1/properties"
+  cat >"$work/$1/properties/quest.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<quest><Structure><level id="one"><scene id="lock" guid="S" flags="1" size="640 480" work_area="0 0 640 480"/></level></Structure>
+<scene_content guid="S"><objects>$4</objects><scripts>
+<minigame_block guid="bM" id="puzzle" minigame="$2"><arguments>$3</arguments></minigame_block></scripts></scene_content></quest>
+XML
+  "$tool" build "$work/$1" >/dev/null 2>"$work/err" || true
+  if [ -z "$5" ]; then
+    [ ! -s "$work/err" ] || { cat "$work/err" >&2; echo "$1: unexpected findings" >&2; exit 1; }
+  else
+    grep -qF "$5" "$work/err" || { cat "$work/err" >&2; echo "$1: missing: $5" >&2; exit 1; }
+  fi
+}
+check_case keys_ok minigame_keys "<a key=\"win_key\" value=\"4\"/>$skips" "$keys_objects" ""
+check_case keys_off_wheel minigame_keys "<a key=\"win_key\" value=\"7\"/>$skips" "$keys_objects" \
+  'ktquest: error: level "one", scene "lock", minigame_block "puzzle" (guid "bM"): mini-game "minigame_keys" has nothing to solve: its "win_key" "7" is no key 1 to 6 on the wheel'
+check_case keys_no_skip minigame_keys '<a key="win_key" value="4"/>' "$keys_objects" \
+  'ktquest: warning: level "one", scene "lock", minigame_block "puzzle" (guid "bM"): mini-game "minigame_keys" reads skip times and is given none'
+check_case keys_wrong_kind minigame_keys "<a key=\"win_key\" value=\"4\"/>$skips" "${keys_objects/<image id=\"keys\"/<clip id=\"keys\"}" \
+  'lacks: keys (image)'
+check_case cash_twice minigame_cash "<a key=\"win_combination\" value=\"3303\"/>$skips" "" \
+  'its "win_combination" "3303" cannot be keyed in'
+check_case search_no_reward hog '<a key="index" value="2"/>' '<image id="hog2_cup" guid="c" image_id="x"/>' \
+  'mini-game "hog" has nothing to solve: it names no reward'
+check_case search_nothing_to_find hog '<a key="index" value="3"/><a key="item1" value="medal"/>' '<image id="hog2_cup" guid="c" image_id="x"/><group id="medal" guid="m"/>' \
+  'lacks: an object named with "hog3_"'
+check_case unknown minigame_kites "" "" 'no mini-game "minigame_kites" is registered by the game'
 echo "ktquest ok"

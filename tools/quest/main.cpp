@@ -1,8 +1,9 @@
 // ktquest: the quest dumps of a game folder, for content authors.
 //   ktquest build [--strict] <folder>  properties/quest.xml -> properties/quest.bindump and
 //                                      properties/quest_script.bindump, built by the game's
-//                                      own builders; authoring traps are reported, and with
-//                                      --strict they fail the build (nothing is written)
+//                                      own builders; authoring traps are reported, errors
+//                                      (a quest that cannot be finished) fail the build, and
+//                                      with --strict so do warnings (nothing is written)
 //   ktquest list <dump>                every record of a quest or script dump
 #include "core/settings/SettingsGroup.h"
 #include "qe/dump/QuestDump.h"
@@ -48,18 +49,26 @@ int Build(const char* folder, bool strict)
         std::fprintf(stderr, "ktquest: %s cannot be read\n", qe::kQuestXmlFile);
         return 1;
     }
-    const std::vector<std::string> traps = tools::LintQuestXml(document);
-    for (const std::string& trap : traps)
-        std::fprintf(stderr, "ktquest: warning: %s\n", trap.c_str());
+    const std::vector<tools::SQuestFinding> findings = tools::LintQuestXml(document);
+    size_t errors = 0;
+    for (const tools::SQuestFinding& finding : findings) {
+        std::fprintf(stderr, "ktquest: %s: %s\n", finding.IsError ? "error" : "warning", finding.Text.c_str());
+        errors += finding.IsError ? 1 : 0;
+    }
 
     qe::CQuestStructure quest;
     quest.BuildFromXml();
     qe::scripts::CScriptStore scripts;
     scripts.BuildFromXml();
     const int logged = log.Drain();
-    if (strict && (!traps.empty() || logged > 0)) {
+    // An error is a quest the player cannot finish: never written, strict or not.
+    if (errors > 0) {
+        std::fprintf(stderr, "ktquest: %zu errors; nothing written\n", errors);
+        return 1;
+    }
+    if (strict && (!findings.empty() || logged > 0)) {
         std::fprintf(stderr, "ktquest: %zu authoring problems; nothing written (--strict)\n",
-                     traps.size() + size_t(logged));
+                     findings.size() + size_t(logged));
         return 1;
     }
     if (!quest.SaveDump() || !scripts.SaveDump()) {

@@ -6,7 +6,8 @@
 # finds the garden's gate locked. A third run ends the first level by the key on the
 # hall's door and, led by the hint to the shelf, solves the second level's hidden-object
 # search; its medal opens the gate, and the closing scene ends the game, which deletes
-# the save, before the main menu.
+# the save, before the main menu. A player who looks into the garden's well on the way
+# still ends the level so.
 # Checks the scenes shown, the saves and the frames, and that two runs of one replay give
 # the same frame; the first run keeps OpenAL's mix, where the cutscene's sound must be heard.
 # Usage: play_e2e.sh <path of adventure> <path of ktreplay> <replays folder> <path of kt_wave_tone>
@@ -88,6 +89,17 @@ game_lines | grep -qx "hint: shelf_hog at 800, 175" || fail "search: the hint di
 game_lines | grep -qx "cutscene the_end starts: 1 videos" || fail "search: no closing scene: $(game_lines)"
 [ "$(pixel "$tmp/search.ppm" 512 300)" = "231 241 231" ] || fail "search: no light through the gate: $(pixel "$tmp/search.ppm" 512 300)"
 [ "$(pixel "$tmp/search.ppm" 150 300)" = "30 41 31" ] || fail "search: no gate's wing: $(pixel "$tmp/search.ppm" 150 300)"
+# A player who first looks into the garden's well (175, 575) hears a remark and goes on:
+# nothing opens there, the hint still leads to the shelf, and the medal still opens the gate.
+grep -v '^#' "$replays/key_and_search.txt" |
+  awk 'NF && $1 == 5600 { print "5600 move 175 575"; print "5700 down 175 575 left"; print "5800 up 175 575 left" }
+       NF { if ($1 >= 5600) $1 += 4000; print }' >"$tmp/well_first.txt"
+into_play choose 2500 "$tmp/well_first.txt" | replay_file well
+run well "$tmp/well.replay"
+[ "$(game_lines | grep -E '^(level|on top)')" = "$expected" ] || fail "well: scenes shown: $(game_lines)"
+game_lines | grep -qx "hint: shelf_hog at 800, 175" || fail "well: the hint did not lead to the shelf: $(game_lines | grep hint)"
+game_lines | grep -qx "cutscene the_end starts: 1 videos" || fail "well: the medal did not open the gate: $(game_lines)"
+! grep -aE "minigame_keys|not opened|Can.t find object" "$log" || fail "well: the well reached a mini-game"
 # Once found, the search's things are gone from the garden's view of the shelf too: its
 # board shows where the cup stood, while the medal is about to be taken from the inventory.
 grep -v '^#' "$replays/key_and_search.txt" | awk 'NF && $1 <= 14200' >"$tmp/found_moves.txt"

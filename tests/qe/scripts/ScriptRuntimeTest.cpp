@@ -139,31 +139,24 @@ TEST_F(ScriptRuntimeTest, DemoQuestWalk)
     }
 }
 
-// The second level: the well opens the keys puzzle, whose solving finishes its block;
-// the gate stays shut without the search's medal, which it takes to start the closing scene.
+// The second level: the well answers with a remark as often as it is looked into and
+// opens nothing; the gate stays shut without the search's medal, which it takes to start
+// the closing scene.
 TEST_F(ScriptRuntimeTest, DemoQuestSecondLevel)
 {
-    struct SPuzzle : CMinigameBase {
-        void Init() override {}
-        CSceneObject* GetHintTarget(const char*) override { return nullptr; }
-        void Skip() override { Complete(); }
-    };
-    CMinigameFactory::Instance().Register("minigame_keys", [] { return new SPuzzle(); });
     Make(kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"), "level_02");
     Frame();
-    auto* keys = BlockAs<scripts::CMinigameBlock>("bKeys");
-    EXPECT_EQ(keys->GetMinigame(), nullptr);
-    ASSERT_TRUE(Click("garden", 150, 550));
-    ASSERT_NE(keys->GetMinigame(), nullptr);
-    keys->GetMinigame()->Complete();
-    Frame();
-    EXPECT_TRUE(keys->IsDone());
+    for (int look = 0; look < 2; ++look) {
+        ASSERT_TRUE(Click("garden", 150, 550));
+        Frame();
+    }
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"say", "say"}));
+    EXPECT_EQ(Calls[1].Arguments, (std::vector<std::string>{"120"}));
+    Calls.clear();
     EXPECT_FALSE(Click("garden", 500, 400));
     EXPECT_TRUE(CallNames().empty());
     ASSERT_TRUE(Click("garden", 500, 400, "shelf/medal"));
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"remove"}));
-    m_Level.reset();
-    CMinigameFactory::Instance().Unregister("minigame_keys");
 }
 
 TEST_F(ScriptRuntimeTest, DependantsAcrossScenesAndOfThemselves)

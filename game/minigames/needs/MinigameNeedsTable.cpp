@@ -1,0 +1,536 @@
+// Every registered mini-game's needs: what its Init binds by name in its block's scene and
+// what its parameters must give it. A mini-game whose binding changes changes here too:
+// the puzzles' tests open them on scenes that hold exactly what is listed here.
+#include "game/minigames/needs/MinigameNeedsTable.h"
+
+#include "game/minigames/needs/NeedsBuilder.h"
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace game::needs {
+namespace {
+
+constexpr ENeededKind kArea = ENeededKind::Area;
+constexpr ENeededKind kGroup = ENeededKind::Group;
+constexpr ENeededKind kImage = ENeededKind::Image;
+constexpr ENeededKind kClip = ENeededKind::Clip;
+constexpr ENeededKind kVideo = ENeededKind::Video;
+constexpr ENeededKind kAny = ENeededKind::Any;
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The names read word by word as the swap puzzles read them (a short list repeats its
+// last word), each of the pieces exactly once.
+bool NamesEachPieceOnce(const std::string* text, const std::vector<std::string>& pieces)
+{
+    if (!text)
+        return false;
+    std::vector<std::string> names;
+    std::string rest = *text;
+    while (names.size() < pieces.size()) {
+        const size_t blank = rest.find(' ');
+        if (blank == std::string::npos) {
+            names.resize(pieces.size(), rest);
+            break;
+        }
+        names.push_back(rest.substr(0, blank));
+        rest.erase(0, blank + 1);
+    }
+    const std::set<std::string> named(names.begin(), names.end());
+    return named == std::set<std::string>(pieces.begin(), pieces.end());
+}
+
+void Hog(CNeedsBuilder& b)
+{
+    int index = 0;
+    const int at = b.IndexHolding("index");
+    if (at >= 0 && !CNeedsBuilder::ToNumber(b.Parameters()[static_cast<size_t>(at)].second, -99999, 99999, index))
+        b.Fault("its index \"" + b.Parameters()[static_cast<size_t>(at)].second + "\" is no number");
+    b.NameHolds("hog" + std::to_string(index) + "_");
+    bool reward = false;
+    for (const auto& [name, value] : b.Parameters()) {
+        if (name.find("leave_area") != std::string::npos) {
+            b.Object(value, kAny);
+        } else if (name.find("item1") != std::string::npos) {
+            b.Object(value, kAny);
+            reward = true;
+        } else if (name.find("item_composite") != std::string::npos) {
+            b.PathObject(value, kAny);
+            reward = true;
+        }
+    }
+    if (!reward)
+        b.Fault("it names no reward (\"item1\" or \"item_composite\")");
+}
+
+void Belts(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    // A pulley, its turning clip and its glow are children of "pulleys" or "pulleys_big".
+    for (int n = 1; n <= 11; ++n) {
+        const std::string number = std::to_string(n);
+        b.ChildOfEither("pulleys", "pulleys_big", number, kImage);
+        b.ChildOfEither("pulleys", "pulleys_big", number + "_anim", kClip);
+        b.ChildOfEither("pulleys", "pulleys_big", number + "_glow", kImage);
+    }
+    const std::string* order = b.Value("pulleys_order");
+    const std::vector<std::string> steps = order ? Words(*order) : std::vector<std::string>();
+    int pulley = 0;
+    bool numbers = !steps.empty();
+    for (const std::string& step : steps)
+        numbers = numbers && CNeedsBuilder::ToNumber(step, 1, 11, pulley);
+    if (!numbers)
+        b.Fault("its \"pulleys_order\" is no list of pulleys 1 to 11");
+}
+
+void Books(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("books", "book", 1, 15, kImage);
+    b.Children("books", "book", 1, 15, kImage, "_push");
+    b.Children("areas", "area", 1, 15, kArea);
+    b.Children("signs_light", "light_", 1, 15, kImage);
+    b.Children("books_light", "light_", 1, 15, kClip);
+}
+
+void Cash(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("buttons", "up_", 0, 9, kImage);
+    b.Children("buttons", "down_", 0, 9, kImage);
+    b.Children("number", "", 0, 9, kImage);
+    b.Children("areas", "", 0, 9, kArea);
+    b.Children("clips", "", 0, 9, kClip);
+    b.Object("clip_win", kClip);
+    // A pressed key stays down: each digit can be keyed in once.
+    const std::string* combination = b.Value("win_combination");
+    bool keyable = combination && !combination->empty() && combination->size() <= 10;
+    for (size_t i = 0; keyable && i < combination->size(); ++i) {
+        const char c = (*combination)[i];
+        keyable = c >= '0' && c <= '9' && combination->find(c) == i;
+    }
+    if (!keyable)
+        b.Fault("its \"win_combination\" \"" + (combination ? *combination : std::string()) +
+                "\" cannot be keyed in (each digit at most once)");
+}
+
+void Chessboard(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("in", "", 1, 12, kImage);
+    b.Children("in", "shadow_", 1, 12, kImage);
+    b.Children("out", "", 1, 12, kImage);
+    b.Children("out_areas", "", 1, 12, kArea);
+    b.Children("glows", "", 1, 12, kImage);
+    b.Object("active_area", kArea);
+}
+
+void CircusOffice(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("thimbles", "thimble_", 1, 3, kImage);
+    b.Numbered("slot_", 1, 3, kArea);
+    b.Numbered("video_open_", 1, 3, kVideo);
+    b.Object("ball", kImage);
+    b.Object("video_shuffle_l", kVideo);
+    b.Object("video_shuffle_r", kVideo);
+    b.Object("video_cover", kVideo);
+    b.Object("thimble_down", kImage);
+    int guesses = 0;
+    const std::string* count = b.Value("need_guess_count");
+    if (count && CNeedsBuilder::ToNumber(*count, 0, 1000, guesses))
+        b.Numbered("check", 1, guesses, kImage);
+}
+
+void ControlPanel(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    for (const char* group : {"green", "lilac", "terminals", "glows"})
+        b.Children(group, "", 1, 14, kImage);
+    b.Children("areas", "", 1, 14, kArea);
+    b.Object("clip_electric_sparks", kClip);
+    b.Children("levers", "", 1, 3, kImage);
+    b.Children("arrows", "", 1, 5, kClip);
+}
+
+void Corridor(CNeedsBuilder& b)
+{
+    for (const char* side : {"left_females_", "right_females_"}) {
+        b.Numbered(side, 1, 4, kAny);
+        b.Numbered(side, 1, 4, kAny, "shadow");
+        b.Object(std::string(side) + "area", kAny);
+    }
+    b.Numbered("bust_", 1, 2, kAny);
+    b.Numbered("bust_", 1, 2, kAny, "_area");
+}
+
+void Evidence(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Object("loupe", kImage);
+    for (const char* group : {"loupe_original", "loupe_evidence", "evidence", "glows"})
+        b.Children(group, "", 1, 15, kImage);
+    b.Children("areas_original", "", 1, 15, kArea);
+}
+
+void Forces(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    for (const char* group : {"forcers_up", "forcers_down", "glows", "valves"})
+        b.Children(group, "", 1, 6, kClip);
+    b.Children("areas", "", 1, 6, kArea);
+    b.Object("groove_glow", kClip);
+    b.Object("key_area", kArea);
+    for (const char* clip : {"clip_spanner", "clip_dark_smoke", "clip_forcers_block"})
+        b.Object(clip, kClip);
+    const std::string* key = b.Value("key_object");
+    if (key && key->find('/') != std::string::npos)
+        b.PathObject(*key, kAny);
+    else
+        b.Fault("its \"key_object\" names no \"scene/object\" for the key that stops the forcers");
+}
+
+void Fountain(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("pipes", "", 1, 31, kImage);
+    b.Children("pipes_shadows", "", 1, 31, kImage);
+    b.Children("areas", "", 1, 31, kArea);
+}
+
+void FrontDoor(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("coins", "coin_", 1, 6, kImage);
+    b.Children("backlights", "backlight_", 1, 6, kImage);
+    b.Numbered("slot_", 1, 6, kArea);
+    const std::string* order = b.Value("final_coins_order");
+    const std::vector<std::string> coins = order ? Words(*order) : std::vector<std::string>();
+    const std::set<std::string> named(coins.begin(), coins.end());
+    if (coins.size() != 6 || named != std::set<std::string>{"coin_1", "coin_2", "coin_3", "coin_4", "coin_5", "coin_6"})
+        b.Fault("its \"final_coins_order\" names no order of coin_1 to coin_6");
+}
+
+void Gears(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Numbered("gear_static", 1, 3, kImage);
+    b.Numbered("gear", 1, 3, kClip);
+    b.Numbered("area_", 1, 3, kArea);
+    b.Object("gear_static_last", kImage);
+    b.Object("gear_last", kClip);
+    b.Numbered("static_area_", 1, 2, kArea);
+    b.Children("pivots", "area_", 1, 20, kArea);
+    b.Object("gears_store_area", kArea);
+    b.Object("begin_rotating_area", kArea);
+    b.Object("background_active", kClip);
+    const std::string* pivots = b.Value("gear_pivots");
+    const std::vector<std::string> axles = pivots ? Words(*pivots) : std::vector<std::string>();
+    std::set<int> distinct;
+    for (const std::string& axle : axles) {
+        int number = 0;
+        if (CNeedsBuilder::ToNumber(axle, 1, 20, number))
+            distinct.insert(number);
+    }
+    if (axles.size() != 3 || distinct.size() != 3)
+        b.Fault("its \"gear_pivots\" gives no three different axles 1 to 20");
+}
+
+void GraveyardDoor(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    for (int ring = 1; ring <= 3; ++ring) {
+        const std::string group = "ring_" + std::to_string(ring);
+        b.Children(group, "anim_", 1, 8, kClip);
+        b.Children(group, "", 1, 8, kImage);
+    }
+}
+
+void GypsyWagon(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Object("cards", kGroup);
+    for (const char* card : {"queen_of_clubs", "queen_of_spades", "king_of_spades", "king_of_hearts", "jack_of_hearts",
+                             "jack_of_clubs", "queen_of_diamonds", "king_of_diamonds", "jack_of_diamonds",
+                             "ace_of_hearts", "ace_of_spades", "ace_of_clubs"})
+        b.Child("cards", card, kImage);
+    b.Object("areas", kGroup);
+    for (const char* triangle : {"clubs", "queen", "spades", "king", "hearts", "jack"})
+        b.Child("areas", std::string("area_") + triangle, kArea);
+}
+
+void Hookahs(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Object("parts", kGroup);
+    b.Object("parts_shadows", kGroup);
+    for (int h = 1; h <= 5; ++h) {
+        const std::string group = "hookah_" + std::to_string(h);
+        const int parts = h == 5 ? 1 : 4;
+        b.Object(group, kGroup);
+        b.Child(group, "area", kArea);
+        for (int p = 1; p <= parts; ++p) {
+            const std::string number = std::to_string(p);
+            b.Child(group, "part_" + number, kImage);
+            b.Child(group, "glow_" + number, kImage);
+            b.Child("parts", group + "_part_" + number, kImage);
+            b.Child("parts_shadows", group + "_shadow_" + number, kImage);
+        }
+    }
+}
+
+void Keys(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("areas", "", 1, 6, kArea);
+    for (int key = 1; key <= 6; ++key) {
+        b.Children("blue_" + std::to_string(key), "", 1, 6, kImage);
+        b.Children("red_" + std::to_string(key), "", 1, 6, kImage);
+    }
+    b.Object("keys", kImage);
+    b.Object("clip_open", kClip);
+    b.Object("clip_close", kClip);
+    const std::string* winKey = b.Value("win_key");
+    int key = 0;
+    if (!winKey || !CNeedsBuilder::ToNumber(*winKey, 1, 6, key))
+        b.Fault("its \"win_key\" \"" + (winKey ? *winKey : std::string()) +
+                "\" is no key 1 to 6 on the wheel, so no key opens the lock");
+}
+
+void Makeup(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    std::vector<std::string> cards;
+    b.Object("cards", kGroup);
+    b.Object("backlights", kGroup);
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 1; column <= 3; ++column) {
+            const std::string suffix = std::to_string(row) + std::to_string(column);
+            cards.push_back("card_" + suffix);
+            b.Child("cards", "card_" + suffix, kImage);
+            b.Child("backlights", "backlight_" + suffix, kImage);
+            b.Object("slot_" + suffix, kArea);
+        }
+    }
+    if (!NamesEachPieceOnce(b.Value("final_cards_order"), cards))
+        b.Fault("its \"final_cards_order\" names no order of card_11 to card_33");
+}
+
+void Talking(CNeedsBuilder& b)
+{
+    for (const char* video : {"start_video_id", "finish_video_id", "hide_video_id"}) {
+        if (const std::string* name = b.Value(video))
+            b.Object(*name, kVideo);
+    }
+}
+
+void Mosaic(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    std::vector<std::string> parts;
+    for (int n = 1; n <= 12; ++n)
+        parts.push_back("part_" + std::to_string(n));
+    b.Children("parts", "part_", 1, 12, kImage);
+    b.Children("backlights", "backlight_", 1, 12, kImage);
+    b.Numbered("slot_", 1, 12, kArea);
+    if (!NamesEachPieceOnce(b.Value("final_parts_order"), parts))
+        b.Fault("its \"final_parts_order\" names no order of part_1 to part_12");
+}
+
+void Notes(CNeedsBuilder& b)
+{
+    static const char* const kSlotGroups[] = {"note_top", "note_mid", "note_bottom"};
+    const std::string* count = b.Value("slots_count");
+    int slots = 0;
+    if (!count || !CNeedsBuilder::ToNumber(*count, 1, 3, slots))
+        b.Fault("its \"slots_count\" \"" + (count ? *count : std::string()) + "\" gives no slots 1 to 3");
+    // The start orders are the parameter that names the first and the ones after it.
+    const int first = b.IndexHolding("start_notes_order_slot_");
+    for (int k = 0; k < slots; ++k) {
+        b.Object("slot_" + std::to_string(k + 1), kAny);
+        const size_t at = static_cast<size_t>(first + k);
+        const size_t notes = first >= 0 && at < b.Parameters().size() ? Words(b.Parameters()[at].second).size() : 0;
+        b.Object(kSlotGroups[k], kGroup);
+        for (size_t m = 1; m <= notes; ++m)
+            b.Child(kSlotGroups[k], "note" + std::to_string(m), kClip);
+    }
+}
+
+void Postbox(CNeedsBuilder& b)
+{
+    const std::string* count = b.Value("slots_count");
+    int disks = 0;
+    if (!count || !CNeedsBuilder::ToNumber(*count, 1, 32, disks))
+        b.Fault("its \"slots_count\" \"" + (count ? *count : std::string()) + "\" gives no disks 1 to 32");
+    for (int k = 1; k <= disks; ++k)
+        b.Children("lock_" + std::to_string(k), "", 0, 9, kAny);
+    if (b.IndexHolding("_pos") >= 0)
+        b.Numbered("slot_", 1, disks, kAny);
+    const std::string* numbers = b.Value("final_numbers_order");
+    const std::vector<std::string> digits = numbers ? Words(*numbers) : std::vector<std::string>();
+    int digit = 0;
+    bool read = disks > 0 && static_cast<int>(digits.size()) == disks;
+    for (const std::string& d : digits)
+        read = read && CNeedsBuilder::ToNumber(d, 0, 9, digit);
+    if (disks > 0 && !read)
+        b.Fault("its \"final_numbers_order\" gives no digit 0 to 9 for each of its " + std::to_string(disks) + " disks");
+}
+
+void Prism(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("rays", "", 1, 28, kImage);
+    b.Children("mirrors", "", 1, 21, kImage);
+    b.Children("areas", "", 1, 21, kArea);
+}
+
+void Sabers(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    for (int k = 1; k <= 11; ++k) {
+        const std::string group = std::to_string(k);
+        b.Object(group, kGroup);
+        b.Child(group, "area", kArea);
+        b.Child(group, "saber", kImage);
+        b.Child(group, "light", kImage);
+    }
+}
+
+void ShootingRange(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Object("items", kGroup);
+    b.Object("items_area", kGroup);
+    b.Object("barrier_area", kGroup);
+    for (const char* target : {"dog", "frog", "monkey", "ladybird", "elephant", "bird", "cat"}) {
+        b.Child("items", target, kClip);
+        b.Child("items_area", std::string(target) + "_area", kArea);
+        b.Child("barrier_area", std::string(target) + "_barrier_area", kArea);
+    }
+    b.Object("shooting_area", kArea);
+    b.Object("scope_red", kClip);
+    int arrows = 0;
+    const std::string* count = b.Value("max_num_arrows");
+    if (count && CNeedsBuilder::ToNumber(*count, 0, 1000, arrows))
+        b.Children("arrows", "arrow_", 1, arrows, kImage);
+    if (arrows <= 0)
+        b.Fault("its \"max_num_arrows\" gives it no arrow to shoot");
+}
+
+void Skeleton(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Object("active_area", kArea);
+    b.Children("complete", "", 1, 9, kImage);
+    for (int k = 1; k <= 9; ++k) {
+        const std::string group = "part_" + std::to_string(k);
+        b.Object(group, kGroup);
+        b.Child(group, "original", kImage);
+        b.Child(group, "original_area", kArea);
+        b.Child(group, "complete_area", kArea);
+    }
+}
+
+void StreetOrgan(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    for (const char* prop : {"bear", "flare", "board_1", "board_2", "bridge_1", "bridge_2", "gate", "cannon", "sword",
+                             "witch", "princess", "prince_with_princess", "prince_at_start", "prince_at_bridge",
+                             "prince_at_sword", "prince_at_sword_with_sword", "prince_at_tower", "owl"}) {
+        b.Object(std::string(prop) + "_day", kAny);
+        b.Object(std::string(prop) + "_night", kAny);
+    }
+    for (const char* single : {"bear_area", "fireplace_area", "torch", "alight_torch", "torch_area",
+                               "alight_torch_cursor", "board_area_1", "board_area_2", "sword_cursor", "area_sword",
+                               "area_sun", "day", "night", "point_1", "point_2", "point_4"})
+        b.Object(single, kAny);
+    for (const char* area : {"bridge_area", "cannon_area", "point_1_area", "point_2_area", "point_4_area"})
+        b.Object(area, kArea);
+}
+
+void Switchboard(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("areas", "", 1, 9, kArea);
+    b.Object("lamps_light", kGroup);
+    b.Object("leverage", kGroup);
+    for (const char* colour : {"red", "blue", "green"}) {
+        b.Child("lamps_light", colour, kImage);
+        b.Child("leverage", colour, kImage);
+        b.Child("leverage", std::string(colour) + "_light", kImage);
+    }
+}
+
+void TavernBox(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("areas", "", 1, 6, kArea);
+    for (int n = 1; n <= 6; ++n) {
+        const std::string open = "open_latch_" + std::to_string(n);
+        const std::string closed = "close_latch_" + std::to_string(n);
+        b.Object(open, kGroup);
+        b.Child(open, "latch", kImage);
+        b.Child(open, "glow", kImage);
+        b.Object(closed, kGroup);
+        b.Child(closed, "button_up", kImage);
+        b.Child(closed, "button", kImage);
+        b.Child(closed, "glow", kImage);
+    }
+}
+
+void TownHallClock(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Object("arrow_small", kImage);
+    b.Object("arrow_big", kImage);
+    for (const char* group : {"catch", "clock_open", "clock_closed"})
+        b.Children(group, "", 1, 12, kImage);
+}
+
+} // namespace
+
+const SMinigameEntry kMinigameNeeds[] = {
+    {"hog", &Hog},
+    {"minigame_front_door", &FrontDoor},
+    {"minigame_switchboard", &Switchboard},
+    {"minigame_notes", &Notes},
+    {"minigame_makeup", &Makeup},
+    {"minigame_postbox", &Postbox},
+    {"minigame_mosaic", &Mosaic},
+    {"minigame_circus_office", &CircusOffice},
+    {"minigame_corridor", &Corridor},
+    {"minigame_shooting_range", &ShootingRange},
+    {"minigame_talking", &Talking},
+    {"minigame_gypsy_wagon", &GypsyWagon},
+    {"minigame_sabers", &Sabers},
+    {"minigame_street_organ", &StreetOrgan},
+    {"minigame_books", &Books},
+    {"minigame_chessboard", &Chessboard},
+    {"minigame_gears", &Gears},
+    {"minigame_hookahs", &Hookahs},
+    {"minigame_graveyard_door", &GraveyardDoor},
+    {"minigame_belts", &Belts},
+    {"minigame_skeleton", &Skeleton},
+    {"minigame_keys", &Keys},
+    {"minigame_cash", &Cash},
+    {"minigame_fountain", &Fountain},
+    {"minigame_town_hall", &TownHallClock},
+    {"minigame_tavern_box", &TavernBox},
+    {"minigame_evidence", &Evidence},
+    {"minigame_forces", &Forces},
+    {"minigame_prism", &Prism},
+    {"minigame_control_panel", &ControlPanel},
+};
+const size_t kMinigameNeedsCount = sizeof(kMinigameNeeds) / sizeof(kMinigameNeeds[0]);
+
+} // namespace game::needs

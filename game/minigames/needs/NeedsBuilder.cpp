@@ -1,0 +1,98 @@
+#include "game/minigames/needs/NeedsBuilder.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace game::needs {
+
+void CNeedsBuilder::Add(const std::string& scene, const std::string& group, const std::string& name, ENeededKind kind)
+{
+    SNeededObject object;
+    object.Scene = scene;
+    object.Group = group;
+    object.Name = name;
+    object.Kind = kind;
+    m_Needs.Objects.push_back(object);
+}
+
+void CNeedsBuilder::Object(const std::string& name, ENeededKind kind)
+{
+    Add("", "", name, kind);
+}
+
+void CNeedsBuilder::Child(const std::string& group, const std::string& name, ENeededKind kind)
+{
+    Add("", group, name, kind);
+}
+
+void CNeedsBuilder::ChildOfEither(const std::string& group, const std::string& other, const std::string& name,
+                                  ENeededKind kind)
+{
+    Add("", group, name, kind);
+    m_Needs.Objects.back().OtherGroup = other;
+}
+
+void CNeedsBuilder::Children(const std::string& group, const std::string& prefix, int first, int last,
+                             ENeededKind kind, const std::string& suffix)
+{
+    Object(group, ENeededKind::Group);
+    for (int n = first; n <= last; ++n)
+        Child(group, prefix + std::to_string(n) + suffix, kind);
+}
+
+void CNeedsBuilder::Numbered(const std::string& prefix, int first, int last, ENeededKind kind,
+                             const std::string& suffix)
+{
+    for (int n = first; n <= last; ++n)
+        Object(prefix + std::to_string(n) + suffix, kind);
+}
+
+void CNeedsBuilder::PathObject(const std::string& path, ENeededKind kind)
+{
+    const size_t slash = path.find('/');
+    if (slash == std::string::npos)
+        Add("", "", path, kind);
+    else
+        Add(path.substr(0, slash), "", path.substr(slash + 1), kind);
+}
+
+void CNeedsBuilder::NameHolds(const std::string& part)
+{
+    SNeededObject object;
+    object.Name = part;
+    object.NameHolds = true;
+    m_Needs.Objects.push_back(object);
+}
+
+const std::string* CNeedsBuilder::Value(const std::string& name) const
+{
+    for (const auto& [key, value] : m_Parameters) {
+        if (key == name)
+            return &value;
+    }
+    return nullptr;
+}
+
+int CNeedsBuilder::IndexHolding(const std::string& part) const
+{
+    for (size_t i = 0; i < m_Parameters.size(); ++i) {
+        if (m_Parameters[i].first.find(part) != std::string::npos)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CNeedsBuilder::ToNumber(const std::string& text, int low, int high, int& value)
+{
+    if (text.empty() || text[0] == ' ' || text[0] == '+')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+} // namespace game::needs

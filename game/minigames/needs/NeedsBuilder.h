@@ -1,0 +1,47 @@
+#pragma once
+// How a mini-game's entry of the needs table says what it binds and what its parameters
+// must give: objects by name, numbered runs of them, and the faults found in the values.
+#include "game/minigames/needs/MinigameNeeds.h"
+
+#include <string>
+#include <vector>
+
+namespace game::needs {
+
+class CNeedsBuilder {
+public:
+    CNeedsBuilder(const SParameterList& parameters, SMinigameNeeds& needs) : m_Parameters(parameters), m_Needs(needs) {}
+
+    // A top-level object of the block's scene.
+    void Object(const std::string& name, ENeededKind kind);
+    // A group of the scene and, in it, the children named prefix + n + suffix for n in
+    // [first, last].
+    void Children(const std::string& group, const std::string& prefix, int first, int last, ENeededKind kind,
+                  const std::string& suffix = "");
+    void Child(const std::string& group, const std::string& name, ENeededKind kind);
+    // A child of one group or of the other.
+    void ChildOfEither(const std::string& group, const std::string& other, const std::string& name, ENeededKind kind);
+    // Top-level objects prefix + n + suffix for n in [first, last].
+    void Numbered(const std::string& prefix, int first, int last, ENeededKind kind, const std::string& suffix = "");
+    // An object of another scene of the level ("scene/object"), or of the block's own.
+    void PathObject(const std::string& path, ENeededKind kind);
+    void NameHolds(const std::string& part);
+    void Fault(const std::string& text) { m_Needs.Faults.push_back(text); }
+    void ReadsSkipTimes() { m_Needs.ReadsSkipTimes = true; }
+
+    // The value of the first parameter of that name; null when none is given.
+    const std::string* Value(const std::string& name) const;
+    // The first parameter whose name holds the part, its index in the list; -1 for none.
+    int IndexHolding(const std::string& part) const;
+    const SParameterList& Parameters() const { return m_Parameters; }
+    // A whole decimal number within [low, high].
+    static bool ToNumber(const std::string& text, int low, int high, int& value);
+
+private:
+    void Add(const std::string& scene, const std::string& group, const std::string& name, ENeededKind kind);
+
+    const SParameterList& m_Parameters;
+    SMinigameNeeds& m_Needs;
+};
+
+} // namespace game::needs
