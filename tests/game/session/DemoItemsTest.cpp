@@ -1,0 +1,68 @@
+#include "tests/game/session/DemoWindowFixture.h"
+
+#include "game/hud/HudDrawing.h"
+#include "game/profiles/ProfileManager.h"
+#include "qe/objects/GroupObject.h"
+#include "qe/world/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+// The demo's levels, each begun as a new game.
+class DemoItemsTest : public test::DemoWindowFixture {
+protected:
+    void TearDown() override
+    {
+        DemoWindowFixture::TearDown();
+        CProfileManager::Destroy();
+    }
+    // Every object of the scene, groups' children too, with its path for the messages.
+    static void Collect(qe::CSceneObject* object, const std::string& path,
+                        std::vector<std::pair<std::string, qe::CSceneObject*>>& found)
+    {
+        const std::string here = path + "/" + object->GetName().GetText();
+        found.emplace_back(here, object);
+        if (auto* group = dynamic_cast<qe::CGroupObject*>(object)) {
+            for (qe::CSceneObject* child : group->GetChildren())
+                Collect(child, here, found);
+        }
+    }
+
+    kt::test::CTempFolder m_Folder{"kt_demo_items"};
+};
+
+// What the inventory shows of an item is its group's "__inv" picture, and hovering its
+// cell shows the item's label: every such group of the demo has a label the string table
+// holds, never the placeholder a missing one shows.
+TEST_F(DemoItemsTest, EveryItemTheInventoryCanHoldIsNamedWhenHovered)
+{
+    test::MakeCurrentPlayer(m_Folder.Path());
+    std::vector<std::string> items;
+    for (const char* level : {"level_01", "level_02"}) {
+        NewWindow();
+        ASSERT_TRUE(m_Window->InitLevel(level, nullptr)) << level;
+        const qe::CLevel* loaded = m_Window->GetLevel();
+        for (uint32_t i = 0; i < loaded->GetSceneCount(); ++i) {
+            const qe::CScene* scene = loaded->GetScene(i);
+            std::vector<std::pair<std::string, qe::CSceneObject*>> objects;
+            for (qe::CSceneObject* object : scene->GetObjects())
+                Collect(object, scene->GetName().GetText(), objects);
+            for (const auto& [path, object] : objects) {
+                auto* group = dynamic_cast<qe::CGroupObject*>(object);
+                if (!group || !group->FindChild("__inv"))
+                    continue;
+                items.push_back(path);
+                EXPECT_NE(std::u16string(GetLabelText(object->GetLabelId())), u"<empty_label>") << path;
+            }
+        }
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"desk_closeup/key", "workshop_a/spanner", "shelf/medal"}));
+}
+
+} // namespace
+} // namespace game
