@@ -16,6 +16,8 @@ foreach(picture tavern_latch tavern_button tavern_glow saber saber_light saber_l
     organ_cannon organ_sword organ_owl organ_witch organ_princess organ_couple organ_point)
   demo_picture(${picture}.txt textures/quest/${picture}.png)
 endforeach()
+# The tavern box's backdrop shows the latches' links.
+demo_picture(workshop_c_tavern_bg.txt textures/quest/workshop_c_tavern_bg.png)
 foreach(colour red blue green)
   demo_picture(switchboard_lever_${colour}.txt textures/quest/switchboard_lever_${colour}.png)
   demo_picture(switchboard_lamp_${colour}.txt textures/quest/switchboard_lamp_${colour}.png)
