@@ -20,6 +20,8 @@ foreach(n RANGE 1 9)
   demo_picture(skeleton_stone_${n}.txt textures/quest/skeleton_stone_${n}.png)
   demo_picture(skeleton_bone_${n}.txt textures/quest/skeleton_bone_${n}.png)
 endforeach()
+# The tavern box's backdrop shows the latches' links.
+demo_picture(workshop_c_tavern_bg.txt textures/quest/workshop_c_tavern_bg.png)
 foreach(colour red blue green)
   demo_picture(switchboard_lever_${colour}.txt textures/quest/switchboard_lever_${colour}.png)
   demo_picture(switchboard_lamp_${colour}.txt textures/quest/switchboard_lamp_${colour}.png)

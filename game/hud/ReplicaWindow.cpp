@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace game {
 
@@ -31,6 +32,8 @@ constexpr int kBoxTop = 2;
 constexpr int kBoxBottom = 37;
 constexpr int kBubbleSide = 25;
 constexpr int kBubbleEdge = 7;
+// Room left between a mini-game's skip panel and the text box beside it.
+constexpr int kSkipPanelGap = 8;
 
 } // namespace
 
@@ -72,7 +75,17 @@ void CReplicaWindow::SayTextRaw(const char16_t* text)
         height = MeasureHeight(width);
     }
     const int screenWidth = GetLogicalScreenSize().X;
-    m_TextRect = kt::core::CRect((screenWidth - width) / 2, kBoxTop, width, height);
+    int left = (screenWidth - width) / 2;
+    // Beside a mini-game's skip panel the box keeps its right edge and gives up its left
+    // part, so that the panel's button stays in sight.
+    const std::optional<kt::core::CRect> panel = m_Services ? m_Services->GetShownSkipPanelFrame() : std::nullopt;
+    const int clear = panel ? panel->X + panel->Width + kSkipPanelGap + kBoxSide : left;
+    if (clear > left && clear - left < width) {
+        width -= clear - left;
+        left = clear;
+        height = MeasureHeight(width);
+    }
+    m_TextRect = kt::core::CRect(left, kBoxTop, width, height);
     const int imageHeight = m_WindowImage ? m_WindowImage->GetHeight() : 0;
     m_FrameRect = kt::core::CRect(m_TextRect.X - kBoxSide, kBoxTop + height + kBoxBottom - imageHeight,
                                   width + 2 * kBoxSide, imageHeight);

@@ -170,7 +170,10 @@ void CMinigame::HideReplica() const
 
 void CMinigame::HideInventoryForced() const
 {
-    if (IPlayServices* play = GetPlay())
+    IPlayServices* play = GetPlay();
+    // In the mini-game mode the strip is the panel of the task text and holds no item:
+    // it stays up with the task.
+    if (play && play->GetHud().GetMode() != kHudMode)
         play->GetInventory().Hide(true);
 }
 

@@ -110,7 +110,8 @@ public:
     // The HUD's replica window says the string-table text / goes quiet.
     void SayText(int stringId) const;
     void HideReplica() const;
-    // The HUD's inventory strip hidden and unlocked, whatever holds it open.
+    // The HUD's inventory strip hidden and unlocked, whatever holds it open, unless it is
+    // the panel of the task text (the HUD in the mini-game mode).
     void HideInventoryForced() const;
     // Whether the HUD takes a mouse move at a point of the mini-game's scene (its menu
     // button, its popups); false without a play screen.

@@ -226,8 +226,16 @@ bool CMinigameHost::IsActiveOnTopScene() const
 
 bool CMinigameHost::HasSkippableMinigameShown() const
 {
-    return std::any_of(m_Active.begin(), m_Active.end(),
-                       [](const CMinigame* minigame) { return minigame->HasFullScreenSkipPanel(); });
+    return GetShownSkipPanelFrame().has_value();
+}
+
+std::optional<kt::core::CRect> CMinigameHost::GetShownSkipPanelFrame() const
+{
+    const auto shown = std::find_if(m_Active.begin(), m_Active.end(),
+                                    [](const CMinigame* minigame) { return minigame->HasFullScreenSkipPanel(); });
+    if (shown == m_Active.end())
+        return std::nullopt;
+    return (*shown)->GetSkipPanel().GetFrameRect();
 }
 
 void CMinigameHost::SaveState(qe::CBinaryWriter& writer) const

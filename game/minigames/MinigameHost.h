@@ -1,8 +1,10 @@
 #pragma once
+#include "core/math/Rect.h"
 #include "core/math/Vector2.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kt::graphics {
@@ -61,6 +63,8 @@ public:
     // An active mini-game has its skip panel in the top left corner, where the menu
     // button would slide in.
     bool HasSkippableMinigameShown() const;
+    // The frame of that mini-game's skip panel, or none.
+    std::optional<kt::core::CRect> GetShownSkipPanelFrame() const;
 
     uint32_t GetStateSize() const { return kStateSize; }
     // The count, then each mini-game's block guid and state; a block that would pass

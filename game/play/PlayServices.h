@@ -4,7 +4,10 @@
 // only through this interface (never its header), so they build and test against a fake.
 // Operations are only ever added here, never renamed.
 
+#include "core/math/Rect.h"
+
 #include <functional>
+#include <optional>
 
 namespace qe {
 class CLevel;
@@ -67,6 +70,8 @@ public:
     virtual CMinigameHost& GetMinigameHost() = 0;
     // An active mini-game outside a close-up can be skipped (the menu button keeps still).
     virtual bool HasSkippableMinigameShown() const = 0;
+    // The frame of that mini-game's skip panel on the screen, or none.
+    virtual std::optional<kt::core::CRect> GetShownSkipPanelFrame() const = 0;
     // What the scene stack, below the HUD and the mini-games, asks of them: a shown
     // tutorial holds the close-ups open; an active mini-game of the top close-up keeps it
     // open against clicks outside its frame; after a click offered to the scene the hero

@@ -115,6 +115,7 @@ public:
     CCursorItem& GetCursorItem() override { return m_Hud.GetCursorItem(); }
     CMinigameHost& GetMinigameHost() override { return m_Host; }
     bool HasSkippableMinigameShown() const override { return m_Host.HasSkippableMinigameShown(); }
+    std::optional<kt::core::CRect> GetShownSkipPanelFrame() const override { return m_Host.GetShownSkipPanelFrame(); }
     bool IsTutorialShown() const override;
     bool IsMinigameActiveOnTopScene() const override;
     void RemarkOnSceneClick() override;

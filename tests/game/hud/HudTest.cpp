@@ -213,6 +213,27 @@ TEST_F(HudTest, ReplicaLayout)
     EXPECT_FALSE(replica.IsShown());
 }
 
+// A hero line said while a mini-game's skip panel stands at the top left keeps the box's
+// right edge and gives up its left part, so that the panel's button stays in sight.
+TEST_F(HudTest, ReplicaBesideASkipPanelLeavesThePanelInSight)
+{
+    CReplicaWindow& replica = m_Hud->GetReplicaWindow();
+    const kt::core::CRect panel(-52, -8, 320, 96); // the demo's full-screen panel
+    Play->SkipPanelFrame = panel;
+    replica.SayTextRaw(u"The river is in the way. Lay the two boards across it as a bridge.");
+    const kt::core::CRect& frame = replica.GetFrameRect();
+    EXPECT_GT(frame.X, panel.X + panel.Width);
+    EXPECT_EQ(frame.X + frame.Width, 907);
+    EXPECT_EQ(replica.GetTextRect().X + replica.GetTextRect().Width, 862);
+    EXPECT_EQ(frame.Y + frame.Height, replica.GetTextRect().Y + replica.GetTextRect().Height + 37);
+
+    // Without a panel the box is centred again.
+    Play->SkipPanelFrame.reset();
+    replica.SayTextRaw(u"Short.");
+    EXPECT_EQ(replica.GetTextRect().X, 162);
+    EXPECT_EQ(replica.GetTextRect().Width, 700);
+}
+
 TEST_F(HudTest, MenuButtonSlidesInStaysAndLeadsToTheMenuOnce)
 {
     CSlideOutButton& button = m_Hud->GetMenuButton();

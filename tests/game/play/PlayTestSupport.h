@@ -207,6 +207,7 @@ public:
     CCursorItem& GetCursorItem() override { return Hud.GetCursorItem(); }
     CMinigameHost& GetMinigameHost() override { return Host; }
     bool HasSkippableMinigameShown() const override { return Skippable; }
+    std::optional<kt::core::CRect> GetShownSkipPanelFrame() const override { return SkipPanelFrame; }
     bool IsTutorialShown() const override { return Hud.IsTutorialShown(); }
     bool IsMinigameActiveOnTopScene() const override { return Host.IsActiveOnTopScene(); }
     void RemarkOnSceneClick() override { Hud.RemarkOnClick(); }
@@ -247,6 +248,7 @@ public:
     std::vector<std::string> FadedTo;
     bool ScriptBusy = false; // held busy whatever the level's scripts say
     bool Skippable = false;
+    std::optional<kt::core::CRect> SkipPanelFrame;
     int MenuReturns = 0;
     std::vector<std::string> Sounds;
     int Difficulty = DifficultyNormal;

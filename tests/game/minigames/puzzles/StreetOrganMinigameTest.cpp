@@ -289,6 +289,24 @@ TEST_F(StreetOrganTest, CarryingThePrinceByNightSendsTheOwlAway)
     EXPECT_TRUE(Hidden("point_2"));
 }
 
+// The story keeps the inventory strip down, but while the HUD shows the puzzle's task the
+// strip is the task's panel: it stays up with the task, also while a hero line is said.
+TEST_F(StreetOrganTest, TheTaskPanelStaysUpWhileTheStoryKeepsTheStripDown)
+{
+    CStreetOrganMinigame& organ = Organ();
+    CInventory& strip = m_Play->GetInventory();
+    ASSERT_EQ(m_Play->Hud.GetMode(), CMinigame::kHudMode);
+    ClickOn("bear_area");
+    EXPECT_TRUE(m_Play->Hud.GetReplicaWindow().IsShown());
+    Frame(40);
+    EXPECT_TRUE(strip.GetShowState() == CInventory::Shown || strip.GetShowState() == CInventory::Showing);
+
+    // Given back, the HUD's strip goes down with the story.
+    organ.ReleaseHud();
+    Frame();
+    EXPECT_TRUE(strip.GetShowState() == CInventory::Hiding || strip.GetShowState() == CInventory::Hidden);
+}
+
 TEST_F(StreetOrganTest, SkipPutsTheCarryBackAndCompletesOnce)
 {
     CStreetOrganMinigame& organ = Organ();
