@@ -32,6 +32,11 @@ void ShowMessageBox(const char* caption, const char* message)
         platform::ShowMessageBox(caption, message);
 }
 
+void LogDrawnBox(const char* caption, const char* message)
+{
+    LogBox(caption ? caption : "", message ? message : "");
+}
+
 void TellUser(const char* caption, const char* message)
 {
     caption = caption ? caption : "";

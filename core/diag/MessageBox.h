@@ -14,6 +14,9 @@ void ShowMessageW(const char16_t* message);
 // written to standard error, and shown as a box even while boxes are suppressed.
 void TellUser(const char* caption, const char* message);
 
+// A box the game draws itself: logged as the boxes above are, shown by its window.
+void LogDrawnBox(const char* caption, const char* message);
+
 // Formats into 2048 characters (cut to fit) and shows the result.
 void ShowMessageBoxFormat(const char* caption, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void ShowMessageBoxFormatW(const char16_t* caption, const char16_t* format, ...);

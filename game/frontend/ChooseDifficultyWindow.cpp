@@ -3,6 +3,7 @@
 #include "game/frontend/FrontendWindow.h"
 #include "game/profiles/ProfileManager.h"
 #include "gui/widgets/CheckboxWidget.h"
+#include "gui/widgets/LabelWidget.h"
 #include "gui/tree/WidgetEvent.h"
 
 namespace game {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kNormal = 1;
 constexpr int kHard = 2;
+constexpr int kSaveGoesOnText = 289;
 
 } // namespace
 
@@ -26,6 +28,7 @@ CChooseDifficultyWindow::CChooseDifficultyWindow()
     BuildFromDescription(*this, "choose_difficulty");
     m_Normal = FindWidget<gui::CCheckboxWidget>(*this, "normal");
     m_Hard = FindWidget<gui::CCheckboxWidget>(*this, "hard");
+    m_SaveGoesOn = FindWidget<gui::CLabelWidget>(*this, "save_goes_on");
     m_Built = true;
 }
 
@@ -36,6 +39,13 @@ void CChooseDifficultyWindow::OnShow()
         m_Normal->SetChecked(true, false);
     if (m_Hard)
         m_Hard->SetChecked(false, false);
+    // A player made again beside a kept save is asked here too, and would take this for
+    // a new game: the save goes on, and the window says so.
+    if (m_SaveGoesOn) {
+        const CProfileManager* profiles = CProfileManager::Instance();
+        const bool goesOn = profiles && profiles->HasSave(profiles->GetCurrent());
+        m_SaveGoesOn->SetText(goesOn ? StringText(kSaveGoesOnText) : std::u16string());
+    }
     CWindow::OnShow();
 }
 

@@ -1,7 +1,10 @@
 #include "game/frontend/CorruptProfileDlg.h"
 
+#include "core/diag/MessageBox.h"
+#include "core/text/Utf.h"
 #include "game/frontend/FrontendWindow.h"
 #include "gui/tree/WidgetEvent.h"
+#include "gui/widgets/LabelWidget.h"
 
 namespace game {
 
@@ -15,6 +18,18 @@ boost::intrusive_ptr<CCCorruptProfileDlg> CCCorruptProfileDlg::Create()
 CCCorruptProfileDlg::CCCorruptProfileDlg()
 {
     BuildFromDescription(*this, "corrupt_dlg");
+}
+
+void CCCorruptProfileDlg::OnShow()
+{
+    // The window's texts are what the player reads.
+    std::u16string message;
+    for (const gui::CWidgetPtr& child : GetChildren()) {
+        if (const auto* label = dynamic_cast<const gui::CLabelWidget*>(child.get()); label && !label->GetText().empty())
+            message += (message.empty() ? u"" : u" ") + label->GetText();
+    }
+    core::LogDrawnBox("Error", core::WideToUtf8(message).c_str());
+    CWindow::OnShow();
 }
 
 void CCCorruptProfileDlg::OnEvent(const char* name, gui::CWidget* sender)

@@ -12,6 +12,8 @@ public:
     static boost::intrusive_ptr<CCCorruptProfileDlg> Create();
 
     void OnEvent(const char* name, kt::gui::CWidget* sender) override;
+    // Logged as every other box is.
+    void OnShow() override;
 
 private:
     CCCorruptProfileDlg();

@@ -51,6 +51,8 @@ CEditProfileWindow::CEditProfileWindow(int mode, CProfile* profile) : m_Mode(mod
         SetFocusedWidget(m_Edit);
         m_Edit->SetSelection(0, static_cast<int>(m_Edit->GetText().size()));
     }
+    // The name offered is checked as a typed one is: a taken "Player" is said at once.
+    CheckName();
     UpdateLayout();
     m_Built = true;
 }
@@ -113,6 +115,17 @@ void CEditProfileWindow::OnShow()
     CWindow::OnShow();
 }
 
+void CEditProfileWindow::CheckName()
+{
+    const std::u16string text = EnteredText();
+    const bool taken = IsNameTaken(text);
+    if (m_Ok)
+        m_Ok->SetDisabled(text.empty() || taken);
+    // A greyed OK alone does not say why.
+    if (m_Reason)
+        m_Reason->SetText(taken ? StringText(kNameTaken) : std::u16string());
+}
+
 void CEditProfileWindow::Accept()
 {
     const std::u16string text = EnteredText();
@@ -142,13 +155,7 @@ void CEditProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
     if (!m_Built)
         return;
     if (gui::IsEvent(name, "text_changed")) {
-        const std::u16string text = EnteredText();
-        const bool taken = IsNameTaken(text);
-        if (m_Ok)
-            m_Ok->SetDisabled(text.empty() || taken);
-        // A greyed OK alone does not say why.
-        if (m_Reason)
-            m_Reason->SetText(taken ? StringText(kNameTaken) : std::u16string());
+        CheckName();
         return;
     }
     if (!gui::IsEvent(name, "pressed"))

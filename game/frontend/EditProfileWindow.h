@@ -17,8 +17,9 @@ struct CProfile;
 
 // The name of a new or an existing player: at most ten characters, no spaces, "$" taken
 // as "S" (labels read "$id" as a string reference). A name another player has is
-// named under the field as it is typed and refused with a message; Enter is OK. A new player exists from the moment the editor opens and
-// stays only when it is left through OK, which also makes it current.
+// named under the field as it is typed (and as it is offered) and refused with a message;
+// Enter is OK. A new player exists from the moment the editor opens and stays only when
+// it is left through OK, which also makes it current.
 class CEditProfileWindow : public kt::gui::CWindow {
 public:
     enum EMode : int { ModeNew = 0, ModeEdit = 1 };
@@ -44,6 +45,8 @@ private:
     // Another player (not the one edited) has the stored form of the text.
     bool IsNameTaken(const std::u16string& text) const;
     std::u16string EnteredText() const;
+    // OK greyed, and the reason shown, while the text is empty or another player's name.
+    void CheckName();
     void Accept();
 
     int m_Mode;

@@ -70,16 +70,27 @@ void COptionsWindow::OnShow()
     CWindow::OnShow();
 }
 
-void COptionsWindow::Restore()
+void COptionsWindow::Restore(bool switchScreen)
 {
     CProfileManager* profiles = CProfileManager::Instance();
     if (!profiles)
         return;
-    profiles->SetScreenMode(m_SavedFullScreen ? kFullScreen : kWindowed);
+    const int mode = m_SavedFullScreen ? kFullScreen : kWindowed;
+    if (switchScreen)
+        profiles->SetScreenMode(mode);
+    else
+        profiles->KeepScreenMode(mode);
     profiles->SetCustomCursors(m_SavedCustomCursors);
     profiles->SetPreserveAspectRatio(m_SavedAspect);
     profiles->SetSoundVolume(m_SavedSoundVolume);
     profiles->SetMusicVolume(m_SavedMusicVolume);
+}
+
+void COptionsWindow::CancelOnQuit()
+{
+    if (m_Built)
+        Restore(false);
+    CloseWindow(*this);
 }
 
 void COptionsWindow::OnEvent(const char* name, gui::CWidget* sender)
@@ -104,7 +115,7 @@ void COptionsWindow::OnEvent(const char* name, gui::CWidget* sender)
             profiles->Save();
             CloseWindow(*this);
         } else if (IsSender(sender, "cancel_button")) {
-            Restore();
+            Restore(true);
             CloseWindow(*this);
         } else if (IsSender(sender, "show_credits_button")) {
             ShowModal(CCreditsWindow::Create());

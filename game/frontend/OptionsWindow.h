@@ -14,8 +14,9 @@ namespace game {
 
 // Music and sound volume, full screen, custom cursors and the preserved aspect ratio.
 // Every change applies at once through the profile manager; OK keeps the changes and
-// saves them, Cancel puts back what was in force when the window was shown. Its id
-// "options_window" keeps Alt+Enter from switching the screen mode while it is open.
+// saves them, Cancel puts back what was in force when the window was shown, and so does
+// the game ending while it is open. Its id "options_window" keeps Alt+Enter from
+// switching the screen mode while it is open.
 class COptionsWindow : public kt::gui::CWindow {
 public:
     static boost::intrusive_ptr<COptionsWindow> Create();
@@ -23,10 +24,13 @@ public:
     void OnEvent(const char* name, kt::gui::CWidget* sender) override;
     // Centres, keeps the settings in force and shows them.
     void OnShow() override;
+    // The game ends with the window open: what was never confirmed is put back, as by
+    // Cancel, the screen mode only in what the settings keep (the window is going).
+    void CancelOnQuit();
 
 private:
     COptionsWindow();
-    void Restore();
+    void Restore(bool switchScreen);
 
     kt::gui::CSliderWidget* m_MusicSlider = nullptr;
     kt::gui::CSliderWidget* m_SoundSlider = nullptr;

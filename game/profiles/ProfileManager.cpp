@@ -178,6 +178,10 @@ bool CProfile::LoadFromFile(const std::string& path, std::string* problem, const
     element->Read(CNameString88("custom_cursors"), Settings.CustomCursors);
     readClamped("difficulty", Settings.Difficulty, kMaxDifficulty);
     element->Read(CNameString88("tutorial_enabled"), Settings.TutorialEnabled);
+    int order = 0;
+    element->Read(CNameString88("order"), order);
+    if (order > 0)
+        Order = static_cast<uint32_t>(order);
     return true;
 }
 
@@ -191,6 +195,8 @@ void CProfile::WriteXml(kt::core::CXmlWriter& writer) const
     element.WriteAttribute("custom_cursors", Settings.CustomCursors);
     element.WriteAttribute("difficulty", Settings.Difficulty);
     element.WriteAttribute("tutorial_enabled", Settings.TutorialEnabled);
+    if (Order > 0)
+        element.WriteAttribute("order", static_cast<int>(std::min<uint32_t>(Order, INT32_MAX)));
     element.Close();
 }
 
@@ -288,6 +294,7 @@ void CProfileManager::Load()
         slot->Free = false;
         ++m_Count;
     }
+    PutInOrder();
     RestorePlayersOfSaves();
 
     LoadSettings();
@@ -312,10 +319,16 @@ void CProfileManager::LoadSettings()
     if (problem.empty()) {
         if (document.LoadXml(kt::core::Utf8ToWide(settingsPath), &open))
             settings = document.GetFirstChild();
-        if (!settings)
+        if (!settings) {
             problem = "is not readable XML";
-        else if (open > 0)
+        } else if (open > 0) {
             problem = "is cut short";
+        } else if (std::strcmp(settings->GetName().GetText(), "GameSettings") != 0) {
+            // A player's file in its place (the two swapped) holds no settings: kept
+            // aside like any damaged one, never read as settings nor written over.
+            problem = std::string("holds no <GameSettings> but <") + settings->GetName().GetText() + ">";
+            settings = nullptr;
+        }
     }
     std::string uid;
     if (settings) {
@@ -379,6 +392,7 @@ void CProfileManager::RestorePlayersOfSaves()
         *slot = CProfile();
         slot->Name.Assign(FreeDefaultName().c_str());
         std::memcpy(slot->Uid, uid.c_str(), sizeof slot->Uid);
+        slot->Order = NextOrder();
         slot->Free = false;
         ++m_Count;
         const std::string save = PathOf(uid + kSaveSuffix);
@@ -392,7 +406,7 @@ void CProfileManager::RestorePlayersOfSaves()
 }
 
 // The name the game gives a player it makes, with a number where another player has it:
-// two players of one name are what the name editor refuses.
+// two players of one name are what the name editor refuses, and so is a space.
 std::u16string CProfileManager::FreeDefaultName() const
 {
     // The string table answers a text it lacks with a "! string ..." marker.
@@ -402,7 +416,7 @@ std::u16string CProfileManager::FreeDefaultName() const
     const size_t room = kt::core::CWideNameString11::kCapacity - 1;
     for (int number = 1;; ++number) {
         const std::u16string suffix =
-            number == 1 ? std::u16string() : kt::core::Utf8ToWide(" " + std::to_string(number));
+            number == 1 ? std::u16string() : kt::core::Utf8ToWide(std::to_string(number));
         const std::u16string name = base.substr(0, room - std::min(room, suffix.size())) + suffix;
         const bool taken = std::any_of(std::begin(m_Slots), std::end(m_Slots), [&name](const CProfile& slot) {
             return !slot.Free && name == slot.Name.GetText();
@@ -497,6 +511,7 @@ CProfile* CProfileManager::AddProfile(const CProfile& profile)
     fresh.Name = profile.Name;
     std::memcpy(fresh.Uid, uid.c_str(), sizeof fresh.Uid);
     fresh.Settings = FreshSettings();
+    fresh.Order = NextOrder();
     fresh.Free = false;
     *slot = fresh;
     ++m_Count;
@@ -510,8 +525,9 @@ bool CProfileManager::RemoveProfile(CProfile* profile)
     // Loaded uids are checked, so these names stay inside the folder.
     const std::string uid = profile->Uid;
     // The profile last, and only once the save and its copy are gone: a save left
-    // behind would bring the player back, nameless, at the next start.
-    for (const char* suffix : {kBackupSuffix, kSaveSuffix}) {
+    // behind would bring the player back, nameless, at the next start. The save first:
+    // one that cannot be removed keeps its copy beside it.
+    for (const char* suffix : {kSaveSuffix, kBackupSuffix}) {
         const std::string path = PathOf(uid + suffix);
         std::error_code error;
         fs::remove(path, error);
@@ -549,13 +565,44 @@ void CProfileManager::SetCurrent(CProfile* profile)
 
 CProfile* CProfileManager::GetProfile(int index)
 {
+    const std::vector<CProfile*> listed = Listed();
+    return index >= 0 && index < static_cast<int>(listed.size()) ? listed[static_cast<size_t>(index)] : nullptr;
+}
+
+// The slots fill as players come and go, and the folder lists its files as it likes: the
+// list follows the numbers the players keep, so a row is the same player at every start.
+std::vector<CProfile*> CProfileManager::Listed()
+{
+    std::vector<CProfile*> listed;
     for (CProfile& slot : m_Slots) {
-        if (slot.Free)
-            continue;
-        if (index-- == 0)
-            return &slot;
+        if (!slot.Free)
+            listed.push_back(&slot);
     }
-    return nullptr;
+    // A file of an earlier build has no number: after the numbered ones, by uid, as
+    // that build listed them.
+    std::sort(listed.begin(), listed.end(), [](const CProfile* a, const CProfile* b) {
+        const uint32_t left = a->Order > 0 ? a->Order : UINT32_MAX;
+        const uint32_t right = b->Order > 0 ? b->Order : UINT32_MAX;
+        return left != right ? left < right : std::strcmp(a->Uid, b->Uid) < 0;
+    });
+    return listed;
+}
+
+void CProfileManager::PutInOrder()
+{
+    uint32_t order = 0;
+    for (CProfile* profile : Listed())
+        profile->Order = ++order;
+}
+
+uint32_t CProfileManager::NextOrder() const
+{
+    uint32_t last = 0;
+    for (const CProfile& slot : m_Slots) {
+        if (!slot.Free)
+            last = std::max(last, slot.Order);
+    }
+    return last + 1;
 }
 
 int CProfileManager::GetSoundVolume() const

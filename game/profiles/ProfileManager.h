@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kt::core {
 class CXmlWriter;
@@ -27,6 +28,9 @@ struct CProfile {
     char Uid[9] = {};
     CProfileSettings Settings;
     bool Free = true;
+    // Where the player stands in the list: players are listed in the order they were
+    // made, kept in their files ("order"); 0 for a file an earlier build wrote.
+    uint32_t Order = 0;
 
     // From a ".prf" file; false, with why in problem, when it cannot be read or parsed,
     // is cut short or its uid is not 8 characters of [0-9a-z] (the uid then stays as it
@@ -64,7 +68,8 @@ public:
 
     // Every "<uid>.prf" of the folder into a free slot (one pass; the uid is the file's
     // name; a file that cannot be loaded is moved aside as "<name>.bad" and the player
-    // told), a player made again for each save left without one, then "settings.xml",
+    // told), a player made again for each save left without one, all in the order they
+    // were made (files without one after them, by uid), then "settings.xml",
     // which applies the screen mode and names the current profile (a damaged one is
     // moved aside as "settings.xml.bad", what it still says kept).
     void Load();
@@ -81,7 +86,8 @@ public:
     void SetCurrent(CProfile* profile);
     CProfile* GetCurrent() const { return m_Current; }
     int GetCount() const { return m_Count; }
-    // The index-th profile in use, in slot order; null past the end.
+    // The index-th profile in use, in the order the players were made (the list reads
+    // the same at every start); null past the end.
     CProfile* GetProfile(int index);
 
     // The current profile's options; without one the setters do nothing and the getters
@@ -100,6 +106,8 @@ public:
     // 1 full screen, anything else a 1024 x 768 window; applied at once.
     int GetScreenMode() const { return m_ScreenMode; }
     void SetScreenMode(int mode);
+    // The mode the settings file keeps, left unapplied: the program is ending.
+    void KeepScreenMode(int mode) { m_ScreenMode = mode; }
     bool GetPreserveAspectRatio() const { return m_PreserveAspect; }
     void SetPreserveAspectRatio(bool on);
 
@@ -120,6 +128,11 @@ private:
     std::u16string FreeDefaultName() const;
     bool IsUidTaken(const std::string& uid) const;
     CProfile* FreeSlot();
+    // The players as listed, first to last.
+    std::vector<CProfile*> Listed();
+    // Numbers the players from 1 in the order they are listed.
+    void PutInOrder();
+    uint32_t NextOrder() const;
     CProfileSettings FreshSettings() const;
     // Writes the file unless this manager last wrote it with these very bytes and it is
     // still there: every save writes the players' files, most often unchanged.

@@ -191,13 +191,19 @@ void CGameWindow::WriteSaveFile()
     if (!saved) {
         // A folder where the save or its copy goes (no file can replace one) would stop
         // every save: it moves aside, and the save is tried again.
-        bool cleared = false;
+        std::string moved;
         for (const std::string& name : {path, backup}) {
-            if (IsFolder(name))
-                cleared = !KeepAside(name, name + kCorruptSuffix).empty() || cleared;
+            const std::string aside = IsFolder(name) ? KeepAside(name, name + kCorruptSuffix) : std::string();
+            if (!aside.empty())
+                moved += std::string(moved.empty() ? "" : " ") + "The folder '" + name + "' stood where " +
+                         (name == path ? "the saved game" : "the copy of the saved game") + " goes: it is kept as '" +
+                         aside + "'.";
         }
-        if (cleared)
+        if (!moved.empty()) {
             saved = kt::platform::ReplaceFileKeepingBackup(path, backup, buffer.GetData(), GetSaveSize(), error);
+            // What the player put there has moved: they must know where it went.
+            kt::core::TellPlayer(moved);
+        }
     }
     if (!saved) {
         kt::core::CLog::Instance().Print("game", kt::core::LogError, "the game is not saved: %s", error.c_str());

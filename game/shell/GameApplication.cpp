@@ -16,6 +16,7 @@
 #include "game/frontend/CorruptProfileDlg.h"
 #include "game/frontend/GenericDialog.h"
 #include "game/frontend/MainMenuWindow.h"
+#include "game/frontend/OptionsWindow.h"
 #include "game/frontend/PreviewArguments.h"
 #include "game/frontend/WindowPreviewer.h"
 #include "game/minigames/RegisterMinigames.h"
@@ -173,6 +174,10 @@ void CGameApplication::Shutdown()
 
 void CGameApplication::OnQuit()
 {
+    // Leaving the game (its window closed, Alt+F4, SIGTERM, Ctrl+C) with the options
+    // open is their Cancel: nothing the player did not confirm is kept.
+    if (auto* options = dynamic_cast<COptionsWindow*>(FindOpenOptionsWindow()))
+        options->CancelOnQuit();
     const gui::CBaseWindowPtr root = GetRootWindow();
     if (auto* game = dynamic_cast<CGameWindow*>(root.get()))
         game->WriteSaveFile();
@@ -188,7 +193,7 @@ void CGameApplication::OnWindowMessage()
         return;
     const platform::WindowMessage& message = shell->GetCurrentMessage();
     if (message.message == platform::WM_SYSCOMMAND && message.wParam == platform::SC_KEYMENU &&
-        message.lParam == '\r' && !IsOptionsWindowOpen()) {
+        message.lParam == '\r' && !FindOpenOptionsWindow()) {
         const int mode = GetRenderer().IsFullscreen() ? kScreenModeWindow : kScreenModeFull;
         if (CProfileManager* profiles = CProfileManager::Instance()) {
             profiles->SetScreenMode(mode);
@@ -224,14 +229,14 @@ void CGameApplication::ApplyScreenMode(int mode)
         SetScreenMode(false, true, kLogicalWidth, kLogicalHeight);
 }
 
-bool CGameApplication::IsOptionsWindowOpen() const
+gui::CBaseWindow* CGameApplication::FindOpenOptionsWindow() const
 {
     const gui::CBaseWindowPtr top = GetTopWindow();
-    for (const gui::CBaseWindow* window = top.get(); window; window = window->GetOwner()) {
-        if (std::strcmp(window->GetId().GetText(), "options_window") == 0)
-            return true;
+    for (gui::CBaseWindow* window = top.get(); window; window = window->GetOwner()) {
+        if (std::strcmp(window->GetId().GetText(), "options_window") == 0 || dynamic_cast<COptionsWindow*>(window))
+            return window;
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace game

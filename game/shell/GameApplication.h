@@ -39,8 +39,8 @@ private:
     // Builds the main menu and makes it the root; false, with the player told why, when
     // the data cannot build it.
     bool ShowMainMenu(const SFirstWindowData& data);
-    // The options window, or a dialog it opened, is on top.
-    bool IsOptionsWindowOpen() const;
+    // The options window, when it, or a dialog it opened, is on top; null otherwise.
+    kt::gui::CBaseWindow* FindOpenOptionsWindow() const;
 
     CDebugOverlay m_Overlay;
 };

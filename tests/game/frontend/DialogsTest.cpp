@@ -178,6 +178,27 @@ TEST_F(DialogsTest, DifficultyKeepsOneBoxCheckedAndReportsTheChoice)
     EXPECT_TRUE(Root->Heard.empty());
 }
 
+// A player made again beside a kept save is asked too: the window says the save goes on,
+// and says nothing of it to a player without one.
+TEST_F(DialogsTest, TheDifficultyWindowSaysWhenASaveGoesOn)
+{
+    const CProfile* ann = AddPlayer(u"Ann");
+    std::string save;
+    ASSERT_TRUE(Profiles().GetSavePath(ann, save));
+    for (const char* file : {"", ".save", ".save.bp"}) {
+        SCOPED_TRACE(file);
+        if (*file)
+            test::WriteDiskFile(SavesFolder() + "/" + ann->Uid + file, "progress");
+        const auto window = CChooseDifficultyWindow::Create();
+        Root->ShowModal(window);
+        const auto& note = dynamic_cast<gui::CLabelWidget&>(Widget(*window, "save_goes_on"));
+        EXPECT_EQ(core::WideToUtf8(note.GetText()), *file ? "Your saved game goes on." : "");
+        Click(Widget(*window, "cancel"));
+        Step();
+        std::filesystem::remove(save);
+    }
+}
+
 TEST_F(DialogsTest, OptionsApplyAtOnceAndCancelRestoresInOrder)
 {
     AddPlayer(u"Ann");

@@ -61,6 +61,7 @@ constexpr const char* kFrontendGui = R"(<?xml version="1.0" encoding="UTF-8"?>
     <button_widget id="no" x="150" y="250" width="100" height="30" abs_pos="true"/>
   </window>
   <window id="corrupt_dlg" width="400" height="300">
+    <label_widget text="$263" x="10" y="10" width="380" height="100" abs_pos="true"/>
     <button_widget id="ok_button" x="10" y="250" width="100" height="30" abs_pos="true"/>
   </window>
   <window id="generic_dialog_without_title" width="400" height="300">
@@ -79,6 +80,7 @@ constexpr const char* kFrontendGui = R"(<?xml version="1.0" encoding="UTF-8"?>
   <window id="choose_difficulty" width="400" height="300">
     <checkbox_widget id="normal" x="10" y="10" width="20" height="20" abs_pos="true"/>
     <checkbox_widget id="hard" x="10" y="40" width="20" height="20" abs_pos="true"/>
+    <label_widget id="save_goes_on" x="10" y="70" width="380" height="60" abs_pos="true"/>
     <button_widget id="ok" x="10" y="250" width="100" height="30" abs_pos="true"/>
     <button_widget id="cancel" x="150" y="250" width="100" height="30" abs_pos="true"/>
   </window>
@@ -97,6 +99,8 @@ constexpr const char* kFrontendStrings = R"(<?xml version="1.0" encoding="UTF-8"
   <t id="15">That name is taken</t>
   <t id="19">Quit the game?</t>
   <t id="260">Delete %s?</t>
+  <t id="263">The saved game cannot be read.</t>
+  <t id="289">Your saved game goes on.</t>
 </strings>
 )";
 

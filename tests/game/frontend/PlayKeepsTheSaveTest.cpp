@@ -6,6 +6,7 @@
 #include "game/frontend/ChooseDifficultyWindow.h"
 #include "game/frontend/MainMenuWindow.h"
 #include "game/session/GameWindow.h"
+#include "gui/widgets/LabelWidget.h"
 #include "platform/fs/FileMapping.h"
 #include "qe/scripts/ScriptStore.h"
 #include "qe/world/QuestStructure.h"
@@ -82,6 +83,10 @@ protected:
         if (const kt::gui::CBaseWindowPtr asked = menu->GetModalWindow()) {
             if (!dynamic_cast<CChooseDifficultyWindow*>(asked.get()))
                 return "asked something else";
+            // Where the difficulty is asked, the player reads that the save goes on.
+            const auto* note = dynamic_cast<kt::gui::CLabelWidget*>(asked->FindChild("save_goes_on", false).get());
+            if (!note || note->GetText() != u"Your saved game goes on.")
+                return "asked as for a new game";
             Click(Widget(*asked, "ok"));
         }
         Step();
@@ -161,7 +166,11 @@ TEST_F(PlayKeepsTheSaveTest, EveryLostOrDamagedProfileBesideALevelTwoSave)
         {"name misspelt", {kept("holds no name"), lost}, remade, keptFiles},
         {"name empty", {kept("holds no name"), lost}, remade, keptFiles},
         {"another root element", {kept("holds no <Profile> but <Profilf>"), lost}, remade, keptFiles},
-        {"swapped with settings.xml", {kept("holds no <Profile> but <GameSettings>"), lost}, remade, keptFiles},
+        // The settings file, which then holds a <Profile>, is kept aside too.
+        {"swapped with settings.xml",
+         {kept("holds no <Profile> but <GameSettings>"), lost},
+         remade,
+         "A.prf A.prf.bad A.save A.save.bp settings.xml settings.xml.bad"},
     };
     for (const SRow& row : table) {
         SCOPED_TRACE(row.form);

@@ -11,6 +11,7 @@
 #include "gui/input/KeyMap.h"
 #include "gui/widgets/LabelWidget.h"
 #include "gui/widgets/ListWidget.h"
+#include "tests/core/fs/FsFixtures.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
 
 #include <filesystem>
@@ -145,16 +146,15 @@ TEST_F(ProfileDialogsTest, ATakenNameIsRefused)
     Click(Widget(*list, "new"));
     auto* editor = dynamic_cast<CEditProfileWindow*>(list->GetModalWindow().get());
     ASSERT_NE(editor, nullptr);
-    // The default name is another player's: OK says so and the editor stays.
-    Click(Widget(*editor, "ok"));
-    auto* taken = dynamic_cast<CGenericDialog*>(editor->GetModalWindow().get());
-    ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(taken->GetType(), CGenericDialog::TypeOk);
-    EXPECT_EQ(core::WideToUtf8(dynamic_cast<gui::CLabelWidget&>(Widget(*taken, "message_label")).GetText()),
+    // The default name is another player's: said as it is offered, before any OK, which
+    // is greyed and takes no click.
+    EXPECT_TRUE(IsDisabled(*editor, "ok"));
+    EXPECT_EQ(core::WideToUtf8(dynamic_cast<gui::CLabelWidget&>(Widget(*editor, "reason")).GetText()),
               "That name is taken");
-    Click(*taken->GetButton(CGenericDialog::ButtonOk));
+    Click(Widget(*editor, "ok"));
     Step();
     EXPECT_EQ(list->GetModalWindow().get(), editor);
+    EXPECT_FALSE(editor->GetModalWindow());
     // "A$B" is stored as "ASB", which is taken: OK is off.
     dynamic_cast<gui::CEditWidget&>(Widget(*editor, "edit")).SetText(u"A$B");
     EXPECT_TRUE(IsDisabled(*editor, "ok"));
@@ -283,7 +283,10 @@ TEST_F(ProfileDialogsTest, OkWithoutALineKeepsTheCurrentPlayer)
 TEST_F(ProfileDialogsTest, TheCorruptSaveNoticeTellsTheWindowBelow)
 {
     const auto notice = CCCorruptProfileDlg::Create();
+    core::testing::CLogCapture log;
     Root->ShowModal(notice);
+    // Logged as every other box is.
+    EXPECT_EQ(log.Count("message: The saved game cannot be read."), 1u) << log.Contents();
     Click(Widget(*notice, "ok_button"));
     EXPECT_EQ(Root->Heard, std::vector<std::string>{"corrupt_dlg_ok"});
     Step();

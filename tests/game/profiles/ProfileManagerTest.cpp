@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -206,6 +207,16 @@ TEST_F(ProfileManagerTest, LoadingTable)
         {"a folder in place of a profile", {{"aaaaaaaa.prf/inside", "x"}, {"bbbbbbbb.prf", ProfileXml("bbbbbbbb")}},
          {"bbbbbbbb"}, {"aaaaaaaa.prf"}},
         {"other files", {{"notes.txt", ProfileXml("aaaaaaaa")}, {"old.prf.bad", ProfileXml("bbbbbbbb")}}, {}, {}},
+        // Players are listed in the order they were made; an earlier build's files, which
+        // hold none, follow by uid (as that build listed them), as do orders that are none.
+        {"the order players were made in",
+         {{"aaaaaaaa.prf", ProfileXml("aaaaaaaa")},
+          {"bbbbbbbb.prf", ProfileXml("bbbbbbbb", " order=\"7\"")},
+          {"cccccccc.prf", ProfileXml("cccccccc", " order=\"2\"")},
+          {"dddddddd.prf", ProfileXml("dddddddd", " order=\"-3\"")},
+          {"eeeeeeee.prf", ProfileXml("eeeeeeee", " order=\"first\"")}},
+         {"cccccccc", "bbbbbbbb", "aaaaaaaa", "dddddddd", "eeeeeeee"},
+         {}},
     };
     for (const Case& c : cases) {
         fs::remove_all(m_Saves);
@@ -225,6 +236,47 @@ TEST_F(ProfileManagerTest, LoadingTable)
         m_Manager.reset();
         Manager().Load();
         EXPECT_EQ(Uids(), c.loaded) << c.what;
+    }
+}
+
+// A child who knows their row finds it at every start: Zoé, Jürgen and Maximilian made
+// after the first player, one removed and another made in its slot, read in the order
+// they were made in that session and at three starts after it, their files rewritten
+// (each start's first save writes them all) between.
+TEST_F(ProfileManagerTest, TheListReadsTheSameAtEveryStart)
+{
+    const auto names = [this] {
+        std::vector<std::string> listed;
+        for (int i = 0; i < Manager().GetCount(); ++i)
+            listed.push_back(kt::core::WideToUtf8(std::u16string(Manager().GetProfile(i)->Name.GetText())));
+        return listed;
+    };
+    // Uids drawn in another order than the players are made.
+    std::srand(3);
+    Manager().SetCurrent(Add(u"Player"));
+    for (const char16_t* name : {u"Zo\u00e9", u"J\u00fcrgen", u"Bo", u"Maximilian"})
+        ASSERT_NE(Add(name), nullptr);
+    Manager().RemoveProfile(Manager().GetProfile(3));
+    ASSERT_NE(Add(u"Ida"), nullptr);
+    const std::vector<std::string> made = {"Player", "Zo\u00e9", "J\u00fcrgen", "Maximilian", "Ida"};
+    EXPECT_EQ(names(), made);
+    std::vector<std::string> uids = Uids();
+    std::sort(uids.begin(), uids.end());
+    ASSERT_NE(uids, Uids()) << "the uids drawn fall in the order made: the case shows nothing";
+    Manager().Save();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        m_Manager.reset();
+        Manager().Load();
+        EXPECT_EQ(names(), made);
+        Manager().SetCurrent(Manager().GetProfile(start));
+        Manager().SetDifficulty(start % 3);
+        Manager().Save();
+        for (const auto& entry : fs::directory_iterator(m_Saves)) {
+            const std::string bytes = ReadDiskFile(entry.path());
+            fs::remove(entry.path());
+            WriteDiskFile(entry.path(), bytes);
+        }
     }
 }
 
@@ -369,6 +421,28 @@ TEST_F(ProfileManagerTest, RemovingPlayers)
     EXPECT_EQ(ReadDiskFile(m_Folder / "ab.save"), "keep");
 }
 
+// The save first: one that cannot be removed (a folder with something in it in its place)
+// keeps its player, and its copy beside it.
+TEST_F(ProfileManagerTest, ASaveThatCannotBeRemovedKeepsItsCopyAndItsPlayer)
+{
+    CProfile* ann = Add(u"Ann");
+    ASSERT_NE(Add(u"Bo"), nullptr);
+    Manager().SetCurrent(ann);
+    Manager().Save();
+    const std::string uid = ann->Uid;
+    WriteDiskFile(m_Saves / (uid + ".save") / "inside", "x");
+    WriteDiskFile(m_Saves / (uid + ".save.bp"), "copy");
+    CLogCapture log;
+    EXPECT_FALSE(Manager().RemoveProfile(ann));
+    EXPECT_EQ(log.Count("The player 'Ann' is not removed: its saved game '" + (m_Saves / (uid + ".save")).string()),
+              1u)
+        << log.Contents();
+    EXPECT_EQ(ReadDiskFile(m_Saves / (uid + ".save.bp")), "copy");
+    EXPECT_TRUE(fs::exists(m_Saves / (uid + ".prf")));
+    EXPECT_EQ(Manager().GetCount(), 2);
+    EXPECT_EQ(Manager().GetCurrent(), ann);
+}
+
 TEST_F(ProfileManagerTest, TenPlayersAtMostEachWithTheirOwnUid)
 {
     // Every player drawn from the same sequence of the C runtime's generator: a uid
@@ -407,9 +481,9 @@ TEST_F(ProfileManagerTest, ASaveWithoutItsProfileGetsItsPlayerBack)
     EXPECT_EQ(Uids(), (std::vector<std::string>{"b0b0b0b0", orphan}));
     // Two players of one name are what the name editor refuses.
     EXPECT_EQ(std::u16string(Manager().GetProfile(0)->Name.GetText()), u"Player");
-    EXPECT_EQ(std::u16string(Manager().GetProfile(1)->Name.GetText()), u"Player 2");
+    EXPECT_EQ(std::u16string(Manager().GetProfile(1)->Name.GetText()), u"Player2");
     EXPECT_EQ(log.Count("the save " + (m_Saves / (orphan + ".save")).string() +
-                        " had no profile; its player is made again as \"Player 2\""),
+                        " had no profile; its player is made again as \"Player2\""),
               1u)
         << log.Contents();
     CProfile* ann = Add(u"Ann");
@@ -448,6 +522,9 @@ TEST_F(ProfileManagerTest, DamagedSettingsAreKeptAsideAndWhatTheyNameStays)
         {"not XML, the uid intact", "\x01\x02<<current_profile_uid=\"bbbbbbbb\"", "is not readable XML", "bbbbbbbb", 1},
         {"empty", "", "cannot be read: it is empty", "", 1},
         {"a folder", "", "cannot be read: it is a folder", "", 1},
+        // The two files swapped: a player is no settings, and is not written over.
+        {"a player's file", ProfileXml("bbbbbbbb", " difficulty=\"2\""), "holds no <GameSettings> but <Profile>", "",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

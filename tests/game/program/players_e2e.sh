@@ -61,7 +61,7 @@ cut_profile="$tmp/cut.data/Demo Studio/Adventure Demo/saves/$uid.prf"
 truncate -s $(($(stat -c %s "$cut_profile") / 2)) "$cut_profile"
 run remade "$tmp/continued.replay" cut
 grep -aqF "message: The saved game '$saves/$uid.save' had lost its player. It is kept, and its player is back as \
-'Player 2'" "$log" || fail "the player made again was not told: $(grep -a 'message: ' "$log")"
+'Player2'" "$log" || fail "the player made again was not told: $(grep -a 'message: ' "$log")"
 [ -s "$saves/$uid.prf.bad" ] || fail "the cut profile was not kept: $(ls "$saves")"
 grep -q 'difficulty="0"' "$saves/$uid.prf" || fail "the player made again chose a difficulty: $(cat "$saves/$uid.prf")"
 [ "$(saved_level)" = level_02 ] || fail "the first start did not keep the level-two save: $(ls "$saves")"

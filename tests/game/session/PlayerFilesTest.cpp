@@ -268,7 +268,11 @@ TEST_F(PlayerFilesTest, EveryDamagedFormOfAPlayersFiles)
          {"A.save.bp"}},
         {"A.save.bp", "empty", {}, "Ann (A) plays Ann's save", {"loaded the save S/A.save"}, kAll, {"A.save.bp"}},
         {"A.save.bp", "cut", {}, "Ann (A) plays Ann's save", {"loaded the save S/A.save"}, kAll, {"A.save.bp"}},
-        {"A.save.bp", "a folder", {}, "Ann (A) plays Ann's save", {"S/A.save.bp is kept as S/A.save.bp.corrupt"},
+        // What the player put there moves at the first save, and the player is told where.
+        {"A.save.bp", "a folder",
+         {"Error: The folder 'S/A.save.bp' stood where the copy of the saved game goes: it is kept as "
+          "'S/A.save.bp.corrupt'."},
+         "Ann (A) plays Ann's save", {"S/A.save.bp is kept as S/A.save.bp.corrupt"},
          "A.prf A.save A.save.bp A.save.bp.corrupt/ A.save.bp.corrupt/inside B.prf B.save B.save.bp settings.xml",
          {"A.save.bp"}},
         {"A.save.bp", "a link to elsewhere", {}, "Ann (A) plays Ann's save", {"loaded the save S/A.save"}, kAll,
@@ -320,9 +324,9 @@ TEST_F(PlayerFilesTest, EveryDamagedFormOfAPlayersFiles)
         // The player made again takes a name no other player has.
         {"A.prf", "cut, beside a player named Player",
          {"Error: Can't load profile 'S/A.prf': it is cut short. It is kept as 'S/A.prf.bad'.",
-          "Error: The saved game 'S/A.save' had lost its player. It is kept, and its player is back as 'Player 2': "
+          "Error: The saved game 'S/A.save' had lost its player. It is kept, and its player is back as 'Player2': "
           "choose another name in the player list if you like."},
-         "Player 2 (A) plays Ann's save", {"its player is made again as \"Player 2\""},
+         "Player2 (A) plays Ann's save", {"its player is made again as \"Player2\""},
          "A.prf A.prf.bad A.save A.save.bp B.prf B.save B.save.bp settings.xml", {"A.save.bp", "B.prf"}},
         {"A.prf", "a link to elsewhere", {}, "Ann (A) plays Ann's save", {"loaded the save S/A.save"}, kAll,
          {"A.save.bp"}},

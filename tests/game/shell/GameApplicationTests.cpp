@@ -1,9 +1,14 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "core/text/Utf.h"
+#include "game/frontend/OptionsWindow.h"
+#include "game/profiles/ProfileManager.h"
 #include "game/shell/GameApplication.h"
 #include "game/shell/VersionText.h"
 #include "gui/desktop/Desktop.h"
+#include "gui/widgets/CheckboxWidget.h"
+#include "gui/widgets/SliderWidget.h"
+#include "tests/game/frontend/FrontendTestSupport.h"
 
 namespace game {
 namespace {
@@ -54,6 +59,7 @@ protected:
     }
     void TearDown() override
     {
+        CProfileManager::Destroy();
         App.reset();
         Folder.reset();
     }
@@ -99,6 +105,54 @@ TEST_F(GameApplicationTest, AltEnterWaitsWhileTheOptionsAreOpen)
     AltEnter();
     EXPECT_TRUE(Shell->ModeCalls.empty());
     EXPECT_FALSE(App->GetRenderer().IsFullscreen());
+}
+
+// Closing the game's window, Alt+F4, SIGTERM and Ctrl+C all come as a close: with the
+// options open (a dialog over them or not) it is their Cancel. The files hold what was
+// in force before they opened, and the window is not switched back on its way out.
+TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
+{
+    kt::test::WriteDiskFile(Folder->Path() + "/properties/gui.xml", testing::kFrontendGui);
+    kt::test::WriteDiskFile(Folder->Path() + "/properties/guitemplates.xml", "<?xml version=\"1.0\"?>\n<GUITemplates/>\n");
+    App->GetSettings().LoadXml("properties/guitemplates.xml");
+    App->GetSettings().LoadXml("properties/gui.xml");
+    const std::string saves = Folder->Path() + "/saves";
+    for (const bool dialogOver : {false, true}) {
+        SCOPED_TRACE(dialogOver ? "a dialog over the options" : "the options on top");
+        CProfileManager::Destroy();
+        std::filesystem::remove_all(saves);
+        CProfileManager* profiles = CProfileManager::Create(saves);
+        CProfile ann;
+        ann.Name.Assign(u"Ann");
+        profiles->SetCurrent(profiles->AddProfile(ann));
+        profiles->SetMusicVolume(70);
+        profiles->SetScreenMode(0);
+        profiles->Save();
+        kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
+        App->SetRootWindow(menu);
+        App->GetDesktop().Update();
+        const auto options = COptionsWindow::Create();
+        menu->ShowModal(options);
+        dynamic_cast<kt::gui::CSliderWidget&>(*options->FindChild("music_volume_slider", false)).SetValue(0.0f, true);
+        for (const char* box : {"full_screen_checkbox", "preserve_aspect_ratio_checkbox", "custom_cursor_checkbox"}) {
+            auto& check = dynamic_cast<kt::gui::CCheckboxWidget&>(*options->FindChild(box, false));
+            check.SetChecked(!check.IsChecked(), true);
+        }
+        if (dialogOver)
+            options->ShowModal(kt::gui::CBaseWindowPtr(new kt::gui::CBaseWindow("confirm")));
+        ASSERT_EQ(profiles->GetMusicVolume(), 0);
+        ASSERT_EQ(profiles->GetScreenMode(), 1);
+        Shell->ModeCalls.clear();
+
+        Shell->Dispatch(WM_CLOSE, 0, 0);
+        EXPECT_TRUE(Shell->ModeCalls.empty());
+        const std::string profile = kt::test::ReadDiskFile(saves + "/" + profiles->GetCurrent()->Uid + ".prf");
+        EXPECT_NE(profile.find("music_vol=\"70\" custom_cursors=\"true\""), std::string::npos) << profile;
+        const std::string settings = kt::test::ReadDiskFile(saves + "/settings.xml");
+        EXPECT_NE(settings.find("screen_mode=\"0\" preserve_aspect_ratio=\"false\""), std::string::npos) << settings;
+        App->GetDesktop().Update();
+        EXPECT_FALSE(menu->GetModalWindow());
+    }
 }
 
 } // namespace
