@@ -6,6 +6,7 @@
 #include "game/shell/GameApplication.h"
 #include "game/shell/VersionText.h"
 #include "gui/desktop/Desktop.h"
+#include "gui/layout/WidgetFactory.h"
 #include "gui/widgets/CheckboxWidget.h"
 #include "gui/widgets/SliderWidget.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
@@ -114,6 +115,8 @@ TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
 {
     kt::test::WriteDiskFile(Folder->Path() + "/properties/gui.xml", testing::kFrontendGui);
     kt::test::WriteDiskFile(Folder->Path() + "/properties/guitemplates.xml", "<?xml version=\"1.0\"?>\n<GUITemplates/>\n");
+    // What the application's start does for the windows, without the rest of it.
+    kt::gui::RegisterStandardWidgets();
     App->GetSettings().LoadXml("properties/guitemplates.xml");
     App->GetSettings().LoadXml("properties/gui.xml");
     const std::string saves = Folder->Path() + "/saves";
@@ -133,10 +136,13 @@ TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
         App->GetDesktop().Update();
         const auto options = COptionsWindow::Create();
         menu->ShowModal(options);
-        dynamic_cast<kt::gui::CSliderWidget&>(*options->FindChild("music_volume_slider", false)).SetValue(0.0f, true);
+        auto* music = dynamic_cast<kt::gui::CSliderWidget*>(options->FindChild("music_volume_slider", false).get());
+        ASSERT_NE(music, nullptr);
+        music->SetValue(0.0f, true);
         for (const char* box : {"full_screen_checkbox", "preserve_aspect_ratio_checkbox", "custom_cursor_checkbox"}) {
-            auto& check = dynamic_cast<kt::gui::CCheckboxWidget&>(*options->FindChild(box, false));
-            check.SetChecked(!check.IsChecked(), true);
+            auto* check = dynamic_cast<kt::gui::CCheckboxWidget*>(options->FindChild(box, false).get());
+            ASSERT_NE(check, nullptr) << box;
+            check->SetChecked(!check->IsChecked(), true);
         }
         if (dialogOver)
             options->ShowModal(kt::gui::CBaseWindowPtr(new kt::gui::CBaseWindow("confirm")));
