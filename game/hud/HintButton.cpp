@@ -43,6 +43,13 @@ void Restart(kt::misc::anim::CClip& clip)
     clip.Play();
 }
 
+// The scene the top close-up lies over.
+qe::CScene* SceneBelowTop(CSceneStack& stack)
+{
+    const int count = stack.GetMinisceneCount();
+    return count >= 2 ? stack.GetMiniscene(count - 2).GetScene() : stack.GetMainView().GetScene();
+}
+
 } // namespace
 
 CHintButton::CHintButton()
@@ -211,7 +218,11 @@ bool CHintButton::ApplyHint()
     if (!tutorial && m_Services->IsScriptBusy())
         return false;
     bool costsRecharge = false;
-    qe::CSceneObject* target = FindTarget(costsRecharge);
+    qe::CScene* closeup = nullptr;
+    qe::CSceneObject* target = FindTarget(costsRecharge, closeup);
+    // A close-up with nothing to do closes, whatever was found below it.
+    if (closeup)
+        m_Services->GetSceneStack().CloseMiniscene(closeup->GetName().GetText());
     if (!target) {
         kt::core::ShowMessage("Can't find hint object!");
         // Message boxes stay off in play: the player reads it where the hero speaks, and
@@ -224,8 +235,9 @@ bool CHintButton::ApplyHint()
 }
 
 // The search in its order of preference; costsRecharge is set for a target in the
-// scene itself (or the tutorial's typewriter), not for a door.
-qe::CSceneObject* CHintButton::FindTarget(bool& costsRecharge)
+// scene itself (or the tutorial's typewriter), not for a door. closeup is set to the
+// close-up on top when the search went on below it.
+qe::CSceneObject* CHintButton::FindTarget(bool& costsRecharge, qe::CScene*& closeup)
 {
     CSceneStack& stack = m_Services->GetSceneStack();
     CInventory& inventory = m_Services->GetInventory();
@@ -252,9 +264,13 @@ qe::CSceneObject* CHintButton::FindTarget(bool& costsRecharge)
             return door;
         if (pass > 0 || !scene->HasFlags(kCloseupFlag))
             break;
-        // Nothing to do in the close-up or behind its doors: look from below it.
-        stack.CloseMiniscene(scene->GetName().GetText());
-        scene = stack.GetTopScene();
+        // Nothing to do in the close-up or behind its doors: look from below it. The
+        // close-up closes only once the search is over, since closing it runs its scripts
+        // of closing, and the level's busy scripts would hide every target below.
+        if (!stack.HasMiniscene())
+            break;
+        closeup = scene;
+        scene = SceneBelowTop(stack);
     }
     if (scene) {
         if (qe::CSceneObject* door = search.SearchGraph(*scene))

@@ -11,6 +11,7 @@ class CRenderer;
 namespace qe {
 class CBinaryReader;
 class CBinaryWriter;
+class CScene;
 class CSceneObject;
 }
 
@@ -75,7 +76,7 @@ public:
 private:
     // True when the hint costs a recharge.
     bool ApplyHint();
-    qe::CSceneObject* FindTarget(bool& costsRecharge);
+    qe::CSceneObject* FindTarget(bool& costsRecharge, qe::CScene*& closeup);
     void MarkTarget(qe::CSceneObject* target);
     void SetClipsVisible(bool visible);
     void RestartShownClip();

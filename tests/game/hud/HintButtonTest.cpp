@@ -24,7 +24,8 @@ std::string Content(const char* guid, const std::string& objects, const std::str
 
 // hall (start) -> study -> yard -> garden, and the close-up "drawer" from the hall.
 // The hall's chest wants the key (a takeable group of the hall), its lamp is never
-// hinted; the drawer holds a coin, the garden a rose.
+// hinted; the drawer holds a coin, and closing it keeps the scripts busy for a while;
+// the garden holds a rose.
 class HintButtonTest : public test::HudFixture {
 protected:
     std::string LevelXml() const override
@@ -39,7 +40,9 @@ protected:
                         "<group id='area_typewriter' guid='T'/>",
                     ActionBlock("chest", "hall/key") + ActionBlock("lamp_nohint") + DoorBlock("door_r", "study") +
                         DoorBlock("peek", "drawer")) +
-                Content("D", Rect("coin", 10, 10, 10, 10), ActionBlock("coin")) +
+                Content("D", Rect("coin", 10, 10, 10, 10),
+                        ActionBlock("coin") + "<scene_event_block guid='DShut' id='drawer_shut' event='close'>"
+                                              "<commands><sleep time='500'/></commands></scene_event_block>") +
                 Content("S", Rect("back_l", 0, 300, 20, 20) + Rect("gate_r", 900, 300, 20, 20),
                         DoorBlock("back_l", "hall") + DoorBlock("gate_r", "yard")) +
                 Content("Y", Rect("far_r", 900, 300, 20, 20), DoorBlock("far_r", "garden")) +
@@ -147,13 +150,18 @@ TEST_F(HintButtonTest, SearchOrderDoorsCostNoRecharge)
     EXPECT_EQ(Button().GetState(), CHintButton::StateApplying);
 }
 
+// The search below a close-up with nothing to do is made before the close-up closes:
+// the scripts its closing starts would hide what lies below, and the press would find
+// nothing.
 TEST_F(HintButtonTest, ACloseupWithNothingToDoIsClosedAndTheSearchGoesOnBelow)
 {
     Disable("drawer", "coin");
     ASSERT_TRUE(Play->Stack.OpenMiniscene("drawer"));
     Press();
     EXPECT_FALSE(Play->Stack.HasMiniscene());
+    EXPECT_TRUE(Level().IsScriptBusy()) << "the drawer's closing runs";
     EXPECT_EQ(Button().GetTargetGlowObject(), In("hall", "door_r"));
+    EXPECT_FALSE(Log.Contains("Can't find hint object!"));
 }
 
 TEST_F(HintButtonTest, ExcludedTargetsAreNeverMarked)

@@ -1,0 +1,137 @@
+#include "tests/game/session/HintFollower.h"
+
+#include "tests/game/session/ClickPlaces.h"
+
+#include "game/minigames/Minigame.h"
+#include "game/session/GameWindow.h"
+#include "qe/objects/SceneObject.h"
+#include "qe/world/Level.h"
+#include "qe/world/Scene.h"
+
+namespace game::test {
+
+namespace {
+
+using kt::core::CPoint;
+
+// How long the follower waits before it looks again (a recharging hint, a busy script).
+constexpr int kLookAgainMs = 500;
+// The strip's slide up, and its scroll to the hinted cell.
+constexpr int kInventorySlideMs = 700;
+
+CPoint Middle(const kt::core::CRect& rect)
+{
+    return CPoint(rect.X + rect.Width / 2, rect.Y + rect.Height / 2);
+}
+
+std::string TopName(CGameWindow& window)
+{
+    const qe::CScene* top = window.GetSceneStack().GetTopScene();
+    return top ? top->GetName().GetText() : "no scene";
+}
+
+// One click that answers what waits for one; false when nothing does.
+bool AnswerWhatWaits(CGameWindow& window, IPlayerHands& hands)
+{
+    CHud& hud = window.GetHud();
+    if (window.IsCutscenePlaying()) {
+        if (!window.GetCutscenePlayer().IsSkipShown())
+            return false;
+        hands.Click(Middle(window.GetCutscenePlayer().GetSkipRect()), "the cutscene's skip text");
+        return true;
+    }
+    if (hud.GetTakeItemPopup().IsOpen() && !hud.GetTakeItemPopup().IsFlying()) {
+        hands.Click(CPoint(512, 384), "the take-item card");
+        return true;
+    }
+    if (hud.GetNotepad().IsOpen()) {
+        hands.Click(Middle(hud.GetNotepad().GetCloseRect()), "the notepad's close button");
+        return true;
+    }
+    if (CMinigame* puzzle = OpenPuzzle(window); puzzle && puzzle->IsSkipReady()) {
+        const kt::core::CRectF button = puzzle->GetSkipPanel().GetButtonRect();
+        hands.Click(CPoint(static_cast<int>(button.X + button.Width / 2), static_cast<int>(button.Y + button.Height / 2)),
+                    std::string("Skip of ") + puzzle->GetMinigameName());
+        return true;
+    }
+    return false;
+}
+
+// The hint pressed and what it shows clicked: the number of clicks, 0 when the hint could
+// not be pressed now; stuck says why when it found nothing.
+int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
+{
+    CHintButton& hint = window.GetHud().GetHintButton();
+    if (hint.GetState() != CHintButton::StateReady || window.IsScriptBusy() || window.IsTransitionRunning())
+        return 0;
+    hands.Click(Middle(hint.GetHitRect()), "hint button");
+    qe::CSceneObject* target = hint.GetTargetGlowObject();
+    if (!target) {
+        // A puzzle with its Skip still charging may have nothing to show yet.
+        CMinigame* puzzle = OpenPuzzle(window);
+        if (!puzzle || !puzzle->HasSkipTime() || puzzle->IsSkipped())
+            stuck = "the hint found nothing to show in " + TopName(window);
+        return 1;
+    }
+    int clicks = 1;
+    qe::CSceneObject* item = hint.GetInventoryGlowObject();
+    if (item && window.GetCursorItem().GetObject() != item) {
+        const int cell = hint.GetHintedCell();
+        hands.MoveTo(CPoint(512, 767));
+        hands.Wait(kInventorySlideMs);
+        const kt::core::CVector2 at = window.GetInventory().GetCellScreenPosition(cell);
+        hands.Click(CPoint(at), std::string("the glowing cell's ") + item->GetPath().GetText());
+        ++clicks;
+        if (window.GetCursorItem().GetObject() != item) {
+            stuck = std::string("a click on the glowing cell did not put ") + item->GetPath().GetText() +
+                    " on the pointer";
+            return clicks;
+        }
+    }
+    // The glow goes when the scene changes; what it marked is still the target.
+    if (window.GetHud().GetHintButton().GetTargetGlowObject() == target || target->IsClickable()) {
+        hands.Click(PointOnObject(window, *target), std::string("the glowing ") + target->GetPath().GetText());
+        ++clicks;
+    }
+    return clicks;
+}
+
+} // namespace
+
+bool HasLevelEnded(CGameWindow& window, const std::string& levelName)
+{
+    return !window.GetLevel() || levelName != window.GetLevel()->GetName().GetText() || window.IsLevelComplete();
+}
+
+SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int maxSteps, int maxWaitMs)
+{
+    SFollowed followed;
+    const std::string level = window.GetLevel() ? window.GetLevel()->GetName().GetText() : "";
+    int waited = 0;
+    while (!hands.HasFailed()) {
+        if (HasLevelEnded(window, level)) {
+            followed.Ended = true;
+            return followed;
+        }
+        if (followed.Steps >= maxSteps || waited >= maxWaitMs) {
+            followed.Stuck = "not ended after " + std::to_string(followed.Steps) + " clicks and " +
+                             std::to_string(waited) + " ms of waiting, in " + TopName(window);
+            return followed;
+        }
+        if (AnswerWhatWaits(window, hands)) {
+            ++followed.Steps;
+            continue;
+        }
+        const int clicks = FollowOneHint(window, hands, followed.Stuck);
+        followed.Steps += clicks;
+        if (!followed.Stuck.empty())
+            return followed;
+        if (clicks == 0) {
+            hands.Wait(kLookAgainMs);
+            waited += kLookAgainMs;
+        }
+    }
+    return followed;
+}
+
+} // namespace game::test
