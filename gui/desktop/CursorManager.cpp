@@ -138,6 +138,12 @@ void CCursorManager::SetClientMapping(const core::CRectF& viewport, const core::
         m_MousePosition = ClientToLogical(m_ClientMouse);
 }
 
+void CCursorManager::ClearClientMapping()
+{
+    m_HasClientMapping = false;
+    m_HasClientMouse = false;
+}
+
 core::CPoint CCursorManager::ClientToLogical(const core::CPoint& client) const
 {
     const float left = m_ClientViewport.X;

@@ -88,6 +88,8 @@ public:
     // is drawn through it, as clicks go through it; and the pointer's place is worked out
     // again at each change, where the pointer was last seen (the shape stays).
     void SetClientMapping(const core::CRectF& viewport, const core::CVector2& scale);
+    // With no desktop to map the client area, the renderer's game area stands in.
+    void ClearClientMapping();
     // A client point on the logical screen through that mapping: clamped to the game
     // area, truncated toward zero.
     core::CPoint ClientToLogical(const core::CPoint& client) const;

@@ -44,6 +44,7 @@ CDesktop::CDesktop() : m_Shell(&GetPlatformDesktopShell())
 CDesktop::~CDesktop()
 {
     platform::UnwatchBoxInputPause(this);
+    CCursorManager::Instance().ClearClientMapping();
     m_Root.reset();
     m_PendingRoot.reset();
 }
