@@ -7,6 +7,7 @@
 #include "gui/desktop/BaseWindow.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "gui/tree/Widget.h"
+#include "platform/process/OpenLink.h"
 
 namespace game {
 
@@ -22,10 +23,11 @@ void Report(const char* what, const std::string& detail)
                                  what);
 }
 
-// The player clicked for it: a link that goes nowhere says so, even while boxes are off.
-void TellLinkNotOpened(const std::string& address)
+// The player clicked for it: a link that goes nowhere says so, and why, even while
+// boxes are off.
+void TellLinkNotOpened(const std::string& address, const std::string& reason)
 {
-    core::TellUser("Error", ("The link could not be opened:\n" + address).c_str());
+    core::TellUser("Error", platform::LinkNotOpenedMessage(address, reason).c_str());
 }
 
 } // namespace
@@ -118,8 +120,9 @@ void CMoreGamesConfig::OpenSelectedLink()
     if (m_SelectedUrl.empty())
         return;
     std::shared_ptr<platform::CWatchedProgram> started;
-    if (!OpenWebLink(m_SelectedUrl, m_Opener, &started))
-        TellLinkNotOpened(m_SelectedUrl);
+    std::string reason;
+    if (!OpenWebLink(m_SelectedUrl, m_Opener, &started, &reason))
+        TellLinkNotOpened(m_SelectedUrl, reason);
     m_Started.Watch(m_SelectedUrl, std::move(started));
 }
 
@@ -127,7 +130,7 @@ void CMoreGamesConfig::ReportFailedLinks()
 {
     for (const platform::CLinkOpeners::SFailure& failure : m_Started.TakeFailures()) {
         LogLinkNotOpened(failure.Address, failure.Reason);
-        TellLinkNotOpened(failure.Address);
+        TellLinkNotOpened(failure.Address, failure.Reason);
     }
 }
 

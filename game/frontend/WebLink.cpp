@@ -70,13 +70,15 @@ bool CheckWebLink(const std::string& text, std::string& address, std::string& re
 }
 
 bool OpenWebLink(const std::string& text, const LinkOpener& opener,
-                 std::shared_ptr<kt::platform::CWatchedProgram>* started)
+                 std::shared_ptr<kt::platform::CWatchedProgram>* started, std::string* reason)
 {
     std::string address;
-    std::string reason;
-    if (!CheckWebLink(text, address, reason)) {
-        kt::core::CLog::Instance().Print("game", kt::core::LogWarning, "link refused (%s): \"%s\"", reason.c_str(),
+    std::string refusal;
+    if (!CheckWebLink(text, address, refusal)) {
+        kt::core::CLog::Instance().Print("game", kt::core::LogWarning, "link refused (%s): \"%s\"", refusal.c_str(),
                                          Quoted(text).c_str());
+        if (reason)
+            *reason = "it is no web address the game may open (" + refusal + ")";
         return false;
     }
     std::string error;
@@ -89,8 +91,11 @@ bool OpenWebLink(const std::string& text, const LinkOpener& opener,
         if (started)
             *started = std::move(program);
     }
-    if (!opened)
+    if (!opened) {
         LogLinkNotOpened(address, error);
+        if (reason)
+            *reason = error;
+    }
     return opened;
 }
 

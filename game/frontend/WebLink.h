@@ -17,10 +17,11 @@ using LinkOpener = std::function<bool(const std::string& address, std::string& e
 bool CheckWebLink(const std::string& text, std::string& address, std::string& reason);
 
 // The checked address to the opener (the platform's, one argument and no shell, unless
-// a test hands its own). A refused link or a failed start is logged; false then. The
-// platform's opener, once started, goes to started, to be asked later whether it failed.
+// a test hands its own). A refused link or a failed start is logged; false then, with
+// why in reason when given. The platform's opener, once started, goes to started, to be
+// asked later whether it failed.
 bool OpenWebLink(const std::string& text, const LinkOpener& opener = nullptr,
-                 std::shared_ptr<kt::platform::CWatchedProgram>* started = nullptr);
+                 std::shared_ptr<kt::platform::CWatchedProgram>* started = nullptr, std::string* reason = nullptr);
 
 // The log's line for a link whose opener did not open it, and why.
 void LogLinkNotOpened(const std::string& address, const std::string& reason);

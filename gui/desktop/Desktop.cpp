@@ -3,6 +3,7 @@
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/DesktopShell.h"
 #include "gui/tree/WidgetFlags.h"
+#include "platform/window/BoxInputPause.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +34,17 @@ bool TakesInput(const CBaseWindow& window)
 
 } // namespace
 
-CDesktop::CDesktop() : m_Shell(&GetPlatformDesktopShell()) {}
+CDesktop::CDesktop() : m_Shell(&GetPlatformDesktopShell())
+{
+    // A box raised while a button is held takes the pointer, and the button's release
+    // goes to the box: nothing is held here any more.
+    platform::WatchBoxInputPause(this, [this] { ReleaseMouseCapture(); });
+}
 
 CDesktop::~CDesktop()
 {
+    platform::UnwatchBoxInputPause(this);
+    CCursorManager::Instance().ClearClientMapping();
     m_Root.reset();
     m_PendingRoot.reset();
 }
@@ -50,6 +58,7 @@ void CDesktop::SetViewport(const core::CRectF& viewport, const core::CVector2& s
 {
     m_Viewport = viewport;
     m_Scale = scale;
+    CCursorManager::Instance().SetClientMapping(viewport, scale);
 }
 
 void CDesktop::Update()

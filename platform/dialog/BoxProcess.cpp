@@ -1,6 +1,8 @@
 #include "platform/dialog/BoxProcess.h"
 
+#include "platform/dialog/BoxFocus.h"
 #include "platform/dialog/BoxLines.h"
+#include "platform/window/BoxInputPause.h"
 
 #include <SDL.h>
 
@@ -118,6 +120,7 @@ std::string ReadWords()
                                      okCancel ? 2 : 1,
                                      okCancel ? okCancelButtons : okButton,
                                      nullptr};
+    TakeFocusWhenShown(caption);
     int chosen = -1;
     if (SDL_ShowMessageBox(&data, &chosen) != 0)
         ::_exit(ExitNotShown);
@@ -265,9 +268,16 @@ BoxOutcome RunMessageBox(const std::string& caption, const std::string& message,
     for (size_t i = 0; i < std::size(kEndSignals); ++i)
         ::sigaction(kEndSignals[i], &waiting, &before[i]);
 
-    const pid_t child = StartBoxProcess(words);
-    ::close(words);
-    const BoxOutcome outcome = child > 0 ? AwaitAnswer(child, wake[0]) : BoxOutcome::NotShown;
+    BoxOutcome outcome = BoxOutcome::NotShown;
+    {
+        // Whatever the program's window holds of the pointer and keyboard is let go
+        // before the box shows, or the box would take no click.
+        const CBoxInputPause pause;
+        const pid_t child = StartBoxProcess(words);
+        ::close(words);
+        if (child > 0)
+            outcome = AwaitAnswer(child, wake[0]);
+    }
 
     for (size_t i = 0; i < std::size(kEndSignals); ++i)
         ::sigaction(kEndSignals[i], &before[i], nullptr);

@@ -1,6 +1,7 @@
 #include "platform/process/OpenLink.h"
 
 #include <cctype>
+#include <cerrno>
 
 namespace kt::platform {
 namespace {
@@ -31,7 +32,12 @@ std::shared_ptr<CWatchedProgram> OpenWebLink(const std::string& address, std::st
         error = "not an http or https address: " + address;
         return nullptr;
     }
-    return CWatchedProgram::Start({"xdg-open", address}, error);
+    int errorNumber = 0;
+    std::shared_ptr<CWatchedProgram> opener = CWatchedProgram::Start({"xdg-open", address}, error, &errorNumber);
+    if (!opener)
+        error = errorNumber == ENOENT ? "no program to open links was found (xdg-open is not installed)"
+                                      : "the program that opens links could not be started (" + error + ")";
+    return opener;
 }
 
 bool OpenerFailed(const std::string& name, int exitStatus, std::chrono::steady_clock::duration ranFor,
@@ -39,8 +45,18 @@ bool OpenerFailed(const std::string& name, int exitStatus, std::chrono::steady_c
 {
     if (exitStatus == 0 || ranFor >= handOver)
         return false;
-    error = exitStatus < 0 ? name + " was ended by a signal" : name + " ended with status " + std::to_string(exitStatus);
+    error = "the program that opens links failed (" +
+            (exitStatus < 0 ? name + " was ended by a signal" : name + " ended with status " + std::to_string(exitStatus)) +
+            ")";
     return true;
+}
+
+std::string LinkNotOpenedMessage(const std::string& address, const std::string& reason)
+{
+    std::string why = reason;
+    if (!why.empty())
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    return "The link could not be opened:\n" + address + (why.empty() ? "" : "\n" + why + ".");
 }
 
 } // namespace kt::platform

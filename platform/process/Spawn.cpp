@@ -38,7 +38,7 @@ bool ArgumentVector(const std::vector<std::string>& arguments, std::vector<char*
 
 } // namespace
 
-int StartChildProgram(const std::vector<std::string>& arguments, std::string& error)
+int StartChildProgram(const std::vector<std::string>& arguments, std::string& error, int* errorNumber)
 {
     std::vector<char*> argv;
     if (!ArgumentVector(arguments, argv, error))
@@ -47,6 +47,8 @@ int StartChildProgram(const std::vector<std::string>& arguments, std::string& er
     const int result = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (result != 0) {
         error = arguments[0] + ": " + std::strerror(result);
+        if (errorNumber)
+            *errorNumber = result;
         return -1;
     }
     return pid;

@@ -12,7 +12,8 @@ namespace kt::platform {
 bool SpawnProgram(const std::vector<std::string>& arguments, bool wait, int* exitStatus, std::string& error);
 
 // Starts a program found on PATH as a child of this process, with no shell between;
-// the caller must wait for it. Its process id, or -1 with the reason in error.
-int StartChildProgram(const std::vector<std::string>& arguments, std::string& error);
+// the caller must wait for it. Its process id, or -1 with the reason in error (and the
+// error number in errorNumber, when given).
+int StartChildProgram(const std::vector<std::string>& arguments, std::string& error, int* errorNumber = nullptr);
 
 } // namespace kt::platform

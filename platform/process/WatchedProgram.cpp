@@ -34,10 +34,10 @@ CWatchedProgram::CWatchedProgram(std::string name, std::shared_ptr<CState> state
 }
 
 std::shared_ptr<CWatchedProgram> CWatchedProgram::Start(const std::vector<std::string>& arguments,
-                                                        std::string& error)
+                                                        std::string& error, int* errorNumber)
 {
     auto state = std::make_shared<CState>();
-    const pid_t pid = StartChildProgram(arguments, error);
+    const pid_t pid = StartChildProgram(arguments, error, errorNumber);
     if (pid < 0)
         return nullptr;
     // The waiting thread is left to run by itself: joining it could hold whoever drops

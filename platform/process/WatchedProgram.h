@@ -12,8 +12,10 @@ namespace kt::platform {
 // on its own thread. Arguments reach the program whole, with no shell between.
 class CWatchedProgram {
 public:
-    // Null, with the reason in error, when it cannot be started (not installed, say).
-    static std::shared_ptr<CWatchedProgram> Start(const std::vector<std::string>& arguments, std::string& error);
+    // Null, with the reason in error (and its error number in errorNumber, when given),
+    // when it cannot be started (not installed, say).
+    static std::shared_ptr<CWatchedProgram> Start(const std::vector<std::string>& arguments, std::string& error,
+                                                  int* errorNumber = nullptr);
 
     // Whether it has ended; then its exit status (-1 when a signal ended it, 0 when the
     // status was taken by someone else and cannot be known).

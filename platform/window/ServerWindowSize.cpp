@@ -4,7 +4,7 @@
 #include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xatom.h>
+#include "platform/window/WindowManagerCheck.h"
 #endif
 
 namespace kt::platform {
@@ -21,27 +21,6 @@ bool GetX11Window(SDL_Window* window, Display*& display, Window& handle)
     display = info.info.x11.display;
     handle = info.info.x11.window;
     return display != nullptr;
-}
-
-// A running manager names its check window on the root window (the desktop's own
-// convention for "a window manager is here").
-bool HasWindowManager(Display* display)
-{
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &remaining, &data);
-    const bool named = status == Success && type == XA_WINDOW && format == 32 && count == 1 && data &&
-                       *reinterpret_cast<Window*>(data) != None;
-    if (data)
-        XFree(data);
-    return named;
 }
 
 } // namespace
@@ -68,6 +47,23 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
         return false;
     XMoveResizeWindow(display, handle, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XRaiseWindow(display, handle);
+    XSync(display, False);
+    return true;
+}
+
+bool RunsWithoutWindowManager(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    return GetX11Window(window, display, handle) && !HasWindowManager(display);
+}
+
+bool SyncWithServer(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return false;
     XSync(display, False);
     return true;
 }
@@ -152,6 +148,16 @@ bool ReadServerWindowOrigin(SDL_Window*, int&, int&)
 }
 
 bool ReportServerPointer(SDL_Window*, int&, int&)
+{
+    return false;
+}
+
+bool RunsWithoutWindowManager(SDL_Window*)
+{
+    return false;
+}
+
+bool SyncWithServer(SDL_Window*)
 {
     return false;
 }

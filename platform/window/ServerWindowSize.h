@@ -31,4 +31,12 @@ bool ReportServerPointer(SDL_Window* window, int& x, int& y);
 // no move the manager makes to that same place later. False where the server is not asked.
 bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y);
 
+// Whether the window is on an X display where no window manager runs: nothing but the
+// program then moves the keyboard's focus.
+bool RunsWithoutWindowManager(SDL_Window* window);
+
+// Waits until the server has handled every request so far: the events it made before
+// then are on their way in. False where the server is not asked.
+bool SyncWithServer(SDL_Window* window);
+
 } // namespace kt::platform

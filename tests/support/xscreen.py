@@ -2,6 +2,12 @@
 """Real pointer clicks and screen reads on the X display, for the end-to-end scripts.
 
   xscreen.py click X Y          moves the pointer to X, Y of the screen and clicks the left button
+  xscreen.py down X Y           moves the pointer there and presses the left button, holding it
+  xscreen.py up X Y             moves the pointer there and lets the left button go
+  xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape)
+  xscreen.py button X Y W H     prints "X Y", the middle of the button of the message box whose
+                                window covers W x H from X, Y of the screen (its one button, or
+                                the leftmost); exit status 1 when none shows there
   xscreen.py pixel X Y          prints the colour there as "R G B"
   xscreen.py shows X Y FILE     exit status 0 when the screen from X, Y holds the 24-bit BMP
                                 picture FILE pixel for pixel, else 1 and the first difference
@@ -51,21 +57,65 @@ def bmp_rows(path):
     return rows
 
 
+def xtest_library():
+    xtest = ctypes.CDLL("libXtst.so.6")
+    xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+    xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    return xtest
+
+
+def box_button(display, x, y, width, height):
+    """The middle of the box's button: up a column left of the box's middle (clear of the
+    button's words) from the bottom edge, which shows the box's background, to the first
+    run of other colours."""
+    column = [row[0] for row in screen_rows(display, x + width // 2 - 20, y, 1, height)]
+    background = column[-1]
+    bottom = height - 1
+    while bottom > 0 and column[bottom] == background:
+        bottom -= 1
+    top = bottom
+    while top > 0 and column[top - 1] != background:
+        top -= 1
+    if bottom <= 0 or bottom - top < 8:
+        return None
+    return x + width // 2 - 20, y + (top + bottom) // 2
+
+
 def main():
-    if len(sys.argv) < 4 or sys.argv[1] not in ("click", "pixel", "shows"):
+    commands = {"click": 4, "down": 4, "up": 4, "pixel": 4, "shows": 5, "key": 3, "button": 6}
+    if len(sys.argv) < 2 or commands.get(sys.argv[1]) != len(sys.argv):
         sys.exit(__doc__)
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("xscreen: cannot open the display")
-    x, y = int(sys.argv[2]), int(sys.argv[3])
-    if sys.argv[1] == "click":
-        xtest = ctypes.CDLL("libXtst.so.6")
-        xtest.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-        xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
-        xtest.XTestFakeButtonEvent(display, 1, 1, 0)
-        xtest.XTestFakeButtonEvent(display, 1, 0, 0)
+    if sys.argv[1] == "key":
+        xtest = xtest_library()
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(sys.argv[2].encode()))
+        if not code:
+            sys.exit("xscreen: no key named %s" % sys.argv[2])
+        xtest.XTestFakeKeyEvent(display, code, 1, 0)
+        xtest.XTestFakeKeyEvent(display, code, 0, 0)
         x11.XSync(display, 0)
+        return 0
+    x, y = int(sys.argv[2]), int(sys.argv[3])
+    if sys.argv[1] in ("click", "down", "up"):
+        xtest = xtest_library()
+        xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+        if sys.argv[1] != "up":
+            xtest.XTestFakeButtonEvent(display, 1, 1, 0)
+        if sys.argv[1] != "down":
+            xtest.XTestFakeButtonEvent(display, 1, 0, 0)
+        x11.XSync(display, 0)
+    elif sys.argv[1] == "button":
+        middle = box_button(display, x, y, int(sys.argv[4]), int(sys.argv[5]))
+        if not middle:
+            return 1
+        print(*middle)
     elif sys.argv[1] == "pixel":
         colour = screen_rows(display, x, y, 1, 1)[0][0]
         print(colour >> 16, colour >> 8 & 0xFF, colour & 0xFF)

@@ -118,7 +118,8 @@ at 400 send $(request '&lt;exit/&gt;')
 EOF2
 run
 [ "$status" = 0 ] || fail "failing opener: exit status $status"
-grep -aq "link not opened: xdg-open ended with status 1" "$log" || fail "failing opener: not logged"
+grep -aq "link not opened: the program that opens links failed (xdg-open ended with status 1)" "$log" ||
+  fail "failing opener: not logged"
 grep -aq "message: The link could not be opened:" "$log" || fail "failing opener: the player was not told"
 mv "$tmp/bin/xdg-open.works" "$tmp/bin/xdg-open"
 

@@ -220,7 +220,7 @@ void CPlatformShell::TellLinkNotOpened(const std::string& link, const std::strin
 {
     CLog::Instance().Print(kChannel, LogWarning, "link not opened: %s", error.c_str());
     // The player clicked for it: a link that goes nowhere says so.
-    ShowMessage("The link could not be opened:\n" + link + "\n(" + error + ")");
+    ShowMessage(platform::LinkNotOpenedMessage(link, error));
 }
 
 bool CPlatformShell::SetWallpaper(const std::string& path, const std::string& layout)

@@ -155,19 +155,19 @@ TEST_F(MoreGamesTest, AClickedAreaOpensItsWebLinkOnly)
 }
 
 // No opener on the machine, or one that starts and then fails: the dialog closes and the
-// player reads why nothing opened, in a box and on standard error, the late failure on
-// the next frame; an opener that works says nothing.
+// player reads that nothing opened, and why, in a box and on standard error, the late
+// failure on the next frame; an opener that works says nothing.
 TEST_F(MoreGamesTest, ALinkThatCannotBeOpenedTellsThePlayer)
 {
     struct Case {
         const char* Name;
         int OpenerExit; // -1: no opener installed
-        bool Told;
+        const char* Why; // null: nothing told
     };
     const Case cases[] = {
-        {"no opener", -1, true},
-        {"an opener that fails", 1, true},
-        {"an opener that works", 0, false},
+        {"no opener", -1, "No program to open links was found (xdg-open is not installed)."},
+        {"an opener that fails", 1, "The program that opens links failed (xdg-open ended with status 1)."},
+        {"an opener that works", 0, nullptr},
     };
     WriteDescription(R"(<URL x="0" y="0" width="100" height="100">https://example.org/</URL>)");
     const std::string bin = Folder->Path() + "/bin";
@@ -191,17 +191,19 @@ TEST_F(MoreGamesTest, ALinkThatCannotBeOpenedTellsThePlayer)
         EXPECT_TRUE(Menu->GetMoreGames().GetStartedOpeners().WaitForAll(std::chrono::minutes(5))) << c.Name;
         Step();
         const std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.Count("The link could not be opened"), c.Told ? 1u : 0u) << c.Name;
+        const bool told = c.Why != nullptr;
+        EXPECT_EQ(log.Count("The link could not be opened"), told ? 1u : 0u) << c.Name;
         // The log's line and the message.
-        EXPECT_EQ(log.Count("https://example.org/"), c.Told ? 2u : 0u) << c.Name;
-        const std::vector<std::string> told = {"Error: The link could not be opened:\nhttps://example.org/"};
-        EXPECT_EQ(Boxes, c.Told ? told : std::vector<std::string>()) << c.Name;
-        EXPECT_EQ(errors.find(c.Told ? told[0] : "could not be opened") != std::string::npos, c.Told)
+        EXPECT_EQ(log.Count("https://example.org/"), told ? 2u : 0u) << c.Name;
+        const std::vector<std::string> boxes = {"Error: The link could not be opened:\nhttps://example.org/\n" +
+                                                std::string(told ? c.Why : "")};
+        EXPECT_EQ(Boxes, told ? boxes : std::vector<std::string>()) << c.Name;
+        EXPECT_EQ(errors.find(told ? boxes[0] : "could not be opened") != std::string::npos, told)
             << c.Name << ": " << errors;
         // Told once.
         Step();
-        EXPECT_EQ(log.Count("The link could not be opened"), c.Told ? 1u : 0u) << c.Name;
-        EXPECT_EQ(Boxes.size(), c.Told ? 1u : 0u) << c.Name;
+        EXPECT_EQ(log.Count("The link could not be opened"), told ? 1u : 0u) << c.Name;
+        EXPECT_EQ(Boxes.size(), told ? 1u : 0u) << c.Name;
     }
 }
 

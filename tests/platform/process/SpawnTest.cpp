@@ -117,8 +117,8 @@ TEST(SpawnTest, AnOpenerThatFailsAfterItStartedIsReported)
     };
     const Case cases[] = {
         {"opens", 0, kLongHandOver, ""},
-        {"fails", 1, kLongHandOver, "xdg-open ended with status 1"},
-        {"fails otherwise", 4, kLongHandOver, "xdg-open ended with status 4"},
+        {"fails", 1, kLongHandOver, "the program that opens links failed (xdg-open ended with status 1)"},
+        {"fails otherwise", 4, kLongHandOver, "the program that opens links failed (xdg-open ended with status 4)"},
         {"fails after handing over", 4, kNoHandOver, ""},
     };
     for (const Case& c : cases) {
@@ -164,12 +164,15 @@ TEST(SpawnTest, AnOpenerThatFailsAfterItStartedIsReported)
         EXPECT_EQ(ReadRecord(folder), address + "\n") << c.Name;
     }
 
-    // Not installed at all: told at once.
+    // Not installed at all: told at once, in the player's words.
     TempFolder empty;
     ScopedEnv env("PATH", empty.Path().c_str());
     std::string error;
     EXPECT_FALSE(OpenWebLink("https://example.test/", error));
-    EXPECT_EQ(error, "xdg-open: No such file or directory");
+    EXPECT_EQ(error, "no program to open links was found (xdg-open is not installed)");
+    EXPECT_EQ(LinkNotOpenedMessage("https://example.test/", error),
+              "The link could not be opened:\nhttps://example.test/\n"
+              "No program to open links was found (xdg-open is not installed).");
 }
 
 // An opener's end is a failure to open only when it came with an error within the
@@ -184,9 +187,9 @@ TEST(SpawnTest, OnlyAnErrorWithinTheHandOverIsAFailureToOpen)
     };
     const Case cases[] = {
         {0, milliseconds(5), ""},
-        {1, milliseconds(0), "xdg-open ended with status 1"},
-        {3, milliseconds(9999), "xdg-open ended with status 3"},
-        {-1, milliseconds(200), "xdg-open was ended by a signal"},
+        {1, milliseconds(0), "the program that opens links failed (xdg-open ended with status 1)"},
+        {3, milliseconds(9999), "the program that opens links failed (xdg-open ended with status 3)"},
+        {-1, milliseconds(200), "the program that opens links failed (xdg-open was ended by a signal)"},
         {3, milliseconds(10000), ""},
         {-1, std::chrono::hours(2), ""},
     };

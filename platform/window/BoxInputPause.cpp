@@ -1,0 +1,122 @@
+#include "platform/window/BoxInputPause.h"
+
+#include "platform/window/MainWindowPointer.h"
+#include "platform/window/ServerWindowSize.h"
+
+#include <SDL.h>
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace kt::platform {
+namespace {
+
+std::mutex g_WatchersLock;
+std::vector<std::pair<const void*, std::function<void()>>> g_Watchers;
+
+void TellWatchers()
+{
+    std::vector<std::function<void()>> calls;
+    {
+        std::lock_guard<std::mutex> lock(g_WatchersLock);
+        for (const auto& watcher : g_Watchers)
+            calls.push_back(watcher.second);
+    }
+    for (const auto& call : calls)
+        call();
+}
+
+// Only the thread that draws the window may touch it and its events; a box raised on
+// another thread leaves the window to that one.
+SDL_Window* WindowOfThisThread()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GL_GetCurrentWindow() : nullptr;
+}
+
+} // namespace
+
+CBoxInputPause::CBoxInputPause()
+{
+    SDL_Window* window = WindowOfThisThread();
+    if (!window)
+        return;
+    m_Window = window;
+    TellWatchers();
+    m_HadFocus = SDL_GetKeyboardFocus() == window;
+    // SDL holds the pointer by itself while it knows of a button held: with the release
+    // not taken yet, that is while the box waits.
+    if (const char* autoCapture = SDL_GetHint(SDL_HINT_MOUSE_AUTO_CAPTURE)) {
+        m_HadAutoCapture = true;
+        m_AutoCapture = autoCapture;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    SDL_CaptureMouse(SDL_FALSE);
+    if (const SDL_Rect* confinement = SDL_GetWindowMouseRect(window)) {
+        m_Confined = true;
+        m_Confinement[0] = confinement->x;
+        m_Confinement[1] = confinement->y;
+        m_Confinement[2] = confinement->w;
+        m_Confinement[3] = confinement->h;
+        SDL_SetWindowMouseRect(window, nullptr);
+    }
+    m_MouseGrab = SDL_GetWindowMouseGrab(window) == SDL_TRUE;
+    m_KeyboardGrab = SDL_GetWindowKeyboardGrab(window) == SDL_TRUE;
+    if (m_MouseGrab)
+        SDL_SetWindowMouseGrab(window, SDL_FALSE);
+    if (m_KeyboardGrab)
+        SDL_SetWindowKeyboardGrab(window, SDL_FALSE);
+}
+
+CBoxInputPause::~CBoxInputPause()
+{
+    auto* window = static_cast<SDL_Window*>(m_Window);
+    if (!window)
+        return;
+    // Every event the server made while the box waited is in SDL's queue after this.
+    SyncWithServer(window);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    // The pointer is where the player left it answering the box, and the buttons are
+    // as they are now.
+    RereadMainWindowPointer();
+    if (m_HadFocus && RunsWithoutWindowManager(window))
+        SDL_SetWindowInputFocus(window);
+    if (m_MouseGrab)
+        SDL_SetWindowMouseGrab(window, SDL_TRUE);
+    if (m_KeyboardGrab)
+        SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
+    if (m_Confined) {
+        const SDL_Rect confinement{m_Confinement[0], m_Confinement[1], m_Confinement[2], m_Confinement[3]};
+        SDL_SetWindowMouseRect(window, &confinement);
+    }
+    if (m_HadAutoCapture)
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, m_AutoCapture.c_str());
+    else
+        SDL_ResetHint(SDL_HINT_MOUSE_AUTO_CAPTURE);
+}
+
+void WatchBoxInputPause(const void* owner, std::function<void()> letGo)
+{
+    std::lock_guard<std::mutex> lock(g_WatchersLock);
+    for (auto& watcher : g_Watchers) {
+        if (watcher.first == owner) {
+            watcher.second = std::move(letGo);
+            return;
+        }
+    }
+    g_Watchers.emplace_back(owner, std::move(letGo));
+}
+
+void UnwatchBoxInputPause(const void* owner)
+{
+    std::lock_guard<std::mutex> lock(g_WatchersLock);
+    for (auto it = g_Watchers.begin(); it != g_Watchers.end(); ++it) {
+        if (it->first == owner) {
+            g_Watchers.erase(it);
+            return;
+        }
+    }
+}
+
+} // namespace kt::platform

@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// A box shown by another process waits while the program's own window holds nothing of
+// the pointer or the keyboard. A press that raises a box leaves the window with the
+// pointer captured (the release comes only after the box), and the display server then
+// gives every click, the box's too, to the program. Input made in the window while a box
+// waited was made to answer the box, and is dropped rather than played afterwards.
+namespace kt::platform {
+
+class CBoxInputPause {
+public:
+    // Lets go of the capture, the confinement and the grabs of the window whose OpenGL
+    // context is current on this thread (nothing where there is none), after telling
+    // the watchers.
+    CBoxInputPause();
+    // Drops the pointer and key events that came meanwhile, tells the window where the
+    // pointer is now, gives it the keyboard back where no window manager does, and puts
+    // back what it let go of.
+    ~CBoxInputPause();
+    CBoxInputPause(const CBoxInputPause&) = delete;
+    CBoxInputPause& operator=(const CBoxInputPause&) = delete;
+
+private:
+    void* m_Window = nullptr; // SDL_Window
+    bool m_HadFocus = false;
+    bool m_HadAutoCapture = false;
+    std::string m_AutoCapture;
+    bool m_MouseGrab = false;
+    bool m_KeyboardGrab = false;
+    bool m_Confined = false;
+    int m_Confinement[4] = {};
+};
+
+// Whoever keeps the state of the buttons held in the window (the GUI's count of them) is
+// told before a box takes the pointer: the release of a button held then never comes.
+// Called on the window's thread; one watcher per owner.
+void WatchBoxInputPause(const void* owner, std::function<void()> letGo);
+void UnwatchBoxInputPause(const void* owner);
+
+} // namespace kt::platform

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Boxes answered as a player answers them, with real clicks through the X server on a
+# display of the run's own: the link of "More games" clicked on a machine with no program
+# to open links raises its box during the press, and a real click on the box's button
+# closes it; a click made on the game meanwhile is not played afterwards, and the game
+# draws on and takes the next click. A box raised while a button is held (an opener
+# failing late, during a drag) takes its click too, and one raised with no button held
+# takes Return. With "openbox" after the path, all of it runs under that window manager.
+# Usage: box_e2e.sh <path of adventure> [openbox]
+set -euo pipefail
+program=$(realpath "$1")
+window_manager=${2:-}
+
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+e2e_display "$@"
+for tool in xwininfo python3; do
+  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+e2e_scratch
+export XDG_RUNTIME_DIR="$tmp/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+e2e_own_display
+if [ "$window_manager" = openbox ]; then e2e_openbox; fi
+screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
+# Every run may take long on a loaded machine; only a hang should reach the limit.
+limit=300
+
+# A window, as the players' settings ask.
+export XDG_DATA_HOME="$tmp/data"
+saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
+log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
+mkdir -p -m 700 "$saves"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
+# No program to open links on the game's path, at first.
+mkdir "$tmp/bin"
+# The boxes are shown for real: this run answers them. Sound goes to OpenAL's null
+# output, so that no box tells of a missing sound card first.
+ALSOFT_DRIVERS=null KT_UNATTENDED=0 PATH="$tmp/bin" "$program" >"$tmp/out" 2>&1 &
+game=$!
+pids+=("$game")
+title="Adventure Demo"
+wait_for 'xwininfo -name "$title" 2>/dev/null | grep -q IsViewable' "$limit" || fail "no window: $(cat "$tmp/out")"
+
+# Screen points of the game's 1024 x 768 logical screen, in the window where it stands.
+window_origin() {
+  xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+}
+on_screen() { # logical x, y
+  local origin_x origin_y
+  read -r origin_x origin_y < <(window_origin)
+  echo $((origin_x + $1)) $((origin_y + $2))
+}
+game_pixel() { # logical x, y
+  # shellcheck disable=SC2046
+  python3 "$screen" pixel $(on_screen "$1" "$2")
+}
+game_input() { # click|down|up, logical x, y
+  # shellcheck disable=SC2046
+  python3 "$screen" "$1" $(on_screen "$2" "$3")
+}
+# The box's window: "x y width height" while it shows, nothing otherwise.
+box_place() {
+  xwininfo -name Error 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} /Map State: IsViewable/{shown=1} END{if (shown) print x, y, w, h}'
+}
+box_shown() { [ -n "$(box_place)" ]; }
+answer_box() { # a real click on the middle of the box's button
+  local place middle
+  place=$(box_place)
+  [ -n "$place" ] || fail "no box to answer"
+  # shellcheck disable=SC2086
+  middle=$(python3 "$screen" button $place) || fail "the box at $place shows no button"
+  # shellcheck disable=SC2086
+  python3 "$screen" click $middle
+}
+alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
+
+# The menu's "More games" button, and the picture of the dialog it opens: the link's area.
+button_colour="61 89 147"
+picture_colour="216 195 138"
+menu_colour="22 34 67" # the menu's sky where the Options box would show
+more_games() {
+  game_input click 512 494
+  wait_for '[ "$(game_pixel 416 334)" = "$picture_colour" ]' "$limit" || fail "$1: the More games dialog did not open"
+}
+# The splash's logos each take a click, then the menu shows its buttons.
+wait_for 'alive; game_input click 512 200; [ "$(game_pixel 420 494)" = "$button_colour" ]' "$limit" ||
+  fail "the main menu never showed"
+
+# The link, with no program to open it: the box comes during the press.
+more_games "first"
+game_input click 416 334
+wait_for box_shown "$limit" || fail "no box for the link: $(cat "$tmp/out")"
+grep -aq "No program to open links was found (xdg-open is not installed)." "$log" || fail "the box does not say why"
+# A click on the game's Options button while the box waits, clear of the box. (A window
+# manager would raise the game over the box for it: only where none runs.)
+if [ -z "$window_manager" ]; then
+  read -r options_x options_y < <(on_screen 512 374)
+  read -r box_x box_y box_width box_height < <(box_place)
+  if ((options_x >= box_x && options_x < box_x + box_width && options_y >= box_y && options_y < box_y + box_height)); then
+    fail "the box at $box_x, $box_y covers the Options button"
+  fi
+  game_input click 512 374
+fi
+answer_box
+wait_for '! box_shown' "$limit" || fail "the box raised during the press took no click on its button"
+# The game draws on: the dialog, closed by the press, is gone from the screen.
+wait_for '[ "$(game_pixel 416 334)" != "$picture_colour" ]' "$limit" || fail "no frame after the box"
+alive
+# No click made while the box waited is played: the next click is the game's first.
+more_games "after the box"
+[ "$(game_pixel 262 180)" = "$menu_colour" ] || fail "a click made while the box waited opened Options"
+
+# An opener that starts and fails while the button that opened it is still held (a drag):
+# its box comes on a later frame, with the button down.
+gate="$tmp/opener-fails"
+printf '#!/bin/sh\nwhile [ ! -e "%s" ]; do /bin/sleep 0.1; done\nexit 1\n' "$gate" >"$tmp/bin/xdg-open"
+chmod 700 "$tmp/bin/xdg-open"
+game_input down 416 334
+touch "$gate"
+wait_for box_shown "$limit" || fail "no box for the opener that failed: $(cat "$tmp/out")"
+grep -aq "The program that opens links failed (xdg-open ended with status 1)." "$log" || fail "the late box does not say why"
+game_input up 416 334
+answer_box
+wait_for '! box_shown' "$limit" || fail "the box raised while a button was held took no click on its button"
+alive
+more_games "after the box raised while a button was held"
+
+# With no button held, the box takes the keyboard: Return answers it.
+game_input click 416 334
+wait_for box_shown "$limit" || fail "no third box: $(cat "$tmp/out")"
+python3 "$screen" key Return
+wait_for '! box_shown' "$limit" || fail "Return did not reach the box"
+alive
+more_games "after the box answered with Return"
+
+# An orderly end.
+kill -TERM "$game"
+wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "still running after SIGTERM"
+status=0
+wait "$game" || status=$?
+pids=("${pids[@]/$game/}")
+[ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
+echo "box end to end${window_manager:+ under $window_manager}: ok"
