@@ -80,6 +80,11 @@ void LintMinigameBlock(const std::string& where, const core::CSettingsGroup& blo
     if (!missing.empty())
         findings.push_back({true, where + ": mini-game \"" + minigame + "\" binds what scene \"" + scene +
                                       "\" lacks: " + game::ListNeededObjects(missing)});
+    const std::vector<game::SNeededObject> optional = game::FindMissingObjects(
+        needs, [&](const game::SNeededObject& needed) { return LevelHolds(level, scene, needed); }, true);
+    if (!optional.empty())
+        findings.push_back({false, where + ": mini-game \"" + minigame + "\" looks up what scene \"" + scene +
+                                       "\" lacks, and plays without it: " + game::ListNeededObjects(optional)});
     for (const std::string& fault : needs.Faults)
         findings.push_back({true, where + ": mini-game \"" + minigame + "\" has nothing to solve: " + fault});
     if (needs.ReadsSkipTimes && !game::HasAnySkipTime(parameters))

@@ -53,7 +53,7 @@ std::string DescribeNeededObject(const SNeededObject& object)
 }
 
 std::vector<SNeededObject> FindMissingObjects(const SMinigameNeeds& needs,
-                                              const std::function<bool(const SNeededObject&)>& has)
+                                              const std::function<bool(const SNeededObject&)>& has, bool optional)
 {
     std::vector<SNeededObject> missing;
     std::vector<std::string> missingGroups;
@@ -61,7 +61,7 @@ std::vector<SNeededObject> FindMissingObjects(const SMinigameNeeds& needs,
         const bool inMissingGroup = !object.Group.empty() && object.Scene.empty() &&
                                     std::find(missingGroups.begin(), missingGroups.end(), object.Group) !=
                                         missingGroups.end();
-        if (inMissingGroup || has(object))
+        if (object.Optional != optional || inMissingGroup || has(object))
             continue;
         const bool listed = std::any_of(missing.begin(), missing.end(), [&object](const SNeededObject& other) {
             return other.Scene == object.Scene && other.Group == object.Group && other.Name == object.Name;

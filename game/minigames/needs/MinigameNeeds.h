@@ -21,6 +21,9 @@ struct SNeededObject {
     std::string OtherGroup;
     std::string Name;
     ENeededKind Kind = ENeededKind::Any;
+    // Bound by name, but the mini-game is played without it (a barrier, a hint target):
+    // the game opens it anyway, the quest tool warns.
+    bool Optional = false;
     // Some top-level object whose name holds Name (a search's items), rather than one
     // named exactly so.
     bool NameHolds = false;
@@ -45,9 +48,10 @@ bool DescribeMinigameNeeds(const std::string& minigame, const SParameterList& pa
 std::string DescribeNeededObject(const SNeededObject& object);
 
 // The needed objects that has() does not find, a group's children left out when the
-// group itself is missing.
+// group itself is missing; the optional ones only when asked for.
 std::vector<SNeededObject> FindMissingObjects(const SMinigameNeeds& needs,
-                                              const std::function<bool(const SNeededObject&)>& has);
+                                              const std::function<bool(const SNeededObject&)>& has,
+                                              bool optional = false);
 
 // "a, b and c" of the described objects.
 std::string ListNeededObjects(const std::vector<SNeededObject>& objects);

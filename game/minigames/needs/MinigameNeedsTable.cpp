@@ -61,6 +61,7 @@ void Hog(CNeedsBuilder& b)
     for (const auto& [name, value] : b.Parameters()) {
         if (name.find("leave_area") != std::string::npos) {
             b.Object(value, kAny);
+            b.LastOptional();
         } else if (name.find("item1") != std::string::npos) {
             b.Object(value, kAny);
             reward = true;
@@ -194,10 +195,12 @@ void Forces(CNeedsBuilder& b)
     for (const char* clip : {"clip_spanner", "clip_dark_smoke", "clip_forcers_block"})
         b.Object(clip, kClip);
     const std::string* key = b.Value("key_object");
-    if (key && key->find('/') != std::string::npos)
+    if (key && key->find('/') != std::string::npos) {
         b.PathObject(*key, kAny);
-    else
+        b.LastOptional();
+    } else {
         b.Fault("its \"key_object\" names no \"scene/object\" for the key that stops the forcers");
+    }
 }
 
 void Fountain(CNeedsBuilder& b)
@@ -214,11 +217,6 @@ void FrontDoor(CNeedsBuilder& b)
     b.Children("coins", "coin_", 1, 6, kImage);
     b.Children("backlights", "backlight_", 1, 6, kImage);
     b.Numbered("slot_", 1, 6, kArea);
-    const std::string* order = b.Value("final_coins_order");
-    const std::vector<std::string> coins = order ? Words(*order) : std::vector<std::string>();
-    const std::set<std::string> named(coins.begin(), coins.end());
-    if (coins.size() != 6 || named != std::set<std::string>{"coin_1", "coin_2", "coin_3", "coin_4", "coin_5", "coin_6"})
-        b.Fault("its \"final_coins_order\" names no order of coin_1 to coin_6");
 }
 
 void Gears(CNeedsBuilder& b)
@@ -352,38 +350,38 @@ void Notes(CNeedsBuilder& b)
     static const char* const kSlotGroups[] = {"note_top", "note_mid", "note_bottom"};
     const std::string* count = b.Value("slots_count");
     int slots = 0;
-    if (!count || !CNeedsBuilder::ToNumber(*count, 1, 3, slots))
-        b.Fault("its \"slots_count\" \"" + (count ? *count : std::string()) + "\" gives no slots 1 to 3");
+    // More than three are cut to three.
+    if (!count || !CNeedsBuilder::ToNumber(*count, 1, 1 << 30, slots))
+        b.Fault("its \"slots_count\" \"" + (count ? *count : std::string()) + "\" gives it no slot");
+    slots = slots > 3 ? 3 : slots;
     // The start orders are the parameter that names the first and the ones after it.
     const int first = b.IndexHolding("start_notes_order_slot_");
     for (int k = 0; k < slots; ++k) {
+        // A slot without its pictures is left out of the play, not the puzzle.
         b.Object("slot_" + std::to_string(k + 1), kAny);
+        b.LastOptional();
         const size_t at = static_cast<size_t>(first + k);
         const size_t notes = first >= 0 && at < b.Parameters().size() ? Words(b.Parameters()[at].second).size() : 0;
         b.Object(kSlotGroups[k], kGroup);
-        for (size_t m = 1; m <= notes; ++m)
+        b.LastOptional();
+        for (size_t m = 1; m <= notes; ++m) {
             b.Child(kSlotGroups[k], "note" + std::to_string(m), kClip);
+            b.LastOptional();
+        }
     }
 }
 
 void Postbox(CNeedsBuilder& b)
 {
+    // A count outside 0 to 32 makes no disks, and a short target list repeats its last.
     const std::string* count = b.Value("slots_count");
     int disks = 0;
-    if (!count || !CNeedsBuilder::ToNumber(*count, 1, 32, disks))
-        b.Fault("its \"slots_count\" \"" + (count ? *count : std::string()) + "\" gives no disks 1 to 32");
-    for (int k = 1; k <= disks; ++k)
-        b.Children("lock_" + std::to_string(k), "", 0, 9, kAny);
-    if (b.IndexHolding("_pos") >= 0)
-        b.Numbered("slot_", 1, disks, kAny);
-    const std::string* numbers = b.Value("final_numbers_order");
-    const std::vector<std::string> digits = numbers ? Words(*numbers) : std::vector<std::string>();
-    int digit = 0;
-    bool read = disks > 0 && static_cast<int>(digits.size()) == disks;
-    for (const std::string& d : digits)
-        read = read && CNeedsBuilder::ToNumber(d, 0, 9, digit);
-    if (disks > 0 && !read)
-        b.Fault("its \"final_numbers_order\" gives no digit 0 to 9 for each of its " + std::to_string(disks) + " disks");
+    if (count && CNeedsBuilder::ToNumber(*count, 1, 32, disks)) {
+        for (int k = 1; k <= disks; ++k)
+            b.Children("lock_" + std::to_string(k), "", 0, 9, kAny);
+        if (b.IndexHolding("_pos") >= 0)
+            b.Numbered("slot_", 1, disks, kAny);
+    }
 }
 
 void Prism(CNeedsBuilder& b)
@@ -416,6 +414,7 @@ void ShootingRange(CNeedsBuilder& b)
         b.Child("items", target, kClip);
         b.Child("items_area", std::string(target) + "_area", kArea);
         b.Child("barrier_area", std::string(target) + "_barrier_area", kArea);
+        b.LastOptional();
     }
     b.Object("shooting_area", kArea);
     b.Object("scope_red", kClip);

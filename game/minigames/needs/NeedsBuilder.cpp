@@ -64,6 +64,11 @@ void CNeedsBuilder::NameHolds(const std::string& part)
     m_Needs.Objects.push_back(object);
 }
 
+void CNeedsBuilder::LastOptional()
+{
+    m_Needs.Objects.back().Optional = true;
+}
+
 const std::string* CNeedsBuilder::Value(const std::string& name) const
 {
     for (const auto& [key, value] : m_Parameters) {

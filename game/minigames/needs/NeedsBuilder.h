@@ -26,6 +26,8 @@ public:
     // An object of another scene of the level ("scene/object"), or of the block's own.
     void PathObject(const std::string& path, ENeededKind kind);
     void NameHolds(const std::string& part);
+    // The object added last is one the mini-game is played without.
+    void LastOptional();
     void Fault(const std::string& text) { m_Needs.Faults.push_back(text); }
     void ReadsSkipTimes() { m_Needs.ReadsSkipTimes = true; }
 

@@ -1,4 +1,5 @@
 #include "tests/game/minigames/MinigameTestSupport.h"
+#include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
 
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/hog/Hog.h"
@@ -142,10 +143,20 @@ TEST_F(MinigameHostTest, EveryMinigameSkippedTakesNoInputTillItsBlockIsDone)
     for (int i = 0; i < GetRegisteredMinigameCount(); ++i) {
         const std::string name = GetRegisteredMinigameName(i);
         SCOPED_TRACE(name);
-        Play(HostQuest(ProbeBlock("m", Argument("skip_casual_time", "100") + Argument("skip_expert_time", "100"), name)));
+        // On a hall that holds what it binds by name, or it would not open.
+        SMinigameNeeds needs;
+        ASSERT_TRUE(DescribeMinigameNeeds(name, {}, needs));
+        std::string quest =
+            HostQuest(ProbeBlock("m", Argument("skip_casual_time", "100") + Argument("skip_expert_time", "100"), name));
+        quest.replace(quest.find("<objects/>"), 10, "<objects>" + ScenesHolding(needs, "hall")["hall"] + "</objects>");
+        Play(quest);
+        // Those without a skip have nothing to solve without their parameters: not opened.
+        if (withoutSkip.count(name) != 0 && Host().GetActiveCount() == 0)
+            continue;
         ASSERT_EQ(Host().GetActiveCount(), 1u);
         CMinigame* minigame = Host().GetActive(0);
-        if (name == ringsNeedTheirClips)
+        // With every prop shown at once (what its needs alone give) its tale ends at once.
+        if (name == ringsNeedTheirClips || name == "minigame_street_organ")
             continue;
         if (withoutSkip.count(name) != 0) {
             EXPECT_FALSE(minigame->HasSkipTime());

@@ -3,7 +3,6 @@
 #include "core/settings/SettingsGroup.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
-#include "game/minigames/needs/MinigameNeeds.h"
 #include "qe/dump/QuestXml.h"
 #include "tests/game/ShownBoxes.h"
 #include "tests/graphics/GraphicsTestSupport.h"
@@ -12,50 +11,6 @@
 
 namespace game::test {
 namespace {
-
-// The objects a scene needs to hold for the needs, as quest XML: each top-level object,
-// and each group with the children asked of it; areas are 8 x 8 squares.
-std::map<std::string, std::string> ScenesHolding(const SMinigameNeeds& needs, const std::string& own)
-{
-    auto element = [](const std::string& id, ENeededKind kind, const std::string& children) {
-        switch (kind) {
-        case ENeededKind::Area:
-            return Polygon(id, 0, 0, 8, 8);
-        case ENeededKind::Group:
-            return Group(id, children);
-        case ENeededKind::Clip:
-            return Clip(id);
-        case ENeededKind::Video:
-            return "<video id=\"" + id + "\" guid=\"g" + id + "\" video_id=\"none\" offset=\"0 0\" size=\"8 8\"/>";
-        default:
-            return Picture(id);
-        }
-    };
-    std::map<std::string, std::map<std::string, std::string>> children; // scene, group -> XML
-    std::map<std::string, std::vector<std::pair<std::string, ENeededKind>>> tops;
-    for (const SNeededObject& object : needs.Objects) {
-        const std::string scene = object.Scene.empty() ? own : object.Scene;
-        const std::string name = object.NameHolds ? object.Name + "thing" : object.Name;
-        if (!object.Group.empty()) {
-            std::string& xml = children[scene][object.Group];
-            const std::string child = element(name, object.Kind, "");
-            if (xml.find(child) == std::string::npos)
-                xml += child;
-            tops[scene].emplace_back(object.Group, ENeededKind::Group);
-        } else {
-            tops[scene].emplace_back(name, object.Kind);
-        }
-    }
-    std::map<std::string, std::string> scenes;
-    for (const auto& [scene, objects] : tops) {
-        std::set<std::string> made;
-        for (const auto& [name, kind] : objects) {
-            if (made.insert(name).second)
-                scenes[scene] += element(name, kind, children[scene][name]);
-        }
-    }
-    return scenes;
-}
 
 std::string KeysArguments(const std::string& winKey, const std::string& skip = "")
 {

@@ -381,7 +381,7 @@ TEST_F(HogTest, TwelveItemsAtMost)
         const std::string id = "hog1_i" + std::to_string(i);
         many += Square(id.c_str(), 20 + 60 * i, 600, 30);
     }
-    CHog& hog = Search(many);
+    CHog& hog = Search(many + "<group id=\"reward\" guid=\"gReward\">" + Image("__inv") + "</group>");
     EXPECT_EQ(hog.GetItemCount(), CHog::kMaxItems);
     EXPECT_TRUE(log.Contains("is past the 12 the list holds"));
 }

@@ -1,4 +1,5 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "game/minigames/puzzles/CorridorMinigame.h"
 
@@ -103,18 +104,21 @@ TEST_F(CorridorTest, HandOverTheAreasOnly)
     EXPECT_EQ(cursors.GetCursor(), kt::gui::CCursorManager::CursorHand);
 }
 
-TEST_F(CorridorTest, NoSoundParameterAndMissingObjectsAreQuiet)
+TEST_F(CorridorTest, MissingObjectsKeepItFromOpening)
 {
-    // Without the right selector's pictures and the second bust: logged, and the rest plays.
+    // Without the right selector's pictures and the second bust: one line, nothing opens.
     std::string objects = Polygon("left_females_area", 100, 100, 60, 60) + Picture("bust_1") +
                           Polygon("bust_1_area", 500, 100, 60, 60);
-    CCorridorMinigame& corridor = Open("minigame_corridor", objects, "");
-    Click(110, 110);
-    Click(510, 110);
-    EXPECT_EQ(corridor.GetLeft().Current, 1);
-    EXPECT_EQ(corridor.GetBust().Current, 1);
-    EXPECT_TRUE(m_Play->Sounds.empty());
-    EXPECT_FALSE(corridor.IsSolved());
+    kt::graphics::test::CLogCapture log;
+    qe::CMinigameFactory::Instance().Register("minigame_corridor", [] { return new CCorridorMinigame(); });
+    Play("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
+         "<scene id=\"puzzle\" guid=\"sPuzzle\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+         "</level></Structure><scene_content guid=\"sPuzzle\"><objects>" +
+         objects + "</objects><scripts>" + ProbeBlock("p", "", "minigame_corridor") + "</scripts></scene_content></quest>");
+    EXPECT_EQ(m_Play->Host.GetCreatedCount(), 0u);
+    EXPECT_TRUE(log.Contains("mini-game block 'p' (minigame_corridor) in scene 'puzzle' is not opened: its scene lacks "
+                             "left_females_1 (object)"));
+    EXPECT_FALSE(log.Contains("no object"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/game/minigames/MinigameTestSupport.h"
 
 #include "game/minigames/RegisterMinigames.h"
+#include "game/minigames/needs/MinigameNeeds.h"
 #include "graphics/Image.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,50 @@ inline std::string Clip(const std::string& id)
 inline std::string Group(const std::string& id, const std::string& children)
 {
     return "<group id=\"" + id + "\" guid=\"g" + id + "\">" + children + "</group>";
+}
+
+// The objects a scene needs to hold for the needs, as quest XML: each top-level object,
+// and each group with the children asked of it; areas are 8 x 8 squares.
+inline std::map<std::string, std::string> ScenesHolding(const SMinigameNeeds& needs, const std::string& own)
+{
+    auto element = [](const std::string& id, ENeededKind kind, const std::string& children) {
+        switch (kind) {
+        case ENeededKind::Area:
+            return Polygon(id, 0, 0, 8, 8);
+        case ENeededKind::Group:
+            return Group(id, children);
+        case ENeededKind::Clip:
+            return Clip(id);
+        case ENeededKind::Video:
+            return "<video id=\"" + id + "\" guid=\"g" + id + "\" video_id=\"none\" offset=\"0 0\" size=\"8 8\"/>";
+        default:
+            return Picture(id);
+        }
+    };
+    std::map<std::string, std::map<std::string, std::string>> children; // scene, group -> XML
+    std::map<std::string, std::vector<std::pair<std::string, ENeededKind>>> tops;
+    for (const SNeededObject& object : needs.Objects) {
+        const std::string scene = object.Scene.empty() ? own : object.Scene;
+        const std::string name = object.NameHolds ? object.Name + "thing" : object.Name;
+        if (!object.Group.empty()) {
+            std::string& xml = children[scene][object.Group];
+            const std::string child = element(name, object.Kind, "");
+            if (xml.find(child) == std::string::npos)
+                xml += child;
+            tops[scene].emplace_back(object.Group, ENeededKind::Group);
+        } else {
+            tops[scene].emplace_back(name, object.Kind);
+        }
+    }
+    std::map<std::string, std::string> scenes;
+    for (const auto& [scene, objects] : tops) {
+        std::set<std::string> made;
+        for (const auto& [name, kind] : objects) {
+            if (made.insert(name).second)
+                scenes[scene] += element(name, kind, children[scene][name]);
+        }
+    }
+    return scenes;
 }
 
 // The objects with every one whose XML starts with one of the openings hidden by the data
