@@ -76,6 +76,7 @@ public:
     game::CCursorItem& GetCursorItem() override { return Hud->GetCursorItem(); }
     game::CMinigameHost& GetMinigameHost() override { std::abort(); }
     bool HasSkippableMinigameShown() const override { return false; }
+    std::optional<kt::core::CRect> GetShownSkipPanelFrame() const override { return std::nullopt; }
     void SetCutsceneMode(bool) override {}
     bool IsCutsceneMode() const override { return false; }
     void PlayCutscene(const char*) override {}
