@@ -223,7 +223,11 @@ protected:
         m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene(closeup));
         // Its start pictures, before a frame moves them.
         NoteMinigameStarts(*m_Window);
+        // The scripts at rest again, so that the check loads the game as it is now.
         Run(16);
+        for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
+            Run(16);
+        EXPECT_FALSE(m_Window->IsScriptBusy());
         CMinigameHost& host = m_Window->GetMinigameHost();
         EXPECT_EQ(Top(), closeup);
         return host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
