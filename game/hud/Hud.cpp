@@ -11,6 +11,7 @@
 #include "graphics/text/PlainText.h"
 #include "graphics/text/TextFlags.h"
 #include "qe/objects/SceneObject.h"
+#include "qe/state/BinaryReader.h"
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 
@@ -265,8 +266,15 @@ void CHud::SaveState(qe::CBinaryWriter& writer) const
 
 bool CHud::LoadState(qe::CBinaryReader& reader, qe::CLevel& level)
 {
-    if (!m_Inventory.LoadState(reader, level) || !m_HintButton.LoadState(reader) || !m_Notepad.LoadState(reader) ||
-        !m_NotepadButton.LoadState(reader) || !m_CursorItem.LoadState(reader, level))
+    m_LoadedPartEnds.clear();
+    const uint32_t start = reader.GetPosition();
+    const auto ended = [&](bool loaded) {
+        m_LoadedPartEnds.push_back(reader.GetPosition() - start);
+        return loaded;
+    };
+    if (!ended(m_Inventory.LoadState(reader, level)) || !ended(m_HintButton.LoadState(reader)) ||
+        !ended(m_Notepad.LoadState(reader)) || !ended(m_NotepadButton.LoadState(reader)) ||
+        !ended(m_CursorItem.LoadState(reader, level)))
         return false;
     m_NavigationArrows.Load(level);
     // The top scene may already be shown: its arrows follow it at once.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace kt::graphics {
 class CImage;
@@ -79,6 +80,10 @@ public:
     void SaveState(qe::CBinaryWriter& writer) const;
     // False at the first member whose part does not match the level or lies past the block.
     bool LoadState(qe::CBinaryReader& reader, qe::CLevel& level);
+    // Where each part's record ended in the block last loaded, counted from the block's
+    // start, in the order the parts are saved: the save check compares each part with
+    // its own record, whatever the length of those before it.
+    const std::vector<uint32_t>& GetLoadedPartEnds() const { return m_LoadedPartEnds; }
 
     // Modes are pushed and popped in pairs by their owners; pushing the mode on top does
     // nothing. Mode 2 shows the inventory pinned; leaving it hides the inventory.
@@ -133,6 +138,7 @@ private:
     kt::core::CPoint m_TutorialPosition;
     std::optional<kt::core::CNameString88> m_TutorialArea;
     bool m_KeepRemark = false;
+    std::vector<uint32_t> m_LoadedPartEnds;
     kt::graphics::CImage* m_TutorialImage = nullptr;
     kt::graphics::CFont* m_TutorialFont = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/session/GameWindow.h"
+#include "game/session/MinigameReturn.h"
 #include "game/session/ObjectPictures.h"
 #include "game/session/SaveComparison.h"
 #include "gui/input/InputPlayer.h"
@@ -105,18 +106,11 @@ std::vector<CMinigame*> OpenMinigames(CGameWindow& game)
     return open;
 }
 
-// A mini-game keeps its state when it writes some into the save, or when it takes it
-// from its scene's objects, which the level block holds.
-bool KeepsState(CMinigame& minigame)
+// A mini-game keeps its state unless it is made to start again as it loads: one that
+// stopped writing what it keeps is still held to what it was.
+bool KeepsState(const CMinigame& minigame)
 {
-    static const char* const kKeptByObjects[] = {"minigame_street_organ", "minigame_graveyard_door"};
-    for (const char* name : kKeptByObjects)
-        if (std::strcmp(minigame.GetMinigameName(), name) == 0)
-            return true;
-    qe::CBinaryWriter probe;
-    probe.Allocate(CMinigameHost::kStateSize);
-    minigame.SaveState(probe);
-    return probe.GetLength() > 0;
+    return GetMinigameReturn(minigame.GetMinigameName()) != EMinigameReturn::StartsAgain;
 }
 
 CMinigame* FindByBlock(CMinigameHost& host, uint64_t guid)

@@ -4,6 +4,7 @@
 #include "game/minigames/MinigameHost.h"
 #include "game/session/GameWindow.h"
 #include "game/session/LevelBlockMap.h"
+#include "game/session/MinigameReturn.h"
 #include "game/session/SaveLayout.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/state/BinaryReader.h"
@@ -217,50 +218,54 @@ struct SBlocks {
     size_t AfterSize;
 };
 
-// Where the HUD block ends in the save (0 when a part differs so that what follows may
-// no longer line up) and in what the game wrote.
-struct SHudEnd {
-    uint32_t Before = 0;
-    uint32_t After = 0;
-};
-
-// letGo: the held item the load let go.
-SHudEnd CompareHud(CHud& hud, const SBlocks& blocks, uint32_t at, uint32_t room, std::string& letGo,
-                   std::vector<std::string>& out)
+// A HUD part against its record in the save (was, of wasSize); letGo: the held item the
+// load let go.
+void CompareHudPart(const SHudPart& part, const uint8_t* was, size_t wasSize, std::string& letGo,
+                    std::vector<std::string>& out)
 {
-    SHudEnd end;
-    bool lined = true;
-    for (const SHudPart& part : HudParts(hud, room)) {
-        const size_t size = part.Bytes.size();
-        if (at + size > blocks.AfterSize || std::memcmp(blocks.After + at, part.Bytes.data(), size) != 0) {
-            out.push_back("the HUD block: its parts are not what the HUD writes of them");
-            end.After = static_cast<uint32_t>(blocks.AfterSize);
-            return end;
-        }
-        const size_t same =
-            lined ? FirstDifference(blocks.Before + at, Rest(blocks.BeforeSize, at), part.Bytes.data(), size) : size;
-        if (same < size) {
-            const std::string held = part.Name == kHeldItem ? HeldPath(blocks.Before + at, Rest(blocks.BeforeSize, at))
-                                                            : std::string();
-            if (!held.empty() && HeldPath(part.Bytes.data(), size).empty()) {
-                letGo = held;
-                out.push_back("the held item " + held + ": held before the save, let go after it");
-            } else {
-                std::string detail = NamesChanged(NamesIn(blocks.Before + at, Rest(blocks.BeforeSize, at)),
-                                                  NamesIn(blocks.After + at, Rest(blocks.AfterSize, at)));
-                if (detail.empty() && size <= 4 * sizeof(int32_t) && at + size <= blocks.BeforeSize)
-                    detail = "its words " + Words(blocks.Before + at, size) + " before the save, " +
-                             Words(part.Bytes.data(), size) + " after";
-                out.push_back("the HUD block's " + std::string(part.Name) + " differs at its byte " +
-                              std::to_string(same) + (detail.empty() ? std::string() : " (" + detail + ")"));
-                lined = false;
-            }
-        }
-        at += static_cast<uint32_t>(size);
+    const CBytes& is = part.Bytes;
+    const size_t same = FirstDifference(was, wasSize, is.data(), is.size());
+    if (same == wasSize && wasSize == is.size())
+        return;
+    const std::string held = part.Name == kHeldItem ? HeldPath(was, wasSize) : std::string();
+    if (!held.empty() && HeldPath(is.data(), is.size()).empty()) {
+        letGo = held;
+        out.push_back("the held item " + held + ": held before the save, let go after it");
+        return;
     }
-    end.Before = lined ? at : 0;
-    end.After = at;
-    return end;
+    std::string detail = NamesChanged(NamesIn(was, wasSize), NamesIn(is.data(), is.size()));
+    if (detail.empty() && wasSize == is.size() && wasSize <= 4 * sizeof(int32_t))
+        detail = "its words " + Words(was, wasSize) + " before the save, " + Words(is.data(), is.size()) + " after";
+    out.push_back("the HUD block's " + std::string(part.Name) + " differs at its byte " + std::to_string(same) +
+                  (detail.empty() ? std::string() : " (" + detail + ")"));
+}
+
+// The HUD block from at, each part against its own record in the save, where the load
+// found it, so that a part of another length hides nothing after it. Where the block
+// ends in the save; 0 when that is not known.
+uint32_t CompareHud(CHud& hud, const SBlocks& blocks, uint32_t at, uint32_t room, std::string& letGo,
+                    std::vector<std::string>& out)
+{
+    const std::vector<SHudPart> parts = HudParts(hud, room);
+    const std::vector<uint32_t>& ends = hud.GetLoadedPartEnds();
+    if (ends.size() != parts.size() || at + ends.back() > blocks.BeforeSize) {
+        out.push_back("the HUD block: where its parts end in the save is not known");
+        return 0;
+    }
+    uint32_t was = at;
+    uint32_t is = at;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const CBytes& bytes = parts[i].Bytes;
+        if (is + bytes.size() > blocks.AfterSize || std::memcmp(blocks.After + is, bytes.data(), bytes.size()) != 0) {
+            out.push_back("the HUD block: its parts are not what the HUD writes of them");
+            return 0;
+        }
+        const uint32_t wasEnd = at + ends[i];
+        CompareHudPart(parts[i], blocks.Before + was, wasEnd - was, letGo, out);
+        was = wasEnd;
+        is += static_cast<uint32_t>(bytes.size());
+    }
+    return was;
 }
 
 // ---- the mini-game block ----
@@ -320,6 +325,9 @@ void CompareMinigames(CMinigameHost& host, const SBlocks& blocks, uint32_t at, u
         }
         at += sizeof guid;
         const CBytes state = Written(room, [minigame](qe::CBinaryWriter& w) { minigame->SaveState(w); });
+        if (state.empty() && GetMinigameReturn(minigame->GetMinigameName()) == EMinigameReturn::SavedState)
+            out.push_back(std::string(minigame->GetMinigameName()) +
+                          ": its state is not in the save: it writes none, though it comes back from it");
         const size_t left = Rest(blocks.BeforeSize, at);
         if (FirstDifference(blocks.Before + at, left, state.data(), state.size()) < state.size())
             CompareState(*minigame, blocks.Before + at, left, state, out);
@@ -343,15 +351,11 @@ std::vector<std::string> CompareSavedAgain(CGameWindow& game, const uint8_t* byt
     std::vector<std::string> out;
     std::vector<std::string> hud;
     std::string letGo;
-    const SHudEnd hudEnd = CompareHud(game.GetHud(), blocks, levelSize, size, letGo, hud);
+    const uint32_t hudEnd = CompareHud(game.GetHud(), blocks, levelSize, size, letGo, hud);
     CompareLevel(game, blocks.Before, blocks.After, levelSize, letGo, restarted, out);
     out.insert(out.end(), hud.begin(), hud.end());
-    // Past a HUD part of another length, the mini-game block is taken to be the length
-    // the game writes, right before the checksum.
-    const size_t hostSize = blocks.AfterSize - hudEnd.After;
-    const size_t checksum = FindSaveChecksum(bytes, size, kSaveHeaderSize + levelSize) - kSaveHeaderSize;
-    const size_t hostStart = hudEnd.Before ? hudEnd.Before : checksum - std::min(hostSize, checksum);
-    CompareMinigames(game.GetMinigameHost(), blocks, static_cast<uint32_t>(hostStart), size, out);
+    if (hudEnd)
+        CompareMinigames(game.GetMinigameHost(), blocks, hudEnd, size, out);
     return out;
 }
 

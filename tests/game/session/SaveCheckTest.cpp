@@ -6,6 +6,7 @@
 #include "game/commands/RegisterCommands.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/RegisterMinigames.h"
+#include "game/minigames/puzzles/ChessboardMinigame.h"
 #include "game/hud/NotesNotepadTab.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
@@ -210,6 +211,34 @@ protected:
         StopSaveCheck();
         DemoWindowFixture::TearDown();
     }
+    // The first level, its scripts at rest, with the puzzle of the close-up open over the
+    // first workshop, as its door opens it.
+    CMinigame* OpenPuzzle(const char* closeup)
+    {
+        EXPECT_TRUE(m_Window->InitLevel("level_01", nullptr));
+        for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
+            Run(16);
+        m_Window->GetHud().HideTutorial();
+        m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene("workshop_a"));
+        m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene(closeup));
+        // Its start pictures, before a frame moves them.
+        NoteMinigameStarts(*m_Window);
+        // The scripts at rest again, so that the check loads the game as it is now.
+        Run(16);
+        for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
+            Run(16);
+        EXPECT_FALSE(m_Window->IsScriptBusy());
+        CMinigameHost& host = m_Window->GetMinigameHost();
+        EXPECT_EQ(Top(), closeup);
+        return host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
+    }
+    // The check at a press, its lines on standard error.
+    std::string CheckAPress()
+    {
+        ::testing::internal::CaptureStderr();
+        CheckSave(*m_Window, "press", {512, 384});
+        return ::testing::internal::GetCapturedStderr();
+    }
 };
 
 // The search's reward handed over through the popup while the check loads the search
@@ -242,6 +271,80 @@ TEST_F(SaveCheckDemoTest, TheSearchEndsAndItsMedalOpensTheGate)
     EXPECT_FALSE(m_Window->GetInventory().Contains(medal));
     EXPECT_TRUE(m_Window->IsCutsceneMode());
     EXPECT_FALSE(HasSaveCheckFailed());
+}
+
+// With the forces open after the spanner went into them, a load gives the spanner back,
+// the first part of the HUD block and a change the list allows; a load that also loses
+// the hint's charge fails, naming the hint button behind it.
+TEST_F(SaveCheckDemoTest, AHintChargeLostBehindAnAllowedInventoryChangeFails)
+{
+    const std::string forcesOpen = "with minigame_forces open: the HUD block's ";
+    struct SCase {
+        const char* what;
+        bool loseCharge;
+        std::string told;
+    };
+    const SCase cases[] = {
+        {"the spanner given back", false,
+         " met a known fault at *: " + forcesOpen +
+             "inventory differs at its byte 0 (workshop_a/spanner after the save, not before)"},
+        {"the hint's charge lost too", true,
+         " failed at *: " + forcesOpen +
+             "hint button (state and charge) differs at its byte 0 (its words 2, 0 before the save, 0, 0 after)"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWindow();
+        CMinigame* forces = OpenPuzzle("forces_closeup");
+        ASSERT_TRUE(forces);
+        ASSERT_STREQ(forces->GetMinigameName(), "minigame_forces");
+        // Taken and used on the forcers: neither in the inventory nor in its scene.
+        m_Window->GetLevel()->FindObjectByPath("workshop_a/spanner")->AddStateFlags(qe::CSceneObject::StateHidden);
+        m_Window->GetHud().GetHintButton().SetState(CHintButton::StateRecharging);
+        SetSaveCheckLoadFault([&c](CGameWindow& fresh) {
+            if (c.loseCharge)
+                fresh.GetHud().GetHintButton().Reset();
+        });
+        const std::string told = CheckAPress();
+        EXPECT_EQ(HasSaveCheckFailed(), c.loseCharge) << told;
+        const size_t at = c.told.find('*');
+        const size_t head = told.find(c.told.substr(0, at));
+        EXPECT_NE(head, std::string::npos) << told;
+        EXPECT_NE(told.find(c.told.substr(at + 1), head), std::string::npos) << told;
+        StopSaveCheck();
+        EnableSaveCheck("forces.replay");
+        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    }
+}
+
+// A puzzle made to come back from the state it saves, opened and a part turned: the
+// chessboard as built passes; one that writes nothing of its turns fails, named, rather
+// than pass as one that starts again.
+TEST_F(SaveCheckDemoTest, APuzzleThatSavesNoneOfItsStateFails)
+{
+    class CForgetfulChessboard : public CChessboardMinigame {
+    public:
+        void SaveState(qe::CBinaryWriter& writer) override { (void)writer; }
+        bool LoadState(qe::CBinaryReader& reader) override { return (void)reader, true; }
+    };
+    for (const bool forgetful : {false, true}) {
+        SCOPED_TRACE(forgetful ? "its turns not saved" : "as built");
+        if (forgetful)
+            qe::CMinigameFactory::Instance().Register("minigame_chessboard", [] { return new CForgetfulChessboard(); });
+        NewWindow();
+        ASSERT_TRUE(OpenPuzzle("chessboard_closeup"));
+        ::testing::internal::CaptureStderr();
+        Click(112, 450); // the first part, a quarter turn
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(HasSaveCheckFailed(), forgetful) << told;
+        if (forgetful)
+            EXPECT_NE(told.find("failed at "), std::string::npos) << told;
+        EXPECT_EQ(told.find("minigame_chessboard: ") != std::string::npos, forgetful) << told;
+        StopSaveCheck();
+        EnableSaveCheck("chessboard.replay");
+        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    }
+    RegisterMinigames();
 }
 
 // The list the replay runs use allows only what a search's and a street organ's load
