@@ -116,55 +116,6 @@ void CCursorManager::SetMousePosition(const core::CPoint& position)
     m_MousePosition = position;
 }
 
-namespace {
-
-int Whole(float value)
-{
-    if (!(value == value))
-        return 0;
-    return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
-}
-
-} // namespace
-
-void CCursorManager::SetClientMapping(const core::CRectF& viewport, const core::CVector2& scale)
-{
-    m_ClientViewport = viewport;
-    m_ClientScale = scale;
-    m_HasClientMapping = true;
-    // A new scale or place of the game area under a pointer that stays: the pointer's
-    // logical place follows now, not at its next move.
-    if (m_HasClientMouse)
-        m_MousePosition = ClientToLogical(m_ClientMouse);
-}
-
-void CCursorManager::ClearClientMapping()
-{
-    m_HasClientMapping = false;
-    m_HasClientMouse = false;
-}
-
-core::CPoint CCursorManager::ClientToLogical(const core::CPoint& client) const
-{
-    const float left = m_ClientViewport.X;
-    const float top = m_ClientViewport.Y;
-    const float right = left + m_ClientViewport.Width;
-    const float bottom = top + m_ClientViewport.Height;
-    const float x = static_cast<float>(Whole(std::clamp(static_cast<float>(client.X), left, std::max(left, right))));
-    const float y = static_cast<float>(Whole(std::clamp(static_cast<float>(client.Y), top, std::max(top, bottom))));
-    const auto logical = [](float offset, float scale) {
-        return scale == 0.0f || !(scale == scale) ? Whole(offset) : Whole(offset / scale);
-    };
-    return core::CPoint(logical(x - left, m_ClientScale.X), logical(y - top, m_ClientScale.Y));
-}
-
-void CCursorManager::SetClientMousePosition(const core::CPoint& client)
-{
-    m_ClientMouse = client;
-    m_HasClientMouse = true;
-    SetMousePosition(ClientToLogical(client));
-}
-
 CCursorRecord* CCursorManager::Find(int32_t id)
 {
     for (int i = 0; i < m_Table.GetCount(); ++i) {
@@ -222,21 +173,6 @@ void CCursorManager::Draw(graphics::CRenderer& renderer)
     core::CPoint pointer;
     if (!s_Shell || !s_Shell->GetClientCursorPosition(pointer))
         return;
-    const core::CPoint size = m_SoftwareImage->GetSize();
-    if (m_HasClientMapping) {
-        // Where a click there goes.
-        const float left = m_ClientViewport.X;
-        const float top = m_ClientViewport.Y;
-        const auto x = static_cast<float>(pointer.X);
-        const auto y = static_cast<float>(pointer.Y);
-        if (!renderer.IsFullscreen() && (x < left || x > left + m_ClientViewport.Width || y < top ||
-                                         y > top + m_ClientViewport.Height))
-            return;
-        const core::CPoint place = ClientToLogical(pointer);
-        m_SoftwareImage->DrawInRect(renderer, core::CRectF(static_cast<float>(place.X), static_cast<float>(place.Y),
-                                                           static_cast<float>(size.X), static_cast<float>(size.Y)));
-        return;
-    }
     const core::CRect viewport = renderer.GetViewportRect();
     const core::CVector2& scale = renderer.GetAspectScale();
     const float left = static_cast<float>(viewport.X);
@@ -253,6 +189,7 @@ void CCursorManager::Draw(graphics::CRenderer& renderer)
         x = std::trunc(x / scale.X);
         y = std::trunc(y / scale.Y);
     }
+    const core::CPoint size = m_SoftwareImage->GetSize();
     m_SoftwareImage->DrawInRect(renderer, core::CRectF(x, y, static_cast<float>(size.X), static_cast<float>(size.Y)));
 }
 

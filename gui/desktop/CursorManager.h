@@ -1,5 +1,4 @@
 #pragma once
-#include "core/math/Rect.h"
 #include "core/math/Vector2.h"
 #include "core/strings/NameString.h"
 #include "graphics/Sprite.h"
@@ -83,18 +82,6 @@ public:
     // cursor is hidden or shows the hourglass.
     void SetMousePosition(const core::CPoint& position);
     const core::CPoint& GetMousePosition() const { return m_MousePosition; }
-    // How the desktop maps points of the window's client area onto the logical screen
-    // (the game area in client pixels, and client pixels per logical pixel). The pointer
-    // is drawn through it, as clicks go through it; and the pointer's place is worked out
-    // again at each change, where the pointer was last seen (the shape stays).
-    void SetClientMapping(const core::CRectF& viewport, const core::CVector2& scale);
-    // With no desktop to map the client area, the renderer's game area stands in.
-    void ClearClientMapping();
-    // A client point on the logical screen through that mapping: clamped to the game
-    // area, truncated toward zero.
-    core::CPoint ClientToLogical(const core::CPoint& client) const;
-    // Where the pointer was last seen in the client area, and its logical place.
-    void SetClientMousePosition(const core::CPoint& client);
     // Shows the current shape.
     void Apply();
     // Draws the software cursor, or the overlay beside the system cursor.
@@ -126,11 +113,6 @@ private:
     bool m_InputBlocked = false;
     bool m_SoftwareMode = false;
     core::CPoint m_MousePosition;
-    core::CRectF m_ClientViewport;
-    core::CVector2 m_ClientScale{1.0f, 1.0f};
-    bool m_HasClientMapping = false;
-    bool m_HasClientMouse = false;
-    core::CPoint m_ClientMouse;
     static inline ICursorShell* s_Shell = nullptr;
 };
 

@@ -44,7 +44,6 @@ CDesktop::CDesktop() : m_Shell(&GetPlatformDesktopShell())
 CDesktop::~CDesktop()
 {
     platform::UnwatchBoxInputPause(this);
-    CCursorManager::Instance().ClearClientMapping();
     m_Root.reset();
     m_PendingRoot.reset();
 }
@@ -58,7 +57,6 @@ void CDesktop::SetViewport(const core::CRectF& viewport, const core::CVector2& s
 {
     m_Viewport = viewport;
     m_Scale = scale;
-    CCursorManager::Instance().SetClientMapping(viewport, scale);
 }
 
 void CDesktop::Update()

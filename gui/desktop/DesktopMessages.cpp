@@ -81,9 +81,12 @@ void CDesktop::OnPointerMove(const core::CPoint& clientPoint, uintptr_t wParam)
         m_Shell->SetCursorPos(p);
         return;
     }
+    const auto logical = [](float offset, float scale) {
+        return scale == 0.0f || !(scale == scale) ? Whole(offset) : Whole(offset / scale);
+    };
     CCursorManager& cursor = CCursorManager::Instance();
-    cursor.SetClientMapping(m_Viewport, m_Scale);
-    cursor.SetClientMousePosition(p);
+    cursor.SetMousePosition(core::CPoint(logical(static_cast<float>(p.X) - left, m_Scale.X),
+                                         logical(static_cast<float>(p.Y) - top, m_Scale.Y)));
     OnMouseMove(ScreenToGame(p), GetMouseModifiers(wParam), m_Shell->GetMessageTime());
     cursor.Apply();
 }

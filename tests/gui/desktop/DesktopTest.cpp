@@ -211,39 +211,6 @@ TEST_F(DesktopTest, MovesAreKeptOnTheGameArea)
     EXPECT_EQ(CCursorManager::Instance().GetMousePosition(), core::CPoint(1024, 768));
 }
 
-// A switch to full screen whose size message comes late (a window manager slow to act):
-// the pointer has not moved, and where it is drawn and where a click there goes agree as
-// soon as the new scale is known, not only after the next move.
-TEST_F(DesktopTest, ALateSizeMessageMovesThePointerWhereItsClickGoes)
-{
-    struct Case {
-        const char* Name;
-        core::CRectF Viewport;
-        core::CVector2 Scale;
-        core::CPoint Logical;
-    };
-    const Case cases[] = {
-        {"stretched", core::CRectF(0, 0, 1280, 1024), core::CVector2(1.25f, 1024.0f / 768.0f), core::CPoint(600, 375)},
-        {"aspect kept", core::CRectF(0, 32, 1280, 960), core::CVector2(1.25f, 1.25f), core::CPoint(600, 374)},
-    };
-    CCursorManager& cursor = CCursorManager::Instance();
-    for (const Case& c : cases) {
-        m_Desktop.SetViewport(core::CRectF(0, 0, 1024, 768), core::CVector2(1, 1));
-        Click(WM_MOUSEMOVE, 750, 500);
-        ASSERT_EQ(cursor.GetMousePosition(), core::CPoint(750, 500)) << c.Name;
-        m_Desktop.SetViewport(c.Viewport, c.Scale);
-        EXPECT_EQ(m_Desktop.ScreenToGame(core::CPoint(750, 500)), c.Logical) << c.Name;
-        EXPECT_EQ(cursor.GetMousePosition(), c.Logical) << c.Name;
-        // The drawn pointer goes through the same mapping.
-        EXPECT_EQ(cursor.ClientToLogical(core::CPoint(750, 500)), c.Logical) << c.Name;
-        Journal().clear();
-        Click(WM_LBUTTONDOWN, 750, 500);
-        Click(WM_LBUTTONUP, 750, 500);
-        const std::string at = std::to_string(c.Logical.X) + "," + std::to_string(c.Logical.Y);
-        EXPECT_EQ(Journal().front(), "root down p0 " + at + " b0 m0") << c.Name;
-    }
-}
-
 TEST_F(DesktopTest, KeyMapGivesTheNamedKeyCodes)
 {
     const struct {
