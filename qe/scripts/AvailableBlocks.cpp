@@ -129,7 +129,7 @@ CSceneObject* CAvailableBlocks::FindHintTarget(const char* item) const
             return block->GetObject();
     }
     for (CMinigameBlock* block : m_Minigames) {
-        if (block->IsIgnoredByHint() || !block->GetMinigame())
+        if (block->IsIgnoredByHint() || !block->GetMinigame() || block->GetMinigame()->IsOver())
             continue;
         if (CSceneObject* target = block->GetMinigame()->GetHintTarget(wanted))
             return target;

@@ -151,6 +151,18 @@ TEST_F(HookahsTest, SkipFadesThePartsInAndCompletesAfterThePause)
     ExpectSolvedOnce();
 }
 
+// In the pause between the Skip and the close-up's closing, the hint points at nothing in
+// it: a hint spent there would glow on a puzzle that is about to close.
+TEST_F(HookahsTest, ASkippedPuzzleOffersTheHintNothing)
+{
+    Hookahs();
+    ASSERT_NE(Scene("puzzle")->FindHintTarget(""), nullptr);
+    ChargeSkip(1000);
+    PressSkipButton();
+    ASSERT_EQ(CompleteCalls(), 0);
+    EXPECT_EQ(Scene("puzzle")->FindHintTarget(""), nullptr);
+}
+
 TEST_F(HookahsTest, SkipDuringADragLetsGoAndTakesNoMoreParts)
 {
     Hookahs();
