@@ -118,8 +118,11 @@ TEST_F(MainWindowPointerTest, TheFirstClickAfterTheWindowMovedIsWhereThePointerI
     const uint32_t limit = SDL_GetTicks() + 20000;
     std::vector<WindowMessage> clicks;
     while (clicks.size() < 2 && !SDL_TICKS_PASSED(SDL_GetTicks(), limit)) {
+        // A short sleep, not SDL's wait: SDL ends a wait by sending the window an X message
+        // from a second connection; under a window manager that send met BadWindow once,
+        // and Xlib ends the program on any error.
         if (!pump.Next(message)) {
-            SDL_WaitEventTimeout(nullptr, 100);
+            SDL_Delay(5);
             continue;
         }
         if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP)
