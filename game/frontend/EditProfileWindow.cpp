@@ -163,12 +163,17 @@ void CEditProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
     if (IsSender(sender, "ok")) {
         Accept();
     } else if (IsSender(sender, "cancel")) {
-        if (m_Mode == ModeNew && m_Profile)
-            if (CProfileManager* profiles = CProfileManager::Instance())
-                profiles->RemoveProfile(m_Profile);
-        m_Profile = nullptr;
-        CloseWindow(*this);
+        Cancel();
     }
+}
+
+void CEditProfileWindow::Cancel()
+{
+    if (m_Mode == ModeNew && m_Profile)
+        if (CProfileManager* profiles = CProfileManager::Instance())
+            profiles->RemoveProfile(m_Profile);
+    m_Profile = nullptr;
+    CloseWindow(*this);
 }
 
 } // namespace game

@@ -39,6 +39,9 @@ public:
     // Enter is OK.
     bool OnKeyDown(int key, int modifiers, int keyData, bool pass) override;
     void OnShow() override;
+    // Leaving the game with the editor open is its Cancel: a new player not yet
+    // confirmed is not kept.
+    void CancelOnQuit() { Cancel(); }
 
 private:
     CEditProfileWindow(int mode, CProfile* profile);
@@ -48,6 +51,7 @@ private:
     // OK greyed, and the reason shown, while the text is empty or another player's name.
     void CheckName();
     void Accept();
+    void Cancel();
 
     int m_Mode;
     kt::gui::CEditWidget* m_Edit = nullptr;

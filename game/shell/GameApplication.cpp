@@ -14,6 +14,7 @@
 #include "core/text/Utf.h"
 #include "game/commands/RegisterCommands.h"
 #include "game/frontend/CorruptProfileDlg.h"
+#include "game/frontend/EditProfileWindow.h"
 #include "game/frontend/GenericDialog.h"
 #include "game/frontend/MainMenuWindow.h"
 #include "game/frontend/OptionsWindow.h"
@@ -178,6 +179,8 @@ void CGameApplication::OnQuit()
     // open is their Cancel: nothing the player did not confirm is kept.
     if (auto* options = dynamic_cast<COptionsWindow*>(FindOpenOptionsWindow()))
         options->CancelOnQuit();
+    if (auto* name = FindOpenWindow<CEditProfileWindow>())
+        name->CancelOnQuit();
     const gui::CBaseWindowPtr root = GetRootWindow();
     if (auto* game = dynamic_cast<CGameWindow*>(root.get()))
         game->WriteSaveFile();
@@ -231,12 +234,10 @@ void CGameApplication::ApplyScreenMode(int mode)
 
 gui::CBaseWindow* CGameApplication::FindOpenOptionsWindow() const
 {
-    const gui::CBaseWindowPtr top = GetTopWindow();
-    for (gui::CBaseWindow* window = top.get(); window; window = window->GetOwner()) {
-        if (std::strcmp(window->GetId().GetText(), "options_window") == 0 || dynamic_cast<COptionsWindow*>(window))
-            return window;
-    }
-    return nullptr;
+    return FindOpenWindow<gui::CBaseWindow>([](gui::CBaseWindow& window) {
+        return std::strcmp(window.GetId().GetText(), "options_window") == 0 ||
+               dynamic_cast<COptionsWindow*>(&window) != nullptr;
+    });
 }
 
 } // namespace game

@@ -41,6 +41,23 @@ private:
     bool ShowMainMenu(const SFirstWindowData& data);
     // The options window, when it, or a dialog it opened, is on top; null otherwise.
     kt::gui::CBaseWindow* FindOpenOptionsWindow() const;
+    // The first window of type T, from the top window down through its owners, that
+    // the test accepts; null when none.
+    template <class T, class Test>
+    T* FindOpenWindow(Test test) const
+    {
+        const kt::gui::CBaseWindowPtr top = GetTopWindow();
+        for (kt::gui::CBaseWindow* window = top.get(); window; window = window->GetOwner()) {
+            if (auto* found = dynamic_cast<T*>(window); found && test(*found))
+                return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* FindOpenWindow() const
+    {
+        return FindOpenWindow<T>([](T&) { return true; });
+    }
 
     CDebugOverlay m_Overlay;
 };

@@ -1,6 +1,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "core/text/Utf.h"
+#include "game/frontend/EditProfileWindow.h"
 #include "game/frontend/OptionsWindow.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/shell/GameApplication.h"
@@ -159,6 +160,40 @@ TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
         App->GetDesktop().Update();
         EXPECT_FALSE(menu->GetModalWindow());
     }
+}
+
+// A new player exists from the moment the name box opens; leaving the game with the box
+// open is its Cancel, so the next start lists only the players that were confirmed.
+TEST_F(GameApplicationTest, ClosingTheGameWithANewPlayersNameOpenKeepsNoNewPlayer)
+{
+    kt::test::WriteDiskFile(Folder->Path() + "/properties/gui.xml", testing::kFrontendGui);
+    kt::test::WriteDiskFile(Folder->Path() + "/properties/guitemplates.xml", "<?xml version=\"1.0\"?>\n<GUITemplates/>\n");
+    kt::gui::RegisterStandardWidgets();
+    App->GetSettings().LoadXml("properties/guitemplates.xml");
+    App->GetSettings().LoadXml("properties/gui.xml");
+    const std::string saves = Folder->Path() + "/saves";
+    CProfileManager* profiles = CProfileManager::Create(saves);
+    CProfile ann;
+    ann.Name.Assign(u"Ann");
+    profiles->SetCurrent(profiles->AddProfile(ann));
+    profiles->Save();
+    kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
+    App->SetRootWindow(menu);
+    App->GetDesktop().Update();
+    const auto name = CEditProfileWindow::CreateNew();
+    ASSERT_NE(name->GetProfile(), nullptr);
+    const std::string uid = name->GetProfile()->Uid;
+    menu->ShowModal(name);
+    ASSERT_EQ(profiles->GetCount(), 2);
+
+    Shell->Dispatch(WM_CLOSE, 0, 0);
+    EXPECT_EQ(profiles->GetCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(saves + "/" + uid + ".prf"));
+    CProfileManager::Destroy();
+    CProfileManager* again = CProfileManager::Create(saves);
+    again->Load();
+    ASSERT_EQ(again->GetCount(), 1);
+    EXPECT_EQ(std::u16string(again->GetProfile(0)->Name.GetText()), u"Ann");
 }
 
 } // namespace
