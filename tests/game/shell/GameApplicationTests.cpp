@@ -66,6 +66,16 @@ protected:
         Folder.reset();
     }
     void AltEnter() { Shell->Dispatch(WM_SYSCOMMAND, SC_KEYMENU, '\r'); }
+    // What the application's start does for the windows, without the rest of it.
+    void LoadFrontendWindows()
+    {
+        kt::test::WriteDiskFile(Folder->Path() + "/properties/gui.xml", testing::kFrontendGui);
+        kt::test::WriteDiskFile(Folder->Path() + "/properties/guitemplates.xml",
+                                "<?xml version=\"1.0\"?>\n<GUITemplates/>\n");
+        kt::gui::RegisterStandardWidgets();
+        App->GetSettings().LoadXml("properties/guitemplates.xml");
+        App->GetSettings().LoadXml("properties/gui.xml");
+    }
 
     std::unique_ptr<CAppFolder> Folder;
     std::unique_ptr<CGameApplication> App;
@@ -114,12 +124,7 @@ TEST_F(GameApplicationTest, AltEnterWaitsWhileTheOptionsAreOpen)
 // in force before they opened, and the window is not switched back on its way out.
 TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
 {
-    kt::test::WriteDiskFile(Folder->Path() + "/properties/gui.xml", testing::kFrontendGui);
-    kt::test::WriteDiskFile(Folder->Path() + "/properties/guitemplates.xml", "<?xml version=\"1.0\"?>\n<GUITemplates/>\n");
-    // What the application's start does for the windows, without the rest of it.
-    kt::gui::RegisterStandardWidgets();
-    App->GetSettings().LoadXml("properties/guitemplates.xml");
-    App->GetSettings().LoadXml("properties/gui.xml");
+    LoadFrontendWindows();
     const std::string saves = Folder->Path() + "/saves";
     for (const bool dialogOver : {false, true}) {
         SCOPED_TRACE(dialogOver ? "a dialog over the options" : "the options on top");
@@ -166,11 +171,7 @@ TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
 // open is its Cancel, so the next start lists only the players that were confirmed.
 TEST_F(GameApplicationTest, ClosingTheGameWithANewPlayersNameOpenKeepsNoNewPlayer)
 {
-    kt::test::WriteDiskFile(Folder->Path() + "/properties/gui.xml", testing::kFrontendGui);
-    kt::test::WriteDiskFile(Folder->Path() + "/properties/guitemplates.xml", "<?xml version=\"1.0\"?>\n<GUITemplates/>\n");
-    kt::gui::RegisterStandardWidgets();
-    App->GetSettings().LoadXml("properties/guitemplates.xml");
-    App->GetSettings().LoadXml("properties/gui.xml");
+    LoadFrontendWindows();
     const std::string saves = Folder->Path() + "/saves";
     CProfileManager* profiles = CProfileManager::Create(saves);
     CProfile ann;
