@@ -9,6 +9,7 @@
 #include "qe/objects/SceneObject.h"
 
 #include <optional>
+#include <vector>
 
 namespace game::test {
 
@@ -31,23 +32,39 @@ CNotesMinigame* SettledNotes(CGameWindow& window, IPlayerHands& hands)
     }
 }
 
-// The note a slot shows: its one note picture drawn.
-std::optional<int> ShownNote(const CNotesMinigame::SSlot& slot)
+// A part of a puzzle that the player sets by the clue: where it is clicked, what it shows
+// (nothing when it draws none), what the clue asks of it and whether it can ever show that.
+struct SPart {
+    qe::CSceneObject* Object = nullptr;
+    std::optional<int> Shown;
+    int Wanted = 0;
+    bool CanShowWanted = false;
+};
+
+// One click on the first part that does not show what the clue asks; with all of them
+// right and the puzzle still open, on the first, whose full turn lets the puzzle see it.
+EClueStep ClickByTheClue(CGameWindow& window, IPlayerHands& hands, const std::vector<SPart>& parts,
+                         const std::string& partName, const std::string& clue, std::string& stuck)
 {
-    for (const CNotesMinigame::SNote& note : slot.Notes)
-        if (note.Object && note.Object->IsVisible())
-            return note.Index;
-    return std::nullopt;
+    const SPart* wrong = nullptr;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (!parts[k].Object || !parts[k].Shown || !parts[k].CanShowWanted) {
+            stuck = partName + " " + std::to_string(k + 1) + " never shows what " + clue + " asks for";
+            return EClueStep::Stuck;
+        }
+        if (!wrong && *parts[k].Shown != parts[k].Wanted)
+            wrong = &parts[k];
+    }
+    if (parts.empty()) {
+        stuck = partName + " is not there to set by " + clue;
+        return EClueStep::Stuck;
+    }
+    qe::CSceneObject& object = *(wrong ? wrong : &parts.front())->Object;
+    hands.Click(PointOnObject(window, object), partName + " " + object.GetName().GetText() + ", by " + clue);
+    return EClueStep::Played;
 }
 
-bool CanShow(const CNotesMinigame::SSlot& slot, int note)
-{
-    for (const CNotesMinigame::SNote& shown : slot.Notes)
-        if (shown.Index == note)
-            return true;
-    return false;
-}
-
+// The sheet's note over each plate is its slot's target; a slot shows its one note drawn.
 EClueStep PlayTheNotes(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
 {
     CNotesMinigame* notes = SettledNotes(window, hands);
@@ -57,62 +74,34 @@ EClueStep PlayTheNotes(CGameWindow& window, IPlayerHands& hands, std::string& st
         stuck = "the notes did not come to rest (a note sounding, or the tune set and its close-up still open)";
         return EClueStep::Stuck;
     }
-    const std::vector<CNotesMinigame::SSlot>& slots = notes->GetSlots();
-    // The sheet's note over each plate is the slot's target.
-    const CNotesMinigame::SSlot* wrong = nullptr;
-    for (size_t k = 0; k < slots.size(); ++k) {
-        const std::optional<int> shown = ShownNote(slots[k]);
-        if (!slots[k].Object || !shown || !CanShow(slots[k], slots[k].Target)) {
-            stuck = "the notes' plate " + std::to_string(k + 1) + " never shows the note the sheet asks for";
-            return EClueStep::Stuck;
+    std::vector<SPart> plates;
+    for (const CNotesMinigame::SSlot& slot : notes->GetSlots()) {
+        SPart plate{slot.Object, std::nullopt, slot.Target, false};
+        for (const CNotesMinigame::SNote& note : slot.Notes) {
+            if (!plate.Shown && note.Object && note.Object->IsVisible())
+                plate.Shown = note.Index;
+            plate.CanShowWanted = plate.CanShowWanted || note.Index == slot.Target;
         }
-        if (!wrong && *shown != slots[k].Target)
-            wrong = &slots[k];
+        plates.push_back(plate);
     }
-    if (slots.empty()) {
-        stuck = "the notes show no plate to set";
-        return EClueStep::Stuck;
-    }
-    // Every plate right and the tune not yet heard: a full turn of the first lets it sound.
-    qe::CSceneObject& plate = *(wrong ? wrong : &slots.front())->Object;
-    hands.Click(PointOnObject(window, plate), "the notes' plate " + std::string(plate.GetName().GetText()) +
-                                                  ", by the sheet");
-    SettledNotes(window, hands);
-    return EClueStep::Played;
+    const EClueStep step = ClickByTheClue(window, hands, plates, "the notes' plate", "the sheet", stuck);
+    if (step == EClueStep::Played)
+        SettledNotes(window, hands);
+    return step;
 }
 
-// The digit a disk shows: its one digit drawn.
-std::optional<int> ShownDigit(const CPostboxMinigame::SDisk& disk)
-{
-    for (int digit = 0; digit < 10; ++digit)
-        if (disk.Digits[digit] && disk.Digits[digit]->GetOpacity() > 0.5f)
-            return digit;
-    return std::nullopt;
-}
-
+// The letter's number gives each disk's digit in turn; a disk shows its one digit drawn.
 EClueStep PlayThePostbox(CGameWindow& window, CPostboxMinigame& postbox, IPlayerHands& hands, std::string& stuck)
 {
-    const std::vector<CPostboxMinigame::SDisk>& disks = postbox.GetDisks();
-    // The letter's number gives each disk's digit in turn.
-    const CPostboxMinigame::SDisk* wrong = nullptr;
-    for (size_t k = 0; k < disks.size(); ++k) {
-        const std::optional<int> shown = ShownDigit(disks[k]);
-        if (!disks[k].ClickObject || !shown || disks[k].Target < 0 || disks[k].Target > 9) {
-            stuck = "the postbox's disk " + std::to_string(k + 1) + " cannot be set to the letter's number";
-            return EClueStep::Stuck;
-        }
-        if (!wrong && *shown != disks[k].Target)
-            wrong = &disks[k];
+    std::vector<SPart> disks;
+    for (const CPostboxMinigame::SDisk& disk : postbox.GetDisks()) {
+        SPart part{disk.ClickObject, std::nullopt, disk.Target, disk.Target >= 0 && disk.Target <= 9};
+        for (int digit = 0; digit < 10 && !part.Shown; ++digit)
+            if (disk.Digits[size_t(digit)] && disk.Digits[size_t(digit)]->GetOpacity() > 0.5f)
+                part.Shown = digit;
+        disks.push_back(part);
     }
-    if (disks.empty()) {
-        stuck = "the postbox shows no disk to turn";
-        return EClueStep::Stuck;
-    }
-    // Every disk right and the lock still shut: a full turn of the first lets it open.
-    qe::CSceneObject& disk = *(wrong ? wrong : &disks.front())->ClickObject;
-    hands.Click(PointOnObject(window, disk),
-                "the postbox's disk " + std::string(disk.GetName().GetText()) + ", by the letter");
-    return EClueStep::Played;
+    return ClickByTheClue(window, hands, disks, "the postbox's disk", "the letter", stuck);
 }
 
 } // namespace

@@ -67,9 +67,10 @@ protected:
         DemoWindowFixture::TearDown();
         CProfileManager::Destroy();
     }
-    // The puzzle's close-up open over its workshop, as its door opens it.
+    // The puzzle's close-up open over its workshop, as its door opens it; no click yet.
     CMinigame* Open(const SCluePuzzle& row)
     {
+        m_Clicks = 0;
         m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene(row.Workshop));
         m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene(row.Closeup));
         Run(16);
@@ -102,7 +103,6 @@ TEST_F(PuzzleCluesTest, EachIsSetByItsClueAndItsCloseUpCloses)
 {
     for (const SCluePuzzle& row : kCluePuzzles) {
         SCOPED_TRACE(row.Closeup);
-        m_Clicks = 0;
         CMinigame* puzzle = Open(row);
         ASSERT_NE(puzzle, nullptr);
         ASSERT_FALSE(puzzle->HasSkipTime());
@@ -119,7 +119,6 @@ TEST_F(PuzzleCluesTest, APuzzleThatDoesNotDrawWhatItShowsStopsTheFollower)
 {
     for (const SCluePuzzle& row : kCluePuzzles) {
         SCOPED_TRACE(row.Closeup);
-        m_Clicks = 0;
         CMinigame* puzzle = Open(row);
         ASSERT_NE(puzzle, nullptr);
         row.Break(*puzzle);
