@@ -1,6 +1,7 @@
 #include "tests/game/session/HintFollower.h"
 
 #include "tests/game/session/ClickPlaces.h"
+#include "tests/game/session/PuzzleClues.h"
 
 #include "game/minigames/Minigame.h"
 #include "game/session/GameWindow.h"
@@ -119,6 +120,13 @@ SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int max
             return followed;
         }
         if (AnswerWhatWaits(window, hands)) {
+            ++followed.Steps;
+            continue;
+        }
+        // A puzzle without a Skip takes the hint away: the player reads its clue instead.
+        if (const EClueStep clue = PlayByTheClue(window, hands, followed.Stuck); clue != EClueStep::NoClue) {
+            if (clue == EClueStep::Stuck)
+                return followed;
             ++followed.Steps;
             continue;
         }

@@ -3,6 +3,7 @@
 // glows (with the item whose cell glows on the pointer first), presses a puzzle's Skip
 // once it is ready, and answers what waits for a click (the take-item card, the open
 // notepad, a cutscene's skip text). It shows that the hint leads on from where it starts.
+// In a puzzle with no Skip, which takes the hint away, it sets the puzzle by the clue drawn.
 #include "core/math/Vector2.h"
 
 #include <string>
