@@ -74,15 +74,7 @@ TEST_F(DemoItemsTest, TheSearchedShelfStaysShutAndTheHintLeadsToTheGate)
     test::MakeCurrentPlayer(m_Folder.Path());
     ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
     Run(500);
-    Click(800, 175);
-    Run(1000);
-    ASSERT_EQ(Top(), "shelf");
-    for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
-                                         kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
-        Click(item.X, item.Y);
-    Run(1000);
-    Click(512, 400); // the take-item card: the medal flies in and the search leaves
-    Run(1500);
+    ASSERT_NO_FATAL_FAILURE(SearchTheShelf());
     ASSERT_EQ(Top(), "garden");
     qe::CSceneObject* medal = m_Window->GetLevel()->FindObjectByPath("shelf/medal");
     ASSERT_TRUE(m_Window->GetInventory().Contains(medal));
