@@ -1,5 +1,6 @@
 #include "tests/game/session/DemoWindowFixture.h"
 
+#include "game/hud/HintButton.h"
 #include "game/hud/HudDrawing.h"
 #include "game/profiles/ProfileManager.h"
 #include "qe/objects/GroupObject.h"
@@ -62,6 +63,31 @@ TEST_F(DemoItemsTest, EveryItemTheInventoryCanHoldIsNamedWhenHovered)
         }
     }
     EXPECT_EQ(items, (std::vector<std::string>{"desk_closeup/key", "workshop_a/spanner", "shelf/medal"}));
+}
+
+// The shelf's search, once done, is not opened again: its scene has no way back but the
+// search's own, and a player let in again would find nothing to do and no door, nor
+// would the hint. Back in the garden the shelf stays shut and the hint leads to the gate
+// with the medal.
+TEST_F(DemoItemsTest, TheSearchedShelfStaysShutAndTheHintLeadsToTheGate)
+{
+    test::MakeCurrentPlayer(m_Folder.Path());
+    ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
+    Run(500);
+    ASSERT_NO_FATAL_FAILURE(SearchTheShelf());
+    ASSERT_EQ(Top(), "garden");
+    qe::CSceneObject* medal = m_Window->GetLevel()->FindObjectByPath("shelf/medal");
+    ASSERT_TRUE(m_Window->GetInventory().Contains(medal));
+
+    Click(800, 175);
+    Run(1000);
+    EXPECT_EQ(Top(), "garden");
+    CHintButton& hint = m_Window->GetHud().GetHintButton();
+    const kt::core::CRect button = hint.GetHitRect();
+    Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+    ASSERT_NE(hint.GetTargetGlowObject(), nullptr);
+    EXPECT_STREQ(hint.GetTargetGlowObject()->GetName().GetText(), "gate");
+    EXPECT_EQ(hint.GetInventoryGlowObject(), medal);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/minigames/RegisterMinigames.h"
 #include "game/session/GameWindow.h"
 #include "qe/scripts/ScriptStore.h"
+#include "qe/world/Level.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
 
@@ -75,6 +76,22 @@ protected:
         Run(500);
     }
     std::string Top() const { return m_Window->GetTopScene()->GetName().GetText(); }
+    // The second level's shelf searched from the garden: its four items found, then the
+    // card of its reward, the medal, clicked, which hands it over and ends the search.
+    void SearchTheShelf()
+    {
+        Click(800, 175);
+        Run(1000);
+        ASSERT_EQ(Top(), "shelf");
+        for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
+                                             kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
+            Click(item.X, item.Y);
+        Run(1000);
+        ASSERT_EQ(m_Window->GetHud().GetTakeItemPopup().GetObject(),
+                  m_Window->GetLevel()->FindObjectByPath("shelf/medal"));
+        Click(512, 400);
+        Run(1500);
+    }
 
     std::filesystem::path m_Old;
     double m_Now = 1000.0;

@@ -58,11 +58,27 @@ bool AnswerWhatWaits(CGameWindow& window, IPlayerHands& hands)
     return false;
 }
 
+// A puzzle that holds the HUD in its mode takes no press of the hint: its Skip, once
+// charged, is the way on. 0 clicks; stuck says why when no Skip will come.
+int WaitForSkip(CGameWindow& window, std::string& stuck)
+{
+    const CMinigame* puzzle = OpenPuzzle(window);
+    if (window.IsScriptBusy() || window.IsTransitionRunning())
+        return 0;
+    if (!puzzle)
+        stuck = "the HUD stays in a puzzle's mode with no puzzle open in " + TopName(window);
+    else if (!puzzle->HasSkipTime())
+        stuck = std::string("the hint takes no press in ") + puzzle->GetMinigameName() + ", which has no Skip";
+    return 0;
+}
+
 // The hint pressed and what it shows clicked: the number of clicks, 0 when the hint could
 // not be pressed now; stuck says why when it found nothing.
 int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
 {
     CHintButton& hint = window.GetHud().GetHintButton();
+    if (window.GetHud().GetMode() == CHud::ModeMinigame)
+        return WaitForSkip(window, stuck);
     if (hint.GetState() != CHintButton::StateReady || window.IsScriptBusy() || window.IsTransitionRunning())
         return 0;
     hands.Click(Middle(hint.GetHitRect()), "hint button");

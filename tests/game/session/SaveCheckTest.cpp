@@ -248,17 +248,8 @@ TEST_F(SaveCheckDemoTest, TheSearchEndsAndItsMedalOpensTheGate)
 {
     ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
     Run(500);
-    Click(800, 175);
-    Run(1000);
-    ASSERT_EQ(Top(), "shelf");
-    for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
-                                         kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
-        Click(item.X, item.Y);
-    Run(1000);
+    ASSERT_NO_FATAL_FAILURE(SearchTheShelf());
     qe::CSceneObject* medal = m_Window->GetLevel()->FindObjectByPath("shelf/medal");
-    ASSERT_EQ(m_Window->GetHud().GetTakeItemPopup().GetObject(), medal);
-    Click(512, 400);
-    Run(1500);
     EXPECT_EQ(Top(), "garden");
     EXPECT_TRUE(m_Window->GetInventory().Contains(medal));
     // The strip slides up under the pointer at the bottom edge; its first cell holds the
@@ -347,6 +338,31 @@ TEST_F(SaveCheckDemoTest, APuzzleThatSavesNoneOfItsStateFails)
     RegisterMinigames();
 }
 
+// The chessboard's Skip pressed and let go a moment later, each saving it in the fade that
+// takes its parts in: the load ends the fade, with the parts still loose faded out and
+// their places on the board in, a change the list allows; nothing else differs.
+TEST_F(SaveCheckDemoTest, TheChessboardSavedInItsSkipsFadeComesBackWithItsPartsIn)
+{
+    CMinigame* chessboard = OpenPuzzle("chessboard_closeup");
+    ASSERT_TRUE(chessboard);
+    // No difficulty chosen: the expert's skip time.
+    Run(60000 + 500);
+    ASSERT_TRUE(chessboard->IsSkipReady());
+    const kt::core::CRectF button = chessboard->GetSkipPanel().GetButtonRect();
+    const kt::core::CPoint skip(static_cast<int>(button.X + button.Width / 2),
+                                static_cast<int>(button.Y + button.Height / 2));
+    ::testing::internal::CaptureStderr();
+    m_Window->OnMouseMove(skip, 0, false);
+    m_Window->OnMouseDown(skip, 0, 0, false);
+    Run(96); // a third of the fade
+    m_Window->OnMouseUp(skip, 0, 0, false);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(chessboard->IsSkipped());
+    EXPECT_FALSE(HasSaveCheckFailed()) << told;
+    EXPECT_NE(told.find("met a known fault at "), std::string::npos) << told;
+    EXPECT_NE(told.find("minigame_chessboard: object chessboard_closeup/out/"), std::string::npos) << told;
+}
+
 // The list the replay runs use allows only what a search's and a street organ's load
 // settle on purpose, object by object and each in its own direction; any other
 // difference still fails.
@@ -400,6 +416,14 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
         {"with hog open: the HUD block's inventory differs at its byte 0 (shelf/medal before the save, not after)",
          false},
         {"the HUD block's inventory differs at its byte 0 (shelf/medal after the save, not before)", false},
+        // The chessboard saved in its Skip's fade has its loose parts out and its board's
+        // parts in; a loose part shown again, or a board's part taken out, is no part of it.
+        {"minigame_chessboard: object chessboard_closeup/out/7: shown before, hidden after the save", true},
+        {"minigame_chessboard: object chessboard_closeup/in/7: hidden before, shown after the save", true},
+        {"minigame_chessboard: object chessboard_closeup/in/7: opacity 0.27, after the save 1.00", true},
+        {"minigame_chessboard: object chessboard_closeup/in/7: opacity 1.00, after the save 0.27", false},
+        {"minigame_chessboard: object chessboard_closeup/out/7: hidden before, shown after the save", false},
+        {"minigame_chessboard: object chessboard_closeup/in/7: shown before, hidden after the save", false},
         // The town hall clock, starting again, closes the marks of its doors on the wall.
         {"with minigame_town_hall open: the level block: object workshop_c/clock_open/1: shown before, hidden after "
          "the save",
