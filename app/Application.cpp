@@ -94,6 +94,11 @@ public:
         shell->ScreenToClient(point);
         return true;
     }
+    bool GetClickMapping(gui::SClientMapping& mapping) override
+    {
+        mapping = m_Application.GetDesktop().GetMapping();
+        return mapping.GameArea.Width > 0 && mapping.GameArea.Height > 0;
+    }
     bool IsApplicationActive() override { return m_Application.IsActive(); }
 
 private:

@@ -4,8 +4,6 @@
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace kt::gui {
 namespace {
@@ -170,27 +168,30 @@ void CCursorManager::Draw(graphics::CRenderer& renderer)
     }
     if (!m_SoftwareImage || !m_SoftwareImage->GetImage() || m_Hidden)
         return;
+    core::CPoint place;
+    if (!GetDrawnPlace(renderer, place))
+        return;
+    const core::CPoint size = m_SoftwareImage->GetSize();
+    m_SoftwareImage->DrawInRect(renderer, core::CRectF(static_cast<float>(place.X), static_cast<float>(place.Y),
+                                                       static_cast<float>(size.X), static_cast<float>(size.Y)));
+}
+
+bool CCursorManager::GetDrawnPlace(const graphics::CRenderer& renderer, core::CPoint& place) const
+{
     core::CPoint pointer;
     if (!s_Shell || !s_Shell->GetClientCursorPosition(pointer))
-        return;
-    const core::CRect viewport = renderer.GetViewportRect();
-    const core::CVector2& scale = renderer.GetAspectScale();
-    const float left = static_cast<float>(viewport.X);
-    const float top = static_cast<float>(viewport.Y);
-    const float right = left + static_cast<float>(viewport.Width);
-    const float bottom = top + static_cast<float>(viewport.Height);
-    float x = static_cast<float>(pointer.X);
-    float y = static_cast<float>(pointer.Y);
-    if (!renderer.IsFullscreen() && (x < left || x > right || y < top || y > bottom))
-        return;
-    x = std::trunc(std::clamp(x, left, std::max(left, right)) - std::trunc(left));
-    y = std::trunc(std::clamp(y, top, std::max(top, bottom)) - std::trunc(top));
-    if (scale.X != 0.0f && scale.Y != 0.0f) {
-        x = std::trunc(x / scale.X);
-        y = std::trunc(y / scale.Y);
+        return false;
+    // The window may show the back buffer stretched (a late switch of the screen mode):
+    // the renderer's own game area is only right where nothing maps the window.
+    SClientMapping mapping;
+    if (!s_Shell->GetClickMapping(mapping)) {
+        mapping.GameArea = core::CRectF(renderer.GetViewportRect());
+        mapping.Scale = renderer.GetAspectScale();
     }
-    const core::CPoint size = m_SoftwareImage->GetSize();
-    m_SoftwareImage->DrawInRect(renderer, core::CRectF(x, y, static_cast<float>(size.X), static_cast<float>(size.Y)));
+    if (!renderer.IsFullscreen() && !mapping.Contains(pointer))
+        return false;
+    place = mapping.ToLogical(mapping.Clamp(pointer));
+    return true;
 }
 
 } // namespace kt::gui

@@ -2,6 +2,7 @@
 #include "core/math/Vector2.h"
 #include "core/strings/NameString.h"
 #include "graphics/Sprite.h"
+#include "gui/desktop/ClientMapping.h"
 #include "gui/desktop/SystemCursor.h"
 
 #include <cstdint>
@@ -54,6 +55,9 @@ public:
     virtual void SetCursorDescription(const CSystemCursor& cursor, bool apply) = 0;
     // The live pointer in the main window's client area; false when unknown.
     virtual bool GetClientCursorPosition(core::CPoint& point) = 0;
+    // How clicks map the client area onto the logical screen; false when nothing maps
+    // it (the renderer's game area then stands in).
+    virtual bool GetClickMapping(SClientMapping& mapping) = 0;
     virtual bool IsApplicationActive() = 0;
 };
 
@@ -82,10 +86,17 @@ public:
     // cursor is hidden or shows the hourglass.
     void SetMousePosition(const core::CPoint& position);
     const core::CPoint& GetMousePosition() const { return m_MousePosition; }
+    // The same pointer's logical place after the game area's mapping changed under it;
+    // the shape stays, as no move was made.
+    void RemapMousePosition(const core::CPoint& position) { m_MousePosition = position; }
     // Shows the current shape.
     void Apply();
     // Draws the software cursor, or the overlay beside the system cursor.
     void Draw(graphics::CRenderer& renderer);
+    // Where the software cursor's middle goes on the logical screen: the live pointer
+    // where a click there goes. False when it is not drawn: the pointer unknown, or off
+    // the game area in a window.
+    bool GetDrawnPlace(const graphics::CRenderer& renderer, core::CPoint& place) const;
     void SetSoftwareCursor(bool software);
     bool IsSoftwareCursor() const { return m_SoftwareMode; }
     void SetHidden(bool hidden) { m_Hidden = hidden; }

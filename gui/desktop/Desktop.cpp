@@ -2,30 +2,14 @@
 
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/DesktopShell.h"
+#include "gui/input/InputPlayer.h"
 #include "gui/tree/WidgetFlags.h"
 #include "platform/window/BoxInputPause.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kt::gui {
 namespace {
-
-// Toward zero, limited to the int range; a scale of 0 or NaN from a vanished window
-// must not turn a point into undefined values.
-int Whole(float value)
-{
-    if (!(value == value))
-        return 0;
-    return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
-}
-
-int Divide(int value, float scale)
-{
-    if (scale == 0.0f || !(scale == scale))
-        return value;
-    return Whole(static_cast<float>(value) / scale);
-}
 
 bool TakesInput(const CBaseWindow& window)
 {
@@ -55,8 +39,13 @@ void CDesktop::SetShell(IDesktopShell* shell)
 
 void CDesktop::SetViewport(const core::CRectF& viewport, const core::CVector2& scale)
 {
-    m_Viewport = viewport;
-    m_Scale = scale;
+    m_Mapping.GameArea = viewport;
+    m_Mapping.Scale = scale;
+    // A window manager may carry a switch out late: the new scale comes with no move, and
+    // the pointer's logical place (the overlay's, the held item's) must follow it, as a
+    // click there does. Recorded input puts the pointer itself while it plays.
+    if (m_HasPointer && !CInputPlayer::Instance().IsPlaying())
+        CCursorManager::Instance().RemapMousePosition(m_Mapping.ToLogical(m_Mapping.Clamp(m_PointerClient)));
 }
 
 void CDesktop::Update()
@@ -101,18 +90,14 @@ core::CPoint CDesktop::ScreenToGame(const core::CPoint& clientPoint) const
 {
     if (!m_Root)
         return clientPoint;
-    const core::CPoint origin(Whole(m_Viewport.X), Whole(m_Viewport.Y));
-    const core::CPoint r = clientPoint - origin;
-    return m_Root->ParentToLocal(core::CPoint(Divide(r.X, m_Scale.X), Divide(r.Y, m_Scale.Y)));
+    return m_Root->ParentToLocal(m_Mapping.ToLogical(clientPoint));
 }
 
 core::CPoint CDesktop::GameToScreen(const core::CPoint& rootPoint) const
 {
     if (!m_Root)
         return rootPoint;
-    const core::CPoint q = m_Root->LocalToParent(rootPoint);
-    return core::CPoint(Whole(static_cast<float>(q.X) * m_Scale.X) + Whole(m_Viewport.X),
-                        Whole(static_cast<float>(q.Y) * m_Scale.Y) + Whole(m_Viewport.Y));
+    return m_Mapping.ToClient(m_Root->LocalToParent(rootPoint));
 }
 
 void CDesktop::OnChar(char16_t character, int modifiers, int keyData)

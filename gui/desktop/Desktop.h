@@ -2,6 +2,7 @@
 #include "core/math/Rect.h"
 #include "core/math/Vector2.h"
 #include "gui/desktop/BaseWindow.h"
+#include "gui/desktop/ClientMapping.h"
 
 #include <cstdint>
 
@@ -28,10 +29,12 @@ public:
     // Becomes the root at the next Update; a second call before it replaces the first.
     void SetRootWindow(const CBaseWindowPtr& window) { m_PendingRoot = window; }
     const CBaseWindowPtr& GetRootWindow() const { return m_Root; }
-    // The game area inside the client area, and client pixels per logical pixel.
+    // The game area inside the client area, and client pixels per logical pixel. A new
+    // one under a pointer that stays moves the pointer's logical place with it at once.
     void SetViewport(const core::CRectF& viewport, const core::CVector2& scale);
-    const core::CRectF& GetViewport() const { return m_Viewport; }
-    const core::CVector2& GetScale() const { return m_Scale; }
+    const core::CRectF& GetViewport() const { return m_Mapping.GameArea; }
+    const core::CVector2& GetScale() const { return m_Mapping.Scale; }
+    const SClientMapping& GetMapping() const { return m_Mapping; }
 
     // Once per frame: switches to the pending root, drops a closed one, updates the tree.
     void Update();
@@ -82,8 +85,10 @@ private:
 
     CBaseWindowPtr m_PendingRoot;
     CBaseWindowPtr m_Root;
-    core::CRectF m_Viewport;
-    core::CVector2 m_Scale{1.0f, 1.0f};
+    SClientMapping m_Mapping;
+    // Where the last pointer move put the pointer in the client area.
+    core::CPoint m_PointerClient;
+    bool m_HasPointer = false;
     int32_t m_CaptureCount = 0;
     int m_WheelRemainder = 0;
     IDesktopShell* m_Shell;

@@ -7,9 +7,6 @@
 #include "gui/input/KeyMap.h"
 #include "platform/shell/WindowMessages.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace kt::gui {
 namespace {
 
@@ -18,13 +15,6 @@ using namespace platform;
 core::CPoint PointOf(intptr_t lParam)
 {
     return core::CPoint(GetXLParam(lParam), GetYLParam(lParam));
-}
-
-int Whole(float value)
-{
-    if (!(value == value))
-        return 0;
-    return static_cast<int>(std::clamp(value, -2147483648.0f, 2147483520.0f));
 }
 
 } // namespace
@@ -67,26 +57,17 @@ int CDesktop::TakeWheelNotches(int delta)
 
 void CDesktop::OnPointerMove(const core::CPoint& clientPoint, uintptr_t wParam)
 {
-    const float left = m_Viewport.X;
-    const float top = m_Viewport.Y;
-    const float right = m_Viewport.X + m_Viewport.Width;
-    const float bottom = m_Viewport.Y + m_Viewport.Height;
-    const auto x = static_cast<float>(clientPoint.X);
-    const auto y = static_cast<float>(clientPoint.Y);
-    const bool outside = m_Shell->IsFullscreen() && (x < left || x > right || y < top || y > bottom);
-    const core::CPoint p(Whole(std::clamp(x, left, std::max(left, right))),
-                         Whole(std::clamp(y, top, std::max(top, bottom))));
+    const bool outside = m_Shell->IsFullscreen() && !m_Mapping.Contains(clientPoint);
+    const core::CPoint p = m_Mapping.Clamp(clientPoint);
     if (outside) {
         // The system pointer goes back onto the game area; the move that brings is handled.
         m_Shell->SetCursorPos(p);
         return;
     }
-    const auto logical = [](float offset, float scale) {
-        return scale == 0.0f || !(scale == scale) ? Whole(offset) : Whole(offset / scale);
-    };
+    m_PointerClient = clientPoint;
+    m_HasPointer = true;
     CCursorManager& cursor = CCursorManager::Instance();
-    cursor.SetMousePosition(core::CPoint(logical(static_cast<float>(p.X) - left, m_Scale.X),
-                                         logical(static_cast<float>(p.Y) - top, m_Scale.Y)));
+    cursor.SetMousePosition(m_Mapping.ToLogical(p));
     OnMouseMove(ScreenToGame(p), GetMouseModifiers(wParam), m_Shell->GetMessageTime());
     cursor.Apply();
 }

@@ -11,7 +11,6 @@
 #include "gui/desktop/Desktop.h"
 #include "gui/desktop/DesktopShell.h"
 
-#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -30,13 +29,6 @@ bool StreamSize(std::FILE* file, uint64_t& size)
         return false;
     size = static_cast<uint64_t>(end);
     return true;
-}
-
-int Truncated(float value)
-{
-    if (!(value == value))
-        return 0;
-    return static_cast<int>(std::fmax(std::fmin(value, 2147483520.0f), -2147483648.0f));
 }
 
 } // namespace
@@ -128,11 +120,7 @@ void CInputPlayer::Deliver(CDesktop& desktop, const SReplayRecord& record)
         break;
     case SReplayRecord::MouseMove: {
         desktop.OnMouseMove(point, modifiers, 0);
-        const core::CVector2& scale = desktop.GetScale();
-        const core::CRectF& viewport = desktop.GetViewport();
-        const core::CPoint client(Truncated(static_cast<float>(point.X) * scale.X) + Truncated(viewport.X),
-                                  Truncated(static_cast<float>(point.Y) * scale.Y) + Truncated(viewport.Y));
-        desktop.GetShell().SetCursorPos(client);
+        desktop.GetShell().SetCursorPos(desktop.GetMapping().ToClient(point));
         break;
     }
     case SReplayRecord::DoubleClick:

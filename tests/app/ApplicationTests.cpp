@@ -4,6 +4,7 @@
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/text/FontManager.h"
+#include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
 #include "gui/input/InputPlayer.h"
 #include "platform/dialog/MessageBox.h"
@@ -419,6 +420,78 @@ TEST_F(ApplicationTest, ALateWindowSizeRemapsThePointer)
     Shell->Dispatch(WM_SIZE, SIZE_RESTORED);
     EXPECT_FLOAT_EQ(App->GetDesktop().GetViewport().Width, 512.0f);
     EXPECT_FLOAT_EQ(App->GetDesktop().GetScale().X, 0.5f);
+}
+
+// A root window that keeps where each press reached it.
+class CPressRoot : public gui::CBaseWindow {
+public:
+    CPressRoot() : gui::CBaseWindow("root") { SetSize(1024, 768); }
+    bool OnMouseDown(const CPoint& point, int button, int modifiers, bool pass) override
+    {
+        if (!pass)
+            Presses.push_back(point);
+        return gui::CBaseWindow::OnMouseDown(point, button, modifiers, pass);
+    }
+    std::vector<CPoint> Presses;
+};
+
+// A window manager slow to carry a switch out: the window's size comes in a late message,
+// after the pointer was last seen, and the pointer does not move again. The drawn pointer
+// (the software one, and the place the overlay and held item follow) is where a click at
+// the pointer goes.
+TEST_F(ApplicationTest, ALateWindowSizeKeepsTheDrawnPointerWhereItsClickGoes)
+{
+    struct Case {
+        const char* What;
+        bool Fullscreen;
+        // The window as the window manager leaves it, and the pointer's re-read move
+        // before the size message when the window moved under it.
+        int ClientWidth, ClientHeight;
+        CPoint Origin;
+        bool MoveBeforeSize;
+        CPoint Click;
+    };
+    // The pointer rests at client (750, 500) of the 1024 x 768 window at (100, 50), the
+    // screen's (850, 550). Display 1920 x 1080.
+    const Case cases[] = {
+        {"full screen over the display, the back buffer the window's old size", true, 1920, 1080, CPoint(0, 0), true,
+         CPoint(453, 391)},
+        {"a window the window manager made smaller", false, 800, 600, CPoint(100, 50), false, CPoint(960, 640)},
+    };
+    gui::CCursorManager& cursor = gui::CCursorManager::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        App->SetScreenMode(false, true, 1024, 768);
+        Shell->WindowOrigin = CPoint(100, 50);
+        Shell->Dispatch(WM_ACTIVATEAPP, 1);
+        boost::intrusive_ptr<CPressRoot> root(new CPressRoot());
+        App->SetRootWindow(root);
+        App->GetDesktop().Update();
+        Shell->Cursor = CPoint(850, 550);
+        Shell->Dispatch(WM_MOUSEMOVE, 0, MakeLParam(750, 500));
+        ASSERT_EQ(cursor.GetMousePosition(), CPoint(750, 500));
+
+        // The switch returns before the window manager acts: the window keeps its size.
+        Shell->ClientSizeFixed = true;
+        if (c.Fullscreen)
+            App->SetScreenMode(true, true, 0, 0);
+        Shell->ClientSizeFixed = false;
+        Shell->ClientWidth = c.ClientWidth;
+        Shell->ClientHeight = c.ClientHeight;
+        Shell->WindowOrigin = c.Origin;
+        const CPoint client = Shell->Cursor - c.Origin;
+        if (c.MoveBeforeSize)
+            Shell->Dispatch(WM_MOUSEMOVE, 0, MakeLParam(client.X, client.Y));
+        Shell->Dispatch(WM_SIZE, SIZE_RESTORED, MakeLParam(c.ClientWidth, c.ClientHeight));
+
+        CPoint drawn;
+        ASSERT_TRUE(cursor.GetDrawnPlace(App->GetRenderer(), drawn));
+        EXPECT_EQ(drawn, c.Click);
+        EXPECT_EQ(cursor.GetMousePosition(), c.Click);
+        Shell->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(client.X, client.Y));
+        Shell->Dispatch(WM_LBUTTONUP, 0, MakeLParam(client.X, client.Y));
+        EXPECT_EQ(root->Presses, std::vector<CPoint>{c.Click});
+    }
 }
 
 TEST_F(ApplicationTest, WindowFitsTheWorkArea)

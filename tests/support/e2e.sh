@@ -68,6 +68,8 @@ e2e_openbox() {
   XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
   local manager=$!
   pids+=("$manager")
+  # Tests that hold the manager back (SIGSTOP) while they switch the screen mode.
+  export KT_WINDOW_MANAGER_PID=$manager
   # Ready once it names its check window on the root window.
   wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
     fail "openbox did not start: $(cat "$tmp/openbox.log")"

@@ -211,6 +211,46 @@ TEST_F(DesktopTest, MovesAreKeptOnTheGameArea)
     EXPECT_EQ(CCursorManager::Instance().GetMousePosition(), core::CPoint(1024, 768));
 }
 
+// A new mapping under a pointer that stays (a window manager carrying a switch out late):
+// the pointer's logical place follows at once and agrees with where a click there goes;
+// the shape the last move chose stays, as no move was made. Recorded input owns the
+// pointer while it plays.
+TEST_F(DesktopTest, ANewMappingMovesThePointersLogicalPlaceWithIt)
+{
+    struct Case {
+        const char* Name;
+        core::CRectF Viewport;
+        core::CVector2 Scale;
+        core::CPoint Logical;
+    };
+    const Case cases[] = {
+        {"stretched", core::CRectF(0, 0, 1280, 1024), core::CVector2(1.25f, 1024.0f / 768.0f), core::CPoint(600, 375)},
+        {"aspect kept", core::CRectF(0, 32, 1280, 960), core::CVector2(1.25f, 1.25f), core::CPoint(600, 374)},
+    };
+    CCursorManager& cursor = CCursorManager::Instance();
+    for (const Case& c : cases) {
+        m_Desktop.SetViewport(core::CRectF(0, 0, 1024, 768), core::CVector2(1, 1));
+        Click(WM_MOUSEMOVE, 750, 500);
+        ASSERT_EQ(cursor.GetMousePosition(), core::CPoint(750, 500)) << c.Name;
+        cursor.SetCursor(CCursorManager::CursorHand);
+        m_Desktop.SetViewport(c.Viewport, c.Scale);
+        EXPECT_EQ(cursor.GetMousePosition(), c.Logical) << c.Name;
+        EXPECT_EQ(cursor.GetCursor(), CCursorManager::CursorHand) << c.Name;
+        Journal().clear();
+        Click(WM_LBUTTONDOWN, 750, 500);
+        Click(WM_LBUTTONUP, 750, 500);
+        EXPECT_EQ(Journal().front(),
+                  "root down p0 " + std::to_string(c.Logical.X) + "," + std::to_string(c.Logical.Y) + " b0 m0")
+            << c.Name;
+    }
+
+    m_Desktop.SetViewport(core::CRectF(0, 0, 1024, 768), core::CVector2(1, 1));
+    Click(WM_MOUSEMOVE, 750, 500);
+    CInputPlayer::Instance().Start();
+    m_Desktop.SetViewport(cases[0].Viewport, cases[0].Scale);
+    EXPECT_EQ(cursor.GetMousePosition(), core::CPoint(750, 500));
+}
+
 TEST_F(DesktopTest, KeyMapGivesTheNamedKeyCodes)
 {
     const struct {

@@ -1,7 +1,8 @@
 // Switches of the screen mode on a real X server, with a window manager and without, on a
 // display of the test's own (tests/support/own_display.sh): the first click after a
 // switch, made through the server without a move of the pointer, reaches what is drawn
-// under the cursor in the new mode; a window comes back from full screen where it stood.
+// under the cursor in the new mode, also when the window manager is held back while the
+// switch is made; a window comes back from full screen where it stood.
 #include "app/StandaloneApplicationWindows.h"
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
@@ -14,11 +15,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace kt::gui {
 namespace {
@@ -46,6 +54,46 @@ std::ostream& operator<<(std::ostream& out, const SSwitch& change)
 // the window under a window manager: the click must then go where it went.)
 constexpr int kPointerX = 900;
 constexpr int kPointerY = 750;
+
+// A process stopped (SIGSTOP) until Continue or the end of the scope.
+class CHeldBack {
+public:
+    explicit CHeldBack(pid_t pid) : m_Pid(pid) { m_Sent = kill(pid, SIGSTOP) == 0; }
+    ~CHeldBack() { Continue(); }
+    CHeldBack(const CHeldBack&) = delete;
+    CHeldBack& operator=(const CHeldBack&) = delete;
+
+    // Once the process shows as stopped; the time limit only ends a run that went wrong.
+    bool Stopped() const
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (m_Sent && std::chrono::steady_clock::now() < limit) {
+            if (State() == 'T')
+                return true;
+            std::this_thread::yield();
+        }
+        return false;
+    }
+    void Continue()
+    {
+        if (m_Sent)
+            kill(m_Pid, SIGCONT);
+        m_Sent = false;
+    }
+
+private:
+    // The state letter after the name in /proc/<pid>/stat.
+    char State() const
+    {
+        std::ifstream file("/proc/" + std::to_string(m_Pid) + "/stat");
+        const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const size_t name = line.rfind(')');
+        return name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
+    }
+
+    pid_t m_Pid;
+    bool m_Sent = false;
+};
 
 class ScreenModeSwitch : public ::testing::TestWithParam<SSwitch> {
 protected:
@@ -135,6 +183,36 @@ protected:
                             static_cast<int>((static_cast<float>(y) - view.Y) * 768 / view.Height));
     }
 
+    core::CPoint ServerWindowSize() const
+    {
+        core::CPoint size;
+        EXPECT_TRUE(platform::ReadServerWindowSize(m_Shell->GetMainWindow()->GetSdlWindow(), size.X, size.Y));
+        return size;
+    }
+
+    // A real click at the pointer, through the server, reaches a target of 21 x 21
+    // centred on the logical point.
+    void ExpectTheClickReaches(const core::CPoint& logical)
+    {
+        CProbePtr target(new CProbeWidget("target", 0, EventMouseDown));
+        target->SetPosition(logical.X - 10, logical.Y - 10);
+        target->SetSize(21, 21);
+        m_Root->AddChild(target);
+        Journal().clear();
+        ASSERT_TRUE(m_Pointer->Click());
+        // A window manager may hold the click until it has given the window the focus.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::none_of(Journal().begin(), Journal().end(),
+                            [](const std::string& line) { return line.rfind("root down", 0) == 0; })) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the click never came";
+            RunFrames(1);
+        }
+        RunFrames(2);
+        const std::vector<std::string> heard = Journal();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), "target down p0 10,10"), heard.end())
+            << ::testing::PrintToString(heard);
+    }
+
     SRealShellApplication m_Run;
     CPassApplication* m_App = nullptr;
     core::CStandaloneApplicationWindows* m_Shell = nullptr;
@@ -156,24 +234,39 @@ TEST_P(ScreenModeSwitch, TheFirstClickReachesWhatIsDrawnUnderTheCursor)
         << "the switch left the pointer over nearly the same place: nothing to tell apart";
     EXPECT_EQ(CCursorManager::Instance().GetMousePosition(), after);
 
-    // A target of 21 x 21 centred where the cursor is drawn now, far from where it was.
-    CProbePtr target(new CProbeWidget("target", 0, EventMouseDown));
-    target->SetPosition(after.X - 10, after.Y - 10);
-    target->SetSize(21, 21);
-    m_Root->AddChild(target);
-    Journal().clear();
-    ASSERT_TRUE(m_Pointer->Click());
-    // A window manager may hold the click until it has given the window the focus.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::none_of(Journal().begin(), Journal().end(),
-                        [](const std::string& line) { return line.rfind("root down", 0) == 0; })) {
-        ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the click never came";
-        RunFrames(1);
-    }
-    RunFrames(2);
-    const std::vector<std::string> heard = Journal();
-    EXPECT_NE(std::find(heard.begin(), heard.end(), "target down p0 10,10"), heard.end())
-        << ::testing::PrintToString(heard);
+    ExpectTheClickReaches(after);
+}
+
+// The window manager held back while the switch is made (as one slow to act): the switch
+// returns with the window as it was, and the window takes its new size and place only
+// later, under a pointer that stays. The cursor is then drawn where a click at the
+// pointer goes, and the click goes there.
+TEST_P(ScreenModeSwitch, AWindowManagerActingLateKeepsTheDrawnCursorWhereTheClickGoes)
+{
+    const char* managerPid = std::getenv("KT_WINDOW_MANAGER_PID");
+    if (!managerPid || !*managerPid)
+        GTEST_SKIP() << "no window manager of the test's own to hold back";
+    const pid_t manager = static_cast<pid_t>(std::atol(managerPid));
+    ASSERT_TRUE(m_Pointer->MoveTo(kPointerX, kPointerY));
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    const core::CPoint oldSize = ServerWindowSize();
+
+    CHeldBack held(manager);
+    ASSERT_TRUE(held.Stopped()) << "the window manager " << manager << " did not stop";
+    SwitchTo(!GetParam().FromFullscreen);
+    RunFrames(8);
+    // Nobody carried the switch out yet.
+    ASSERT_EQ(ServerWindowSize(), oldSize);
+    held.Continue();
+    ASSERT_NO_FATAL_FAILURE(Settle());
+
+    const core::CPoint after = LogicalUnderPointer();
+    CCursorManager& cursor = CCursorManager::Instance();
+    core::CPoint drawn;
+    ASSERT_TRUE(cursor.GetDrawnPlace(m_App->GetRenderer(), drawn));
+    EXPECT_EQ(drawn, after);
+    EXPECT_EQ(cursor.GetMousePosition(), after);
+    ExpectTheClickReaches(after);
 }
 
 // Centred with its frame each time, whatever frame SDL knew of while it left full screen.

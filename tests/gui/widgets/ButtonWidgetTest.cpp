@@ -248,6 +248,7 @@ public:
         point = Pointer;
         return Pointer.X >= 0;
     }
+    bool GetClickMapping(SClientMapping&) override { return false; }
     bool IsApplicationActive() override { return Active; }
 };
 

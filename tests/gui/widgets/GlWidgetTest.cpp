@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kt::gui {
 namespace {
 
@@ -48,6 +50,13 @@ protected:
     }
     void TearDown() override
     {
+        if (m_KeptPointer) {
+            CCursorManager& cursor = CCursorManager::Instance();
+            cursor.SetHidden(false);
+            cursor.SetSoftwareCursor(false);
+            cursor.Find(CCursorManager::CursorPointer)->Image = *m_KeptPointer;
+            CCursorManager::SetShell(nullptr);
+        }
         m_Root.reset();
         m_Files.reset();
         GlRendererTest::TearDown();
@@ -65,9 +74,36 @@ protected:
         return Pixel(112, 105);
     }
 
+    // The pointer drawn by the manager as the 8 x 8 white square "cursor" centred on the
+    // pointer the shell reports, until the test ends.
+    CCursorManager& UseSquareSoftwareCursor(ICursorShell& shell)
+    {
+        CCursorManager::SetShell(&shell);
+        CCursorManager& cursor = CCursorManager::Instance();
+        CCursorRecord* pointer = cursor.Find(CCursorManager::CursorPointer);
+        EXPECT_NE(pointer, nullptr);
+        m_KeptPointer = pointer->Image;
+        pointer->Image = graphics::CSprite("cursor");
+        pointer->Image.SetTransform(core::CMatrix3::Translation(-4, -4));
+        cursor.SetSoftwareCursor(true);
+        cursor.SetCursor(CCursorManager::CursorPointer);
+        cursor.Apply();
+        return cursor;
+    }
+    // One frame with nothing but the cursor, read back.
+    void DrawCursorFrame(CCursorManager& cursor)
+    {
+        ASSERT_TRUE(Renderer->BeginFrame());
+        Renderer->Clear(core::CColor(Black));
+        cursor.Draw(*Renderer);
+        Renderer->EndFrame();
+        Read();
+    }
+
     std::unique_ptr<graphics::test::CDeclaredTextures> m_Files;
     testing::CTestRootPtr m_Root{new testing::CTestRoot()};
     CButtonWidget* m_Button = nullptr;
+    std::optional<graphics::CSprite> m_KeptPointer;
 };
 
 TEST_F(GlWidgetTest, ButtonDrawsThePictureOfEachState)
@@ -104,6 +140,7 @@ class CPointerShell : public ICursorShell {
 public:
     core::CPoint Pointer;
     bool Hidden = false;
+    std::optional<SClientMapping> ClickMapping;
     void ShowCursor(bool show) override { Hidden = !show; }
     void SetCursorDescription(const CSystemCursor&, bool) override { Hidden = false; }
     bool GetClientCursorPosition(core::CPoint& point) override
@@ -111,30 +148,22 @@ public:
         point = Pointer;
         return true;
     }
+    bool GetClickMapping(SClientMapping& mapping) override
+    {
+        if (ClickMapping)
+            mapping = *ClickMapping;
+        return ClickMapping.has_value();
+    }
     bool IsApplicationActive() override { return true; }
 };
 
 TEST_F(GlWidgetTest, SoftwareCursorIsDrawnCentredOnThePointer)
 {
     CPointerShell shell;
-    CCursorManager::SetShell(&shell);
-    CCursorManager& cursor = CCursorManager::Instance();
-    CCursorRecord* pointer = cursor.Find(CCursorManager::CursorPointer);
-    ASSERT_NE(pointer, nullptr);
-    const graphics::CSprite kept = pointer->Image;
-    pointer->Image = graphics::CSprite("cursor");
-    pointer->Image.SetTransform(core::CMatrix3::Translation(-4, -4));
-
-    cursor.SetSoftwareCursor(true);
-    cursor.SetCursor(CCursorManager::CursorPointer);
-    cursor.Apply();
+    CCursorManager& cursor = UseSquareSoftwareCursor(shell);
     EXPECT_TRUE(shell.Hidden); // the system cursor makes way
     shell.Pointer = {300, 200};
-    ASSERT_TRUE(Renderer->BeginFrame());
-    Renderer->Clear(core::CColor(Black));
-    cursor.Draw(*Renderer);
-    Renderer->EndFrame();
-    Read();
+    DrawCursorFrame(cursor);
     EXPECT_EQ(Pixel(296, 196), White);
     EXPECT_EQ(Pixel(303, 203), White);
     EXPECT_EQ(Pixel(295, 200), Black);
@@ -142,17 +171,46 @@ TEST_F(GlWidgetTest, SoftwareCursorIsDrawnCentredOnThePointer)
 
     // Hidden: nothing.
     cursor.SetHidden(true);
-    ASSERT_TRUE(Renderer->BeginFrame());
-    Renderer->Clear(core::CColor(Black));
-    cursor.Draw(*Renderer);
-    Renderer->EndFrame();
-    Read();
+    DrawCursorFrame(cursor);
     EXPECT_EQ(Pixel(300, 200), Black);
+}
 
-    cursor.SetHidden(false);
-    cursor.SetSoftwareCursor(false);
-    pointer->Image = kept;
-    CCursorManager::SetShell(nullptr);
+// The window shows the 1024 x 768 frame otherwise than the renderer lays it out (a window
+// the window manager sized after the switch, the frame stretched over it): the cursor is
+// drawn where a click at the pointer goes, not where the renderer's own layout puts it.
+TEST_F(GlWidgetTest, SoftwareCursorIsDrawnWhereAClickAtThePointerGoes)
+{
+    struct Case {
+        const char* What;
+        SClientMapping Mapping;
+        core::CPoint Pointer;
+        core::CPoint Drawn;
+    };
+    const Case cases[] = {
+        {"the frame stretched over 1280 x 1024", {{0, 0, 1280, 1024}, {1.25f, 1024.0f / 768.0f}}, {750, 500},
+         {600, 375}},
+        {"the frame shrunk into 512 x 384", {{0, 0, 512, 384}, {0.5f, 0.5f}}, {150, 100}, {300, 200}},
+        {"kept 4:3 between bars", {{128, 0, 768, 576}, {0.75f, 0.75f}}, {353, 150}, {300, 200}},
+    };
+    CPointerShell shell;
+    CCursorManager& cursor = UseSquareSoftwareCursor(shell);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        shell.ClickMapping = c.Mapping;
+        shell.Pointer = c.Pointer;
+        core::CPoint place;
+        ASSERT_TRUE(cursor.GetDrawnPlace(*Renderer, place));
+        EXPECT_EQ(place, c.Drawn);
+        DrawCursorFrame(cursor);
+        EXPECT_EQ(Pixel(c.Drawn.X - 4, c.Drawn.Y - 4), White);
+        EXPECT_EQ(Pixel(c.Drawn.X + 3, c.Drawn.Y + 3), White);
+        EXPECT_EQ(Pixel(c.Drawn.X + 4, c.Drawn.Y), Black);
+    }
+    // Off the game area in a window: nothing.
+    shell.ClickMapping = cases[2].Mapping;
+    shell.Pointer = {100, 150};
+    core::CPoint place;
+    EXPECT_FALSE(cursor.GetDrawnPlace(*Renderer, place));
 }
 
 } // namespace
