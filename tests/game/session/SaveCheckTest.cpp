@@ -360,6 +360,44 @@ TEST_F(SaveCheckDemoTest, APuzzleStartingAgainIsHeldToItsPicturesBeforeItsFirstF
     }
 }
 
+// The chessboard's Skip pressed: a game saved as the fade begins, or half way, comes back
+// with every part in, which the list allows; a loose part hidden by a load while its
+// board is not shown still fails.
+TEST_F(SaveCheckDemoTest, AChessboardSavedDuringItsSkipFadeComesBackWithEveryPartIn)
+{
+    struct SCase {
+        const char* what;
+        bool skip;
+        int fadeMs;
+        bool hideLoosePart;
+    };
+    const SCase cases[] = {
+        {"as the fade begins", true, 0, false},
+        {"half way through the fade", true, 150, false},
+        {"a loose part lost by the load", false, 0, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWindow();
+        CMinigame* chessboard = OpenPuzzle("chessboard_closeup");
+        ASSERT_TRUE(chessboard);
+        if (c.skip)
+            chessboard->PressSkip();
+        Run(c.fadeMs);
+        SetSaveCheckLoadFault([&c](CGameWindow& fresh) {
+            if (c.hideLoosePart)
+                fresh.GetLevel()->FindObjectByPath("chessboard_closeup/out/2")->SetOpacity(0.0f);
+        });
+        const std::string told = CheckAPress();
+        EXPECT_EQ(HasSaveCheckFailed(), c.hideLoosePart) << told;
+        EXPECT_NE(told.find(c.hideLoosePart ? "failed at " : "met a known fault at "), std::string::npos) << told;
+        EXPECT_NE(told.find("minigame_chessboard: object chessboard_closeup/"), std::string::npos) << told;
+        StopSaveCheck();
+        EnableSaveCheck("chessboard.replay");
+        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    }
+}
+
 // A puzzle made to come back from the state it saves, opened and a part turned: the
 // chessboard as built passes; one that writes nothing of its turns fails, named, rather
 // than pass as one that starts again.
@@ -460,6 +498,14 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
         {"minigame_shooting_range: object shooting_range_closeup/scope_red: at (512.0, 384.0), after the save at "
          "(500.0, 300.0)",
          true},
+        // The chessboard saved during its Skip's fade comes back with every part in; a
+        // part out again, or a board faded, is no part of it.
+        {"minigame_chessboard: object chessboard_closeup/in/3: hidden before, shown after the save", true},
+        {"minigame_chessboard: object chessboard_closeup/in/shadow_3: hidden before, shown after the save", true},
+        {"minigame_chessboard: object chessboard_closeup/in/3: opacity 0.40, after the save 1.00", true},
+        {"minigame_chessboard: object chessboard_closeup/in/3: shown before, hidden after the save", false},
+        {"minigame_chessboard: object chessboard_closeup/in/3: opacity 1.00, after the save 0.40", false},
+        {"minigame_chessboard: object chessboard_closeup/out/3: hidden before, shown after the save", false},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(IsKnownSaveCheckFault(c.fault), c.known) << c.fault;
