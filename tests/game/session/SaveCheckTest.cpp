@@ -499,9 +499,10 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
          "(500.0, 300.0)",
          true},
         // The chessboard saved during its Skip's fade comes back with every part in; a
-        // part out again, or a board faded, is no part of it.
+        // part out again, a board faded or a shadow cast is no part of it.
         {"minigame_chessboard: object chessboard_closeup/in/3: hidden before, shown after the save", true},
-        {"minigame_chessboard: object chessboard_closeup/in/shadow_3: hidden before, shown after the save", true},
+        {"minigame_chessboard: object chessboard_closeup/in/12: hidden before, shown after the save", true},
+        {"minigame_chessboard: object chessboard_closeup/in/shadow_3: hidden before, shown after the save", false},
         {"minigame_chessboard: object chessboard_closeup/in/3: opacity 0.40, after the save 1.00", true},
         {"minigame_chessboard: object chessboard_closeup/in/3: shown before, hidden after the save", false},
         {"minigame_chessboard: object chessboard_closeup/in/3: opacity 1.00, after the save 0.40", false},
