@@ -9,6 +9,7 @@
 #include "core/time/TimeSystem.h"
 #include "game/play/FrontEndLinks.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/session/SaveCheck.h"
 #include "graphics/Renderer.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "gui/layout/WidgetTemplate.h"
@@ -384,6 +385,8 @@ void CGameWindow::OnUpdate()
     }
     if (!m_CutsceneMode && !m_LevelComplete) {
         m_Hud.Update();
+        // A puzzle's start pictures are as its Init left them, before a frame moves them.
+        NoteMinigameStarts(*this);
         m_Host.Update();
     }
     m_Cutscenes.Update();

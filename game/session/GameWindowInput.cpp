@@ -120,6 +120,8 @@ bool CGameWindow::OnMouseUp(const CPoint& point, int button, int modifiers, bool
 
 bool CGameWindow::OnMouseMove(const CPoint& point, int modifiers, bool pass)
 {
+    // Before a hover lights anything in a puzzle just opened.
+    NoteMinigameStarts(*this);
     CRoutes routes(*this);
     return RouteMouseMove(routes, point, modifiers, pass);
 }

@@ -30,8 +30,9 @@ void StopSaveCheck();
 bool IsSaveCheckEnabled();
 bool HasSaveCheckFailed();
 
-// Before the game window hands on a press: the start pictures of the mini-games opened
-// since the last one.
+// Before the game window updates its mini-games or hands on a press or a move: the start
+// pictures of the mini-games opened since the last time, as their Init left them (a
+// loaded game is looked at before its first frame, and the pointer has not moved in it).
 void NoteMinigameStarts(CGameWindow& game);
 // After it handed on a press ("press") or a release ("release") at point.
 void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& point);

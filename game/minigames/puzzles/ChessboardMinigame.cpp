@@ -307,9 +307,12 @@ bool CChessboardMinigame::LoadState(qe::CBinaryReader& reader)
     for (size_t i = 0; i < m_Parts.size(); ++i) {
         SPart& part = m_Parts[i];
         SetTurns(part, turns[i]);
-        // The level keeps the board picture shown; the part is in.
-        if (part.Board && !part.Board->HasStateFlags(qe::CSceneObject::StateHidden))
-            Place(part);
+        // The level keeps the board picture shown; the part is in. Its shadow stays as the
+        // level kept it: a part the skip faded in casts none.
+        if (part.Board && !part.Board->HasStateFlags(qe::CSceneObject::StateHidden)) {
+            Fade(part.Loose, 0.0f);
+            part.Placed = true;
+        }
     }
     // A save written during the skip's fade shows every part in: the puzzle ends as the
     // skip would have.

@@ -221,8 +221,6 @@ protected:
         m_Window->GetHud().HideTutorial();
         m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene("workshop_a"));
         m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene(closeup));
-        // Its start pictures, before a frame moves them.
-        NoteMinigameStarts(*m_Window);
         // The scripts at rest again, so that the check loads the game as it is now.
         Run(16);
         for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
@@ -304,6 +302,89 @@ TEST_F(SaveCheckDemoTest, AHintChargeLostBehindAnAllowedInventoryChangeFails)
         EXPECT_NE(told.find(c.told.substr(at + 1), head), std::string::npos) << told;
         StopSaveCheck();
         EnableSaveCheck("forces.replay");
+        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    }
+}
+
+// A puzzle that starts again as it loads is held to its pictures as its Init left them,
+// which a loaded game shows before its first frame: neither the frames nor a hover before
+// the player's first press count as its start. The books light the one under the pointer;
+// the forcers move up from the first frame, and a valve lights its two forcers.
+TEST_F(SaveCheckDemoTest, APuzzleStartingAgainIsHeldToItsPicturesBeforeItsFirstFrame)
+{
+    struct SCase {
+        const char* closeup;
+        const char* minigame;
+        int runMs;
+        kt::core::CPoint press;
+        const char* shown; // a picture the puzzle leaves shown
+    };
+    const SCase cases[] = {
+        {"books_closeup", "minigame_books", 100, {752, 360}, "books_closeup/books/book1"},    // a wrong book
+        {"forces_closeup", "minigame_forces", 1000, {950, 300}, "forces_closeup/keyhole"}, // the keyhole, out of step
+        {"forces_closeup", "minigame_forces", 1000, {212, 540}, "forces_closeup/keyhole"}, // valve 1
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.closeup);
+        NewWindow();
+        CMinigame* puzzle = OpenPuzzle(c.closeup);
+        ASSERT_TRUE(puzzle);
+        ASSERT_STREQ(puzzle->GetMinigameName(), c.minigame);
+        Run(c.runMs);
+        ::testing::internal::CaptureStderr();
+        Click(c.press.X, c.press.Y);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(HasSaveCheckFailed()) << told;
+        EXPECT_EQ(told.find(std::string(c.minigame) + ": "), std::string::npos) << told;
+        // Its pictures are still compared: one hidden by the load fails.
+        SetSaveCheckLoadFault([&c](CGameWindow& fresh) {
+            fresh.GetLevel()->FindObjectByPath(c.shown)->AddStateFlags(qe::CSceneObject::StateHidden);
+        });
+        const std::string hidden = CheckAPress();
+        EXPECT_TRUE(HasSaveCheckFailed()) << hidden;
+        EXPECT_NE(hidden.find(std::string(c.minigame) + ": object " + c.shown + ": shown before, hidden after the save"),
+                  std::string::npos)
+            << hidden;
+        StopSaveCheck();
+        EnableSaveCheck("start.replay");
+        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    }
+}
+
+// The chessboard's Skip pressed: a game saved as the fade begins, or half way, comes back
+// with every part in, which the list allows; a loose part hidden by a load while its
+// board is not shown still fails.
+TEST_F(SaveCheckDemoTest, AChessboardSavedDuringItsSkipFadeComesBackWithEveryPartIn)
+{
+    struct SCase {
+        const char* what;
+        bool skip;
+        int fadeMs;
+        bool hideLoosePart;
+    };
+    const SCase cases[] = {
+        {"as the fade begins", true, 0, false},
+        {"half way through the fade", true, 150, false},
+        {"a loose part lost by the load", false, 0, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewWindow();
+        CMinigame* chessboard = OpenPuzzle("chessboard_closeup");
+        ASSERT_TRUE(chessboard);
+        if (c.skip)
+            chessboard->PressSkip();
+        Run(c.fadeMs);
+        SetSaveCheckLoadFault([&c](CGameWindow& fresh) {
+            if (c.hideLoosePart)
+                fresh.GetLevel()->FindObjectByPath("chessboard_closeup/out/2")->SetOpacity(0.0f);
+        });
+        const std::string told = CheckAPress();
+        EXPECT_EQ(HasSaveCheckFailed(), c.hideLoosePart) << told;
+        EXPECT_NE(told.find(c.hideLoosePart ? "failed at " : "met a known fault at "), std::string::npos) << told;
+        EXPECT_NE(told.find("minigame_chessboard: object chessboard_closeup/"), std::string::npos) << told;
+        StopSaveCheck();
+        EnableSaveCheck("chessboard.replay");
         ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
     }
 }
@@ -441,6 +522,15 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
         {"minigame_shooting_range: object shooting_range_closeup/scope_red: at (512.0, 384.0), after the save at "
          "(500.0, 300.0)",
          true},
+        // The chessboard saved during its Skip's fade comes back with every part in; a
+        // part out again, a board faded or a shadow cast is no part of it.
+        {"minigame_chessboard: object chessboard_closeup/in/3: hidden before, shown after the save", true},
+        {"minigame_chessboard: object chessboard_closeup/in/12: hidden before, shown after the save", true},
+        {"minigame_chessboard: object chessboard_closeup/in/shadow_3: hidden before, shown after the save", false},
+        {"minigame_chessboard: object chessboard_closeup/in/3: opacity 0.40, after the save 1.00", true},
+        {"minigame_chessboard: object chessboard_closeup/in/3: shown before, hidden after the save", false},
+        {"minigame_chessboard: object chessboard_closeup/in/3: opacity 1.00, after the save 0.40", false},
+        {"minigame_chessboard: object chessboard_closeup/out/3: hidden before, shown after the save", false},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(IsKnownSaveCheckFault(c.fault), c.known) << c.fault;

@@ -244,7 +244,8 @@ TEST_F(ChessboardTest, ABoardPictureShownAtLoadMeansThePartIsIn)
 }
 
 // A game saved during the skip's fade shows every part in: continued, the puzzle ends
-// without a second skip.
+// without a second skip, each part's shadow as the skip leaves it (only a part put in by
+// hand casts one).
 TEST_F(ChessboardTest, AGameSavedDuringTheSkipFadeEndsWhenContinued)
 {
     Chessboard();
@@ -254,8 +255,11 @@ TEST_F(ChessboardTest, AGameSavedDuringTheSkipFadeEndsWhenContinued)
     Frame(5); // 80 of the 200 ms fade
 
     Reload();
-    for (int k = 1; k <= 12; ++k)
+    for (int k = 1; k <= 12; ++k) {
         EXPECT_TRUE(Part(k).Placed) << k;
+        EXPECT_EQ(Part(k).Loose->GetOpacity(), 0.0f) << k;
+        EXPECT_EQ(Hidden("in/shadow_" + std::to_string(k)), k != 3) << k;
+    }
     Frame(17); // the skip's wait of 300 ms
     EXPECT_EQ(CompleteCalls(), 0);
     Frame(3);
