@@ -497,14 +497,6 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
         {"with hog open: the HUD block's inventory differs at its byte 0 (shelf/medal before the save, not after)",
          false},
         {"the HUD block's inventory differs at its byte 0 (shelf/medal after the save, not before)", false},
-        // The chessboard saved in its Skip's fade has its loose parts out and its board's
-        // parts in; a loose part shown again, or a board's part taken out, is no part of it.
-        {"minigame_chessboard: object chessboard_closeup/out/7: shown before, hidden after the save", true},
-        {"minigame_chessboard: object chessboard_closeup/in/7: hidden before, shown after the save", true},
-        {"minigame_chessboard: object chessboard_closeup/in/7: opacity 0.27, after the save 1.00", true},
-        {"minigame_chessboard: object chessboard_closeup/in/7: opacity 1.00, after the save 0.27", false},
-        {"minigame_chessboard: object chessboard_closeup/out/7: hidden before, shown after the save", false},
-        {"minigame_chessboard: object chessboard_closeup/in/7: shown before, hidden after the save", false},
         // The town hall clock, starting again, closes the marks of its doors on the wall.
         {"with minigame_town_hall open: the level block: object workshop_c/clock_open/1: shown before, hidden after "
          "the save",
