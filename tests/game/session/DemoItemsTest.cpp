@@ -64,5 +64,30 @@ TEST_F(DemoItemsTest, EveryItemTheInventoryCanHoldIsNamedWhenHovered)
     EXPECT_EQ(items, (std::vector<std::string>{"desk_closeup/key", "workshop_a/spanner", "shelf/medal"}));
 }
 
+// The garden's shelf holds only its search: once the medal is found there, its door
+// stays shut, or the player would stand on a shelf with no way back and nothing for the
+// hint to show.
+TEST_F(DemoItemsTest, TheShelfOpensNoMoreOnceItsSearchIsDone)
+{
+    test::MakeCurrentPlayer(m_Folder.Path());
+    ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
+    Run(500);
+    Click(800, 175);
+    Run(1000);
+    ASSERT_EQ(Top(), "shelf");
+    for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
+                                         kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
+        Click(item.X, item.Y);
+    Run(1000);
+    Click(512, 400); // the reward's card
+    Run(1500);
+    ASSERT_EQ(Top(), "garden");
+    ASSERT_TRUE(m_Window->GetInventory().Contains(m_Window->GetLevel()->FindObjectByPath("shelf/medal")));
+
+    Click(800, 175);
+    Run(1000);
+    EXPECT_EQ(Top(), "garden");
+}
+
 } // namespace
 } // namespace game
