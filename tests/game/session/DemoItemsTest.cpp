@@ -70,15 +70,7 @@ TEST_F(DemoItemsTest, EveryItemTheInventoryCanHoldIsNamedWhenHovered)
 TEST_F(DemoItemsTest, TheShelfOpensNoMoreOnceItsSearchIsDone)
 {
     test::MakeCurrentPlayer(m_Folder.Path());
-    ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
-    Run(500);
-    Click(800, 175);
-    Run(1000);
-    ASSERT_EQ(Top(), "shelf");
-    for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
-                                         kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
-        Click(item.X, item.Y);
-    Run(1000);
+    ASSERT_NO_FATAL_FAILURE(FindTheShelfItems());
     Click(512, 400); // the reward's card
     Run(1500);
     ASSERT_EQ(Top(), "garden");

@@ -75,6 +75,20 @@ protected:
         Run(500);
     }
     std::string Top() const { return m_Window->GetTopScene()->GetName().GetText(); }
+    // The second level begun, the garden's shelf opened and its search's four items found:
+    // the reward's card is up.
+    void FindTheShelfItems()
+    {
+        ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
+        Run(500);
+        Click(800, 175);
+        Run(1000);
+        ASSERT_EQ(Top(), "shelf");
+        for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
+                                             kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
+            Click(item.X, item.Y);
+        Run(1000);
+    }
 
     std::filesystem::path m_Old;
     double m_Now = 1000.0;

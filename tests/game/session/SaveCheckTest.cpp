@@ -246,15 +246,7 @@ protected:
 // medal, taken from the inventory onto the pointer, opens the gate.
 TEST_F(SaveCheckDemoTest, TheSearchEndsAndItsMedalOpensTheGate)
 {
-    ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
-    Run(500);
-    Click(800, 175);
-    Run(1000);
-    ASSERT_EQ(Top(), "shelf");
-    for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
-                                         kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
-        Click(item.X, item.Y);
-    Run(1000);
+    ASSERT_NO_FATAL_FAILURE(FindTheShelfItems());
     qe::CSceneObject* medal = m_Window->GetLevel()->FindObjectByPath("shelf/medal");
     ASSERT_EQ(m_Window->GetHud().GetTakeItemPopup().GetObject(), medal);
     Click(512, 400);
