@@ -106,6 +106,7 @@ CHog::~CHog()
 void CHog::ResetItems()
 {
     m_CompletionPending = false;
+    m_RewardPresented = false;
     m_FindEffectVisible = false;
     m_FoundCount = 0;
     m_Items.clear();
@@ -233,6 +234,10 @@ void CHog::Activate(qe::CSceneView* view)
         m_Popup = &play->GetHud().GetTakeItemPopup();
         m_Popup->SetActiveSearch(this);
     }
+    // A search finished while it was not shown (its last item landed by a load) presents
+    // its reward now, where the player sees it.
+    if (m_CompletionPending && !m_RewardPresented)
+        PresentReward();
 }
 
 void CHog::OnActivated()
@@ -524,9 +529,19 @@ void CHog::TestCompletion()
     if (!std::all_of(m_Items.begin(), m_Items.end(), [](const CItem& item) { return item.Found; }))
         return;
     m_CompletionPending = true;
+    // Only a shown search presents its reward: the popup's landing finishes the search it
+    // is published for, and a reward shown over another scene would wait for none.
+    if (m_Active)
+        PresentReward();
+}
+
+void CHog::PresentReward()
+{
     IPlayServices* play = Play();
-    if (play && m_Reward)
-        play->GetHud().GetTakeItemPopup().Show(m_Reward, m_RewardComposite);
+    if (!play || !m_Reward)
+        return;
+    play->GetHud().GetTakeItemPopup().Show(m_Reward, m_RewardComposite);
+    m_RewardPresented = true;
 }
 
 void CHog::Leave()
@@ -636,6 +651,9 @@ bool CHog::LoadState(qe::CBinaryReader& reader)
         return false;
     m_Flights.clear();
     m_FoundCount = 0;
+    // A loaded search that is finished shows its reward again.
+    m_CompletionPending = false;
+    m_RewardPresented = false;
     for (size_t i = 0; i < m_Items.size(); ++i) {
         CItem& item = m_Items[i];
         item.FoundParts = read[i].Parts;

@@ -118,6 +118,8 @@ private:
     void RunFlights();
     void Land(const CFlyingItem& flight);
     void TestCompletion();
+    // The take-item popup shows the reward, which goes into the inventory.
+    void PresentReward();
     void Leave();
     void EndPunishment();
     // What a hint for one item points at.
@@ -133,6 +135,8 @@ private:
     kt::misc::CParticleEmitter m_FindEffect;
     bool m_FindEffectVisible = false;
     bool m_CompletionPending = false;
+    // The popup has shown the reward of the pending completion.
+    bool m_RewardPresented = false;
     CMisclickPunishment m_Punishment;
 
     kt::core::CPoint m_ScreenSize;

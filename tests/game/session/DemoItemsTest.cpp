@@ -72,8 +72,6 @@ TEST_F(DemoItemsTest, EveryItemTheInventoryCanHoldIsNamedWhenHovered)
 TEST_F(DemoItemsTest, TheSearchedShelfStaysShutAndTheHintLeadsToTheGate)
 {
     test::MakeCurrentPlayer(m_Folder.Path());
-    ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
-    Run(500);
     ASSERT_NO_FATAL_FAILURE(SearchTheShelf());
     ASSERT_EQ(Top(), "garden");
     qe::CSceneObject* medal = m_Window->GetLevel()->FindObjectByPath("shelf/medal");

@@ -76,10 +76,12 @@ protected:
         Run(500);
     }
     std::string Top() const { return m_Window->GetTopScene()->GetName().GetText(); }
-    // The second level's shelf searched from the garden: its four items found, then the
-    // card of its reward, the medal, clicked, which hands it over and ends the search.
-    void SearchTheShelf()
+    // The second level begun, the garden's shelf opened and its search's four items found:
+    // the reward's card is up.
+    void FindTheShelfItems()
     {
+        ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
+        Run(500);
         Click(800, 175);
         Run(1000);
         ASSERT_EQ(Top(), "shelf");
@@ -87,6 +89,12 @@ protected:
                                              kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
             Click(item.X, item.Y);
         Run(1000);
+    }
+    // Then the card of its reward, the medal, clicked, which hands it over and ends the
+    // search.
+    void SearchTheShelf()
+    {
+        ASSERT_NO_FATAL_FAILURE(FindTheShelfItems());
         ASSERT_EQ(m_Window->GetHud().GetTakeItemPopup().GetObject(),
                   m_Window->GetLevel()->FindObjectByPath("shelf/medal"));
         Click(512, 400);

@@ -244,8 +244,6 @@ protected:
 // medal, taken from the inventory onto the pointer, opens the gate.
 TEST_F(SaveCheckDemoTest, TheSearchEndsAndItsMedalOpensTheGate)
 {
-    ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
-    Run(500);
     ASSERT_NO_FATAL_FAILURE(SearchTheShelf());
     qe::CSceneObject* medal = m_Window->GetLevel()->FindObjectByPath("shelf/medal");
     EXPECT_EQ(Top(), "garden");

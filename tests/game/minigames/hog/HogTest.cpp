@@ -373,6 +373,38 @@ TEST_F(HogTest, EveryItemFoundAfterLoadShowsTheRewardAgain)
     EXPECT_EQ(m_Play->Hud.GetTakeItemPopup().GetObject(), Object("search/reward"));
 }
 
+// The player leaves the search while its last item flies and the game is saved: loaded,
+// the reward waits for the search as it would have (nothing over the hall, nothing new
+// in the inventory), and is presented once the search is shown again.
+TEST_F(HogTest, ASearchLeftWithItsLastItemInFlightPresentsItsRewardWhenShownAgain)
+{
+    Search();
+    for (const kt::core::CPoint& p : {kt::core::CPoint(110, 110), kt::core::CPoint(210, 110), kt::core::CPoint(310, 110),
+                                      kt::core::CPoint(510, 310)}) {
+        Click(p.X, p.Y);
+        Land();
+    }
+    Click(110, 410);
+    ASSERT_TRUE(Click(10, 768 - 150 + 60)); // the leave rectangle, the flight still under way
+    ASSERT_EQ(m_Play->GetTopScene(), Scene("hall"));
+
+    ReloadLevel();
+    ASSERT_EQ(m_Play->GetTopScene(), Scene("hall"));
+    CSceneObject* reward = Object("search/reward");
+    EXPECT_EQ(m_Play->Hud.GetTakeItemPopup().GetObject(), nullptr);
+    EXPECT_FALSE(m_Play->Hud.GetInventory().Contains(reward));
+
+    m_Play->Stack.ShowScene(Scene("search"));
+    ASSERT_EQ(m_Play->Host.GetActiveCount(), 1u);
+    CHog& again = *dynamic_cast<CHog*>(m_Play->Host.GetActive(0));
+    EXPECT_TRUE(again.IsCompletionPending());
+    EXPECT_EQ(m_Play->Hud.GetTakeItemPopup().GetObject(), reward);
+    EXPECT_TRUE(m_Play->Hud.GetInventory().Contains(reward));
+    // The reward's landing finishes the search, as in a search never saved.
+    m_Play->Hud.GetTakeItemPopup().GetActiveSearch()->OnMouseDown({0, 0});
+    EXPECT_TRUE(again.IsCompleted());
+}
+
 TEST_F(HogTest, TwelveItemsAtMost)
 {
     kt::graphics::test::CLogCapture log;
