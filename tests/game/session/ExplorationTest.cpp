@@ -360,15 +360,9 @@ std::vector<SCase> Cases()
     return cases;
 }
 
-// Off in the suite until the faults the seeds meet are mended: the notes and the postbox
-// take the HUD's puzzle mode, where the hint button takes no press, and have no skip times,
-// so the hint leads nowhere from them (new_game 1, after_the_key 1, workshop_b 2,
-// workshop_c 1); the follower does not end the level within its bound from gears_closeup
-// (workshop_b 1) and chessboard_closeup (workshop_c 2); the garden's medal lands in the
-// inventory only after the save (new_game 2, garden 2); "Can't find hint object!" in the
-// garden (garden 1); the save check's differences in the books (after_the_key 2) and the
-// forces (workshop_a 1 and 2). --gtest_also_run_disabled_tests runs them.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Starts, ExplorationTest, ::testing::ValuesIn(Cases()),
+// Each start with two seeds, in the suite: a failure prints its seed and its input, and
+// KT_EXPLORE_SEED plays the case again with any other seed.
+INSTANTIATE_TEST_SUITE_P(Starts, ExplorationTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<SCase>& info) {
                              return std::string(info.param.Start) + "_seed_" + std::to_string(info.param.Seed);
                          });
