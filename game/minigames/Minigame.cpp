@@ -94,7 +94,7 @@ std::vector<std::string>& CMinigame::SplitParameter(std::vector<std::string>& ou
 void CMinigame::EngageHud()
 {
     IPlayServices* play = GetPlay();
-    if (!play || !m_HasTaskText)
+    if (!play || !m_HasTaskText || !HoldsHud())
         return;
     play->GetHud().PushMode(kHudMode);
     play->GetInventory().SetCaption(&m_TaskText);

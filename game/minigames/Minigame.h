@@ -56,6 +56,10 @@ public:
     // A skip solves the puzzle, so the pointer is done with it; a puzzle whose skip
     // leaves a step to the player answers true.
     virtual bool KeepsInputAfterSkip() const { return false; }
+    // Whether the HUD goes into the mini-game mode when the scene is shown; a puzzle that
+    // let the HUD go for its last step answers false from then on, or a scene shown again
+    // would take the hint and the inventory away from that step.
+    virtual bool HoldsHud() const { return true; }
     // The mini-game's own part of the host's save block; none by default.
     virtual void SaveState(qe::CBinaryWriter& writer) { (void)writer; }
     virtual bool LoadState(qe::CBinaryReader& reader) { return (void)reader, true; }
@@ -122,7 +126,7 @@ public:
                      const kt::core::CVector2& scenePoint, int alpha) const;
 
     // ---- for the host ----
-    // Mode 2 with the caption, when a task text is set.
+    // Mode 2 with the caption, when a task text is set and the mini-game holds the HUD.
     void EngageHud();
     void LayoutSkipPanel();
     void LoadCloseButton();

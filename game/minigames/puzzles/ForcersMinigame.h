@@ -47,6 +47,8 @@ public:
     void Skip() override;
     // The skip only puts the engine in step: the key is still the player's to use.
     bool KeepsInputAfterSkip() const override { return true; }
+    // In step the key is used from the inventory, so the HUD stays the player's.
+    bool HoldsHud() const override { return m_State == StateStarting || m_State == StateWaiting || m_State == StateTurning; }
     void Update() override;
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;

@@ -402,6 +402,33 @@ TEST_F(ForcersTest, TheSkipButtonLeavesTheKeyToUse)
     TurnTheKey();
 }
 
+// In step, by a valve or by the skip, the HUD is the player's for the key: the close-up
+// left and shown again keeps it so, or neither the hint nor the Skip would lead on.
+class ForcersShownAgainTest : public ForcersTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ForcersShownAgainTest, AnEngineInStepShownAgainLeavesTheHudToThePlayer)
+{
+    const bool bySkip = GetParam();
+    if (bySkip) {
+        Engine();
+        ChargeSkip(1000);
+        PressSkipButton();
+    } else {
+        InStep();
+    }
+    ASSERT_EQ(m_Puzzle->GetState(), Forcers::StateInStep);
+    ASSERT_NE(m_Play->Hud.GetMode(), CMinigame::kHudMode);
+    m_Play->Stack.ShowScene(Scene("hall"));
+    m_Play->Stack.ShowScene(Scene("puzzle"));
+    ASSERT_EQ(m_Play->Host.GetActiveCount(), 1u);
+    EXPECT_NE(m_Play->Hud.GetMode(), CMinigame::kHudMode);
+    EXPECT_EQ(m_Play->GetInventory().GetCaption(), nullptr);
+    TurnTheKey();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByValveOrSkip, ForcersShownAgainTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "skip" : "valve"; });
+
 // The key leaves the inventory when used, and nothing of the engine is saved: a game
 // saved while the forcers stop restarts the engine with the key given back, so that it
 // can be solved again.
