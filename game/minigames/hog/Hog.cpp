@@ -577,7 +577,9 @@ qe::CSceneObject* CHog::GetHintTarget(const char* itemName)
     const auto open = [](const CItem& item) { return !item.Found && !(item.Flying && item.TotalParts <= 1); };
     if (m_FoundCount >= GetItemCount()) {
         const auto flying = std::find_if(m_Items.begin(), m_Items.end(), [](const CItem& item) { return item.Flying; });
-        if (flying != m_Items.end())
+        // A whole item's picture goes with the click that finds it, and the hint passes
+        // such a picture over: a search left mid-flight would lead nowhere from outside.
+        if (flying != m_Items.end() && !flying->Object->HasStateFlags(kFound))
             target = GetHintObject(*flying);
     } else {
         const CItem* chosen = nullptr;

@@ -88,5 +88,39 @@ TEST_F(DemoItemsTest, TheSearchedShelfStaysShutAndTheHintLeadsToTheGate)
     EXPECT_EQ(hint.GetInventoryGlowObject(), medal);
 }
 
+// A player who leaves the search while its last item still flies finds the search not
+// done: the hint leads back to the shelf, where the item lands and the medal is handed
+// over.
+TEST_F(DemoItemsTest, ASearchLeftWithItsLastItemInFlightIsWhereTheHintLeads)
+{
+    test::MakeCurrentPlayer(m_Folder.Path());
+    ASSERT_NO_FATAL_FAILURE(OpenTheShelf());
+    FindShelfItems(3);
+    // The coin, found and left at once.
+    m_Window->OnMouseMove({820, 560}, 0, false);
+    m_Window->OnMouseDown({820, 560}, 0, 0, false);
+    m_Window->OnMouseUp({820, 560}, 0, 0, false);
+    Run(48);
+    Click(58, 734);
+    Run(1000);
+    ASSERT_EQ(Top(), "garden");
+    CHintButton& hint = m_Window->GetHud().GetHintButton();
+    const kt::core::CRect button = hint.GetHitRect();
+    Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+    ASSERT_NE(hint.GetTargetGlowObject(), nullptr);
+    EXPECT_STREQ(hint.GetTargetGlowObject()->GetName().GetText(), "shelf_hog");
+
+    // There the item lands and the medal's card shows; its click ends the search.
+    Click(800, 175);
+    Run(1000);
+    ASSERT_EQ(Top(), "shelf");
+    qe::CSceneObject* medal = m_Window->GetLevel()->FindObjectByPath("shelf/medal");
+    ASSERT_EQ(m_Window->GetHud().GetTakeItemPopup().GetObject(), medal);
+    Click(512, 400);
+    Run(1500);
+    ASSERT_EQ(Top(), "garden");
+    EXPECT_TRUE(m_Window->GetInventory().Contains(medal));
+}
+
 } // namespace
 } // namespace game

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -76,19 +77,28 @@ protected:
         Run(500);
     }
     std::string Top() const { return m_Window->GetTopScene()->GetName().GetText(); }
-    // The second level begun, the garden's shelf opened and its search's four items found:
-    // the reward's card is up.
-    void FindTheShelfItems()
+    // The second level begun and the garden's shelf opened on its search.
+    void OpenTheShelf()
     {
         ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
         Run(500);
         Click(800, 175);
         Run(1000);
         ASSERT_EQ(Top(), "shelf");
-        for (const kt::core::CPoint& item : {kt::core::CPoint(300, 160), kt::core::CPoint(650, 390),
-                                             kt::core::CPoint(180, 560), kt::core::CPoint(820, 560)})
-            Click(item.X, item.Y);
+    }
+    // Then the search's first count items found, each landed.
+    void FindShelfItems(size_t count)
+    {
+        static const kt::core::CPoint kItems[] = {{300, 160}, {650, 390}, {180, 560}, {820, 560}};
+        for (size_t i = 0; i < count && i < std::size(kItems); ++i)
+            Click(kItems[i].X, kItems[i].Y);
         Run(1000);
+    }
+    // All four: the reward's card is up.
+    void FindTheShelfItems()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTheShelf());
+        FindShelfItems(4);
     }
     // Then the card of its reward, the medal, clicked, which hands it over and ends the
     // search.

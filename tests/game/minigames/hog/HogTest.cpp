@@ -405,6 +405,25 @@ TEST_F(HogTest, ASearchLeftWithItsLastItemInFlightPresentsItsRewardWhenShownAgai
     EXPECT_TRUE(again.IsCompleted());
 }
 
+// The last item's picture goes with the click that finds it: while it flies, shown or
+// left mid-flight, the hint shows the way out, never that picture, which no hint can show.
+TEST_F(HogTest, WhileTheLastItemFliesTheHintShowsTheWayOut)
+{
+    CHog& hog = Search();
+    // The key and the area item, then the cup, whose last part makes it whole.
+    for (const kt::core::CPoint& p : {kt::core::CPoint(510, 310), kt::core::CPoint(110, 410), kt::core::CPoint(110, 110),
+                                      kt::core::CPoint(210, 110)}) {
+        Click(p.X, p.Y);
+        Land();
+    }
+    Click(310, 110);
+    ASSERT_TRUE(hog.GetItem(Item(hog, "hog1_cup")).Flying);
+    EXPECT_EQ(hog.GetHintTarget(""), Object("search/leave"));
+    ASSERT_TRUE(Click(10, 768 - 150 + 60));
+    ASSERT_EQ(m_Play->GetTopScene(), Scene("hall"));
+    EXPECT_EQ(hog.GetHintTarget(""), Object("search/leave"));
+}
+
 TEST_F(HogTest, TwelveItemsAtMost)
 {
     kt::graphics::test::CLogCapture log;
