@@ -157,7 +157,8 @@ public:
     // Null while no task text is set.
     const std::u16string* GetTaskText() const { return m_HasTaskText ? &m_TaskText : nullptr; }
     bool IsCompleted() const { return m_Completed; }
-    bool IsOver() const override { return m_Skipped || m_Completed; }
+    // A skip that leaves the last step to the player leaves that step to hint at.
+    bool IsOver() const override { return m_Completed || (m_Skipped && !KeepsInputAfterSkip()); }
     qe::CSceneView* GetView() const { return m_View; }
 
     // The play screen the mini-game's level runs in; null without one (a level made

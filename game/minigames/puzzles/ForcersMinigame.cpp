@@ -125,10 +125,14 @@ void CForcersMinigame::ReadKeyObject(const char* value)
         LogPuzzleError(*this, "'key_object' '%s' names no object of a scene of the level", value);
 }
 
+// In step only the key is left to use: the key area answers for the key alone, so a hint
+// with the key in the inventory marks its cell too (the hint asks for each item after the
+// held one and an empty hand). Before, the engine holds the HUD and the area is all there is.
 qe::CSceneObject* CForcersMinigame::GetHintTarget(const char* item)
 {
-    (void)item;
-    return m_KeyArea;
+    if (m_State != StateInStep || !m_Key)
+        return m_KeyArea;
+    return item && m_Key->GetPath() == item ? m_KeyArea : nullptr;
 }
 
 void CForcersMinigame::PlayEngineSounds() const

@@ -1,6 +1,7 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
 
 #include "game/hud/CursorItem.h"
+#include "game/hud/HintButton.h"
 #include "game/hud/Inventory.h"
 #include "game/minigames/puzzles/ForcersMinigame.h"
 #include "qe/objects/ClipObject.h"
@@ -428,6 +429,82 @@ TEST_P(ForcersShownAgainTest, AnEngineInStepShownAgainLeavesTheHudToThePlayer)
 
 INSTANTIATE_TEST_SUITE_P(ByValveOrSkip, ForcersShownAgainTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "skip" : "valve"; });
+
+// What the hint marks in each state of the engine. In step the key is the one thing left
+// to do: with the key not in hand, its inventory cell glows beside the key area, so a
+// player who follows the hint takes it; with no key taken yet the engine points at nothing
+// and the hint looks beyond the close-up for it.
+struct SHintCase {
+    const char* Name;
+    enum EReach { Turning, InStepByValve, InStepBySkip, KeyUsed } Reach;
+    const char* Held;     // null: an empty hand
+    bool KeyTaken;        // in the inventory (or in hand)
+    bool MarksKeyArea;    // else nothing of the engine is marked
+    bool MarksKeyCell;
+};
+
+void PrintTo(const SHintCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ForcersHintTest : public ForcersTest, public ::testing::WithParamInterface<SHintCase> {
+protected:
+    void Reach(SHintCase::EReach reach)
+    {
+        switch (reach) {
+        case SHintCase::Turning:
+            Engine();
+            Frame();
+            break;
+        case SHintCase::InStepByValve:
+            InStep();
+            break;
+        case SHintCase::InStepBySkip:
+            Engine();
+            ChargeSkip(1000);
+            PressSkipButton();
+            break;
+        case SHintCase::KeyUsed:
+            InStep();
+            Hold("key");
+            ASSERT_TRUE(UntilTheGrooveGlows());
+            ASSERT_TRUE(Click(kKeyX, kKeyY));
+            ASSERT_EQ(m_Puzzle->GetState(), Forcers::StateStopping);
+            break;
+        }
+    }
+};
+
+TEST_P(ForcersHintTest, TheHintMarksWhatLeadsOn)
+{
+    const SHintCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Reach(c.Reach));
+    // The key after another item, so that its cell is not the first.
+    m_Play->GetInventory().AddItem(HallObject("stone"), false);
+    if (c.KeyTaken)
+        m_Play->GetInventory().AddItem(HallObject("key"), false);
+    Hold(c.Held);
+    m_Play->Hud.SetPlayServices(*m_Play);
+    CHintButton& hint = m_Play->Hud.GetHintButton();
+    hint.SetState(CHintButton::StateApplying);
+    EXPECT_EQ(hint.GetTargetGlowObject(), c.MarksKeyArea ? Object("key_area") : nullptr);
+    EXPECT_EQ(hint.GetInventoryGlowObject(), c.MarksKeyCell ? HallObject("key") : nullptr);
+    if (c.MarksKeyCell)
+        EXPECT_EQ(hint.GetHintedCell(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ForcersHintTest,
+    ::testing::Values(SHintCase{"turning_empty_hand", SHintCase::Turning, nullptr, true, true, false},
+                      SHintCase{"valve_empty_hand", SHintCase::InStepByValve, nullptr, true, true, true},
+                      SHintCase{"valve_other_item_held", SHintCase::InStepByValve, "stone", true, true, true},
+                      SHintCase{"valve_key_held", SHintCase::InStepByValve, "key", true, true, false},
+                      SHintCase{"valve_key_not_taken", SHintCase::InStepByValve, nullptr, false, false, false},
+                      SHintCase{"skip_empty_hand", SHintCase::InStepBySkip, nullptr, true, true, true},
+                      SHintCase{"skip_key_held", SHintCase::InStepBySkip, "key", true, true, false},
+                      SHintCase{"key_used", SHintCase::KeyUsed, nullptr, false, true, false}),
+    [](const ::testing::TestParamInfo<SHintCase>& info) { return std::string(info.param.Name); });
 
 // The key leaves the inventory when used, and nothing of the engine is saved: a game
 // saved while the forcers stop restarts the engine with the key given back, so that it
