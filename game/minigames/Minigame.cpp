@@ -14,6 +14,7 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
+#include "gui/desktop/CursorManager.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "qe/world/Level.h"
 #include "qe/world/Scene.h"
@@ -189,6 +190,20 @@ bool CMinigame::OfferMoveToHud(const kt::core::CPoint& scenePoint) const
         screen = {static_cast<int>(at.X), static_cast<int>(at.Y)};
     }
     return play->GetHud().OnMouseMove(screen);
+}
+
+kt::core::CPoint CMinigame::ScreenToScene(const kt::core::CPoint& screenPoint) const
+{
+    IPlayServices* play = GetPlay();
+    if (!play || !play->GetSceneStack().HasMiniscene())
+        return screenPoint;
+    const kt::core::CVector2 scene = play->GetSceneStack().GetTopView().ViewToScene(kt::core::CVector2(screenPoint));
+    return {static_cast<int>(scene.X), static_cast<int>(scene.Y)};
+}
+
+kt::core::CPoint CMinigame::PointerInScene() const
+{
+    return ScreenToScene(kt::gui::CCursorManager::Instance().GetMousePosition());
 }
 
 bool CMinigame::SceneCoversScreen() const
