@@ -45,7 +45,10 @@ struct SSaveCheck {
     std::string Replay;
     // The start pictures of each mini-game's scene, by the guid of its block.
     std::map<uint64_t, std::vector<SObjectPicture>> Starts;
+    // The faults told, the known apart: known ones met again and again (at a new place
+    // each time) never leave a real one untold.
     std::set<std::string> Told;
+    std::set<std::string> ToldKnown;
     // Faults not yet mended and the changes a load makes on purpose: a fault one of these
     // holds is told as known and fails nothing.
     std::vector<SKnownLine> Known;
@@ -180,9 +183,10 @@ void Fail(const std::string& what, bool known, const char* input, const kt::core
     SSaveCheck& check = Check();
     if (!known)
         check.Failed = true;
-    if (check.Told.size() >= kFaultsTold || check.Told.count(what))
+    std::set<std::string>& told = known ? check.ToldKnown : check.Told;
+    if (told.size() >= kFaultsTold || told.count(what))
         return;
-    check.Told.insert(what);
+    told.insert(what);
     char where[160];
     std::snprintf(where, sizeof where, "replay time %d ms (game time %d ms), after the %s at (%d, %d)",
                   static_cast<int>(kt::gui::CInputPlayer::Instance().GetDeliveredTime()),

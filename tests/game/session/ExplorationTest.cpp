@@ -283,7 +283,7 @@ private:
             boxText = box;
         }
         if (HasSaveCheckFailed() && faults.empty())
-            faults = "the save check failed (a fault past the first eight it tells, known ones included)\n";
+            faults = "the save check failed (a fault past the first eight it tells)\n";
         if (!faults.empty() && m_Failure.empty())
             m_Failure = std::string("after the ") + kind + " at (" + std::to_string(point.X) + ", " +
                         std::to_string(point.Y) + "), game time " + std::to_string(static_cast<int>(m_Now - m_StartNow)) +

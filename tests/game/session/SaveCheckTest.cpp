@@ -196,6 +196,37 @@ TEST_F(SaveCheckTest, AHeldItemLetGoIsTheListedChange)
         << told;
 }
 
+// Known faults met at each input (at a new place each time) fill what the check tells;
+// a real fault met after them is still told, so a failing run says why.
+TEST_F(SaveCheckTest, ARealFaultIsToldAfterManyKnownOnes)
+{
+    const fs::path list = m_Folder / "known.txt";
+    WriteDiskFile(list, "the HUD block's notepad differs at its byte * (known_*before the save, not after)\n");
+    ExpectSaveCheckFaults(list.string());
+    const auto loseNotes = [](CGameWindow& fresh) {
+        CNotesNotepadTab empty;
+        qe::CBinaryWriter writer;
+        writer.Allocate(1024);
+        empty.SaveState(writer);
+        qe::CBinaryReader reader(writer.GetData(), writer.GetLength());
+        ASSERT_TRUE(fresh.GetHud().GetNotepad().GetNotesTab().LoadState(reader));
+    };
+    SetSaveCheckLoadFault(loseNotes);
+    std::string told;
+    for (int k = 0; k <= 12; ++k) {
+        const std::string note = k < 12 ? "known_" + std::to_string(k) : std::string("lost");
+        boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+        ASSERT_TRUE(window->InitLevel("level_01", nullptr));
+        window->GetHud().GetNotepad().AddNote(note.c_str(), "notes");
+        ::testing::internal::CaptureStderr();
+        CheckSave(*window, "press", {10, 10 + k});
+        told += ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(HasSaveCheckFailed(), k == 12) << told;
+    }
+    EXPECT_NE(told.find("failed at replay time"), std::string::npos) << told;
+    EXPECT_NE(told.find("(lost before the save, not after)"), std::string::npos) << told;
+}
+
 // The demo's second level played by clicks, with the save check at every press and
 // release (the take-item popup flies only while drawn).
 class SaveCheckDemoTest : public test::DemoWindowFixture {
