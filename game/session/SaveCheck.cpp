@@ -125,11 +125,12 @@ CMinigame* FindByBlock(CMinigameHost& host, uint64_t guid)
 }
 
 // What the fresh game, read from bytes, does wrong; empty when nothing. open names the
-// mini-games open when the save was taken. An object that differs as a known fault says
-// is left for known (the first such) and the rest are still compared.
+// mini-games open when the save was taken, covered what lay over their pictures then. An
+// object that differs as a known fault says is left for known (the first such) and the
+// rest are still compared.
 std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t size,
                            const std::map<uint64_t, std::vector<SObjectPicture>>& expected, const std::string& open,
-                           std::string& known)
+                           const std::string& covered, std::string& known)
 {
     if (fresh.LoadForCheck(bytes, size, "the snapshot of the save check") != CGameWindow::SaveLoaded)
         return open + "the save does not load (the log says why)";
@@ -149,7 +150,7 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
         minigame->Deactivate();
         view.SetScene(nullptr);
         for (const std::string& difference : differences) {
-            const std::string fault = std::string(minigame->GetMinigameName()) + ": " + difference;
+            const std::string fault = covered + minigame->GetMinigameName() + ": " + difference;
             if (!IsKnownIn(fresh, fault))
                 return fault;
             if (known.empty())
@@ -290,6 +291,9 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
             expected[guid] = check.Starts[guid];
         }
     }
+    // The notepad is no part of a save: what it kept from the pointer (a hover mark of
+    // the mini-game under it) is told with it.
+    const std::string covered = game.GetHud().GetMode() == CHud::ModeNotepad ? "with the notepad open: " : "";
     std::string failure;
     std::string known;
     {
@@ -299,7 +303,7 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
         kt::sound::CNullSoundPort quiet;
         kt::sound::SetSoundPort(&quiet);
         boost::intrusive_ptr<CGameWindow> fresh(new CGameWindow(CGameWindow::SBeside{}));
-        failure = CheckFreshGame(*fresh, bytes, size, expected, open, known);
+        failure = CheckFreshGame(*fresh, bytes, size, expected, open, covered, known);
         fresh.reset();
         kt::sound::SetSoundPort(&sounds);
         game.GetMinigameHost().ReceiveNewMinigames();

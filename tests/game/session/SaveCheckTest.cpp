@@ -11,6 +11,7 @@
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
 #include "game/session/SaveCheck.h"
+#include "gui/desktop/CursorManager.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptStore.h"
 #include "qe/state/BinaryReader.h"
@@ -473,6 +474,42 @@ TEST_F(SaveCheckDemoTest, TheChessboardSavedInItsSkipsFadeComesBackWithItsPartsI
     EXPECT_NE(told.find("minigame_chessboard: object chessboard_closeup/out/"), std::string::npos) << told;
 }
 
+// The notepad opened over the shooting range takes the pointer's moves, and the scope
+// over the shooting area hides; a save holds no notepad, so the loaded range shows the
+// scope under the pointer: told with the notepad, a change the list allows. With the
+// notepad shut the scope is the same before and after.
+TEST_F(SaveCheckDemoTest, TheScopeHiddenUnderTheNotepadIsToldWithIt)
+{
+    for (const bool notepad : {false, true}) {
+        SCOPED_TRACE(notepad ? "the notepad open" : "the notepad shut");
+        NewWindow();
+        ASSERT_TRUE(OpenPuzzle("shooting_range_closeup"));
+        const kt::core::CRect& button = m_Window->GetHud().GetNotepadButton().GetRect();
+        const kt::core::CPoint aim(400, 300);
+        kt::gui::CCursorManager::Instance().SetMousePosition(aim);
+        m_Window->OnMouseMove(aim, 0, false);
+        ::testing::internal::CaptureStderr();
+        if (notepad) {
+            // Its press and release are checked too, the pointer still over the area.
+            Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+            m_Window->OnMouseMove(aim, 0, false);
+        }
+        Run(16);
+        CheckSave(*m_Window, "press", aim);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(m_Window->GetHud().GetMode(), notepad ? CHud::ModeNotepad : CHud::ModeMinigame);
+        EXPECT_FALSE(HasSaveCheckFailed()) << told;
+        EXPECT_EQ(told.find("with the notepad open: minigame_shooting_range: object shooting_range_closeup/scope_red: "
+                            "hidden before, shown after the save") != std::string::npos,
+                  notepad)
+            << told;
+        StopSaveCheck();
+        EnableSaveCheck("range.replay");
+        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    }
+    kt::gui::CCursorManager::Instance().SetMousePosition({});
+}
+
 // The list the replay runs use allows only what a search's and a street organ's load
 // settle on purpose, object by object and each in its own direction; any other
 // difference still fails.
@@ -543,6 +580,15 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
         {"minigame_shooting_range: object shooting_range_closeup/scope_red: at (512.0, 384.0), after the save at "
          "(500.0, 300.0)",
          true},
+        // The scope, hidden only while the notepad, which no save holds, took the moves.
+        {"with the notepad open: minigame_shooting_range: object shooting_range_closeup/scope_red: hidden before, "
+         "shown after the save",
+         true},
+        {"minigame_shooting_range: object shooting_range_closeup/scope_red: hidden before, shown after the save",
+         false},
+        {"with the notepad open: minigame_shooting_range: object shooting_range_closeup/dog_area: hidden before, "
+         "shown after the save",
+         false},
         // The chessboard saved during its Skip's fade comes back with every part in; a
         // part out again, a board faded or a shadow cast is no part of it.
         {"minigame_chessboard: object chessboard_closeup/in/3: hidden before, shown after the save", true},
