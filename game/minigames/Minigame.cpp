@@ -28,6 +28,13 @@ namespace {
 const char* const kCloseButton = "windows_close_minigame_button";
 constexpr int kCloseFrames = 4;
 
+// A point of the logical screen in the scene the view shows.
+kt::core::CPoint ThroughView(const qe::CSceneView& view, const kt::core::CPoint& screenPoint)
+{
+    const kt::core::CVector2 scene = view.ViewToScene(kt::core::CVector2(screenPoint));
+    return {static_cast<int>(scene.X), static_cast<int>(scene.Y)};
+}
+
 } // namespace
 
 CMinigame::CMinigame() : m_PrevSceneName("prev_scene") {}
@@ -197,13 +204,16 @@ kt::core::CPoint CMinigame::ScreenToScene(const kt::core::CPoint& screenPoint) c
     IPlayServices* play = GetPlay();
     if (!play || !play->GetSceneStack().HasMiniscene())
         return screenPoint;
-    const kt::core::CVector2 scene = play->GetSceneStack().GetTopView().ViewToScene(kt::core::CVector2(screenPoint));
-    return {static_cast<int>(scene.X), static_cast<int>(scene.Y)};
+    return ThroughView(play->GetSceneStack().GetTopView(), screenPoint);
 }
 
 kt::core::CPoint CMinigame::PointerInScene() const
 {
-    return ScreenToScene(kt::gui::CCursorManager::Instance().GetMousePosition());
+    const kt::core::CPoint pointer = kt::gui::CCursorManager::Instance().GetMousePosition();
+    // Through the view that shows the mini-game while it does (the one the save check
+    // shows a loaded game's in, which the scene stack does not hold).
+    const qe::CSceneView* view = GetView();
+    return view && view->GetScene() == GetScene() ? ThroughView(*view, pointer) : ScreenToScene(pointer);
 }
 
 bool CMinigame::SceneCoversScreen() const

@@ -4,6 +4,7 @@
 #include "core/time/TimeSystem.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
+#include "game/play/MinisceneView.h"
 #include "game/session/GameWindow.h"
 #include "game/session/MinigameReturn.h"
 #include "game/session/ObjectPictures.h"
@@ -12,6 +13,7 @@
 #include "qe/objects/SceneObject.h"
 #include "qe/state/BinaryWriter.h"
 #include "qe/world/Level.h"
+#include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 #include "sound/NullSoundPort.h"
 #include "sound/SoundPort.h"
@@ -140,8 +142,10 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
         CMinigame* minigame = FindByBlock(fresh.GetMinigameHost(), guid);
         if (!minigame || !minigame->GetScene())
             return open + "the open mini-game is not there after the save";
-        // Seen as the player sees it: its close-up opened again.
-        qe::CSceneView view;
+        // Seen as the player sees it: its close-up opened again, in its frame.
+        CMinisceneView closeup;
+        qe::CSceneView whole;
+        qe::CSceneView& view = minigame->GetScene()->HasFlags(qe::SceneFlagCloseup) ? closeup : whole;
         view.SetScene(minigame->GetScene());
         minigame->Activate(&view);
         minigame->OnActivated();

@@ -474,11 +474,11 @@ TEST_F(SaveCheckDemoTest, TheChessboardSavedInItsSkipsFadeComesBackWithItsPartsI
     EXPECT_NE(told.find("minigame_chessboard: object chessboard_closeup/out/"), std::string::npos) << told;
 }
 
-// The notepad opened over the shooting range takes the pointer's moves, and the scope
-// over the shooting area hides; a save holds no notepad, so the loaded range shows the
-// scope under the pointer: told with the notepad, a change the list allows. With the
-// notepad shut the scope is the same before and after.
-TEST_F(SaveCheckDemoTest, TheScopeHiddenUnderTheNotepadIsToldWithIt)
+// The loaded range, seen in its close-up's frame as the player sees it, puts the scope
+// under the pointer exactly where it stood. The notepad opened over the range takes the
+// pointer's moves and the scope hides; a save holds no notepad, so the loaded range shows
+// the scope under the pointer: told with the notepad, a change the list allows.
+TEST_F(SaveCheckDemoTest, TheLoadedScopeStandsWhereItStoodOrIsToldWithTheNotepad)
 {
     for (const bool notepad : {false, true}) {
         SCOPED_TRACE(notepad ? "the notepad open" : "the notepad shut");
@@ -577,9 +577,10 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
          "save, not after)",
          false},
         {"the HUD block's notepad differs at its byte 194 (n1 before the save, not after)", false},
+        // The loaded range puts its scope under the pointer, where it stood.
         {"minigame_shooting_range: object shooting_range_closeup/scope_red: at (512.0, 384.0), after the save at "
          "(500.0, 300.0)",
-         true},
+         false},
         // The scope, hidden only while the notepad, which no save holds, took the moves.
         {"with the notepad open: minigame_shooting_range: object shooting_range_closeup/scope_red: hidden before, "
          "shown after the save",
