@@ -35,6 +35,18 @@ namespace fs = std::filesystem;
 using kt::test::CTempFolder;
 using kt::test::WriteDiskFile;
 
+// A load that loses every note: the notes tab read back from the state of one that holds
+// none.
+void LoseTheNotes(CGameWindow& fresh)
+{
+    CNotesNotepadTab empty;
+    qe::CBinaryWriter writer;
+    writer.Allocate(1024);
+    empty.SaveState(writer);
+    qe::CBinaryReader reader(writer.GetData(), writer.GetLength());
+    ASSERT_TRUE(fresh.GetHud().GetNotepad().GetNotesTab().LoadState(reader));
+}
+
 // The example quest played by a current player, with the save check on.
 class SaveCheckTest : public ::testing::Test {
 protected:
@@ -106,15 +118,7 @@ TEST_F(SaveCheckTest, FailsForALoadThatLosesWhatWasSaved)
          },
          "the HUD block's inventory differs at its byte 0 (desk_closeup/key before the save, not after)"},
         {"a note", withNote,
-         [](CGameWindow& fresh) {
-             // The notes tab read back from the state of one that holds none.
-             CNotesNotepadTab empty;
-             qe::CBinaryWriter writer;
-             writer.Allocate(1024);
-             empty.SaveState(writer);
-             qe::CBinaryReader reader(writer.GetData(), writer.GetLength());
-             ASSERT_TRUE(fresh.GetHud().GetNotepad().GetNotesTab().LoadState(reader));
-         },
+         LoseTheNotes,
          "the HUD block's notepad differs at its byte 194 (n1 before the save, not after)"},
         {"the hint's charge", recharging, [](CGameWindow& fresh) { fresh.GetHud().GetHintButton().Reset(); },
          "the HUD block's hint button (state and charge) differs at its byte 0 (its words 2, 0 before the save, 0, "
@@ -204,15 +208,7 @@ TEST_F(SaveCheckTest, ARealFaultIsToldAfterManyKnownOnes)
     const fs::path list = m_Folder / "known.txt";
     WriteDiskFile(list, "the HUD block's notepad differs at its byte * (known_*before the save, not after)\n");
     ExpectSaveCheckFaults(list.string());
-    const auto loseNotes = [](CGameWindow& fresh) {
-        CNotesNotepadTab empty;
-        qe::CBinaryWriter writer;
-        writer.Allocate(1024);
-        empty.SaveState(writer);
-        qe::CBinaryReader reader(writer.GetData(), writer.GetLength());
-        ASSERT_TRUE(fresh.GetHud().GetNotepad().GetNotesTab().LoadState(reader));
-    };
-    SetSaveCheckLoadFault(loseNotes);
+    SetSaveCheckLoadFault(LoseTheNotes);
     std::string told;
     for (int k = 0; k <= 12; ++k) {
         const std::string note = k < 12 ? "known_" + std::to_string(k) : std::string("lost");
