@@ -14,6 +14,7 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
+#include "gui/desktop/CursorManager.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "qe/world/Level.h"
 #include "qe/world/Scene.h"
@@ -26,6 +27,13 @@ namespace {
 
 const char* const kCloseButton = "windows_close_minigame_button";
 constexpr int kCloseFrames = 4;
+
+// A point of the logical screen in the scene the view shows.
+kt::core::CPoint ThroughView(const qe::CSceneView& view, const kt::core::CPoint& screenPoint)
+{
+    const kt::core::CVector2 scene = view.ViewToScene(kt::core::CVector2(screenPoint));
+    return {static_cast<int>(scene.X), static_cast<int>(scene.Y)};
+}
 
 } // namespace
 
@@ -189,6 +197,23 @@ bool CMinigame::OfferMoveToHud(const kt::core::CPoint& scenePoint) const
         screen = {static_cast<int>(at.X), static_cast<int>(at.Y)};
     }
     return play->GetHud().OnMouseMove(screen);
+}
+
+kt::core::CPoint CMinigame::ScreenToScene(const kt::core::CPoint& screenPoint) const
+{
+    IPlayServices* play = GetPlay();
+    if (!play || !play->GetSceneStack().HasMiniscene())
+        return screenPoint;
+    return ThroughView(play->GetSceneStack().GetTopView(), screenPoint);
+}
+
+kt::core::CPoint CMinigame::PointerInScene() const
+{
+    const kt::core::CPoint pointer = kt::gui::CCursorManager::Instance().GetMousePosition();
+    // Through the view that shows the mini-game while it does (the one the save check
+    // shows a loaded game's in, which the scene stack does not hold).
+    const qe::CSceneView* view = GetView();
+    return view && view->GetScene() == GetScene() ? ThroughView(*view, pointer) : ScreenToScene(pointer);
 }
 
 bool CMinigame::SceneCoversScreen() const

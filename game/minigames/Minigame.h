@@ -120,6 +120,11 @@ public:
     // Whether the HUD takes a mouse move at a point of the mini-game's scene (its menu
     // button, its popups); false without a play screen.
     bool OfferMoveToHud(const kt::core::CPoint& scenePoint) const;
+    // A point of the logical screen in the mini-game's scene: through the top close-up
+    // when one is open, as the host hands the pointer over.
+    kt::core::CPoint ScreenToScene(const kt::core::CPoint& screenPoint) const;
+    // Where the pointer stands now, in the mini-game's scene.
+    kt::core::CPoint PointerInScene() const;
     // A picture centred on a point of the mini-game's scene, white at the alpha (0-255),
     // drawn through the top view of the scene stack (a close-up's when one is open).
     void DrawPicture(kt::graphics::CRenderer& renderer, const kt::graphics::CImage* image,

@@ -109,15 +109,6 @@ void CMinigameHost::Render(kt::graphics::CRenderer& renderer)
     }
 }
 
-kt::core::CPoint CMinigameHost::ToScene(const CMinigame* minigame, const kt::core::CPoint& point) const
-{
-    IPlayServices* play = minigame->GetPlay();
-    if (!play || !play->GetSceneStack().HasMiniscene())
-        return point;
-    const kt::core::CVector2 scene = play->GetSceneStack().GetTopView().ViewToScene(kt::core::CVector2(point));
-    return {static_cast<int>(scene.X), static_cast<int>(scene.Y)};
-}
-
 bool CMinigameHost::OnMouseDown(const kt::core::CPoint& point)
 {
     for (size_t i = 0; i < m_Active.size(); ++i) {
@@ -138,7 +129,7 @@ bool CMinigameHost::OnMouseDown(const kt::core::CPoint& point)
     const uint32_t generation = m_Generation;
     for (size_t i = 0; i < m_Active.size() && generation == m_Generation && !handled; ++i) {
         CMinigame* minigame = m_Active[i];
-        handled = minigame->TakesInput() && minigame->OnMouseDown(ToScene(minigame, point));
+        handled = minigame->TakesInput() && minigame->OnMouseDown(minigame->ScreenToScene(point));
     }
     DeleteFinished();
     return handled;
@@ -157,7 +148,7 @@ bool CMinigameHost::OnMouseMove(const kt::core::CPoint& point)
             }
             minigame->SetCloseButtonFrame(1);
         }
-        handled = minigame->TakesInput() && minigame->OnMouseMove(ToScene(minigame, point));
+        handled = minigame->TakesInput() && minigame->OnMouseMove(minigame->ScreenToScene(point));
     }
     DeleteFinished();
     return handled;
@@ -168,7 +159,7 @@ bool CMinigameHost::OnMouseUp(const kt::core::CPoint& point)
     const uint32_t generation = m_Generation;
     for (size_t i = 0; i < m_Active.size() && generation == m_Generation; ++i) {
         CMinigame* minigame = m_Active[i];
-        if (minigame->TakesInput() && minigame->OnMouseUp(ToScene(minigame, point)))
+        if (minigame->TakesInput() && minigame->OnMouseUp(minigame->ScreenToScene(point)))
             return true;
     }
     return false;

@@ -86,8 +86,6 @@ private:
     // Leaves the active list first when it is on it, so nothing it published outlives it.
     void Retire(CMinigame* minigame);
     bool IsActive(const CMinigame* minigame) const;
-    // The point in the top close-up's scene when one is open.
-    kt::core::CPoint ToScene(const CMinigame* minigame, const kt::core::CPoint& point) const;
 
     std::vector<std::unique_ptr<CMinigame>> m_Created;
     std::vector<CMinigame*> m_Active;

@@ -21,6 +21,7 @@ public:
     bool IsScriptBusy() const override { return m_Window.IsScriptBusy(); }
     bool IsCutscenePlaying() const override { return m_Window.m_Cutscenes.IsPlaying(); }
     const char* GetTutorialArea() const override { return m_Window.m_Hud.GetTutorialArea(); }
+    bool IsPointerHeldByHud() const override { return m_Window.m_Hud.GetMode() == CHud::ModeNotepad; }
 
     bool ChildrenMouseDown(const CPoint& point, int button, int modifiers, bool pass) override
     {

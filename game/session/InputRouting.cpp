@@ -8,12 +8,24 @@ namespace {
 
 constexpr int kLeftButton = 0;
 
+// The notepad shut by the click: what it covered takes the pointer at once (a puzzle's
+// hover mark, the cursor), not only at the next move.
+bool HudClick(IRouteTargets& targets, const CPoint& point)
+{
+    const bool held = targets.IsPointerHeldByHud();
+    if (!targets.HudMouseDown(point))
+        return false;
+    if (held && !targets.IsPointerHeldByHud())
+        RouteMouseMove(targets, point, 0, false);
+    return true;
+}
+
 bool RouteClick(IRouteTargets& targets, const CPoint& point)
 {
     if (targets.IsCutsceneMode() || targets.IsLevelComplete())
         return true;
     if (!targets.IsScriptBusy()) {
-        if (targets.HudMouseDown(point))
+        if (HudClick(targets, point))
             return true;
         if (const char* area = targets.GetTutorialArea()) {
             // While a tutorial names an area, clicks elsewhere reach only the HUD.
@@ -40,7 +52,7 @@ bool RouteClick(IRouteTargets& targets, const CPoint& point)
         }
     }
     // The HUD's second look: its only one while the scripts are busy.
-    if (targets.HudMouseDown(point))
+    if (HudClick(targets, point))
         return true;
     if (!targets.IsTransitionRunning())
         targets.ReleaseHeldItem();

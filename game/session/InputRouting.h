@@ -14,6 +14,8 @@ public:
     virtual bool IsCutscenePlaying() const = 0;
     // The area a tutorial restricts scene clicks to; null when none.
     virtual const char* GetTutorialArea() const = 0;
+    // The HUD takes every move (its notepad is open over the play screen).
+    virtual bool IsPointerHeldByHud() const = 0;
 
     // The window's own routing: its modal child alone, else its child widgets.
     virtual bool ChildrenMouseDown(const kt::core::CPoint& point, int button, int modifiers, bool pass) = 0;
@@ -53,7 +55,8 @@ protected:
 // button and the menu button come before the mini-games they lie over, so that a
 // puzzle taking every click and move still lets the player out. Only the left button
 // gets past the child widgets; nothing reaches the scene while the scripts are busy or
-// a transition runs; a click that nothing takes lets the held item go.
+// a transition runs; a click that nothing takes lets the held item go. A HUD click that
+// shuts what held every move hands the pointer back as a move where it stands.
 bool RouteMouseDown(IRouteTargets& targets, const kt::core::CPoint& point, int button, int modifiers, bool pass);
 bool RouteMouseUp(IRouteTargets& targets, const kt::core::CPoint& point, int button, int modifiers, bool pass);
 // A double click is one more left click.

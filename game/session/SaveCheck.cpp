@@ -4,6 +4,7 @@
 #include "core/time/TimeSystem.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
+#include "game/play/MinisceneView.h"
 #include "game/session/GameWindow.h"
 #include "game/session/MinigameReturn.h"
 #include "game/session/ObjectPictures.h"
@@ -12,6 +13,7 @@
 #include "qe/objects/SceneObject.h"
 #include "qe/state/BinaryWriter.h"
 #include "qe/world/Level.h"
+#include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 #include "sound/NullSoundPort.h"
 #include "sound/SoundPort.h"
@@ -45,7 +47,10 @@ struct SSaveCheck {
     std::string Replay;
     // The start pictures of each mini-game's scene, by the guid of its block.
     std::map<uint64_t, std::vector<SObjectPicture>> Starts;
+    // The faults told, the known apart: known ones met again and again (at a new place
+    // each time) never leave a real one untold.
     std::set<std::string> Told;
+    std::set<std::string> ToldKnown;
     // Faults not yet mended and the changes a load makes on purpose: a fault one of these
     // holds is told as known and fails nothing.
     std::vector<SKnownLine> Known;
@@ -122,11 +127,12 @@ CMinigame* FindByBlock(CMinigameHost& host, uint64_t guid)
 }
 
 // What the fresh game, read from bytes, does wrong; empty when nothing. open names the
-// mini-games open when the save was taken. An object that differs as a known fault says
-// is left for known (the first such) and the rest are still compared.
+// mini-games open when the save was taken, covered what lay over their pictures then. An
+// object that differs as a known fault says is left for known (the first such) and the
+// rest are still compared.
 std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t size,
                            const std::map<uint64_t, std::vector<SObjectPicture>>& expected, const std::string& open,
-                           std::string& known)
+                           const std::string& covered, std::string& known)
 {
     if (fresh.LoadForCheck(bytes, size, "the snapshot of the save check") != CGameWindow::SaveLoaded)
         return open + "the save does not load (the log says why)";
@@ -136,8 +142,10 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
         CMinigame* minigame = FindByBlock(fresh.GetMinigameHost(), guid);
         if (!minigame || !minigame->GetScene())
             return open + "the open mini-game is not there after the save";
-        // Seen as the player sees it: its close-up opened again.
-        qe::CSceneView view;
+        // Seen as the player sees it: its close-up opened again, in its frame.
+        CMinisceneView closeup;
+        qe::CSceneView whole;
+        qe::CSceneView& view = minigame->GetScene()->HasFlags(qe::SceneFlagCloseup) ? closeup : whole;
         view.SetScene(minigame->GetScene());
         minigame->Activate(&view);
         minigame->OnActivated();
@@ -146,7 +154,7 @@ std::string CheckFreshGame(CGameWindow& fresh, const uint8_t* bytes, uint32_t si
         minigame->Deactivate();
         view.SetScene(nullptr);
         for (const std::string& difference : differences) {
-            const std::string fault = std::string(minigame->GetMinigameName()) + ": " + difference;
+            const std::string fault = covered + minigame->GetMinigameName() + ": " + difference;
             if (!IsKnownIn(fresh, fault))
                 return fault;
             if (known.empty())
@@ -180,9 +188,10 @@ void Fail(const std::string& what, bool known, const char* input, const kt::core
     SSaveCheck& check = Check();
     if (!known)
         check.Failed = true;
-    if (check.Told.size() >= kFaultsTold || check.Told.count(what))
+    std::set<std::string>& told = known ? check.ToldKnown : check.Told;
+    if (told.size() >= kFaultsTold || told.count(what))
         return;
-    check.Told.insert(what);
+    told.insert(what);
     char where[160];
     std::snprintf(where, sizeof where, "replay time %d ms (game time %d ms), after the %s at (%d, %d)",
                   static_cast<int>(kt::gui::CInputPlayer::Instance().GetDeliveredTime()),
@@ -286,6 +295,9 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
             expected[guid] = check.Starts[guid];
         }
     }
+    // The notepad is no part of a save: what it kept from the pointer (a hover mark of
+    // the mini-game under it) is told with it.
+    const std::string covered = game.GetHud().GetMode() == CHud::ModeNotepad ? "with the notepad open: " : "";
     std::string failure;
     std::string known;
     {
@@ -295,7 +307,7 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
         kt::sound::CNullSoundPort quiet;
         kt::sound::SetSoundPort(&quiet);
         boost::intrusive_ptr<CGameWindow> fresh(new CGameWindow(CGameWindow::SBeside{}));
-        failure = CheckFreshGame(*fresh, bytes, size, expected, open, known);
+        failure = CheckFreshGame(*fresh, bytes, size, expected, open, covered, known);
         fresh.reset();
         kt::sound::SetSoundPort(&sounds);
         game.GetMinigameHost().ReceiveNewMinigames();

@@ -8,6 +8,7 @@
 #include "core/text/Utf.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
+#include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
 #include "gui/desktop/DesktopShell.h"
 
@@ -119,6 +120,9 @@ void CInputPlayer::Deliver(CDesktop& desktop, const SReplayRecord& record)
         desktop.OnMouseUp(point, record.Value, modifiers, 0);
         break;
     case SReplayRecord::MouseMove: {
+        // The pointer is where the recording moved it, for whoever reads it between moves
+        // (a mini-game shown again, a loaded game), as a real move puts it.
+        CCursorManager::Instance().SetMousePosition(point);
         desktop.OnMouseMove(point, modifiers, 0);
         desktop.GetShell().SetCursorPos(desktop.GetMapping().ToClient(point));
         break;

@@ -71,6 +71,9 @@ void CShootingRangeMinigame::Init()
         m_ShootingArea = scene->GetArea("shooting_area");
         m_Scope = scene->GetClip(kScopeElement);
         ShowObject(m_Scope);
+        // Shown before its parameters were read (a range opened on the scene in view).
+        if (GetView())
+            AimAt(PointerInScene());
         int width = 0;
         int height = 0;
         scene->GetSize(width, height);
@@ -182,6 +185,19 @@ bool CShootingRangeMinigame::OnMouseMove(const kt::core::CPoint& point)
         Fade(m_Scope, 0.0f);
         return false;
     }
+    return AimAt(point);
+}
+
+void CShootingRangeMinigame::OnActivated()
+{
+    // Nothing of the scope is saved: shown again (through a door to the range, or in a
+    // loaded game) it stands where the pointer is, or stays unseen, not at its place in
+    // the data. The HUD has its say at the pointer's next move.
+    AimAt(PointerInScene());
+}
+
+bool CShootingRangeMinigame::AimAt(const kt::core::CPoint& point)
+{
     if (!m_Finished && Accepts(m_ShootingArea, point)) {
         MoveTo(m_Scope, kt::core::CVector2(point));
         Fade(m_Scope, 1.0f);

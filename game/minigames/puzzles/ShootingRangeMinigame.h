@@ -67,6 +67,8 @@ public:
     void Update() override;
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;
+    // The scope goes where the pointer stands.
+    void OnActivated() override;
     void SaveState(qe::CBinaryWriter& writer) override;
     // The areas take the saved mirror modes, and remember them.
     bool LoadState(qe::CBinaryReader& reader) override;
@@ -90,6 +92,9 @@ private:
     void UpdateFallingTargets();
     void FollowAnimals();
     void Pulse();
+    // The scope under the point inside the shooting area, unseen elsewhere; true when it
+    // shows.
+    bool AimAt(const kt::core::CPoint& point);
     kt::misc::anim::CClipObject* ElementOf(const STarget& target) const;
     kt::core::CVector2 ElementCentre(const STarget& target, const kt::misc::anim::CClipObject& element) const;
     void Mirror(STarget& target, int32_t mode);

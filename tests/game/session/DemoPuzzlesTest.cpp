@@ -1,8 +1,10 @@
 #include "tests/game/session/DemoWindowFixture.h"
 
 #include "game/minigames/Minigame.h"
+#include "game/hud/Hud.h"
 #include "game/minigames/MinigameHost.h"
 #include "game/profiles/ProfileManager.h"
+#include "qe/objects/SceneObject.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/world/Level.h"
 
@@ -172,6 +174,37 @@ TEST_P(DemoPuzzlesTest, EachShowsItsTaskAndIsSolvedBySkip)
         SCOPED_TRACE(row.Scene);
         CheckPuzzle(row);
     }
+}
+
+// The notepad opened over the shooting range takes every move, and the scope hides; shut
+// by its close button over the shooting area, it hands the pointer back to the range,
+// whose scope stands under it at once, not only at the next move.
+TEST_P(DemoPuzzlesTest, TheNotepadShutOverTheRangeShowsTheScopeAtOnce)
+{
+    CMinigame* range = Open("shooting_range_closeup");
+    ASSERT_NE(range, nullptr);
+    const qe::CSceneObject* scope = m_Window->GetLevel()->FindObjectByPath("shooting_range_closeup/scope_red");
+    ASSERT_NE(scope, nullptr);
+    const auto middle = [](const kt::core::CRect& rect) {
+        return kt::core::CPoint(rect.X + rect.Width / 2, rect.Y + rect.Height / 2);
+    };
+    CHud& hud = m_Window->GetHud();
+    const kt::core::CPoint book = middle(hud.GetNotepadButton().GetRect());
+    m_Window->OnMouseMove(book, 0, false);
+    m_Window->OnMouseDown(book, 0, 0, false);
+    m_Window->OnMouseUp(book, 0, 0, false);
+    Run(500);
+    ASSERT_EQ(hud.GetMode(), CHud::ModeNotepad);
+    const kt::core::CPoint close = middle(hud.GetNotepad().GetCloseRect());
+    m_Window->OnMouseMove(close, 0, false);
+    EXPECT_FLOAT_EQ(scope->GetOpacity(), 0.0f);
+
+    m_Window->OnMouseDown(close, 0, 0, false);
+    ASSERT_EQ(hud.GetMode(), CHud::ModeMinigame);
+    const kt::core::CPoint aim = range->ScreenToScene(close);
+    EXPECT_FLOAT_EQ(scope->GetOpacity(), 1.0f);
+    EXPECT_FLOAT_EQ(scope->GetPosition().X, static_cast<float>(aim.X));
+    EXPECT_FLOAT_EQ(scope->GetPosition().Y, static_cast<float>(aim.Y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, DemoPuzzlesTest, ::testing::Values(DifficultyNormal, DifficultyHard),

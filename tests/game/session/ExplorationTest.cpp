@@ -14,6 +14,7 @@
 #include "game/minigames/Minigame.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/session/SaveCheck.h"
+#include "gui/desktop/CursorManager.h"
 #include "qe/world/Level.h"
 
 #include <gtest/gtest.h>
@@ -252,12 +253,15 @@ private:
         if (HasFailed())
             return;
         m_Record->Add(static_cast<int>(m_Now - m_StartNow), kind, point);
-        if (std::string(kind) == "move")
+        if (std::string(kind) == "move") {
+            // Where the desktop keeps the pointer for whoever reads it between moves.
+            kt::gui::CCursorManager::Instance().SetMousePosition(point);
             m_Window->OnMouseMove(point, 0, false);
-        else if (std::string(kind) == "down")
+        } else if (std::string(kind) == "down") {
             m_Window->OnMouseDown(point, 0, 0, false);
-        else
+        } else {
             m_Window->OnMouseUp(point, 0, 0, false);
+        }
         CheckFaults(kind, point);
     }
     // An error line, a box or a save-check fault since the last input fails the run.
@@ -279,7 +283,7 @@ private:
             boxText = box;
         }
         if (HasSaveCheckFailed() && faults.empty())
-            faults = "the save check failed (a fault past the first eight it tells, known ones included)\n";
+            faults = "the save check failed (a fault past the first eight it tells)\n";
         if (!faults.empty() && m_Failure.empty())
             m_Failure = std::string("after the ") + kind + " at (" + std::to_string(point.X) + ", " +
                         std::to_string(point.Y) + "), game time " + std::to_string(static_cast<int>(m_Now - m_StartNow)) +

@@ -20,13 +20,16 @@ struct SState {
     const char* FocusArea = nullptr;
     bool InFocusArea = false;
     bool OnCloseButton = false;
+    // The notepad holds every move, and a click the HUD takes shuts it.
+    bool NotepadOpen = false;
+    bool ClickShutsNotepad = false;
     // Parts that take what they are offered.
     std::vector<std::string> Takers;
 };
 
 class CRecorder final : public IRouteTargets {
 public:
-    explicit CRecorder(const SState& state) : m_State(state) {}
+    explicit CRecorder(const SState& state) : m_State(state), m_NotepadOpen(state.NotepadOpen) {}
 
     bool IsTransitionRunning() const override { return m_State.Transition; }
     bool IsCutsceneMode() const override { return m_State.CutsceneMode; }
@@ -34,6 +37,7 @@ public:
     bool IsScriptBusy() const override { return m_State.Busy; }
     bool IsCutscenePlaying() const override { return m_State.CutscenePlaying; }
     const char* GetTutorialArea() const override { return m_State.FocusArea; }
+    bool IsPointerHeldByHud() const override { return m_NotepadOpen; }
 
     bool ChildrenMouseDown(const CPoint&, int, int, bool) override { return Offer("children"); }
     bool ChildrenMouseUp(const CPoint&, int, int, bool) override { return Offer("children"); }
@@ -41,7 +45,12 @@ public:
     bool ChildrenMouseMove(const CPoint&, int, bool) override { return Offer("children"); }
     bool CutsceneMouseDown(const CPoint&) override { return Offer("cutscene"); }
     bool CutsceneMouseMove(const CPoint&) override { return Offer("cutscene"); }
-    bool HudMouseDown(const CPoint&) override { return Offer("hud"); }
+    bool HudMouseDown(const CPoint&) override
+    {
+        const bool taken = Offer("hud");
+        m_NotepadOpen = m_NotepadOpen && !(taken && m_State.ClickShutsNotepad);
+        return taken;
+    }
     bool HudMouseMove(const CPoint&) override { return Offer("hud"); }
     bool MenuButtonMouseMove(const CPoint&) override { return Offer("menu"); }
     bool HostMouseDown(const CPoint&) override { return Offer("host"); }
@@ -75,6 +84,7 @@ private:
     }
 
     const SState& m_State;
+    bool m_NotepadOpen;
     std::vector<std::string> m_Calls;
 };
 
@@ -120,6 +130,14 @@ SState OnCloseButton(std::vector<std::string> takers)
 {
     SState state = With(std::move(takers));
     state.OnCloseButton = true;
+    return state;
+}
+
+SState Notepad(bool shutByTheClick, std::vector<std::string> takers)
+{
+    SState state = With(std::move(takers));
+    state.NotepadOpen = true;
+    state.ClickShutsNotepad = shutByTheClick;
     return state;
 }
 
@@ -173,6 +191,16 @@ TEST(InputRoutingTest, WhoGetsTheEvent)
          "children hud close! refresh", true},
         {"a scene click refreshes the hover", EEvent::Down, With({"scene"}), "children hud close host scene! refresh",
          true},
+        {"the notepad shut by a click hands the pointer back as a move", EEvent::Down,
+         Notepad(true, {"hud", "host"}), "children hud! children menu host!", true},
+        {"a click in the open notepad", EEvent::Down, Notepad(false, {"hud", "host"}), "children hud!", true},
+        {"busy scripts: the notepad shut hands the pointer back too", EEvent::Down,
+         [] {
+             SState state = Notepad(true, {"hud"});
+             state.Busy = true;
+             return state;
+         }(),
+         "children hud! children hud!", true},
         {"the right button stops at the children", EEvent::RightDown, With({"hud", "scene"}), "children", false},
         {"the broadcast pass stops at the children", EEvent::PassDown, With({"hud"}), "children", false},
         {"a transition leaves the children only", EEvent::Down, Transition(), "children", false},

@@ -11,6 +11,7 @@
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
 #include "game/session/SaveCheck.h"
+#include "gui/desktop/CursorManager.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/ScriptStore.h"
 #include "qe/state/BinaryReader.h"
@@ -33,6 +34,18 @@ namespace {
 namespace fs = std::filesystem;
 using kt::test::CTempFolder;
 using kt::test::WriteDiskFile;
+
+// A load that loses every note: the notes tab read back from the state of one that holds
+// none.
+void LoseTheNotes(CGameWindow& fresh)
+{
+    CNotesNotepadTab empty;
+    qe::CBinaryWriter writer;
+    writer.Allocate(1024);
+    empty.SaveState(writer);
+    qe::CBinaryReader reader(writer.GetData(), writer.GetLength());
+    ASSERT_TRUE(fresh.GetHud().GetNotepad().GetNotesTab().LoadState(reader));
+}
 
 // The example quest played by a current player, with the save check on.
 class SaveCheckTest : public ::testing::Test {
@@ -105,15 +118,7 @@ TEST_F(SaveCheckTest, FailsForALoadThatLosesWhatWasSaved)
          },
          "the HUD block's inventory differs at its byte 0 (desk_closeup/key before the save, not after)"},
         {"a note", withNote,
-         [](CGameWindow& fresh) {
-             // The notes tab read back from the state of one that holds none.
-             CNotesNotepadTab empty;
-             qe::CBinaryWriter writer;
-             writer.Allocate(1024);
-             empty.SaveState(writer);
-             qe::CBinaryReader reader(writer.GetData(), writer.GetLength());
-             ASSERT_TRUE(fresh.GetHud().GetNotepad().GetNotesTab().LoadState(reader));
-         },
+         LoseTheNotes,
          "the HUD block's notepad differs at its byte 194 (n1 before the save, not after)"},
         {"the hint's charge", recharging, [](CGameWindow& fresh) { fresh.GetHud().GetHintButton().Reset(); },
          "the HUD block's hint button (state and charge) differs at its byte 0 (its words 2, 0 before the save, 0, "
@@ -194,6 +199,29 @@ TEST_F(SaveCheckTest, AHeldItemLetGoIsTheListedChange)
                         "after it"),
               std::string::npos)
         << told;
+}
+
+// Known faults met at each input (at a new place each time) fill what the check tells;
+// a real fault met after them is still told, so a failing run says why.
+TEST_F(SaveCheckTest, ARealFaultIsToldAfterManyKnownOnes)
+{
+    const fs::path list = m_Folder / "known.txt";
+    WriteDiskFile(list, "the HUD block's notepad differs at its byte * (known_*before the save, not after)\n");
+    ExpectSaveCheckFaults(list.string());
+    SetSaveCheckLoadFault(LoseTheNotes);
+    std::string told;
+    for (int k = 0; k <= 12; ++k) {
+        const std::string note = k < 12 ? "known_" + std::to_string(k) : std::string("lost");
+        boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
+        ASSERT_TRUE(window->InitLevel("level_01", nullptr));
+        window->GetHud().GetNotepad().AddNote(note.c_str(), "notes");
+        ::testing::internal::CaptureStderr();
+        CheckSave(*window, "press", {10, 10 + k});
+        told += ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(HasSaveCheckFailed(), k == 12) << told;
+    }
+    EXPECT_NE(told.find("failed at replay time"), std::string::npos) << told;
+    EXPECT_NE(told.find("(lost before the save, not after)"), std::string::npos) << told;
 }
 
 // The demo's second level played by clicks, with the save check at every press and
@@ -442,6 +470,42 @@ TEST_F(SaveCheckDemoTest, TheChessboardSavedInItsSkipsFadeComesBackWithItsPartsI
     EXPECT_NE(told.find("minigame_chessboard: object chessboard_closeup/out/"), std::string::npos) << told;
 }
 
+// The loaded range, seen in its close-up's frame as the player sees it, puts the scope
+// under the pointer exactly where it stood. The notepad opened over the range takes the
+// pointer's moves and the scope hides; a save holds no notepad, so the loaded range shows
+// the scope under the pointer: told with the notepad, a change the list allows.
+TEST_F(SaveCheckDemoTest, TheLoadedScopeStandsWhereItStoodOrIsToldWithTheNotepad)
+{
+    for (const bool notepad : {false, true}) {
+        SCOPED_TRACE(notepad ? "the notepad open" : "the notepad shut");
+        NewWindow();
+        ASSERT_TRUE(OpenPuzzle("shooting_range_closeup"));
+        const kt::core::CRect& button = m_Window->GetHud().GetNotepadButton().GetRect();
+        const kt::core::CPoint aim(400, 300);
+        kt::gui::CCursorManager::Instance().SetMousePosition(aim);
+        m_Window->OnMouseMove(aim, 0, false);
+        ::testing::internal::CaptureStderr();
+        if (notepad) {
+            // Its press and release are checked too, the pointer still over the area.
+            Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+            m_Window->OnMouseMove(aim, 0, false);
+        }
+        Run(16);
+        CheckSave(*m_Window, "press", aim);
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(m_Window->GetHud().GetMode(), notepad ? CHud::ModeNotepad : CHud::ModeMinigame);
+        EXPECT_FALSE(HasSaveCheckFailed()) << told;
+        EXPECT_EQ(told.find("with the notepad open: minigame_shooting_range: object shooting_range_closeup/scope_red: "
+                            "hidden before, shown after the save") != std::string::npos,
+                  notepad)
+            << told;
+        StopSaveCheck();
+        EnableSaveCheck("range.replay");
+        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    }
+    kt::gui::CCursorManager::Instance().SetMousePosition({});
+}
+
 // The list the replay runs use allows only what a search's and a street organ's load
 // settle on purpose, object by object and each in its own direction; any other
 // difference still fails.
@@ -509,9 +573,19 @@ TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
          "save, not after)",
          false},
         {"the HUD block's notepad differs at its byte 194 (n1 before the save, not after)", false},
+        // The loaded range puts its scope under the pointer, where it stood.
         {"minigame_shooting_range: object shooting_range_closeup/scope_red: at (512.0, 384.0), after the save at "
          "(500.0, 300.0)",
+         false},
+        // The scope, hidden only while the notepad, which no save holds, took the moves.
+        {"with the notepad open: minigame_shooting_range: object shooting_range_closeup/scope_red: hidden before, "
+         "shown after the save",
          true},
+        {"minigame_shooting_range: object shooting_range_closeup/scope_red: hidden before, shown after the save",
+         false},
+        {"with the notepad open: minigame_shooting_range: object shooting_range_closeup/dog_area: hidden before, "
+         "shown after the save",
+         false},
         // The chessboard saved during its Skip's fade comes back with every part in; a
         // part out again, a board faded or a shadow cast is no part of it.
         {"minigame_chessboard: object chessboard_closeup/in/3: hidden before, shown after the save", true},

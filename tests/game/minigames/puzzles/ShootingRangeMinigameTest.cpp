@@ -2,6 +2,7 @@
 
 #include "anim/Clip.h"
 #include "game/minigames/puzzles/ShootingRangeMinigame.h"
+#include "gui/desktop/CursorManager.h"
 #include "qe/objects/AreaObject.h"
 #include "qe/objects/ClipObject.h"
 
@@ -321,6 +322,38 @@ TEST_F(ShootingRangeTest, TheScopeShowsOnlyOverTheShootingArea)
     EXPECT_FLOAT_EQ(Object("scope_red")->GetPosition().Y, 200.0f);
     EXPECT_FALSE(Move(200, 740));
     EXPECT_FLOAT_EQ(Object("scope_red")->GetOpacity(), 0.0f);
+}
+
+// The scope is not saved: a Continue, or a door to the range, shows it where the pointer
+// stands, as the pointer's next move would, and never at its place in the data.
+TEST_F(ShootingRangeTest, TheScopeShownAgainStandsWhereThePointerIs)
+{
+    struct SCase {
+        kt::core::CPoint Pointer;
+        float Opacity;
+    };
+    const SCase cases[] = {
+        {{600, 300}, 1.0f}, // over the shooting area: under the pointer
+        {{200, 740}, 0.0f}, // below it: unseen
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(testing::Message() << "the pointer at " << row.Pointer.X << ", " << row.Pointer.Y);
+        Range();
+        Move(row.Pointer.X, row.Pointer.Y);
+        kt::gui::CCursorManager::Instance().SetMousePosition(row.Pointer);
+        const float before = Object("scope_red")->GetOpacity();
+        ASSERT_FLOAT_EQ(before, row.Opacity);
+
+        Reload();
+        const qe::CSceneObject* scope = Object("scope_red");
+        EXPECT_FALSE(Hidden("scope_red"));
+        EXPECT_FLOAT_EQ(scope->GetOpacity(), row.Opacity);
+        if (row.Opacity > 0.0f) {
+            EXPECT_FLOAT_EQ(scope->GetPosition().X, static_cast<float>(row.Pointer.X));
+            EXPECT_FLOAT_EQ(scope->GetPosition().Y, static_cast<float>(row.Pointer.Y));
+        }
+    }
+    kt::gui::CCursorManager::Instance().SetMousePosition({});
 }
 
 } // namespace
