@@ -138,6 +138,10 @@ private:
     CRect FitWindowSize(int width, int height);
     // After the window was switched: the size the window really has, where it differs.
     void TakeWindowSize(bool fullscreen, int& width, int& height);
+    // The window has a new size (a window manager acting late on a switch, or resizing it
+    // later): the renderer is set up again for the size to draw for, and the desktop maps
+    // clicks onto the picture as it is now laid out.
+    void FollowClientSize();
     void DrawLetterbox();
     // Pauses or resumes every sound and Flash movie, once each way.
     void PauseMedia(bool pause);
@@ -182,6 +186,9 @@ private:
     std::shared_ptr<std::atomic<int64_t>> m_FixedClock;
     int m_WindowWidth = 1024;
     int m_WindowHeight = 768;
+    // The size the last switch asked of the window (fitted, or the display mode matched).
+    int m_AskedWidth = 0;
+    int m_AskedHeight = 0;
 };
 
 } // namespace kt::core

@@ -42,7 +42,7 @@ void CApplication::OnWindowMessage()
         }
         UpdateActiveState();
         if (!minimised)
-            UpdateDesktopViewport();
+            FollowClientSize();
         break;
     }
     case WM_CLOSE:

@@ -57,8 +57,11 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, int width, i
     bool changed = false;
     const bool switched =
         m_SystemIntegration && m_SystemIntegration->SetDisplayMode(fullscreen, colour32, width, height);
-    if (switched)
+    if (switched) {
+        m_AskedWidth = width;
+        m_AskedHeight = height;
         TakeWindowSize(fullscreen, width, height);
+    }
     if (switched && m_Renderer->SetMode(fullscreen, colour32, width, height)) {
         changed = m_Renderer->GetWidth() != oldWidth || m_Renderer->GetHeight() != oldHeight ||
                   m_Renderer->IsColour32() != oldColour32 || m_Renderer->IsFullscreen() != oldFullscreen;
@@ -93,6 +96,20 @@ void CApplication::TakeWindowSize(bool fullscreen, int& width, int& height)
                            client.Width, client.Height, width, height);
     width = client.Width;
     height = client.Height;
+}
+
+void CApplication::FollowClientSize()
+{
+    if (m_SystemIntegration && m_AskedWidth > 0 && m_AskedHeight > 0) {
+        int width = m_AskedWidth;
+        int height = m_AskedHeight;
+        TakeWindowSize(m_Renderer->IsFullscreen(), width, height);
+        // The new layout reaches the desktop through the renderer's viewport change.
+        if ((width != m_Renderer->GetWidth() || height != m_Renderer->GetHeight()) &&
+            m_Renderer->SetMode(m_Renderer->IsFullscreen(), m_Renderer->IsColour32(), width, height))
+            return;
+    }
+    UpdateDesktopViewport();
 }
 
 CRect CApplication::FitWindowSize(int width, int height)

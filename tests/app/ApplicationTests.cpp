@@ -11,7 +11,19 @@
 #include "platform/gpu/NullDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <ostream>
+
+namespace kt::core {
+
+// Failures name a rectangle by its place and size.
+static void PrintTo(const CRect& rect, std::ostream* out)
+{
+    *out << rect.X << "," << rect.Y << " " << rect.Width << "x" << rect.Height;
+}
+
+} // namespace kt::core
 
 namespace kt::core::test {
 namespace {
@@ -491,6 +503,91 @@ TEST_F(ApplicationTest, ALateWindowSizeKeepsTheDrawnPointerWhereItsClickGoes)
         Shell->Dispatch(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(client.X, client.Y));
         Shell->Dispatch(WM_LBUTTONUP, 0, MakeLParam(client.X, client.Y));
         EXPECT_EQ(root->Presses, std::vector<CPoint>{c.Click});
+    }
+}
+
+// Each quad the frame's draws made (six corners), as the rectangle it covers in back-buffer
+// pixels, rounded.
+std::vector<CRect> DrawnQuads(const gpu::CNullDevice& device)
+{
+    std::vector<gpu::CTransformedVertex> corners;
+    for (const gpu::CNullDevice::SDraw& draw : device.GetDraws())
+        corners.insert(corners.end(), draw.Vertices.begin(), draw.Vertices.end());
+    std::vector<CRect> quads;
+    for (size_t first = 0; first + 6 <= corners.size(); first += 6) {
+        float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+        for (size_t i = first; i < first + 6; ++i) {
+            left = std::min(left, corners[i].X);
+            top = std::min(top, corners[i].Y);
+            right = std::max(right, corners[i].X);
+            bottom = std::max(bottom, corners[i].Y);
+        }
+        const int x = static_cast<int>(std::lround(left));
+        const int y = static_cast<int>(std::lround(top));
+        quads.emplace_back(x, y, static_cast<int>(std::lround(right)) - x, static_cast<int>(std::lround(bottom)) - y);
+    }
+    return quads;
+}
+
+// A window that takes a new size after the switch returned (a window manager acting late,
+// or one resizing the window later) has the picture laid out again for that size: boxed
+// at 4:3 in the middle with the aspect kept, stretched without. The bars are drawn beside
+// it and clicks are mapped onto the same rectangle.
+TEST_F(ApplicationTest, AWindowsNewSizeLaysThePictureOutForIt)
+{
+    struct Case {
+        const char* What;
+        bool Fullscreen;
+        bool KeepAspect;
+        int ClientWidth, ClientHeight;
+        CRect Picture;
+        std::vector<CRect> Bars;
+    };
+    // A 1280 x 1024 display, listed as a mode; the window is 1024 x 768 when the switch
+    // returns.
+    const Case cases[] = {
+        {"full screen, aspect kept", true, true, 1280, 1024, CRect(0, 32, 1280, 960),
+         {CRect(0, 0, 1280, 32), CRect(0, 992, 1280, 32)}},
+        {"full screen, stretched", true, false, 1280, 1024, CRect(0, 0, 1280, 1024), {}},
+        {"a window made wider, aspect kept", false, true, 1000, 600, CRect(100, 0, 800, 600),
+         {CRect(0, 0, 100, 600), CRect(900, 0, 100, 600)}},
+        {"a window made wider, stretched", false, false, 1000, 600, CRect(0, 0, 1000, 600), {}},
+    };
+    graphics::CDirect3DDevice& holder = graphics::CDirect3DDevice::Instance();
+    static_cast<gpu::CNullGpu*>(holder.GetDirect3D())
+        ->SetDisplayModes({{1024, 768, gpu::EFormat::X8R8G8B8}, {1280, 1024, gpu::EFormat::X8R8G8B8}});
+    graphics::CRenderer& renderer = App->GetRenderer();
+    ASSERT_TRUE(renderer.EnumerateDisplayModes());
+    Shell->DisplayWidth = 1280;
+    Shell->DisplayHeight = 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        App->SetScreenMode(false, true, 1024, 768);
+        renderer.SetKeepAspect(c.KeepAspect);
+        Shell->ClientSizeFixed = true;
+        if (c.Fullscreen)
+            App->SetScreenMode(true, true, 0, 0);
+        Shell->ClientSizeFixed = false;
+        ASSERT_EQ(renderer.GetViewportRect(), CRect(0, 0, 1024, 768));
+
+        Shell->ClientWidth = c.ClientWidth;
+        Shell->ClientHeight = c.ClientHeight;
+        Shell->Dispatch(WM_SIZE, SIZE_RESTORED, MakeLParam(c.ClientWidth, c.ClientHeight));
+
+        EXPECT_EQ(renderer.IsFullscreen(), c.Fullscreen);
+        EXPECT_EQ(renderer.GetViewportRect(), c.Picture);
+        const CRectF& mapped = App->GetDesktop().GetViewport();
+        EXPECT_EQ(CRect(static_cast<int>(mapped.X), static_cast<int>(mapped.Y), static_cast<int>(mapped.Width),
+                        static_cast<int>(mapped.Height)),
+                  c.Picture);
+        EXPECT_FLOAT_EQ(App->GetDesktop().GetScale().X, static_cast<float>(c.Picture.Width) / 1024.0f);
+        EXPECT_FLOAT_EQ(App->GetDesktop().GetScale().Y, static_cast<float>(c.Picture.Height) / 768.0f);
+        auto* device = static_cast<gpu::CNullDevice*>(holder.GetDevice());
+        ASSERT_NE(device, nullptr);
+        device->SetRecording(true);
+        App->RenderFrame();
+        EXPECT_EQ(DrawnQuads(*device), c.Bars);
+        device->SetRecording(false);
     }
 }
 

@@ -36,12 +36,15 @@ private:
 };
 
 // The application on the real window shell, with the game's 1024 x 768 screen in its
-// renderer, before its first screen mode.
+// renderer, before its first screen mode; the device is the null one unless a test draws
+// for real.
 struct SRealShellApplication {
-    void Start(const std::string& product, bool keepAspect)
+    void Start(const std::string& product, bool keepAspect,
+               platform::gpu::EBackend backend = platform::gpu::EBackend::Null)
     {
         Folder = std::make_unique<core::test::CAppFolder>(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings product=\"" + product + "\"/>\n");
+        graphics::CDirect3DDevice::Instance().SetBackend(backend);
         App = std::make_unique<CPassApplication>();
         auto shell = std::make_unique<core::CStandaloneApplicationWindows>(false);
         Shell = shell.get();

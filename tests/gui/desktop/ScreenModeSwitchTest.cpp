@@ -4,6 +4,8 @@
 // under the cursor in the new mode, also when the window manager is held back while the
 // switch is made; a window comes back from full screen where it stood.
 #include "app/StandaloneApplicationWindows.h"
+#include "core/math/Quad.h"
+#include "graphics/Renderer.h"
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
 #include "platform/window/ServerWindowSize.h"
@@ -18,9 +20,11 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -95,6 +99,18 @@ private:
     bool m_Sent = false;
 };
 
+// The journal's root, painted white over the whole game.
+class CWhiteRoot : public CJournalWindow {
+public:
+    CWhiteRoot() : CJournalWindow("root") {}
+    void Render(graphics::CRenderer& renderer) override
+    {
+        renderer.FillQuad(core::CQuad(core::CRectF(0, 0, 1024, 768)), core::CColor(kWhite));
+        CJournalWindow::Render(renderer);
+    }
+    static constexpr uint32_t kWhite = 0xFFFFFFFFu;
+};
+
 class ScreenModeSwitch : public ::testing::TestWithParam<SSwitch> {
 protected:
     void SetUp() override
@@ -102,7 +118,9 @@ protected:
         if (!platform::testing::OwnsDisplay())
             GTEST_SKIP() << "real clicks and switches need a display of their own (tests/support/own_display.sh)";
         Journal().clear();
-        ASSERT_NO_FATAL_FAILURE(m_Run.Start("Screen Mode Switch Test", GetParam().KeepAspect));
+        // Drawn for real: the display's own modes, and frames that can be read back.
+        ASSERT_NO_FATAL_FAILURE(
+            m_Run.Start("Screen Mode Switch Test", GetParam().KeepAspect, platform::gpu::EBackend::OpenGl));
         m_App = m_Run.App.get();
         m_Shell = m_Run.Shell;
         SwitchTo(GetParam().FromFullscreen);
@@ -213,11 +231,35 @@ protected:
             << ::testing::PrintToString(heard);
     }
 
+    // The last frame drawn is of the window's size, with the game in the middle at 4:3
+    // and bars beside it when the aspect is kept, stretched over all of it when not.
+    void ExpectTheFrameLaidOutForTheWindow()
+    {
+        const core::CPoint window = ServerWindowSize();
+        const int width = GetParam().KeepAspect ? std::min(window.X, window.Y * 4 / 3) : window.X;
+        const int height = GetParam().KeepAspect ? std::min(window.Y, window.X * 3 / 4) : window.Y;
+        const core::CRect picture((window.X - width) / 2, (window.Y - height) / 2, width, height);
+        EXPECT_EQ(m_App->GetRenderer().GetViewportRect(), picture);
+
+        std::unique_ptr<uint32_t[]> pixels;
+        core::CPoint frame;
+        ASSERT_TRUE(m_App->GetRenderer().CaptureScreen(pixels, frame.X, frame.Y, core::CRect()));
+        ASSERT_EQ(frame, window);
+        const auto colour = [&](int x, int y) { return pixels[static_cast<size_t>(y) * frame.X + x] & 0xFFFFFFu; };
+        // A pixel in from each corner: of the frame (a bar where there are bars), and of
+        // the picture.
+        const uint32_t corner = picture.X > 0 || picture.Y > 0 ? 0x000000u : 0xFFFFFFu;
+        EXPECT_EQ(colour(1, 1), corner);
+        EXPECT_EQ(colour(frame.X - 2, frame.Y - 2), corner);
+        EXPECT_EQ(colour(picture.X + 1, picture.Y + 1), 0xFFFFFFu);
+        EXPECT_EQ(colour(picture.X + picture.Width - 2, picture.Y + picture.Height - 2), 0xFFFFFFu);
+    }
+
     SRealShellApplication m_Run;
     CPassApplication* m_App = nullptr;
     core::CStandaloneApplicationWindows* m_Shell = nullptr;
     std::unique_ptr<platform::testing::CXTestPointer> m_Pointer;
-    CJournalWindowPtr m_Root{new CJournalWindow("root")};
+    CJournalWindowPtr m_Root{new CWhiteRoot()};
 };
 
 TEST_P(ScreenModeSwitch, TheFirstClickReachesWhatIsDrawnUnderTheCursor)
@@ -267,6 +309,7 @@ TEST_P(ScreenModeSwitch, AWindowManagerActingLateKeepsTheDrawnCursorWhereTheClic
     EXPECT_EQ(drawn, after);
     EXPECT_EQ(cursor.GetMousePosition(), after);
     ExpectTheClickReaches(after);
+    ExpectTheFrameLaidOutForTheWindow();
 }
 
 // Centred with its frame each time, whatever frame SDL knew of while it left full screen.
