@@ -359,12 +359,12 @@ std::vector<SCase> Cases()
 {
     std::vector<SCase> cases;
     for (const SStart& start : kStarts)
-        for (unsigned seed : {1u, 2u})
+        for (unsigned seed : {1u, 2u, 3u})
             cases.push_back({start.Name, seed});
     return cases;
 }
 
-// Each start with two seeds, in the suite: a failure prints its seed and its input, and
+// Each start with three seeds, in the suite: a failure prints its seed and its input, and
 // KT_EXPLORE_SEED plays the case again with any other seed.
 INSTANTIATE_TEST_SUITE_P(Starts, ExplorationTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<SCase>& info) {
