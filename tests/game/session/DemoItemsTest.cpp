@@ -34,6 +34,15 @@ protected:
         }
     }
 
+    // The hint pressed where a player presses it.
+    const CHintButton& PressTheHint()
+    {
+        const CHintButton& hint = m_Window->GetHud().GetHintButton();
+        const kt::core::CRect button = hint.GetHitRect();
+        Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+        return hint;
+    }
+
     kt::test::CTempFolder m_Folder{"kt_demo_items"};
 };
 
@@ -80,9 +89,7 @@ TEST_F(DemoItemsTest, TheSearchedShelfStaysShutAndTheHintLeadsToTheGate)
     Click(800, 175);
     Run(1000);
     EXPECT_EQ(Top(), "garden");
-    CHintButton& hint = m_Window->GetHud().GetHintButton();
-    const kt::core::CRect button = hint.GetHitRect();
-    Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+    const CHintButton& hint = PressTheHint();
     ASSERT_NE(hint.GetTargetGlowObject(), nullptr);
     EXPECT_STREQ(hint.GetTargetGlowObject()->GetName().GetText(), "gate");
     EXPECT_EQ(hint.GetInventoryGlowObject(), medal);
@@ -104,9 +111,7 @@ TEST_F(DemoItemsTest, ASearchLeftWithItsLastItemInFlightIsWhereTheHintLeads)
     Click(58, 734);
     Run(1000);
     ASSERT_EQ(Top(), "garden");
-    CHintButton& hint = m_Window->GetHud().GetHintButton();
-    const kt::core::CRect button = hint.GetHitRect();
-    Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+    const CHintButton& hint = PressTheHint();
     ASSERT_NE(hint.GetTargetGlowObject(), nullptr);
     EXPECT_STREQ(hint.GetTargetGlowObject()->GetName().GetText(), "shelf_hog");
 
