@@ -92,6 +92,7 @@ void CHud::PopMode()
 
 void CHud::Update()
 {
+    m_ReplicaWindow.Update();
     m_HintButton.Update();
     m_CursorItem.Update();
     m_MenuButton.Update();

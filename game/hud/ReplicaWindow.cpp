@@ -66,6 +66,44 @@ void CReplicaWindow::SayText(int stringId)
 
 void CReplicaWindow::SayTextRaw(const char16_t* text)
 {
+    MakeRoomForLine();
+    ShowInBox(text);
+}
+
+void CReplicaWindow::SayNotice(const char16_t* text)
+{
+    if (IsShown()) {
+        m_WaitingNotice.Assign(text ? text : u"");
+        return;
+    }
+    ShowInBox(text);
+    m_NoticeShown = IsShown();
+}
+
+void CReplicaWindow::Update()
+{
+    if (IsShown() || m_WaitingNotice.IsEmpty())
+        return;
+    const kt::core::CWideNameString512 notice = m_WaitingNotice;
+    m_WaitingNotice.Clear();
+    SayNotice(notice.GetText());
+}
+
+void CReplicaWindow::Hide()
+{
+    m_Text.Clear();
+    m_NoticeShown = false;
+}
+
+void CReplicaWindow::MakeRoomForLine()
+{
+    if (m_NoticeShown && IsShown())
+        m_WaitingNotice = m_Text;
+    m_NoticeShown = false;
+}
+
+void CReplicaWindow::ShowInBox(const char16_t* text)
+{
     m_Text.Assign(text ? text : u"");
     m_Bubble = false;
     int width = 700;
@@ -98,6 +136,7 @@ void CReplicaWindow::SayBubble(int stringId, int x, int y)
 
 void CReplicaWindow::SayBubbleRaw(const char16_t* text, int x, int y)
 {
+    MakeRoomForLine();
     m_Text.Assign(text ? text : u"");
     m_Anchor = kt::core::CPoint(x, y);
     LayoutBubble();

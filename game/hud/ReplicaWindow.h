@@ -26,7 +26,13 @@ public:
     // At the scene point (x, y) of the top view.
     void SayBubble(int stringId, int x, int y);
     void SayBubbleRaw(const char16_t* text, int x, int y);
-    void Hide() { m_Text.Clear(); }
+    // A notice of the game's own, in the same box. It never takes the place of a line:
+    // while one is shown it waits, and a line said over it sends it back to wait, so that
+    // the player reads both, one after the other.
+    void SayNotice(const char16_t* text);
+    // Shows the waiting notice once no line is shown.
+    void Update();
+    void Hide();
     bool IsShown() const { return !m_Text.IsEmpty(); }
 
     void Render(kt::graphics::CRenderer& renderer);
@@ -44,9 +50,14 @@ private:
     // The height of the text laid out at the width (the bottom of its last character).
     int MeasureHeight(int width) const;
     void LayoutBubble();
+    void ShowInBox(const char16_t* text);
+    // A line said: a notice shown goes back to wait.
+    void MakeRoomForLine();
 
     bool m_Bubble = false;
     kt::core::CWideNameString512 m_Text;
+    kt::core::CWideNameString512 m_WaitingNotice;
+    bool m_NoticeShown = false;
     kt::core::CRect m_FrameRect;
     kt::core::CRect m_TextRect;
     kt::core::CRect m_ArrowRect;

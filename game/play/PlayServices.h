@@ -79,8 +79,9 @@ public:
     virtual bool IsTutorialShown() const { return false; }
     virtual bool IsMinigameActiveOnTopScene() const { return false; }
     virtual void RemarkOnSceneClick() {}
-    // A line the hero says at the top of the screen (a text, not a string-table id).
-    virtual void SayHeroLine(const char16_t* text) { (void)text; }
+    // A notice of the game's own in the hero's box at the top of the screen (a text, not
+    // a string-table id), shown when no line of the hero is.
+    virtual void ShowNotice(const char16_t* text) { (void)text; }
 
     // Cutscenes: while the mode is on, the cutscene holds the screen.
     virtual void SetCutsceneMode(bool on) = 0;

@@ -428,7 +428,7 @@ kt::sound::ISoundPort* CSceneStack::AvailableAudio()
     kt::core::ShowMessageBox("Error", "Audio is not available!");
     if (m_Play && !m_ToldNoAudio) {
         m_ToldNoAudio = true;
-        m_Play->SayHeroLine(u"Audio is not available!");
+        m_Play->ShowNotice(u"Audio is not available!");
     }
     return nullptr;
 }

@@ -98,8 +98,9 @@ public:
 
     // The sound port, or null after telling the player there is no sound ("Audio is not
     // available!"): for what the player asked to hear, where silence needs a reason. The
-    // message goes to the log each time; the first time it is also the hero's line on the
-    // screen, as message boxes stay off in play.
+    // message goes to the log each time; the first time it is also shown in the hero's box
+    // at the top of the screen, as message boxes stay off in play, after the hero's line
+    // when one is shown.
     kt::sound::ISoundPort* AvailableAudio();
 
     void AddMusic(int handle, const char* soundId);

@@ -306,9 +306,9 @@ void CGameWindow::RemarkOnSceneClick()
     m_Hud.RemarkOnClick();
 }
 
-void CGameWindow::SayHeroLine(const char16_t* text)
+void CGameWindow::ShowNotice(const char16_t* text)
 {
-    m_Hud.GetReplicaWindow().SayTextRaw(text);
+    m_Hud.GetReplicaWindow().SayNotice(text);
 }
 
 bool CGameWindow::IsScriptBusy() const

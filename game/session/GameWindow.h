@@ -119,7 +119,7 @@ public:
     bool IsTutorialShown() const override;
     bool IsMinigameActiveOnTopScene() const override;
     void RemarkOnSceneClick() override;
-    void SayHeroLine(const char16_t* text) override;
+    void ShowNotice(const char16_t* text) override;
     void SetCutsceneMode(bool on) override { m_CutsceneMode = on; }
     bool IsCutsceneMode() const override { return m_CutsceneMode; }
     void PlayCutscene(const char* cutsceneId) override;

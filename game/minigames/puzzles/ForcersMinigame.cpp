@@ -299,7 +299,7 @@ void CForcersMinigame::UpdateForcers(int frameTime)
 bool CForcersMinigame::OnMouseDown(const kt::core::CPoint& point)
 {
     if (m_State == StateInStep)
-        return m_GrooveGlowing && UseKey(point);
+        return UseKey(point);
     if (m_State != StateWaiting)
         return false;
     for (SValve& valve : m_Valves) {
@@ -326,6 +326,13 @@ bool CForcersMinigame::UseKey(const kt::core::CPoint& point)
 {
     const qe::CSceneObject* held = GetCursorObject();
     const bool onKeyArea = Accepts(m_KeyArea, point);
+    // While the groove is dark the key stays in hand, and the player is told to wait.
+    if (!m_GrooveGlowing) {
+        if (!held || held != m_Key || !onKeyArea)
+            return false;
+        SayText(kDarkGrooveText);
+        return true;
+    }
     if (held && held == m_Key && onKeyArea) {
         RemoveFromInventory(m_Key);
         m_State = StateStopping;

@@ -23,6 +23,7 @@ public:
     static constexpr int kItemCursor = 0;
     static constexpr int kGearCursor = 1;
     static constexpr int kEmptyHandText = 1094;
+    static constexpr int kDarkGrooveText = 1095;
 
     struct SForcer {
         qe::CClipObject* Down = nullptr;

@@ -211,7 +211,7 @@ public:
     bool IsTutorialShown() const override { return Hud.IsTutorialShown(); }
     bool IsMinigameActiveOnTopScene() const override { return Host.IsActiveOnTopScene(); }
     void RemarkOnSceneClick() override { Hud.RemarkOnClick(); }
-    void SayHeroLine(const char16_t* text) override { Hud.GetReplicaWindow().SayTextRaw(text); }
+    void ShowNotice(const char16_t* text) override { Hud.GetReplicaWindow().SayNotice(text); }
     void ReturnToMainMenu() override { ++MenuReturns; }
     void SetCutsceneMode(bool on) override { CutsceneMode = on; }
     bool IsCutsceneMode() const override { return CutsceneMode; }

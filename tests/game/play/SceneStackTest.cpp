@@ -302,6 +302,39 @@ TEST_F(SceneStackTest, SceneSoundsGoThroughTheSoundPort)
     EXPECT_EQ(sounds.Calls, (Names{"Stop 7 fade 100", "Stop 8 fade 100"}));
 }
 
+// The notice without sound never takes the place of the hero's line, said before it or
+// after it: the line shows first, the notice once a click has hidden the line.
+class SceneStackNoticeTest : public SceneStackTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SceneStackNoticeTest, TheNoticeWithoutSoundWaitsForTheHerosLine)
+{
+    Start();
+    kt::test::CRecordingSoundPort sounds;
+    sounds.Available = false;
+    CReplicaWindow& replica = m_Play.Hud.GetReplicaWindow();
+    const std::u16string line = u"A quiet old hall.";
+    const bool noticeFirst = GetParam();
+    if (noticeFirst)
+        Stack().PlaySceneSound("drip", "");
+    replica.SayTextRaw(line.c_str());
+    if (!noticeFirst)
+        Stack().PlaySceneSound("drip", "");
+    const auto shown = [&] {
+        replica.Update();
+        return std::u16string(replica.IsShown() ? replica.GetText().GetText() : u"");
+    };
+    EXPECT_EQ(shown(), line);
+    replica.OnMouseDown(0, 0);
+    EXPECT_EQ(shown(), u"Audio is not available!");
+    replica.OnMouseDown(0, 0);
+    EXPECT_EQ(shown(), u"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, SceneStackNoticeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "notice_first" : "line_first";
+                         });
+
 TEST_F(SceneStackTest, MusicList)
 {
     Start();

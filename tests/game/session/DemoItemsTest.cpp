@@ -1,10 +1,16 @@
 #include "tests/game/session/DemoWindowFixture.h"
 
+#include "core/strings/StringTable.h"
+#include "game/hud/CursorItem.h"
 #include "game/hud/HintButton.h"
 #include "game/hud/HudDrawing.h"
+#include "game/hud/ReplicaWindow.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/ForcersMinigame.h"
 #include "game/profiles/ProfileManager.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/world/Level.h"
+#include "tests/support/RecordingSoundPort.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +49,124 @@ protected:
         return hint;
     }
 
+    // A click at a point of the top scene, where the screen shows it.
+    void ClickScene(int x, int y)
+    {
+        const kt::core::CVector2 at = m_Window->GetSceneStack().GetTopView().SceneToView(
+            kt::core::CVector2(static_cast<float>(x), static_cast<float>(y)));
+        Click(static_cast<int>(at.X), static_cast<int>(at.Y));
+    }
+    // The item taken into the inventory and held (null: the hand emptied).
+    void Hold(const char* path)
+    {
+        CCursorItem& hand = m_Window->GetHud().GetCursorItem();
+        hand.Release();
+        if (!path)
+            return;
+        qe::CSceneObject* item = m_Window->GetLevel()->FindObjectByPath(path);
+        ASSERT_NE(item, nullptr) << path;
+        if (!m_Window->GetInventory().Contains(item))
+            m_Window->GetInventory().AddItem(item, false);
+        hand.TakeObject(item, false);
+    }
+    // What the hero's box at the top of the screen shows.
+    std::u16string Said() const
+    {
+        const CReplicaWindow& replica = m_Window->GetHud().GetReplicaWindow();
+        return replica.IsShown() ? replica.GetText().GetText() : u"";
+    }
+    static std::u16string Text(int id) { return kt::core::CStringTable::Instance().GetString(id); }
+
     kt::test::CTempFolder m_Folder{"kt_demo_items"};
 };
+
+// Where a thing is clicked, with the item held, and the line the hero says there.
+struct SRemarkCase {
+    const char* Name;
+    enum EPlace { Garden, DarkGroove } Place;
+    const char* Held; // the item's path; null: an empty hand
+    int X, Y;         // in the place's scene
+    int Says;         // string id
+};
+
+void PrintTo(const SRemarkCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class DemoRemarksTest : public DemoItemsTest, public ::testing::WithParamInterface<SRemarkCase> {
+protected:
+    void Reach(SRemarkCase::EPlace place)
+    {
+        if (place == SRemarkCase::Garden) {
+            ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
+            Run(500);
+            ASSERT_EQ(Top(), "garden");
+            return;
+        }
+        // The steam engine put in step by its first valve, as the demo is solved: the
+        // groove stays dark for the forcers' up move and most of their down move.
+        ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+        for (int i = 0; i < 600 && (i < 30 || m_Window->IsScriptBusy()); ++i)
+            Run(16);
+        ASSERT_FALSE(m_Window->IsScriptBusy());
+        m_Window->GetHud().HideTutorial();
+        m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene("workshop_a"));
+        m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene("forces_closeup"));
+        Run(16);
+        ASSERT_EQ(Top(), "forces_closeup");
+        ClickScene(212, 540);
+        CMinigameHost& host = m_Window->GetMinigameHost();
+        ASSERT_EQ(host.GetActiveCount(), 1u);
+        auto* engine = dynamic_cast<CForcersMinigame*>(host.GetActive(0));
+        ASSERT_NE(engine, nullptr);
+        ASSERT_EQ(engine->GetState(), CForcersMinigame::StateInStep);
+        ASSERT_FALSE(engine->IsGrooveGlowing());
+    }
+};
+
+// Each thing of the demo answers with its own line: the gate clicked with an empty hand
+// says where its opener lies, never a generic "not with that"; the medal used on the
+// well and the spanner used on the engine's keyhole while its groove is dark each earn a
+// remark, and the held item stays in hand.
+TEST_P(DemoRemarksTest, TheHeroSaysTheThingsOwnLine)
+{
+    const SRemarkCase& c = GetParam();
+    test::MakeCurrentPlayer(m_Folder.Path());
+    ASSERT_NO_FATAL_FAILURE(Reach(c.Place));
+    ASSERT_NO_FATAL_FAILURE(Hold(c.Held));
+    m_Window->GetHud().GetReplicaWindow().Hide();
+    ClickScene(c.X, c.Y);
+    EXPECT_EQ(Said(), Text(c.Says));
+    const qe::CSceneObject* held = m_Window->GetHud().GetCursorItem().GetObject();
+    if (c.Place == SRemarkCase::DarkGroove)
+        EXPECT_EQ(held, m_Window->GetLevel()->FindObjectByPath(c.Held));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, DemoRemarksTest,
+    ::testing::Values(SRemarkCase{"gate_empty_hand", SRemarkCase::Garden, nullptr, 500, 400, 102},
+                      SRemarkCase{"well_empty_hand", SRemarkCase::Garden, nullptr, 175, 575, 120},
+                      SRemarkCase{"well_medal", SRemarkCase::Garden, "shelf/medal", 175, 575, 121},
+                      SRemarkCase{"keyhole_spanner_groove_dark", SRemarkCase::DarkGroove, "workshop_a/spanner", 950,
+                                  300, CForcersMinigame::kDarkGrooveText}),
+    [](const ::testing::TestParamInfo<SRemarkCase>& info) { return std::string(info.param.Name); });
+
+// Without a sound device the game's notice does not take the hero's line at the level's
+// start: the hall's opening remark shows first, and the notice once a click has hidden
+// it.
+TEST_F(DemoItemsTest, WithoutSoundTheHallsRemarkShowsAndThenTheNotice)
+{
+    kt::test::CRecordingSoundPort sounds;
+    sounds.Available = false;
+    test::MakeCurrentPlayer(m_Folder.Path());
+    ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+    Run(1000);
+    EXPECT_EQ(Said(), Text(100));
+    // The desk, as the tutorial asks.
+    Click(250, 550);
+    EXPECT_EQ(Said(), u"Audio is not available!");
+}
 
 // What the inventory shows of an item is its group's "__inv" picture, and hovering its
 // cell shows the item's label: every such group of the demo has a label the string table

@@ -3,6 +3,7 @@
 #include "game/minigames/Minigame.h"
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/EvidenceMinigame.h"
 #include "game/profiles/ProfileManager.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/Blocks.h"
@@ -107,6 +108,13 @@ protected:
         EXPECT_EQ(host.GetActiveCount(), 1u);
         return host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
     }
+    // A click at a point of the top scene, where the screen shows it.
+    void ClickScene(int x, int y)
+    {
+        const kt::core::CVector2 at = m_Window->GetSceneStack().GetTopView().SceneToView(
+            kt::core::CVector2(static_cast<float>(x), static_cast<float>(y)));
+        Click(static_cast<int>(at.X), static_cast<int>(at.Y));
+    }
     // How long the panel was drawn until its button was ready (past the time when it
     // never was).
     int ChargeSkip(const CMinigame& puzzle, int skipMs)
@@ -174,6 +182,32 @@ TEST_P(DemoPuzzlesTest, EachShowsItsTaskAndIsSolvedBySkip)
         SCOPED_TRACE(row.Scene);
         CheckPuzzle(row);
     }
+}
+
+// The evidence puzzle's task names first what the puzzle takes first, so that a player
+// who clicks as it reads gets on: a piece clicked first is not taken; a spot, then the
+// piece that belongs to it, are matched.
+TEST_P(DemoPuzzlesTest, TheEvidenceTaskNamesFirstWhatThePuzzleTakesFirst)
+{
+    auto* evidence = dynamic_cast<CEvidenceMinigame*>(Open("evidence_closeup"));
+    ASSERT_NE(evidence, nullptr);
+    ASSERT_NE(evidence->GetTaskText(), nullptr);
+    const std::u16string& task = *evidence->GetTaskText();
+    const size_t spot = task.find(u"spot");
+    const size_t piece = task.find(u"piece");
+    ASSERT_NE(spot, std::u16string::npos);
+    ASSERT_NE(piece, std::u16string::npos);
+    EXPECT_LT(spot, piece) << "the task names the piece first";
+
+    // Piece 1 lies on the right, spot 1 at the reference picture's top left.
+    ClickScene(760, 280);
+    EXPECT_EQ(evidence->GetState(), CEvidenceMinigame::StateWaitSpot);
+    ClickScene(100, 180);
+    EXPECT_EQ(evidence->GetState(), CEvidenceMinigame::StateWaitPiece);
+    EXPECT_EQ(evidence->GetChosenSpot(), 0);
+    ClickScene(760, 280);
+    Run(1000);
+    EXPECT_TRUE(evidence->GetItem(0).Found);
 }
 
 // The notepad opened over the shooting range takes every move, and the scope hides; shut

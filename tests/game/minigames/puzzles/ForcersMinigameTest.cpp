@@ -1,8 +1,10 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
 
+#include "core/strings/StringTable.h"
 #include "game/hud/CursorItem.h"
 #include "game/hud/HintButton.h"
 #include "game/hud/Inventory.h"
+#include "game/hud/ReplicaWindow.h"
 #include "game/minigames/puzzles/ForcersMinigame.h"
 #include "qe/objects/ClipObject.h"
 #include "tests/graphics/GraphicsTestSupport.h"
@@ -281,33 +283,52 @@ TEST_F(ForcersTest, TheKeyWorksOnlyInTheWindowAndOnlyTheKey)
 {
     Forcers& engine = InStep();
     kt::gui::CCursorManager& cursors = kt::gui::CCursorManager::Instance();
-    Hold("key");
-    // Outside the window the key cannot be used.
-    EXPECT_FALSE(Move(kKeyX, kKeyY));
-    EXPECT_FALSE(Click(kKeyX, kKeyY));
-    EXPECT_TRUE(UntilTheGrooveGlows());
-    EXPECT_TRUE(Move(kKeyX, kKeyY));
-    EXPECT_EQ(cursors.GetCursor(), Forcers::kGearCursor);
     struct SClick {
         const char* Held; // null: an empty hand
         int X, Y;
         bool Handled;
-        bool Says;
+        int Says; // the text id said, 0: none
     };
-    const SClick clicks[] = {
-        {"stone", kKeyX, kKeyY, false, false},
-        {"key", 900, 600, false, false},
-        {nullptr, 900, 600, false, false},
-        {nullptr, kKeyX, kKeyY, true, true},
-    };
-    for (const SClick& c : clicks) {
+    const auto check = [&](const SClick& c) {
         SCOPED_TRACE(c.Held ? c.Held : "empty");
         Hold(c.Held);
-        m_Play->Hud.GetReplicaWindow().Hide();
+        CReplicaWindow& replica = m_Play->Hud.GetReplicaWindow();
+        replica.Hide();
         EXPECT_EQ(Click(c.X, c.Y), c.Handled);
-        EXPECT_EQ(m_Play->Hud.GetReplicaWindow().IsShown(), c.Says);
+        EXPECT_EQ(replica.IsShown(), c.Says != 0);
+        if (c.Says)
+            EXPECT_EQ(std::u16string(replica.GetText().GetText()),
+                      kt::core::CStringTable::Instance().GetString(c.Says));
+        // A click that is taken leaves what the hand held in it.
+        if (c.Handled && c.Held)
+            EXPECT_EQ(m_Play->GetCursorItem().GetObject(), HallObject(c.Held));
         EXPECT_EQ(engine.GetState(), Forcers::StateInStep);
-    }
+    };
+    // Outside the window the key cannot be used: on the key area it stays in hand and the
+    // hero says to wait for the glow.
+    Hold("key");
+    EXPECT_FALSE(Move(kKeyX, kKeyY));
+    const SClick dark[] = {
+        {"key", kKeyX, kKeyY, true, Forcers::kDarkGrooveText},
+        {"key", 900, 600, false, 0},
+        {"stone", kKeyX, kKeyY, false, 0},
+        {nullptr, kKeyX, kKeyY, false, 0},
+    };
+    for (const SClick& c : dark)
+        check(c);
+    ASSERT_FALSE(engine.IsGrooveGlowing());
+    Hold("key");
+    EXPECT_TRUE(UntilTheGrooveGlows());
+    EXPECT_TRUE(Move(kKeyX, kKeyY));
+    EXPECT_EQ(cursors.GetCursor(), Forcers::kGearCursor);
+    const SClick glowing[] = {
+        {"stone", kKeyX, kKeyY, false, 0},
+        {"key", 900, 600, false, 0},
+        {nullptr, 900, 600, false, 0},
+        {nullptr, kKeyX, kKeyY, true, Forcers::kEmptyHandText},
+    };
+    for (const SClick& c : glowing)
+        check(c);
     EXPECT_TRUE(Move(kKeyX, kKeyY));
     EXPECT_EQ(cursors.GetCursor(), Forcers::kItemCursor);
     Hold("stone");
