@@ -49,13 +49,6 @@ protected:
         return hint;
     }
 
-    // A click at a point of the top scene, where the screen shows it.
-    void ClickScene(int x, int y)
-    {
-        const kt::core::CVector2 at = m_Window->GetSceneStack().GetTopView().SceneToView(
-            kt::core::CVector2(static_cast<float>(x), static_cast<float>(y)));
-        Click(static_cast<int>(at.X), static_cast<int>(at.Y));
-    }
     // The item taken into the inventory and held (null: the hand emptied).
     void Hold(const char* path)
     {

@@ -108,13 +108,6 @@ protected:
         EXPECT_EQ(host.GetActiveCount(), 1u);
         return host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
     }
-    // A click at a point of the top scene, where the screen shows it.
-    void ClickScene(int x, int y)
-    {
-        const kt::core::CVector2 at = m_Window->GetSceneStack().GetTopView().SceneToView(
-            kt::core::CVector2(static_cast<float>(x), static_cast<float>(y)));
-        Click(static_cast<int>(at.X), static_cast<int>(at.Y));
-    }
     // How long the panel was drawn until its button was ready (past the time when it
     // never was).
     int ChargeSkip(const CMinigame& puzzle, int skipMs)

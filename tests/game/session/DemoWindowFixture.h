@@ -76,6 +76,13 @@ protected:
         m_Window->OnMouseUp({x, y}, 0, 0, false);
         Run(500);
     }
+    // A click at a point of the top scene, where the screen shows it.
+    void ClickScene(int x, int y)
+    {
+        const kt::core::CVector2 at = m_Window->GetSceneStack().GetTopView().SceneToView(
+            kt::core::CVector2(static_cast<float>(x), static_cast<float>(y)));
+        Click(static_cast<int>(at.X), static_cast<int>(at.Y));
+    }
     std::string Top() const { return m_Window->GetTopScene()->GetName().GetText(); }
     // The second level begun and the garden's shelf opened on its search.
     void OpenTheShelf()
