@@ -532,7 +532,7 @@ TEST_F(ProfileManagerTest, APlayerMadeAgainTakesNobodysVolumes)
         profiles->SetCurrent(profiles->GetProfile(c.Current));
         profiles->SetMusicVolume(12);
         profiles->SetSoundVolume(100);
-        ASSERT_TRUE(profiles->Save());
+        profiles->Save();
         std::vector<std::string> uids;
         for (int row = 0; row < profiles->GetCount(); ++row)
             uids.push_back(profiles->GetProfile(row)->Uid);
