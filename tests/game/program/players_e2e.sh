@@ -69,8 +69,9 @@ grep -q 'difficulty="0"' "$saves/$uid.prf" || fail "the player made again chose 
 into_play choose 2000 "$tmp/look.txt" | replay_file chose
 run chose "$tmp/chose.replay" remade
 # Nobody answered that box (a replay's boxes go to standard error, as when the game ends
-# while the box shows): the next start says it again.
-grep -aqF "message: The saved game '$saves/$uid.save' had lost its player." "$log" ||
+# while the box shows): the next start says it again, as it was said (the folder then
+# was the copy's source).
+grep -aqF "/saves/$uid.save' had lost its player. It is kept, and its player is back as 'Player2'" "$log" ||
   fail "the untold message about the player made again was not told at the next start: $(grep -a 'message: ' "$log")"
 [ -s "$saves/$uid.untold" ] || fail "the message not yet answered was not kept: $(ls "$saves")"
 game_lines | grep -qx "loaded the save $saves/$uid.save: level level_02, scene garden" ||
