@@ -440,7 +440,11 @@ void CProfileManager::TellUntold()
             message.assign(reinterpret_cast<const char*>(view.bytes), std::min(view.size, kMaxUntoldBytes));
             kt::platform::UnmapFileView(view);
         }
-        if (!message.empty() && !kt::core::TellPlayer(message))
+        if (message.empty())
+            kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
+                                             "the kept message %s is empty or unreadable%s%s", path.c_str(),
+                                             problem.empty() ? "" : ": ", problem.c_str());
+        else if (!kt::core::TellPlayer(message))
             continue;
         if (!kt::platform::RemoveFileDurably(path, problem))
             kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot remove %s: %s", path.c_str(),

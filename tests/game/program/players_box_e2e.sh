@@ -27,10 +27,12 @@ mkdir -p -m 700 "$saves"
 ann=aaaaaaaa
 remade=rrrrrrrr
 profile() { # uid name order
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<Profile name="%s" uid="%s" sound_vol="100" music_vol="12" custom_cursors="true" difficulty="1" tutorial_enabled="true" order="%s"/>\n' "$2" "$1" "$3"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<Profile name="%s" uid="%s" sound_vol="100" music_vol="12"' "$2" "$1"
+  printf ' custom_cursors="true" difficulty="1" tutorial_enabled="true" order="%s"/>\n' "$3"
 }
 profile "$ann" Ann 1 >"$saves/$ann.prf"
-profile "$remade" Robin 2 | head -c 60 >"$saves/$remade.prf"
+robin=$(profile "$remade" Robin 2)
+printf '%s' "${robin:0:60}" >"$saves/$remade.prf"
 printf 'progress' >"$saves/$remade.save"
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0" current_profile_uid="%s"/>\n' \
   "$remade" >"$saves/settings.xml"
