@@ -41,12 +41,11 @@ CApplication* GetApplication()
     return g_Application;
 }
 
-void TellPlayer(const std::string& message)
+bool TellPlayer(const std::string& message)
 {
     if (g_Application)
-        g_Application->TellPlayer(message);
-    else
-        ShowMessageBox("Error", message.c_str());
+        return g_Application->TellPlayer(message);
+    return ShowMessageBox("Error", message.c_str());
 }
 
 // What the renderer asks of the application.
@@ -201,14 +200,15 @@ bool CApplication::Init()
     return true;
 }
 
-void CApplication::TellPlayer(const std::string& message)
+bool CApplication::TellPlayer(const std::string& message)
 {
     CLog::Instance().Print("app", LogError, "%s", message.c_str());
     // Shown even though message boxes are off: nothing else would tell the player.
     const bool suppressed = AreMessageBoxesSuppressed();
     SetMessageBoxesSuppressed(false);
-    ShowMessageBox("Error", message.c_str());
+    const bool answered = ShowMessageBox("Error", message.c_str());
     SetMessageBoxesSuppressed(suppressed);
+    return answered;
 }
 
 void CApplication::Shutdown()

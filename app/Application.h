@@ -113,8 +113,9 @@ public:
     // stretched over the window whenever the two sizes differ.
     void UpdateDesktopViewport();
     // What the player must read even while message boxes are off (the game cannot start,
-    // or will not keep their progress): logged as an error, then shown in a box.
-    void TellPlayer(const std::string& message);
+    // or will not keep their progress): logged as an error, then shown in a box; true
+    // when the box was answered.
+    bool TellPlayer(const std::string& message);
 
     graphics::CRenderer& GetRenderer() { return *m_Renderer; }
     gui::CDesktop& GetDesktop() { return *m_Desktop; }

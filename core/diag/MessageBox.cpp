@@ -23,13 +23,12 @@ void LogBox(const char* caption, const char* message)
 
 } // namespace
 
-void ShowMessageBox(const char* caption, const char* message)
+bool ShowMessageBox(const char* caption, const char* message)
 {
     caption = caption ? caption : "";
     message = message ? message : "";
     LogBox(caption, message);
-    if (!g_suppressed)
-        platform::ShowMessageBox(caption, message);
+    return !g_suppressed && platform::ShowMessageBox(caption, message);
 }
 
 void LogDrawnBox(const char* caption, const char* message)

@@ -5,7 +5,8 @@
 // box only while boxes are not suppressed (they are suppressed from the start).
 namespace kt::core {
 
-void ShowMessageBox(const char* caption, const char* message);
+// True when the box was shown and answered (not suppressed, not left unanswered).
+bool ShowMessageBox(const char* caption, const char* message);
 void ShowMessageBoxW(const char16_t* caption, const char16_t* message);
 void ShowMessage(const char* message);
 void ShowMessageW(const char16_t* message);

@@ -1,5 +1,7 @@
 #include "game/frontend/EditProfileWindow.h"
 
+#include "app/TellPlayer.h"
+#include "core/text/Utf.h"
 #include "game/frontend/FrontendWindow.h"
 #include "game/frontend/GenericDialog.h"
 #include "game/profiles/ProfileManager.h"
@@ -100,10 +102,15 @@ bool CEditProfileWindow::OnChar(char16_t character, int modifiers, int keyData, 
 
 bool CEditProfileWindow::OnKeyDown(int key, int modifiers, int keyData, bool pass)
 {
-    // Enter confirms the name as OK does, unless a message lies over the editor.
+    // Enter confirms the name as OK does, and Escape is Cancel, unless a message lies
+    // over the editor.
     if (key == gui::KeyEnter && !pass && !GetModalWindow()) {
         if (!m_Ok || m_Ok->GetState() != gui::CButtonWidget::StateDisabled)
             Accept();
+        return true;
+    }
+    if (key == gui::KeyEscape && !pass && !GetModalWindow()) {
+        Cancel();
         return true;
     }
     return CWindow::OnKeyDown(key, modifiers, keyData, pass);
@@ -143,7 +150,12 @@ void CEditProfileWindow::Accept()
         if (CProfileManager* profiles = CProfileManager::Instance()) {
             if (m_Mode == ModeNew)
                 profiles->SetCurrent(m_Profile);
-            profiles->Save();
+            // A new player must learn now, not at their first Play, that nothing of
+            // theirs is kept.
+            if (!profiles->Save() && m_Mode == ModeNew)
+                kt::core::TellPlayer("The player '" + core::WideToUtf8(std::u16string(m_Profile->Name.GetText())) +
+                                     "' is made, but nothing of theirs will be kept: the game cannot write into "
+                                     "the folder \"" + profiles->GetFolder() + "\".");
         }
     }
     RaiseOnParent(*this, "profiles_modified");

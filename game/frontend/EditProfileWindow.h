@@ -18,8 +18,9 @@ struct CProfile;
 // The name of a new or an existing player: at most ten characters, no spaces, "$" taken
 // as "S" (labels read "$id" as a string reference). A name another player has is
 // named under the field as it is typed (and as it is offered) and refused with a message;
-// Enter is OK. A new player exists from the moment the editor opens and stays only when
-// it is left through OK, which also makes it current.
+// Enter is OK, Escape Cancel. A new player exists from the moment the editor opens and
+// stays only when it is left through OK, which also makes it current (and says so at
+// once when the player cannot be kept).
 class CEditProfileWindow : public kt::gui::CWindow {
 public:
     enum EMode : int { ModeNew = 0, ModeEdit = 1 };
@@ -36,7 +37,7 @@ public:
     void OnEvent(const char* name, kt::gui::CWidget* sender) override;
     // Spaces are swallowed.
     bool OnChar(char16_t character, int modifiers, int keyData, bool pass) override;
-    // Enter is OK.
+    // Enter is OK, Escape Cancel.
     bool OnKeyDown(int key, int modifiers, int keyData, bool pass) override;
     void OnShow() override;
     // Leaving the game with the editor open is its Cancel: a new player not yet

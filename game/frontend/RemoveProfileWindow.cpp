@@ -49,14 +49,17 @@ void CRemoveProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
     if (!gui::IsEvent(name, "pressed"))
         return;
     if (IsSender(sender, "yes")) {
+        bool removed = false;
         if (CProfileManager* profiles = CProfileManager::Instance()) {
-            profiles->RemoveProfile(m_Profile);
+            removed = profiles->RemoveProfile(m_Profile);
             // The settings may name the removed player as the current one.
             profiles->Save();
         }
         m_Profile = nullptr;
         const boost::intrusive_ptr<CRemoveProfileWindow> self(this);
-        RaiseOnParent(*this, "profiles_modified");
+        // A player kept (its save cannot be removed) stays chosen in the list.
+        if (removed)
+            RaiseOnParent(*this, "profiles_modified");
         CloseWindow(*this);
     } else if (IsSender(sender, "no")) {
         CloseWindow(*this);

@@ -8,7 +8,8 @@ namespace game {
 struct CProfile;
 
 // "Delete this player?": Yes deletes the player with its files and raises
-// "profiles_modified" on the window below; No closes.
+// "profiles_modified" on the window below (a player that cannot be deleted leaves the
+// list as it was); No closes.
 class CRemoveProfileWindow : public kt::gui::CWindow {
 public:
     static boost::intrusive_ptr<CRemoveProfileWindow> Create(CProfile* profile);

@@ -45,6 +45,10 @@ std::unique_ptr<CProfileManager>& Singleton()
 const char* const kSaveSuffix = ".save";
 const char* const kBackupSuffix = ".save.bp";
 const char* const kDamagedSuffix = ".bad";
+// What the player was to be told about their player and may not have read: kept until
+// its box is answered.
+const char* const kUntoldSuffix = ".untold";
+constexpr size_t kMaxUntoldBytes = 4096;
 const char* const kDefaultName = "Player";
 
 // Why a file that is there cannot be read (empty when it can, or is not there at all):
@@ -296,6 +300,7 @@ void CProfileManager::Load()
     }
     PutInOrder();
     RestorePlayersOfSaves();
+    TellUntold();
 
     LoadSettings();
 }
@@ -392,6 +397,8 @@ void CProfileManager::RestorePlayersOfSaves()
         *slot = CProfile();
         slot->Name.Assign(FreeDefaultName().c_str());
         std::memcpy(slot->Uid, uid.c_str(), sizeof slot->Uid);
+        // The volumes are everyone's: a player made again must not reset them for all.
+        slot->Settings = FreshSettings();
         slot->Order = NextOrder();
         slot->Free = false;
         ++m_Count;
@@ -400,8 +407,48 @@ void CProfileManager::RestorePlayersOfSaves()
         kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
                                          "the save %s had no profile; its player is made again as \"%s\"",
                                          save.c_str(), name.c_str());
-        kt::core::TellPlayer("The saved game '" + save + "' had lost its player. It is kept, and its player is back as '" +
-                             name + "': choose another name in the player list if you like.");
+        KeepUntold(uid, "The saved game '" + save + "' had lost its player. It is kept, and its player is back as '" +
+                            name + "': choose another name in the player list if you like.");
+    }
+}
+
+// Beside the player's files until the box is answered: a game ended while the box shows
+// (or where none can show) tells it at the next start.
+void CProfileManager::KeepUntold(const std::string& uid, const std::string& message)
+{
+    std::string error;
+    if (m_Writable &&
+        kt::platform::WriteFileAtomically(PathOf(uid + kUntoldSuffix), message.data(), message.size(), error))
+        return;
+    if (m_Writable)
+        kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot keep a message for %s: %s", uid.c_str(),
+                                         error.c_str());
+    kt::core::TellPlayer(message);
+}
+
+void CProfileManager::TellUntold()
+{
+    for (const CProfile* profile : Listed()) {
+        const std::string path = PathOf(std::string(profile->Uid) + kUntoldSuffix);
+        std::error_code error;
+        if (!fs::is_regular_file(fs::symlink_status(path, error)))
+            continue;
+        kt::platform::FileView view;
+        std::string problem;
+        std::string message;
+        if (kt::platform::MapFileViewWithReason(path, view, problem) == kt::platform::MapOutcome::Mapped) {
+            message.assign(reinterpret_cast<const char*>(view.bytes), std::min(view.size, kMaxUntoldBytes));
+            kt::platform::UnmapFileView(view);
+        }
+        if (message.empty())
+            kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
+                                             "the kept message %s is empty or unreadable%s%s", path.c_str(),
+                                             problem.empty() ? "" : ": ", problem.c_str());
+        else if (!kt::core::TellPlayer(message))
+            continue;
+        if (!kt::platform::RemoveFileDurably(path, problem))
+            kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot remove %s: %s", path.c_str(),
+                                             problem.c_str());
     }
 }
 
@@ -427,16 +474,19 @@ std::u16string CProfileManager::FreeDefaultName() const
     }
 }
 
-void CProfileManager::Save()
+bool CProfileManager::Save()
 {
-    if (m_Count == 0 || !m_Writable)
-        return;
+    if (m_Count == 0)
+        return true;
+    if (!m_Writable)
+        return false;
+    bool written = true;
     for (const CProfile& slot : m_Slots) {
         if (slot.Free)
             continue;
         kt::core::CXmlWriter writer(true);
         slot.WriteXml(writer);
-        WriteChanged(PathOf(std::string(slot.Uid) + ".prf"), writer);
+        written = WriteChanged(PathOf(std::string(slot.Uid) + ".prf"), writer) && written;
     }
     kt::core::CXmlWriter writer(true);
     {
@@ -447,21 +497,23 @@ void CProfileManager::Save()
             element.WriteAttribute("current_profile_uid", m_Current->Uid);
         element.Close();
     }
-    WriteChanged(PathOf(kSettingsFile), writer);
+    return WriteChanged(PathOf(kSettingsFile), writer) && written;
 }
 
-void CProfileManager::WriteChanged(const std::string& path, const kt::core::CXmlWriter& writer)
+bool CProfileManager::WriteChanged(const std::string& path, const kt::core::CXmlWriter& writer)
 {
     std::string bytes;
     writer.GetBuffer(bytes);
     std::error_code missing;
     const auto written = m_Written.find(path);
     if (written != m_Written.end() && written->second == bytes && fs::is_regular_file(path, missing))
-        return;
-    if (writer.SaveToFile(kt::core::Utf8ToWide(path)))
+        return true;
+    if (writer.SaveToFile(kt::core::Utf8ToWide(path))) {
         m_Written[path] = std::move(bytes);
-    else
-        m_Written.erase(path);
+        return true;
+    }
+    m_Written.erase(path);
+    return false;
 }
 
 // In use by a loaded profile, or by files left in the folder (of a profile that could
@@ -484,12 +536,16 @@ CProfile* CProfileManager::FreeSlot()
     return nullptr;
 }
 
-CProfileSettings CProfileManager::FreshSettings() const
+CProfileSettings CProfileManager::FreshSettings()
 {
     CProfileSettings settings;
-    if (m_Current) {
-        settings.SoundVolume = m_Current->Settings.SoundVolume;
-        settings.MusicVolume = m_Current->Settings.MusicVolume;
+    // Without a current player (while the players load) the volumes in use are those
+    // every player holds: the first listed one's.
+    const std::vector<CProfile*> listed = Listed();
+    const CProfile* held = m_Current ? m_Current : (listed.empty() ? nullptr : listed.front());
+    if (held) {
+        settings.SoundVolume = held->Settings.SoundVolume;
+        settings.MusicVolume = held->Settings.MusicVolume;
     }
     return settings;
 }
@@ -506,7 +562,7 @@ CProfile* CProfileManager::AddProfile(const CProfile& profile)
     do {
         uid = GenerateUid();
     } while (IsUidTaken(uid) || fs::exists(PathOf(uid + ".prf"), error) || fs::exists(PathOf(uid + ".save"), error) ||
-             fs::exists(PathOf(uid + ".save.bp"), error));
+             fs::exists(PathOf(uid + ".save.bp"), error) || fs::exists(PathOf(uid + kUntoldSuffix), error));
     CProfile fresh;
     fresh.Name = profile.Name;
     std::memcpy(fresh.Uid, uid.c_str(), sizeof fresh.Uid);
@@ -542,6 +598,7 @@ bool CProfileManager::RemoveProfile(CProfile* profile)
     }
     std::error_code error;
     fs::remove(PathOf(uid + ".prf"), error);
+    fs::remove(PathOf(uid + kUntoldSuffix), error);
     *profile = CProfile();
     --m_Count;
     if (m_Current == profile)

@@ -68,16 +68,18 @@ public:
 
     // Every "<uid>.prf" of the folder into a free slot (one pass; the uid is the file's
     // name; a file that cannot be loaded is moved aside as "<name>.bad" and the player
-    // told), a player made again for each save left without one, all in the order they
+    // told), a player made again for each save left without one (with the volumes the
+    // others hold; told at every start until the box is answered), all in the order they
     // were made (files without one after them, by uid), then "settings.xml",
     // which applies the screen mode and names the current profile (a damaged one is
     // moved aside as "settings.xml.bad", what it still says kept).
     void Load();
-    // Every profile, then "settings.xml"; nothing without profiles.
-    void Save();
+    // Every profile, then "settings.xml"; nothing without profiles. False when a file
+    // could not be written (or the folder cannot be).
+    bool Save();
 
     // A free slot with the profile's name, a uid no other player uses, and fresh
-    // options (the current volumes); null when all ten are in use.
+    // options (the volumes in use); null when all ten are in use.
     CProfile* AddProfile(const CProfile& profile);
     // Deletes the profile's files; when it was current, the first remaining one is. A
     // save that cannot be deleted keeps its player (the player is told why): false.
@@ -125,6 +127,11 @@ private:
     std::string PathOf(const std::string& fileName) const;
     void LoadSettings();
     void RestorePlayersOfSaves();
+    // Keeps the message about the player in "<uid>.untold" for TellUntold (told at once
+    // where it cannot be kept).
+    void KeepUntold(const std::string& uid, const std::string& message);
+    // Each player's kept message in a box, removed once the box is answered.
+    void TellUntold();
     std::u16string FreeDefaultName() const;
     bool IsUidTaken(const std::string& uid) const;
     CProfile* FreeSlot();
@@ -133,10 +140,10 @@ private:
     // Numbers the players from 1 in the order they are listed.
     void PutInOrder();
     uint32_t NextOrder() const;
-    CProfileSettings FreshSettings() const;
+    CProfileSettings FreshSettings();
     // Writes the file unless this manager last wrote it with these very bytes and it is
     // still there: every save writes the players' files, most often unchanged.
-    void WriteChanged(const std::string& path, const kt::core::CXmlWriter& writer);
+    bool WriteChanged(const std::string& path, const kt::core::CXmlWriter& writer);
 
     std::string m_Folder;
     std::map<std::string, std::string> m_Written; // path -> the bytes last written there

@@ -47,10 +47,12 @@ bool ShowMessageBoxOnScreen(const std::string& caption, const std::string& messa
     return !Unattended() && HasDisplay() && RunMessageBox(caption, message, BoxButtons::Ok) == BoxOutcome::Ok;
 }
 
-void ShowMessageBox(const std::string& caption, const std::string& message)
+bool ShowMessageBox(const std::string& caption, const std::string& message)
 {
-    if (!ShowMessageBoxOnScreen(caption, message))
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+    if (ShowMessageBoxOnScreen(caption, message))
+        return true;
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), message.c_str());
+    return false;
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler)

@@ -9,7 +9,8 @@ namespace kt::platform {
 
 using MessageBoxHandler = std::function<void(const std::string& caption, const std::string& message)>;
 
-void ShowMessageBox(const std::string& caption, const std::string& message);
+// True when the box was shown and answered.
+bool ShowMessageBox(const std::string& caption, const std::string& message);
 // The same, but only on the screen: false, with nothing printed, where there is no display.
 bool ShowMessageBoxOnScreen(const std::string& caption, const std::string& message);
 

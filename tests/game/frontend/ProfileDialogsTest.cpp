@@ -189,6 +189,93 @@ TEST_F(ProfileDialogsTest, TheEditorSaysWhyAndTakesEnter)
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Anne"}));
 }
 
+// Escape is the editor's Cancel: a new player is not kept, a renamed one keeps its name.
+TEST_F(ProfileDialogsTest, EscapeCancelsTheNameEditor)
+{
+    for (const bool renaming : {false, true}) {
+        SCOPED_TRACE(renaming ? "rename" : "new");
+        while (Profiles().GetCount() > 0)
+            Profiles().RemoveProfile(Profiles().GetProfile(0));
+        AddPlayer(u"Ann");
+        const auto list = OpenList();
+        Click(Widget(*list, renaming ? "rename" : "new"));
+        auto* editor = dynamic_cast<CEditProfileWindow*>(list->GetModalWindow().get());
+        ASSERT_NE(editor, nullptr);
+        Type(u"Cy");
+        App->GetDesktop().OnKeyDown(gui::KeyEscape, 0, 0);
+        Step();
+        EXPECT_FALSE(list->GetModalWindow());
+        EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
+        EXPECT_EQ(Lines(*list), std::vector<std::string>{"Ann"});
+        Root->CloseModal();
+        Step();
+    }
+}
+
+// A new player whose file cannot be written learns it from the editor's OK, not at the
+// first Play: a saves folder that never could be written, and one gone since the start.
+TEST_F(ProfileDialogsTest, ANewPlayerThatCannotBeKeptIsToldAtOnce)
+{
+    enum class Saves { Writable, NeverWritable, GoneSinceTheStart };
+    for (const Saves folder : {Saves::Writable, Saves::NeverWritable, Saves::GoneSinceTheStart}) {
+        SCOPED_TRACE(static_cast<int>(folder));
+        CProfileManager::Destroy();
+        std::error_code ignored;
+        fs::remove_all(SavesFolder(), ignored);
+        fs::remove_all(Folder->Path() + "/afile", ignored);
+        test::WriteDiskFile(Folder->Path() + "/afile", "a file, not a folder");
+        const std::string saves =
+            folder == Saves::NeverWritable ? Folder->Path() + "/afile/saves" : SavesFolder();
+        CProfileManager::Create(saves)->Load();
+        AddPlayer(u"Ann");
+        Profiles().Save();
+        if (folder == Saves::GoneSinceTheStart) {
+            fs::remove_all(saves);
+            test::WriteDiskFile(saves, "a file, not a folder");
+        }
+        const auto list = OpenList();
+        Click(Widget(*list, "new"));
+        auto* editor = dynamic_cast<CEditProfileWindow*>(list->GetModalWindow().get());
+        ASSERT_NE(editor, nullptr);
+        Type(u"Cy");
+        core::testing::CLogCapture log;
+        Click(Widget(*editor, "ok"));
+        Step();
+        EXPECT_FALSE(list->GetModalWindow());
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Cy"}));
+        EXPECT_EQ(log.Count("message: The player 'Cy' is made, but nothing of theirs will be kept: the game cannot "
+                            "write into the folder \"" + saves + "\"."),
+                  folder == Saves::Writable ? 0u : 1u)
+            << log.Contents();
+        Root->CloseModal();
+        Step();
+        fs::remove_all(saves, ignored);
+    }
+}
+
+// A player whose save cannot be deleted stays, and stays chosen in the list (the box
+// says why).
+TEST_F(ProfileDialogsTest, ARefusedDeleteKeepsThePlayerChosen)
+{
+    AddPlayer(u"Ann");
+    CProfile* bob = AddPlayer(u"Bob");
+    Profiles().Save();
+    test::WriteDiskFile(FileOf(bob, ".save") + "/inside", "x");
+    const auto list = OpenList();
+    list->GetList()->SetSelected(1, true);
+    Click(Widget(*list, "delete"));
+    auto* question = dynamic_cast<CRemoveProfileWindow*>(list->GetModalWindow().get());
+    ASSERT_NE(question, nullptr);
+    core::testing::CLogCapture log;
+    Click(Widget(*question, "yes"));
+    Step();
+    EXPECT_EQ(log.Count("message: The player 'Bob' is not removed"), 1u) << log.Contents();
+    EXPECT_FALSE(list->GetModalWindow());
+    EXPECT_EQ(Lines(*list), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_EQ(list->GetList()->GetSelected(), 1);
+    EXPECT_FALSE(IsDisabled(*list, "delete"));
+}
+
 TEST_F(ProfileDialogsTest, TheDeleteQuestionNamesThePlayer)
 {
     AddPlayer(u"Ann");

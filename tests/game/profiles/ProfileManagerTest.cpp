@@ -1,4 +1,6 @@
 #include "tests/core/fs/FsFixtures.h"
+#include "tests/game/ShownBoxes.h"
+#include "tests/game/profiles/PlayersAtStart.h"
 
 #include "core/text/Utf.h"
 #include "game/profiles/ProfileManager.h"
@@ -499,6 +501,114 @@ TEST_F(ProfileManagerTest, ASaveWithoutItsProfileGetsItsPlayerBack)
     for (const char* suffix : {".save", ".save.bp"})
         EXPECT_EQ(ReadDiskFile(m_Saves / (orphan + suffix)), "progress") << suffix;
     EXPECT_EQ(ReadDiskFile(m_Saves / "notauid.save"), "other");
+}
+
+// The volumes are everyone's: players whose files are cut short beside their saves are
+// made again with the volumes the others hold, and the start takes them from nobody;
+// a player added while none is current gets them too.
+TEST_F(ProfileManagerTest, APlayerMadeAgainTakesNobodysVolumes)
+{
+    struct Case {
+        const char* What;
+        std::vector<int> Cut; // listed rows whose ".prf" is cut in half
+        int Current;
+    };
+    const Case cases[] = {
+        {"the current player, listed first", {0}, 0},
+        {"the current player, listed third", {2}, 2},
+        {"the current player and another", {1, 3}, 3},
+    };
+    kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.What);
+        const std::string folder = (m_Folder / ("case" + std::to_string(i))).string();
+        CProfileManager* profiles = &test::StartPlayers(folder);
+        for (const char16_t* name : {u"Ann", u"Bo", u"Cy"}) {
+            CProfile player;
+            player.Name.Assign(name);
+            ASSERT_NE(profiles->AddProfile(player), nullptr);
+        }
+        profiles->SetCurrent(profiles->GetProfile(c.Current));
+        profiles->SetMusicVolume(12);
+        profiles->SetSoundVolume(100);
+        profiles->Save();
+        std::vector<std::string> uids;
+        for (int row = 0; row < profiles->GetCount(); ++row)
+            uids.push_back(profiles->GetProfile(row)->Uid);
+        for (const int row : c.Cut) {
+            const fs::path prf = fs::path(folder) / (uids[static_cast<size_t>(row)] + ".prf");
+            const std::string whole = ReadDiskFile(prf);
+            WriteDiskFile(prf, whole.substr(0, whole.size() / 2));
+            WriteDiskFile(fs::path(folder) / (uids[static_cast<size_t>(row)] + ".save"), "progress");
+        }
+        audio.SetGroupVolume("music", 70);
+        audio.SetGroupVolume("sound", 70);
+
+        profiles = &test::StartPlayers(folder);
+        ASSERT_EQ(profiles->GetCount(), 4);
+        ASSERT_NE(profiles->GetCurrent(), nullptr);
+        EXPECT_EQ(std::string(profiles->GetCurrent()->Uid), uids[static_cast<size_t>(c.Current)]);
+        EXPECT_EQ(audio.GetGroupVolume("music"), 12.0f);
+        EXPECT_EQ(audio.GetGroupVolume("sound"), 100.0f);
+        for (const std::string& uid : uids) {
+            const std::string file = ReadDiskFile(fs::path(folder) / (uid + ".prf"));
+            EXPECT_NE(file.find("sound_vol=\"100\" music_vol=\"12\""), std::string::npos) << file;
+        }
+        // Nobody current (the settings lost): a new player takes the volumes held.
+        fs::remove(fs::path(folder) / "settings.xml");
+        CProfileManager::Destroy();
+        profiles = CProfileManager::Create(folder);
+        profiles->Load();
+        ASSERT_EQ(profiles->GetCurrent(), nullptr);
+        CProfile dee;
+        dee.Name.Assign(u"Dee");
+        const CProfile* added = profiles->AddProfile(dee);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->Settings.MusicVolume, 12);
+        EXPECT_EQ(added->Settings.SoundVolume, 100);
+        CProfileManager::Destroy();
+    }
+}
+
+// The box about a player made again is kept beside the player's files until it is
+// answered: a game ended while it showed, or where none could show, says it at the next
+// start, and once answered it is said no more.
+TEST_F(ProfileManagerTest, APlayerMadeAgainIsToldUntilTheBoxIsAnswered)
+{
+    const std::string folder = m_Saves.string();
+    CProfileManager* profiles = &test::StartPlayers(folder);
+    const std::string uid = profiles->GetCurrent()->Uid;
+    const fs::path prf = m_Saves / (uid + ".prf");
+    const fs::path untold = m_Saves / (uid + ".untold");
+    const std::string save = (m_Saves / (uid + ".save")).string();
+    WriteDiskFile(save, "progress");
+    WriteDiskFile(prf, ReadDiskFile(prf).substr(0, 20));
+    const std::string told = "message: The saved game '" + save +
+                             "' had lost its player. It is kept, and its player is back as 'Player'";
+    // Boxes off, as when the game ends while one shows: said, and kept for the next start.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        CLogCapture log;
+        profiles = &test::StartPlayers(folder);
+        EXPECT_EQ(log.Count(told), 1u) << log.Contents();
+        EXPECT_TRUE(fs::is_regular_file(untold));
+        EXPECT_EQ(ModeOf(untold), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(profiles->GetCount(), 1);
+    }
+    {
+        test::CShownBoxes shown;
+        profiles = &test::StartPlayers(folder);
+        EXPECT_EQ(shown.Naming(told.substr(std::string("message: ").size())).size(), 1u)
+            << ::testing::PrintToString(shown.Shown);
+    }
+    EXPECT_FALSE(fs::exists(untold));
+    {
+        CLogCapture log;
+        test::StartPlayers(folder);
+        EXPECT_EQ(log.Count("had lost its player"), 0u) << log.Contents();
+    }
+    CProfileManager::Destroy();
 }
 
 // A damaged "settings.xml" is kept aside and said; what it still names is kept.

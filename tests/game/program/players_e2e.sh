@@ -54,8 +54,9 @@ game_lines | grep -qx "loaded the save $saves/$uid.save: level level_02, scene g
 
 # Robin's profile cut in half beside the level-two save. The first start keeps the
 # profile aside, says so, and makes the player again (with no difficulty chosen, and a
-# name the first start's player does not have); the second start's Play asks for the
-# difficulty, and its OK continues the save in the garden.
+# name the first start's player does not have); the second start tells it again (nobody
+# answered the first box), its Play asks for the difficulty, and its OK continues the
+# save in the garden.
 cp -a "$tmp/killed.data" "$tmp/cut.data"
 cut_profile="$tmp/cut.data/Demo Studio/Adventure Demo/saves/$uid.prf"
 truncate -s $(($(stat -c %s "$cut_profile") / 2)) "$cut_profile"
@@ -67,6 +68,12 @@ grep -q 'difficulty="0"' "$saves/$uid.prf" || fail "the player made again chose 
 [ "$(saved_level)" = level_02 ] || fail "the first start did not keep the level-two save: $(ls "$saves")"
 into_play choose 2000 "$tmp/look.txt" | replay_file chose
 run chose "$tmp/chose.replay" remade
+# Nobody answered that box (a replay's boxes go to standard error, as when the game ends
+# while the box shows): the next start says it again, as it was said (the folder then
+# was the copy's source).
+grep -aqF "/saves/$uid.save' had lost its player. It is kept, and its player is back as 'Player2'" "$log" ||
+  fail "the untold message about the player made again was not told at the next start: $(grep -a 'message: ' "$log")"
+[ -s "$saves/$uid.untold" ] || fail "the message not yet answered was not kept: $(ls "$saves")"
 game_lines | grep -qx "loaded the save $saves/$uid.save: level level_02, scene garden" ||
   fail "the save of the player made again was not continued: $(game_lines)"
 grep -q 'difficulty="1"' "$saves/$uid.prf" || fail "the difficulty chosen was not kept: $(cat "$saves/$uid.prf")"
