@@ -35,8 +35,24 @@ bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y);
 // program then moves the keyboard's focus.
 bool RunsWithoutWindowManager(SDL_Window* window);
 
+// Gives the window the keyboard's focus when it shows on an X display where no window
+// manager runs and no window holds the focus: nothing else would hand it over, and a
+// manager that ended leaves it so. True when the focus was asked for.
+bool TakeFreeFocus(SDL_Window* window);
+
 // Waits until the server has handled every request so far: the events it made before
 // then are on their way in. False where the server is not asked.
 bool SyncWithServer(SDL_Window* window);
+
+// Another program may destroy the window (closing it from outside); every request on it
+// then fails, and a failure would end the program. Once watched, such failures are taken
+// as the news that the window is gone. Returns what ends the watch (0: nothing watched).
+unsigned long WatchWindowLoss(SDL_Window* window);
+// Whether a request on the watched window failed because it is gone.
+bool IsWindowLost(SDL_Window* window);
+// Before SDL destroys a window that is gone: SDL is told it is no longer shown.
+void PrepareLostWindowEnd(SDL_Window* window);
+// After SDL destroyed the window.
+void UnwatchWindowLoss(unsigned long watch);
 
 } // namespace kt::platform

@@ -42,23 +42,8 @@ pids+=("$game")
 title="Adventure Demo"
 wait_for 'xwininfo -name "$title" 2>/dev/null | grep -q IsViewable' "$limit" || fail "no window: $(cat "$tmp/out")"
 
-# Screen points of the game's 1024 x 768 logical screen, in the window where it stands.
-window_origin() {
-  xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
-}
-on_screen() { # logical x, y
-  local origin_x origin_y
-  read -r origin_x origin_y < <(window_origin)
-  echo $((origin_x + $1)) $((origin_y + $2))
-}
-game_pixel() { # logical x, y
-  # shellcheck disable=SC2046
-  python3 "$screen" pixel $(on_screen "$1" "$2")
-}
-game_input() { # click|down|up, logical x, y
-  # shellcheck disable=SC2046
-  python3 "$screen" "$1" $(on_screen "$2" "$3")
-}
+# shellcheck source=../../support/game_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
 # The box's window: "x y width height" while it shows, nothing otherwise.
 box_place() {
   xwininfo -name Error 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
