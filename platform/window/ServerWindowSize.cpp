@@ -239,6 +239,45 @@ bool ReadServerPointer(SDL_Window* window, int& x, int& y)
     return true;
 }
 
+bool ReportButtonsLetGo(SDL_Window* window)
+{
+    XEvent event{};
+    if (!QueryPointer(window, event))
+        return false;
+    const XMotionEvent where = event.xmotion;
+    const uint32_t held = SDL_GetMouseState(nullptr, nullptr);
+    const struct {
+        uint32_t sdl;
+        unsigned x11Button;
+        unsigned x11Mask;
+    } buttons[] = {{SDL_BUTTON_LMASK, Button1, Button1Mask},
+                   {SDL_BUTTON_MMASK, Button2, Button2Mask},
+                   {SDL_BUTTON_RMASK, Button3, Button3Mask}};
+    bool told = false;
+    for (const auto& button : buttons) {
+        if (!(held & button.sdl) || (where.state & button.x11Mask))
+            continue;
+        XEvent release{};
+        XButtonEvent& up = release.xbutton;
+        up.type = ButtonRelease;
+        up.display = where.display;
+        up.window = where.window;
+        up.root = where.root;
+        up.time = CurrentTime;
+        up.x = where.x;
+        up.y = where.y;
+        up.x_root = where.x_root;
+        up.y_root = where.y_root;
+        up.state = where.state | button.x11Mask;
+        up.button = button.x11Button;
+        up.same_screen = True;
+        told = XSendEvent(where.display, where.window, False, ButtonReleaseMask, &release) != 0 || told;
+    }
+    if (told)
+        XSync(where.display, False);
+    return told;
+}
+
 bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y)
 {
     Display* display = nullptr;
@@ -285,6 +324,11 @@ bool ReadServerWindowOrigin(SDL_Window*, int&, int&)
 }
 
 bool ReportServerPointer(SDL_Window*, int&, int&)
+{
+    return false;
+}
+
+bool ReportButtonsLetGo(SDL_Window*)
 {
     return false;
 }

@@ -26,6 +26,12 @@ bool ReadServerPointer(SDL_Window* window, int& x, int& y);
 // server made before it.
 bool ReportServerPointer(SDL_Window* window, int& x, int& y);
 
+// Buttons SDL takes for held that the server has up, let go over another program's
+// window, are told to SDL let go as the server would tell it: SDL passes over a press of
+// a button it takes for held. The releases come in behind every event the server made
+// before them. False where none was told or the server is not asked.
+bool ReportButtonsLetGo(SDL_Window* window);
+
 // The client area's origin on the screen as the server has it now. SDL reports a place
 // it asked for at once, before a window manager carries the request out, and tells of
 // no move the manager makes to that same place later. False where the server is not asked.

@@ -24,7 +24,7 @@ e2e_own_display
 if [ "$window_manager" = openbox ]; then e2e_openbox; fi
 screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
 # Every run may take long on a loaded machine; only a hang should reach the limit.
-limit=300
+limit=${KT_E2E_LIMIT:-300}
 
 # A window, as the players' settings ask.
 export XDG_DATA_HOME="$tmp/data"
@@ -96,6 +96,17 @@ alive
 # No click made while the box waited is played: the next click is the game's first.
 more_games "after the box"
 [ "$(game_pixel 262 180)" = "$menu_colour" ] || fail "a click made while the box waited opened Options"
+
+# The press on the link held until the box shows, and let go over the box: the game never
+# hears of the release, and the first click after the box is answered is still the game's.
+game_input down 416 334
+wait_for box_shown "$limit" || fail "no box for the held press: $(cat "$tmp/out")"
+read -r box_x box_y _ < <(box_place)
+python3 "$screen" up $((box_x + 4)) $((box_y + 4))
+answer_box
+wait_for '! box_shown' "$limit" || fail "the box raised during a held press took no click on its button"
+alive
+more_games "after the box raised during a press let go over it"
 
 # An opener that starts and fails while the button that opened it is still held (a drag):
 # its box comes on a later frame, with the button down.
