@@ -30,7 +30,9 @@ protected:
     {
         if (!display)
             return;
-        XDeleteProperty(display, DefaultRootWindow(display), check);
+        // Only the case's own naming goes; a manager's is left alone.
+        if (check != None)
+            XDeleteProperty(display, DefaultRootWindow(display), check);
         XCloseDisplay(display);
     }
 
