@@ -135,12 +135,23 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
     // SDL, which counted on it, reports no resize then: the window's real size is watched.
     CRect client;
     GetClientRect(client);
+    // Asking for its size fails once another program destroyed the window: that ends
+    // the game as a close does.
+    if (m_MainWindow && m_MainWindow->IsLost() && !m_LossTold) {
+        m_LossTold = true;
+        CLog::Instance().Print("app", LogWarning, "the main window was destroyed from outside; closing");
+        PostWindowMessage(WM_CLOSE, 0, 0);
+    }
     if (client.Width > 0 && client.Height > 0 && client != m_SeenClient) {
         if (m_SeenClient.Width > 0)
             PostWindowMessage(WM_SIZE, SIZE_RESTORED, MakeLParam(client.Width, client.Height));
         m_SeenClient = client;
     }
     CentreOnceFramed();
+    // A window manager that ends takes the focus along; where none runs any more, the
+    // window takes it back, or the game would stay inactive for good.
+    if (m_MainWindow)
+        TakeFocusLeftFree(*m_MainWindow);
     // Nor of the window moving under a pointer that stays: the pointer's place in the
     // window changed, and the next click must carry the new one.
     CPoint origin;

@@ -109,6 +109,8 @@ private:
     CRect m_SeenClient;
     // Its origin on the screen as last seen.
     CPoint m_SeenOrigin;
+    // The close for a window destroyed from outside was posted.
+    bool m_LossTold = false;
 };
 
 } // namespace kt::core

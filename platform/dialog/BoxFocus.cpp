@@ -4,7 +4,9 @@
 
 #include <X11/Xutil.h>
 
-#include <thread>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kt::platform {
 namespace {
@@ -26,7 +28,7 @@ int IgnoreErrors(Display*, XErrorEvent*)
 }
 
 // Waits for the box's window among the new windows of the root and focuses it.
-void FocusWhenMapped(Display* display, std::string title)
+void FocusWhenMapped(Display* display, const std::string& title)
 {
     XSetErrorHandler(&IgnoreErrors);
     for (;;) {
@@ -41,22 +43,44 @@ void FocusWhenMapped(Display* display, std::string title)
     XCloseDisplay(display);
 }
 
+// The watching process: tells through ready (by closing it) once the root is watched, or
+// once there is nothing to watch for.
+[[noreturn]] void Watch(const std::string& title, int ready)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display || HasWindowManager(display))
+        ::_exit(0);
+    // Told of every window mapped on the root from now on, the box's among them.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    ::close(ready);
+    FocusWhenMapped(display, title);
+    ::_exit(0);
+}
+
 } // namespace
 
 void TakeFocusWhenShown(const std::string& title)
 {
-    XInitThreads();
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
+    // A process of its own, not a thread: the toolkit forks the process that draws the
+    // box next, and a fork while another thread holds one of Xlib's locks would leave
+    // that process waiting on it for ever. This one starts while the box process has no
+    // other thread and has touched no display yet, and it ends with the box process.
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0)
         return;
-    if (HasWindowManager(display)) {
-        XCloseDisplay(display);
-        return;
+    const pid_t watcher = ::fork();
+    if (watcher == 0) {
+        ::close(ready[0]);
+        Watch(title, ready[1]);
     }
-    // Told of every window mapped on the root from now on, the box's among them.
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
-    std::thread(&FocusWhenMapped, display, title).detach();
+    ::close(ready[1]);
+    if (watcher > 0) {
+        char byte = 0;
+        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(ready[0]);
 }
 
 } // namespace kt::platform

@@ -76,6 +76,10 @@ CBoxInputPause::~CBoxInputPause()
     // Every event the server made while the box waited is in SDL's queue after this.
     SyncWithServer(window);
     SDL_PumpEvents();
+    // A button held when the box came and let go over the box: the window never heard
+    // of the release, and SDL would pass over the next press as one it has already.
+    if (ReportButtonsLetGo(window))
+        SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     // The pointer is where the player left it answering the box, and the buttons are
     // as they are now.

@@ -26,6 +26,12 @@ bool ReadServerPointer(SDL_Window* window, int& x, int& y);
 // server made before it.
 bool ReportServerPointer(SDL_Window* window, int& x, int& y);
 
+// Buttons SDL takes for held that the server has up, let go over another program's
+// window, are told to SDL let go as the server would tell it: SDL passes over a press of
+// a button it takes for held. The releases come in behind every event the server made
+// before them. False where none was told or the server is not asked.
+bool ReportButtonsLetGo(SDL_Window* window);
+
 // The client area's origin on the screen as the server has it now. SDL reports a place
 // it asked for at once, before a window manager carries the request out, and tells of
 // no move the manager makes to that same place later. False where the server is not asked.
@@ -35,8 +41,24 @@ bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y);
 // program then moves the keyboard's focus.
 bool RunsWithoutWindowManager(SDL_Window* window);
 
+// Gives the window the keyboard's focus when it shows on an X display where no window
+// manager runs and no window holds the focus: nothing else would hand it over, and a
+// manager that ended leaves it so. True when the focus was asked for.
+bool TakeFreeFocus(SDL_Window* window);
+
 // Waits until the server has handled every request so far: the events it made before
 // then are on their way in. False where the server is not asked.
 bool SyncWithServer(SDL_Window* window);
+
+// Another program may destroy the window (closing it from outside); every request on it
+// then fails, and a failure would end the program. Once watched, such failures are taken
+// as the news that the window is gone. Returns what ends the watch (0: nothing watched).
+unsigned long WatchWindowLoss(SDL_Window* window);
+// Whether a request on the watched window failed because it is gone.
+bool IsWindowLost(SDL_Window* window);
+// Before SDL destroys a window that is gone: SDL is told it is no longer shown.
+void PrepareLostWindowEnd(SDL_Window* window);
+// After SDL destroyed the window.
+void UnwatchWindowLoss(unsigned long watch);
 
 } // namespace kt::platform

@@ -68,6 +68,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         Destroy();
         return false;
     }
+    m_LossWatch = WatchWindowLoss(m_Window);
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context) {
         error = std::string("OpenGL 3.3 context: ") + SDL_GetError();
@@ -83,6 +84,8 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
 
 void CWindow::Destroy()
 {
+    if (m_Window)
+        PrepareLostWindowEnd(m_Window);
     if (m_Context) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
         m_Context = nullptr;
@@ -90,6 +93,10 @@ void CWindow::Destroy()
     if (m_Window) {
         SDL_DestroyWindow(m_Window);
         m_Window = nullptr;
+    }
+    if (m_LossWatch) {
+        UnwatchWindowLoss(m_LossWatch);
+        m_LossWatch = 0;
     }
     if (m_VideoStarted) {
         StopVideo();
@@ -108,6 +115,11 @@ bool CWindow::SetFullscreen(bool fullscreen)
     if (fullscreen)
         CoverDisplayWithoutManager(m_Window);
     return true;
+}
+
+bool CWindow::IsLost() const
+{
+    return m_Window && IsWindowLost(m_Window);
 }
 
 bool CWindow::IsFullscreen() const

@@ -20,6 +20,9 @@ public:
     bool Create(const std::string& title, int width, int height, bool fullscreen, std::string& error);
     void Destroy();
     bool IsOpen() const { return m_Window != nullptr; }
+    // Another program destroyed the window: a request on it failed since. It stays open
+    // here until Destroy, which then ends it quietly.
+    bool IsLost() const;
 
     bool SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
@@ -41,6 +44,7 @@ private:
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr; // SDL_GLContext
     bool m_VideoStarted = false;
+    unsigned long m_LossWatch = 0;
 };
 
 } // namespace kt::platform

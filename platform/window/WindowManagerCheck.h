@@ -4,7 +4,9 @@
 namespace kt::platform {
 
 // Whether a window manager runs on the X display: a running one names its check window
-// on the root window (the desktop's own convention for "a window manager is here").
+// on the root window, and the check window names itself (the desktop's own convention
+// for "a window manager is here"). Called on the one thread that uses the display: it
+// sets the process's X error handler for a moment.
 bool HasWindowManager(Display* display);
 
 } // namespace kt::platform

@@ -110,6 +110,13 @@ void RestoreWindow(CWindow& window)
         SDL_RestoreWindow(sdl);
 }
 
+void TakeFocusLeftFree(CWindow& window)
+{
+    SDL_Window* sdl = window.GetSdlWindow();
+    if (sdl && SDL_GetKeyboardFocus() != sdl)
+        TakeFreeFocus(sdl);
+}
+
 bool IsWindowMinimized(const CWindow& window)
 {
     SDL_Window* sdl = window.GetSdlWindow();

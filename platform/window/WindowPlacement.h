@@ -41,6 +41,9 @@ void SetResizable(CWindow& window, bool resizable);
 void RaiseWindow(CWindow& window);
 void RestoreWindow(CWindow& window);
 bool IsWindowMinimized(const CWindow& window);
+// Where the window lacks the keyboard's focus, shows, and no window manager or other
+// window holds the focus, asks for it: without a manager nobody else hands it over.
+void TakeFocusLeftFree(CWindow& window);
 
 // Keeps the pointer inside a rectangle of the client area while the window has the
 // focus; null lets it go anywhere.

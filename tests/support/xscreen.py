@@ -4,13 +4,19 @@
   xscreen.py click X Y          moves the pointer to X, Y of the screen and clicks the left button
   xscreen.py down X Y           moves the pointer there and presses the left button, holding it
   xscreen.py up X Y             moves the pointer there and lets the left button go
-  xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape)
+  xscreen.py move X Y           moves the pointer there
+  xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape),
+                                or of keys joined by "+" (Alt_L+Return), let go in reverse order
+  xscreen.py destroy WINDOW     destroys the window of that id (as a program closing it from
+                                outside does), as "xwininfo" prints it
   xscreen.py button X Y W H     prints "X Y", the middle of the button of the message box whose
                                 window covers W x H from X, Y of the screen (its one button, or
                                 the leftmost); exit status 1 when none shows there
   xscreen.py pixel X Y          prints the colour there as "R G B"
   xscreen.py shows X Y FILE     exit status 0 when the screen from X, Y holds the 24-bit BMP
                                 picture FILE pixel for pixel, else 1 and the first difference
+  xscreen.py holds X Y W H RGB  exit status 0 when some pixel of the W x H area from X, Y has the
+                                colour "R G B", else 1
 
 Through the display's XTest extension, so that programs get the clicks as from a mouse.
 """
@@ -83,7 +89,8 @@ def box_button(display, x, y, width, height):
 
 
 def main():
-    commands = {"click": 4, "down": 4, "up": 4, "pixel": 4, "shows": 5, "key": 3, "button": 6}
+    commands = {"click": 4, "down": 4, "up": 4, "move": 4, "pixel": 4, "shows": 5, "key": 3, "button": 6,
+                "destroy": 3, "holds": 7}
     if len(sys.argv) < 2 or commands.get(sys.argv[1]) != len(sys.argv):
         sys.exit(__doc__)
     display = x11.XOpenDisplay(None)
@@ -95,20 +102,30 @@ def main():
         x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
         x11.XKeysymToKeycode.restype = ctypes.c_ubyte
         x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(sys.argv[2].encode()))
-        if not code:
-            sys.exit("xscreen: no key named %s" % sys.argv[2])
-        xtest.XTestFakeKeyEvent(display, code, 1, 0)
-        xtest.XTestFakeKeyEvent(display, code, 0, 0)
+        codes = []
+        for name in sys.argv[2].split("+"):
+            code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+            if not code:
+                sys.exit("xscreen: no key named %s" % name)
+            codes.append(code)
+        for code in codes:
+            xtest.XTestFakeKeyEvent(display, code, 1, 0)
+        for code in reversed(codes):
+            xtest.XTestFakeKeyEvent(display, code, 0, 0)
+        x11.XSync(display, 0)
+        return 0
+    if sys.argv[1] == "destroy":
+        x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XDestroyWindow(display, int(sys.argv[2], 0))
         x11.XSync(display, 0)
         return 0
     x, y = int(sys.argv[2]), int(sys.argv[3])
-    if sys.argv[1] in ("click", "down", "up"):
+    if sys.argv[1] in ("click", "down", "up", "move"):
         xtest = xtest_library()
         xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
-        if sys.argv[1] != "up":
+        if sys.argv[1] in ("click", "down"):
             xtest.XTestFakeButtonEvent(display, 1, 1, 0)
-        if sys.argv[1] != "down":
+        if sys.argv[1] in ("click", "up"):
             xtest.XTestFakeButtonEvent(display, 1, 0, 0)
         x11.XSync(display, 0)
     elif sys.argv[1] == "button":
@@ -116,6 +133,11 @@ def main():
         if not middle:
             return 1
         print(*middle)
+    elif sys.argv[1] == "holds":
+        wanted = tuple(int(part) for part in sys.argv[6].split())
+        colour = wanted[0] << 16 | wanted[1] << 8 | wanted[2]
+        rows = screen_rows(display, x, y, int(sys.argv[4]), int(sys.argv[5]))
+        return 0 if any(colour in row for row in rows) else 1
     elif sys.argv[1] == "pixel":
         colour = screen_rows(display, x, y, 1, 1)[0][0]
         print(colour >> 16, colour >> 8 & 0xFF, colour & 0xFF)

@@ -24,7 +24,7 @@ e2e_own_display
 if [ "$window_manager" = openbox ]; then e2e_openbox; fi
 screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
 # Every run may take long on a loaded machine; only a hang should reach the limit.
-limit=300
+limit=${KT_E2E_LIMIT:-300}
 
 # A window, as the players' settings ask.
 export XDG_DATA_HOME="$tmp/data"
@@ -42,23 +42,8 @@ pids+=("$game")
 title="Adventure Demo"
 wait_for 'xwininfo -name "$title" 2>/dev/null | grep -q IsViewable' "$limit" || fail "no window: $(cat "$tmp/out")"
 
-# Screen points of the game's 1024 x 768 logical screen, in the window where it stands.
-window_origin() {
-  xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
-}
-on_screen() { # logical x, y
-  local origin_x origin_y
-  read -r origin_x origin_y < <(window_origin)
-  echo $((origin_x + $1)) $((origin_y + $2))
-}
-game_pixel() { # logical x, y
-  # shellcheck disable=SC2046
-  python3 "$screen" pixel $(on_screen "$1" "$2")
-}
-game_input() { # click|down|up, logical x, y
-  # shellcheck disable=SC2046
-  python3 "$screen" "$1" $(on_screen "$2" "$3")
-}
+# shellcheck source=../../support/game_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
 # The box's window: "x y width height" while it shows, nothing otherwise.
 box_place() {
   xwininfo -name Error 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
@@ -111,6 +96,17 @@ alive
 # No click made while the box waited is played: the next click is the game's first.
 more_games "after the box"
 [ "$(game_pixel 262 180)" = "$menu_colour" ] || fail "a click made while the box waited opened Options"
+
+# The press on the link held until the box shows, and let go over the box: the game never
+# hears of the release, and the first click after the box is answered is still the game's.
+game_input down 416 334
+wait_for box_shown "$limit" || fail "no box for the held press: $(cat "$tmp/out")"
+read -r box_x box_y _ < <(box_place)
+python3 "$screen" up $((box_x + 4)) $((box_y + 4))
+answer_box
+wait_for '! box_shown' "$limit" || fail "the box raised during a held press took no click on its button"
+alive
+more_games "after the box raised during a press let go over it"
 
 # An opener that starts and fails while the button that opened it is still held (a drag):
 # its box comes on a later frame, with the button down.

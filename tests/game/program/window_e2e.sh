@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The game's window when what stands around it goes, with real input through the X server
+# on a display of the run's own. Under openbox, the window manager is killed while the game
+# shows its menu (once ended in order, once killed outright): the game takes the keyboard
+# back, draws again (its pointer follows a move) and a real click opens Options; Alt+Enter
+# then asks for full screen with no manager to carry it out, and the game still draws and
+# takes clicks. Last the window is destroyed from outside: the game ends as a close ends
+# it, with the quit's save written and no X error.
+# Usage: window_e2e.sh <path of adventure>
+set -euo pipefail
+program=$(realpath "$1")
+
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+e2e_display "$@"
+for tool in xwininfo python3 openbox; do
+  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+e2e_scratch
+export XDG_RUNTIME_DIR="$tmp/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+e2e_own_display
+screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
+title="Adventure Demo"
+# shellcheck source=../../support/game_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
+# Every step may take long on a loaded machine; only a hang should reach the limit.
+limit=${KT_E2E_LIMIT:-300}
+
+# A window, as the players' settings ask.
+export XDG_DATA_HOME="$tmp/data"
+saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
+log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
+mkdir -p -m 700 "$saves"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
+
+e2e_openbox
+ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
+game=$!
+pids+=("$game")
+alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
+wait_for 'alive; xwininfo -name "$title" 2>/dev/null | grep -q IsViewable' "$limit" || fail "no window: $(cat "$tmp/out")"
+
+button_colour="61 89 147" # the menu's "More games" button
+menu_colour="22 34 67"    # the menu's sky where the Options box shows
+pointer_colour="208 64 32" # the middle of the drawn pointer
+# The splash's logos each take a click, then the menu shows its buttons.
+wait_for 'alive; game_input click 512 200; [ "$(game_pixel 420 494)" = "$button_colour" ]' "$limit" ||
+  fail "the main menu never showed"
+
+# drawn_pointer_at X Y: the pointer moved there, the game draws its pointer there, within
+# the rounding of a stretched screen.
+drawn_pointer_at() {
+  local point
+  game_input move "$1" "$2"
+  point=$(on_screen "$(($1 - 2))" "$(($2 - 2))")
+  # shellcheck disable=SC2086
+  wait_for 'alive; python3 "$screen" holds '"$point"' 6 6 "$pointer_colour"' "$limit"
+}
+# options_open_and_closed WHEN: a real click on Options opens its box, one on its Cancel
+# closes it.
+options_open_and_closed() {
+  game_input click 512 374
+  wait_for 'alive; [ "$(game_pixel 262 180)" != "$menu_colour" ]' "$limit" || fail "$1: the click did not open Options"
+  game_input click 592 553
+  wait_for 'alive; [ "$(game_pixel 262 180)" = "$menu_colour" ]' "$limit" || fail "$1: Cancel did not close Options"
+}
+
+# The manager ends in order, then (started again) is killed outright, leaving its
+# check window named on the root with nothing behind it.
+signal_x=300
+for signal in TERM KILL; do
+  manager=$KT_WINDOW_MANAGER_PID
+  drawn_pointer_at "$signal_x" 150 || fail "the game does not draw under openbox"
+  kill "-$signal" "$manager"
+  wait "$manager" 2>/dev/null || true
+  pids=("${pids[@]/$manager/}")
+  signal_x=$((signal_x + 100))
+  drawn_pointer_at "$signal_x" 150 || fail "openbox ended with SIG$signal: the game does not draw"
+  options_open_and_closed "openbox ended with SIG$signal"
+  [ "$signal" = KILL ] && break
+  # Started again, openbox frames the window and gives it the focus on a click.
+  e2e_openbox
+  wait_for '! xwininfo -name "$title" -tree | grep -q "Parent window id: .*(the root window)"' "$limit" ||
+    fail "openbox started again did not frame the window"
+  game_input click 100 100
+done
+
+# Full screen asked for with no manager to carry it out.
+switches() { grep -ac "change screen mode complete" "$log"; }
+before=$(switches)
+python3 "$screen" key Alt_L+Return
+wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter did not switch"
+drawn_pointer_at 300 250 || fail "full screen without a manager: the game does not draw"
+options_open_and_closed "full screen without a manager"
+
+# Destroyed from outside: the quit's save writes the settings again.
+rm "$saves/settings.xml"
+python3 "$screen" destroy "$(xwininfo -name "$title" | awk '/Window id:/{print $4}')"
+wait_for '! kill -0 "$game" 2>/dev/null || grep -q "X Error" "$tmp/out"' "$limit" ||
+  fail "still running after its window was destroyed: $(cat "$tmp/out")"
+status=0
+wait "$game" || status=$?
+pids=("${pids[@]/$game/}")
+! grep -q "X Error" "$tmp/out" || fail "an X error: $(cat "$tmp/out")"
+[ "$status" = 0 ] || fail "exit status $status after the window was destroyed: $(cat "$tmp/out")"
+grep -q 'screen_mode="1"' "$saves/settings.xml" 2>/dev/null ||
+  fail "the quit's save was not written: $(cat "$saves/settings.xml" 2>&1)"
+echo "window end to end: ok"

@@ -1,0 +1,26 @@
+# The game's window on the X display, for the end-to-end scripts that drive it with real
+# input through the X server; sourced after e2e.sh, with $title the window's name and
+# $screen the path of xscreen.py.
+#   window_place          "x y width height" of the window's client area on the screen
+#   on_screen X Y         the screen point of the point X, Y of the game's 1024 x 768
+#                         screen, scaled onto the window as the game stretches it
+#   game_pixel X Y        "r g b" of the screen there
+#   game_input KIND X Y   click, down, up or move (xscreen.py) there
+
+window_place() {
+  xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+on_screen() { # logical x, y
+  local origin_x origin_y width height
+  read -r origin_x origin_y width height < <(window_place)
+  echo $((origin_x + $1 * width / 1024)) $((origin_y + $2 * height / 768))
+}
+game_pixel() { # logical x, y
+  # shellcheck disable=SC2046
+  python3 "$screen" pixel $(on_screen "$1" "$2")
+}
+game_input() { # click|down|up|move, logical x, y
+  # shellcheck disable=SC2046
+  python3 "$screen" "$1" $(on_screen "$2" "$3")
+}
