@@ -331,7 +331,9 @@ void CMinigame::ResumeSkip()
     m_SkippedInSave = false;
     if (m_Completed || m_Skipped)
         return;
-    PressSkip();
+    // Not through the button: the HUD it would release may be another's by now.
+    m_Skipped = true;
+    Skip();
     FinishSkip();
 }
 

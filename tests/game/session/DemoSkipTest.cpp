@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -150,8 +151,10 @@ protected:
             Press(Middle(stack.GetTopMiniscene().GetCloseRect()));
             break;
         case EClosing::OutsideFrame:
+            // The demo's close-ups cover the screen, and one a puzzle holds refuses such a
+            // click: the nearest a player comes is the screen's edge.
             ASSERT_TRUE(stack.HasMiniscene());
-            Press({stack.GetTopMiniscene().GetFrameRect().X - 1, 300});
+            Press({std::max(stack.GetTopMiniscene().GetFrameRect().X - 1, 0), 300});
             break;
         case EClosing::MenuAndPlay:
         case EClosing::QuitAndContinue:
