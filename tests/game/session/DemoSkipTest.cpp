@@ -142,10 +142,16 @@ protected:
     {
         CSceneStack& stack = m_Window->GetSceneStack();
         switch (closing) {
-        case EClosing::Hint:
-            ASSERT_EQ(m_Window->GetHud().GetHintButton().GetState(), CHintButton::StateReady);
-            Press(Middle(m_Window->GetHud().GetHintButton().GetHitRect()));
+        case EClosing::Hint: {
+            const CHintButton& hint = m_Window->GetHud().GetHintButton();
+            ASSERT_EQ(hint.GetState(), CHintButton::StateReady);
+            const qe::CScene* puzzle = m_Window->GetTopScene();
+            Press(Middle(hint.GetHitRect()));
+            // The puzzle, not yet solved, is asked first: what glows is its own.
+            ASSERT_NE(hint.GetTargetGlowObject(), nullptr);
+            EXPECT_EQ(hint.GetTargetGlowObject()->GetScene(), puzzle);
             break;
+        }
         case EClosing::CloseButton:
             ASSERT_TRUE(stack.HasMiniscene());
             Press(Middle(stack.GetTopMiniscene().GetCloseRect()));
