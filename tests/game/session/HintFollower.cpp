@@ -81,12 +81,16 @@ int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
         return WaitForSkip(window, stuck);
     if (hint.GetState() != CHintButton::StateReady || window.IsScriptBusy() || window.IsTransitionRunning())
         return 0;
+    // Pressed in the pause after a Skip, the hint shows the puzzle, and the close-up that
+    // closes as the pause ends takes the glow with it: the hint is pressed again later.
+    const CMinigame* pressedIn = OpenPuzzle(window);
+    const bool inSkipPause = pressedIn && pressedIn->IsSkipPending();
     hands.Click(Middle(hint.GetHitRect()), "hint button");
     qe::CSceneObject* target = hint.GetTargetGlowObject();
     if (!target) {
         // A puzzle with its Skip still charging may have nothing to show yet.
         CMinigame* puzzle = OpenPuzzle(window);
-        if (!puzzle || !puzzle->HasSkipTime() || puzzle->IsSkipped())
+        if (!inSkipPause && (!puzzle || !puzzle->HasSkipTime() || puzzle->IsSkipped()))
             stuck = "the hint found nothing to show in " + TopName(window);
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "tests/qe/ScriptTestSupport.h"
 
 #include "qe/dump/Guid.h"
+#include "qe/state/BinaryWriter.h"
 #include "qe/world/Minigame.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
@@ -37,9 +38,12 @@ public:
             Complete();
     }
 
+    bool IsSkipPending() const override { return SkipPending; }
+
     int Inits = 0;
     int Skips = 0;
     bool SkipCompletes = false;
+    bool SkipPending = false;
     std::string HintItem = "s/x";
     CSceneObject* HintObject = nullptr;
 
@@ -183,6 +187,39 @@ TEST_F(MinigameTest, DebugStartKeepsBusyBalanced)
         EXPECT_FALSE(log.Contains("busy counter")) << skipCompletes;
         m_Level.reset();
     }
+}
+
+// A mini-game skipped and waiting on its pause is saved solved, the block it runs in left
+// as it is; the level loaded from that save makes the block done at its first update, its
+// dependants told, with the scripts busy until then and never below 0.
+TEST_F(MinigameTest, ASkipPendingIsSavedSolvedAndEndsInTheLoadedLevel)
+{
+    kt::graphics::test::CLogCapture log;
+    const std::string after = "<action_block guid=\"l\" object=\"o\"><condition_inputs><i guid=\"m\"/>"
+                              "</condition_inputs></action_block>";
+    CMinigameBlock* block = Make("", after);
+    Open(block)->SkipPending = true;
+    CBinaryWriter saved;
+    saved.Allocate(m_Level->GetStateSize());
+    m_Level->SaveState(saved);
+    EXPECT_FALSE(block->IsSolved());
+    EXPECT_FALSE(Scripts().IsBusy());
+
+    // As a save is read: the state, then the scripts started.
+    MakeScene(test::Rect("o", 0, 0, 10, 10) + test::Rect("k", 20, 0, 10, 10),
+              "<minigame_block guid=\"m\" minigame=\"test_game\"></minigame_block>" + after);
+    ASSERT_TRUE(m_Level->LoadState(saved.GetData(), saved.GetLength()));
+    m_Level->InitScripts();
+    block = BlockAs<CMinigameBlock>("m");
+    ASSERT_NE(Open(block), nullptr);
+    EXPECT_TRUE(block->IsSolved());
+    EXPECT_FALSE(block->IsDone());
+    EXPECT_EQ(Scripts().GetBusyCount(), 1);
+    Frame();
+    EXPECT_TRUE(block->IsDone());
+    EXPECT_EQ(Scripts().GetBusyCount(), 0);
+    EXPECT_TRUE(BlockAs<scripts::CActionBlock>("l")->IsAvailable());
+    EXPECT_FALSE(log.Contains("busy counter"));
 }
 
 // An unblock while the mini-game is open keeps that one.
