@@ -9,6 +9,8 @@
 #include "qe/world/Level.h"
 #include "qe/world/Scene.h"
 
+#include <algorithm>
+
 namespace game::test {
 
 namespace {
@@ -19,6 +21,8 @@ using kt::core::CPoint;
 constexpr int kLookAgainMs = 500;
 // The strip's slide up, and its scroll to the hinted cell.
 constexpr int kInventorySlideMs = 700;
+// Beyond a charge, what a wait may take: fades, a busy script, a cutscene's skip text.
+constexpr int kSettleMs = 5000;
 
 CPoint Middle(const kt::core::CRect& rect)
 {
@@ -113,6 +117,15 @@ int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
     return clicks;
 }
 
+// The longest wait with nothing to click that is no sign of being stuck.
+int WaitBudget(CGameWindow& window)
+{
+    int ms = window.GetHud().GetHintButton().GetRechargeTime();
+    if (const CMinigame* puzzle = OpenPuzzle(window); puzzle && puzzle->HasSkipTime())
+        ms = std::max(ms, puzzle->GetSkipPanel().GetSkipTime());
+    return ms + kSettleMs;
+}
+
 } // namespace
 
 bool HasLevelEnded(CGameWindow& window, const std::string& levelName)
@@ -120,23 +133,29 @@ bool HasLevelEnded(CGameWindow& window, const std::string& levelName)
     return !window.GetLevel() || levelName != window.GetLevel()->GetName().GetText() || window.IsLevelComplete();
 }
 
-SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int maxSteps, int maxWaitMs)
+SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int maxSteps)
 {
     SFollowed followed;
     const std::string level = window.GetLevel() ? window.GetLevel()->GetName().GetText() : "";
+    // Waited since the last click.
     int waited = 0;
     while (!hands.HasFailed()) {
         if (HasLevelEnded(window, level)) {
             followed.Ended = true;
             return followed;
         }
-        if (followed.Steps >= maxSteps || waited >= maxWaitMs) {
-            followed.Stuck = "not ended after " + std::to_string(followed.Steps) + " clicks and " +
-                             std::to_string(waited) + " ms of waiting, in " + TopName(window);
+        if (followed.Steps >= maxSteps) {
+            followed.Stuck = "not ended after " + std::to_string(followed.Steps) + " clicks, in " + TopName(window);
+            return followed;
+        }
+        if (waited > WaitBudget(window)) {
+            followed.Stuck = "nothing to click for " + std::to_string(waited) + " ms after " +
+                             std::to_string(followed.Steps) + " clicks, in " + TopName(window);
             return followed;
         }
         if (AnswerWhatWaits(window, hands)) {
             ++followed.Steps;
+            waited = 0;
             continue;
         }
         // A puzzle without a Skip takes the hint away: the player reads its clue instead.
@@ -144,6 +163,7 @@ SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int max
             if (clue == EClueStep::Stuck)
                 return followed;
             ++followed.Steps;
+            waited = 0;
             continue;
         }
         const int clicks = FollowOneHint(window, hands, followed.Stuck);
@@ -153,6 +173,8 @@ SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int max
         if (clicks == 0) {
             hands.Wait(kLookAgainMs);
             waited += kLookAgainMs;
+        } else {
+            waited = 0;
         }
     }
     return followed;
