@@ -1,5 +1,6 @@
 #include "game/minigames/Minigame.h"
 
+#include "core/diag/Log.h"
 #include "core/math/Color.h"
 #include "core/strings/StringTable.h"
 #include "core/time/TimeSystem.h"
@@ -27,6 +28,11 @@ namespace {
 
 const char* const kCloseButton = "windows_close_minigame_button";
 constexpr int kCloseFrames = 4;
+// A finished skip runs its pause in frames of this length (ms), at most this long: far
+// past the longest pause a puzzle reads.
+constexpr int kFinishingFrame = 16;
+constexpr int kFinishingLimit = 120000;
+int g_FinishingFrameTime = 0;
 
 // A point of the logical screen in the scene the view shows.
 kt::core::CPoint ThroughView(const qe::CSceneView& view, const kt::core::CPoint& screenPoint)
@@ -292,6 +298,41 @@ void CMinigame::PressSkip()
     // Set before Skip: a closing sequence must not see a click in the same frame.
     m_Skipped = true;
     Skip();
+}
+
+int CMinigame::GetFinishingFrameTime()
+{
+    return g_FinishingFrameTime;
+}
+
+void CMinigame::FinishSkip()
+{
+    if (!IsSkipPending())
+        return;
+    struct SFinishing {
+        SFinishing() { g_FinishingFrameTime = kFinishingFrame; }
+        ~SFinishing() { g_FinishingFrameTime = 0; }
+    } finishing;
+    for (int passed = 0; passed < kFinishingLimit && !m_Completed; passed += kFinishingFrame)
+        Update();
+    if (m_Completed)
+        return;
+    kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
+                                     "mini-game '%s': its skip did not end within %d ms of its frames; it is solved "
+                                     "as it stands",
+                                     GetMinigameName(), kFinishingLimit);
+    Complete();
+}
+
+void CMinigame::ResumeSkip()
+{
+    if (!m_SkippedInSave)
+        return;
+    m_SkippedInSave = false;
+    if (m_Completed || m_Skipped)
+        return;
+    PressSkip();
+    FinishSkip();
 }
 
 void CMinigame::GoToPreviousScene()

@@ -162,8 +162,19 @@ public:
     // Null while no task text is set.
     const std::u16string* GetTaskText() const { return m_HasTaskText ? &m_TaskText : nullptr; }
     bool IsCompleted() const { return m_Completed; }
-    // A skip that leaves the last step to the player leaves that step to hint at.
-    bool IsOver() const override { return m_Completed || (m_Skipped && !KeepsInputAfterSkip()); }
+    // Until it reports solved the puzzle is asked for its hint, in a skip's pause too.
+    bool IsOver() const override { return m_Completed; }
+    // Skipped, with nothing left to the player, and its pause not yet run out.
+    bool IsSkipPending() const override { return m_Skipped && !m_Completed && !KeepsInputAfterSkip(); }
+    // A pending skip's pause run out at once (the frames it waits for given at once), so
+    // that the puzzle ends as the pause would have ended it; for a puzzle no longer shown.
+    void FinishSkip();
+    // Its block was loaded solved, from a save taken in a skip's pause: ResumeSkip skips
+    // it again and finishes the skip (the loaded pictures are left as they are until then).
+    void MarkSkippedInSave() { m_SkippedInSave = true; }
+    void ResumeSkip();
+    // While a skip is finished at once: the frame time the puzzles run on; 0 otherwise.
+    static int GetFinishingFrameTime();
     qe::CSceneView* GetView() const { return m_View; }
 
     // The play screen the mini-game's level runs in; null without one (a level made
@@ -186,6 +197,7 @@ private:
     qe::CSceneView* m_View = nullptr;
     bool m_Completed = false;
     bool m_Skipped = false;
+    bool m_SkippedInSave = false;
 };
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "game/play/SceneStack.h"
 #include "qe/state/BinaryReader.h"
 #include "qe/state/BinaryWriter.h"
+#include "qe/scripts/Blocks.h"
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 
@@ -172,6 +173,9 @@ void CMinigameHost::OnSceneChanged(qe::CSceneView& view)
     const std::vector<CMinigame*> leaving = m_Active;
     m_Active.clear();
     for (CMinigame* minigame : leaving) {
+        // Only a shown puzzle runs its pause: a skip left in it ends now, whatever closed
+        // the puzzle, or it would never be solved.
+        minigame->FinishSkip();
         minigame->Deactivate();
         minigame->ReleaseHud();
     }
@@ -188,6 +192,9 @@ void CMinigameHost::DeleteFinished()
 {
     for (const std::unique_ptr<CMinigame>& minigame : m_Created) {
         if (minigame->IsBlockDone()) {
+            // Its block, loaded solved, is done at the loaded game's first update: the
+            // skip the save was taken in leaves its pictures as it ends them.
+            minigame->ResumeSkip();
             if (IsActive(minigame.get()))
                 ++m_Generation;
             Retire(minigame.get());
@@ -269,6 +276,11 @@ bool CMinigameHost::LoadState(qe::CBinaryReader& reader)
         loaded.push_back(found->get());
         if (!(*found)->LoadState(reader) || reader.HasFailed())
             return false;
+    }
+    for (const std::unique_ptr<CMinigame>& minigame : m_Created) {
+        const qe::scripts::CMinigameBlock* block = minigame->GetBlock();
+        if (block && block->IsSolved() && !block->IsDone())
+            minigame->MarkSkippedInSave();
     }
     return true;
 }

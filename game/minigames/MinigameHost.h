@@ -52,7 +52,8 @@ public:
     bool OnMouseDown(const kt::core::CPoint& point);
     bool OnMouseMove(const kt::core::CPoint& point);
     bool OnMouseUp(const kt::core::CPoint& point);
-    // The top view changed: the mini-games of its scene become the active ones.
+    // The top view changed: the mini-games of its scene become the active ones; one
+    // left in its skip's pause ends its skip first.
     void OnSceneChanged(qe::CSceneView& view);
     // Deactivates and deletes the mini-games whose blocks are done.
     void DeleteFinished();
@@ -72,7 +73,8 @@ public:
     void SaveState(qe::CBinaryWriter& writer) const;
     // Each mini-game the block names takes its state; one it does not name stays not yet
     // started. False when it names a mini-game not created, or one twice, or one refuses
-    // its state.
+    // its state. One whose block was saved in its skip's pause ends that skip as its
+    // block is done.
     bool LoadState(qe::CBinaryReader& reader);
 
     size_t GetCreatedCount() const { return m_Created.size(); }

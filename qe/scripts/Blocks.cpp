@@ -722,11 +722,21 @@ void CMinigameBlock::OnCommandFinished(bool bracketed)
         EndBusy();
 }
 
+void CMinigameBlock::SaveState(CBinaryWriter& writer) const
+{
+    // A skip waiting on its pause is saved solved, so that no save loses it.
+    const bool pending = m_Minigame && !IsDone() && m_Minigame->IsSkipPending();
+    writer.WriteByte(pending ? uint8_t(GetStateByte() | StateSolved) : GetStateByte());
+}
+
 bool CMinigameBlock::LoadState(CBinaryReader& reader)
 {
     CBlockBase::LoadState(reader);
     if (IsDone())
         NotifyDependants(true);
+    else if (IsSolved())
+        // Saved in a skip's pause: busy as a solve is, until the next update makes it done.
+        BeginBusy();
     return true;
 }
 

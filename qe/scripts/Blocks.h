@@ -250,6 +250,7 @@ public:
     void OnInput(CBlockBase* source, bool loading) override;
     void Block() override;
     void Unblock() override;
+    void SaveState(CBinaryWriter& writer) const override;
     bool LoadState(CBinaryReader& reader) override;
     EBlockKind GetKind() const override { return BlockKindMinigame; }
 

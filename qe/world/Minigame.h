@@ -34,9 +34,12 @@ public:
     virtual void Complete();
     // Where a hint for the item points inside the mini-game; null for none.
     virtual CSceneObject* GetHintTarget(const char* item) = 0;
-    // Skipped or reported solved: nothing is left to hint at, though its close-up may
-    // stay open a moment longer.
+    // Reported solved: nothing is left to hint at, though its close-up may stay open a
+    // moment longer.
     virtual bool IsOver() const { return false; }
+    // Solved by a skip whose closing pause has not yet reported it: a save keeps it
+    // solved, and the game that loads it ends it.
+    virtual bool IsSkipPending() const { return false; }
     // Solves the mini-game for the player.
     virtual void Skip() = 0;
     // Where the block's debug square goes; null for none.

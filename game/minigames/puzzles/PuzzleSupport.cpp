@@ -21,6 +21,8 @@ namespace game {
 
 int PuzzleFrameTime()
 {
+    if (const int finishing = CMinigame::GetFinishingFrameTime())
+        return finishing;
     const kt::core::CTimeGroup* root = kt::core::CTimeSystem::Instance().GetRootGroup();
     return root ? root->GetLastDelta() : 0;
 }

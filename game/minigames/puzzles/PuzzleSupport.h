@@ -19,7 +19,8 @@ namespace game {
 
 class CMinigame;
 
-// The root time group's last frame time in ms, so that a paused game stops the puzzles.
+// The root time group's last frame time in ms, so that a paused game stops the puzzles;
+// the finishing frames of a skip finished at once.
 int PuzzleFrameTime();
 void ShowHandCursor();
 // The scene's object of that name; a missing one is logged naming the mini-game, and

@@ -151,15 +151,20 @@ TEST_F(HookahsTest, SkipFadesThePartsInAndCompletesAfterThePause)
     ExpectSolvedOnce();
 }
 
-// In the pause between the Skip and the close-up's closing, the hint points at nothing in
-// it: a hint spent there would glow on a puzzle that is about to close.
-TEST_F(HookahsTest, ASkippedPuzzleOffersTheHintNothing)
+// In the pause between the Skip and the puzzle's end the puzzle is not yet solved, so the
+// hint still asks it, as any other: a hint that passed it by would close the close-up on a
+// puzzle that then never ends. Once it reports solved, the hint passes it by.
+TEST_F(HookahsTest, ASkippedPuzzleIsAskedForTheHintUntilItEnds)
 {
     Hookahs();
     ASSERT_NE(Scene("puzzle")->FindHintTarget(""), nullptr);
     ChargeSkip(1000);
     PressSkipButton();
     ASSERT_EQ(CompleteCalls(), 0);
+    EXPECT_NE(Scene("puzzle")->FindHintTarget(""), nullptr);
+    for (int i = 0; i < 100 && CompleteCalls() == 0; ++i)
+        Frame(1, 16);
+    ASSERT_EQ(CompleteCalls(), 1);
     EXPECT_EQ(Scene("puzzle")->FindHintTarget(""), nullptr);
 }
 

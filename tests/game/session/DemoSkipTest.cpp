@@ -1,0 +1,250 @@
+#include "tests/game/session/DemoWindowFixture.h"
+
+#include "game/hud/HintButton.h"
+#include "game/hud/Hud.h"
+#include "game/minigames/Minigame.h"
+#include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/PuzzleSupport.h"
+#include "game/play/SceneStack.h"
+#include "game/profiles/ProfileManager.h"
+#include "qe/scripts/Blocks.h"
+#include "qe/scripts/SceneScripts.h"
+#include "qe/world/Level.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace game {
+namespace {
+
+// A demo puzzle, its workshop, the mark its door shows once it is solved and an object
+// its Skip puts in place.
+struct SSkippedPuzzle {
+    const char* Closeup;
+    const char* Workshop;
+    const char* DoneMark;
+    const char* SolvedPicture;
+};
+
+const SSkippedPuzzle kPuzzles[] = {
+    {"hookahs_closeup", "workshop_b", "workshop_b/hookahs_done", "hookahs_closeup/hookah_1/part_1"},
+    {"cash_closeup", "workshop_a", "workshop_a/cash_done", nullptr},
+    {"keys_closeup", "workshop_b", "workshop_b/keys_done", nullptr},
+    {"tavern_box_closeup", "workshop_c", "workshop_c/tavern_box_done", nullptr},
+};
+
+// What closes the close-up in the pause between the Skip and the puzzle's end.
+enum class EClosing { Hint, CloseButton, OutsideFrame, MenuAndPlay, QuitAndContinue };
+
+const EClosing kClosings[] = {EClosing::Hint, EClosing::CloseButton, EClosing::OutsideFrame, EClosing::MenuAndPlay,
+                              EClosing::QuitAndContinue};
+
+const char* Name(EClosing closing)
+{
+    switch (closing) {
+    case EClosing::Hint: return "the hint";
+    case EClosing::CloseButton: return "the close-up's close button";
+    case EClosing::OutsideFrame: return "a click outside the close-up's frame";
+    case EClosing::MenuAndPlay: return "Menu, then Play";
+    case EClosing::QuitAndContinue: return "a quit, then Continue";
+    }
+    return "";
+}
+
+kt::core::CPoint Middle(const kt::core::CRect& rect)
+{
+    return {rect.X + rect.Width / 2, rect.Y + rect.Height / 2};
+}
+
+// The first level of a Normal player, each puzzle opened over its workshop as its door
+// opens it, skipped, and its close-up closed at once in the pause the Skip starts.
+class DemoSkipTest : public test::DemoWindowFixture {
+protected:
+    static constexpr int kStep = 100;
+
+    void SetUp() override
+    {
+        DemoWindowFixture::SetUp();
+        test::MakeCurrentPlayer(m_Folder.Path());
+        CProfileManager::Instance()->SetDifficulty(DifficultyNormal);
+        ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+        RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        DemoWindowFixture::TearDown();
+        CProfileManager::Destroy();
+    }
+    void RunUntilIdle()
+    {
+        Run(16);
+        for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
+            Run(16);
+        ASSERT_FALSE(m_Window->IsScriptBusy());
+    }
+    // A press and its release, with no time after them.
+    void Press(const kt::core::CPoint& point)
+    {
+        m_Window->OnMouseMove(point, 0, false);
+        m_Window->OnMouseDown(point, 0, 0, false);
+        m_Window->OnMouseUp(point, 0, 0, false);
+    }
+    CMinigame* OpenAndCharge(const SSkippedPuzzle& row)
+    {
+        qe::CScene* scene = m_Window->GetLevel()->FindScene(row.Closeup);
+        qe::CScene* workshop = m_Window->GetLevel()->FindScene(row.Workshop);
+        EXPECT_TRUE(scene && workshop);
+        if (!scene || !workshop)
+            return nullptr;
+        m_Window->GetHud().HideTutorial();
+        m_Window->GetSceneStack().ShowScene(workshop);
+        m_Window->GetSceneStack().ShowScene(scene);
+        Run(16);
+        CMinigameHost& host = m_Window->GetMinigameHost();
+        EXPECT_EQ(Top(), row.Closeup);
+        CMinigame* puzzle = host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
+        EXPECT_NE(puzzle, nullptr);
+        for (int charged = 0; puzzle && !puzzle->IsSkipReady() && charged <= 70000; charged += kStep)
+            Run(kStep, kStep);
+        EXPECT_TRUE(puzzle && puzzle->IsSkipReady());
+        return puzzle;
+    }
+    // Its Skip pressed, and a few frames of the pause it starts; whether the puzzle is
+    // still in that pause.
+    bool PressSkip(CMinigame& puzzle)
+    {
+        const uint64_t guid = puzzle.GetBlockGuid();
+        const kt::core::CRectF skip = puzzle.GetSkipPanel().GetButtonRect();
+        Press({static_cast<int>(skip.X + skip.Width / 2), static_cast<int>(skip.Y + skip.Height / 2)});
+        EXPECT_TRUE(puzzle.IsSkipped());
+        Run(48);
+        const CMinigameHost& host = m_Window->GetMinigameHost();
+        for (size_t i = 0; i < host.GetCreatedCount(); ++i)
+            if (host.GetCreated(i)->GetBlockGuid() == guid)
+                return !host.GetCreated(i)->IsCompleted();
+        return false;
+    }
+    // The game saved as it is now (as Menu or a quit saves it), and continued in a game
+    // window of its own.
+    void Continue(bool menu)
+    {
+        if (menu)
+            m_Window->ReturnToMainMenu();
+        else
+            m_Window->WriteSaveFile();
+        NewWindow();
+        m_Window->StartGame(false);
+        ASSERT_NE(m_Window->GetLevel(), nullptr);
+    }
+    void Close(EClosing closing)
+    {
+        CSceneStack& stack = m_Window->GetSceneStack();
+        switch (closing) {
+        case EClosing::Hint:
+            ASSERT_EQ(m_Window->GetHud().GetHintButton().GetState(), CHintButton::StateReady);
+            Press(Middle(m_Window->GetHud().GetHintButton().GetHitRect()));
+            break;
+        case EClosing::CloseButton:
+            ASSERT_TRUE(stack.HasMiniscene());
+            Press(Middle(stack.GetTopMiniscene().GetCloseRect()));
+            break;
+        case EClosing::OutsideFrame:
+            ASSERT_TRUE(stack.HasMiniscene());
+            Press({stack.GetTopMiniscene().GetFrameRect().X - 1, 300});
+            break;
+        case EClosing::MenuAndPlay:
+        case EClosing::QuitAndContinue:
+            Continue(closing == EClosing::MenuAndPlay);
+            break;
+        }
+    }
+    // Solved: its mark on the workshop's wall, no mini-game left on its close-up, and the
+    // picture its Skip ends with.
+    void ExpectSolved(const SSkippedPuzzle& row)
+    {
+        qe::CLevel* level = m_Window->GetLevel();
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(IsShown(level->FindObjectByPath(row.DoneMark))) << row.DoneMark << " is hidden";
+        const CMinigameHost& host = m_Window->GetMinigameHost();
+        for (size_t i = 0; i < host.GetCreatedCount(); ++i)
+            EXPECT_NE(host.GetCreated(i)->GetScene(), level->FindScene(row.Closeup)) << "its puzzle is still open";
+        if (row.SolvedPicture)
+            EXPECT_TRUE(IsShown(level->FindObjectByPath(row.SolvedPicture))) << row.SolvedPicture << " is hidden";
+    }
+
+    kt::test::CTempFolder m_Folder{"kt_demo_skip"};
+};
+
+// A Skip once pressed always ends in a solved puzzle, whatever closes its close-up in the
+// pause before the puzzle ends: its door is marked, also in the game continued after Menu.
+TEST_F(DemoSkipTest, ASkippedPuzzleIsSolvedWhateverClosesItsCloseupInThePause)
+{
+    for (const SSkippedPuzzle& row : kPuzzles) {
+        for (const EClosing closing : kClosings) {
+            SCOPED_TRACE(std::string(row.Closeup) + " closed by " + Name(closing));
+            NewWindow();
+            ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            CMinigame* puzzle = OpenAndCharge(row);
+            ASSERT_NE(puzzle, nullptr);
+            ASSERT_TRUE(PressSkip(*puzzle)) << "no pause after the Skip";
+            ASSERT_NO_FATAL_FAILURE(Close(closing));
+            Run(2000);
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            ExpectSolved(row);
+            // And so it stays in the game continued after Menu.
+            ASSERT_NO_FATAL_FAILURE(Continue(true));
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            ExpectSolved(row);
+        }
+    }
+}
+
+// Every demo puzzle whose Skip leaves nothing to the player ends what its Skip began when
+// its close-up closes in the pause, or when the game saved in the pause is continued:
+// its block is done.
+TEST_F(DemoSkipTest, EveryPuzzleEndsItsSkipWhenClosedOrSavedInThePause)
+{
+    const std::pair<const char*, const char*> puzzles[] = {
+        {"cash_closeup", "workshop_a"},        {"chessboard_closeup", "workshop_a"},
+        {"control_closeup", "workshop_a"},     {"circus_closeup", "workshop_a"},
+        {"belts_closeup", "workshop_a"},       {"evidence_closeup", "workshop_a"},
+        {"front_door_closeup", "workshop_a"},  {"books_closeup", "workshop_a"},
+        {"fountain_closeup", "workshop_b"},    {"gears_closeup", "workshop_b"},
+        {"graveyard_closeup", "workshop_b"},   {"wagon_closeup", "workshop_b"},
+        {"hookahs_closeup", "workshop_b"},     {"keys_closeup", "workshop_b"},
+        {"makeup_closeup", "workshop_b"},      {"mosaic_closeup", "workshop_b"},
+        {"tavern_box_closeup", "workshop_c"},  {"sabers_closeup", "workshop_c"},
+        {"prism_closeup", "workshop_c"},       {"town_hall_closeup", "workshop_c"},
+        {"switchboard_closeup", "workshop_c"}, {"shooting_range_closeup", "workshop_c"},
+        {"skeleton_closeup", "workshop_c"},    {"street_organ_closeup", "workshop_c"},
+    };
+    kt::graphics::test::CLogCapture log;
+    for (const auto& [closeup, workshop] : puzzles) {
+        for (const EClosing closing : {EClosing::CloseButton, EClosing::QuitAndContinue}) {
+            SCOPED_TRACE(std::string(closeup) + " closed by " + Name(closing));
+            NewWindow();
+            ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            CMinigame* puzzle = OpenAndCharge({closeup, workshop, nullptr, nullptr});
+            ASSERT_NE(puzzle, nullptr);
+            const uint64_t guid = puzzle->GetBlockGuid();
+            // A puzzle that ends at once leaves no pause to close it in.
+            if (PressSkip(*puzzle))
+                ASSERT_NO_FATAL_FAILURE(Close(closing));
+            Run(2000);
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            const qe::scripts::CBlockBase* block = m_Window->GetLevel()->GetScripts()->FindBlock(guid);
+            ASSERT_NE(block, nullptr);
+            EXPECT_TRUE(block->GetStateByte() & qe::scripts::CMinigameBlock::StateDone);
+            EXPECT_NE(Top(), closeup);
+        }
+    }
+    // Each ended by its own frames, and its block's run as a solve runs it.
+    EXPECT_FALSE(log.Contains("its skip did not end"));
+    EXPECT_FALSE(log.Contains("busy counter would fall below 0"));
+}
+
+} // namespace
+} // namespace game
