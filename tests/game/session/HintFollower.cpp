@@ -77,8 +77,9 @@ int WaitForSkip(CGameWindow& window, std::string& stuck)
 }
 
 // The hint pressed and what it shows clicked: the number of clicks, 0 when the hint could
-// not be pressed now; stuck says why when it found nothing.
-int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
+// not be pressed now or showed nothing, which shown says (a press in a Skip's pause, or
+// with a Skip still charging, may show nothing yet: pressed again, it shows what is next).
+int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck, std::string& shown)
 {
     CHintButton& hint = window.GetHud().GetHintButton();
     if (window.GetHud().GetMode() == CHud::ModeMinigame)
@@ -88,11 +89,8 @@ int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
     hands.Click(Middle(hint.GetHitRect()), "hint button");
     qe::CSceneObject* target = hint.GetTargetGlowObject();
     if (!target) {
-        // A puzzle with its Skip still charging may have nothing to show yet.
-        CMinigame* puzzle = OpenPuzzle(window);
-        if (!puzzle || !puzzle->HasSkipTime() || puzzle->IsSkipped())
-            stuck = "the hint found nothing to show in " + TopName(window);
-        return 1;
+        shown = "the hint showed nothing in " + TopName(window);
+        return 0;
     }
     int clicks = 1;
     qe::CSceneObject* item = hint.GetInventoryGlowObject();
@@ -137,8 +135,10 @@ SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int max
 {
     SFollowed followed;
     const std::string level = window.GetLevel() ? window.GetLevel()->GetName().GetText() : "";
-    // Waited since the last click.
+    // Waited since the last click that did something (a hint that showed nothing did not),
+    // and what the hint showed last.
     int waited = 0;
+    std::string shown;
     while (!hands.HasFailed()) {
         if (HasLevelEnded(window, level)) {
             followed.Ended = true;
@@ -149,8 +149,9 @@ SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int max
             return followed;
         }
         if (waited > WaitBudget(window)) {
-            followed.Stuck = "nothing to click for " + std::to_string(waited) + " ms after " +
-                             std::to_string(followed.Steps) + " clicks, in " + TopName(window);
+            followed.Stuck = "nothing more to do for " + std::to_string(waited) + " ms after " +
+                             std::to_string(followed.Steps) + " clicks, in " + TopName(window) +
+                             (shown.empty() ? "" : "; " + shown);
             return followed;
         }
         if (AnswerWhatWaits(window, hands)) {
@@ -166,7 +167,8 @@ SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int max
             waited = 0;
             continue;
         }
-        const int clicks = FollowOneHint(window, hands, followed.Stuck);
+        shown.clear();
+        const int clicks = FollowOneHint(window, hands, followed.Stuck, shown);
         followed.Steps += clicks;
         if (!followed.Stuck.empty())
             return followed;
