@@ -48,4 +48,6 @@ function(kt_add_test_suite subsystem)
   # Listing the tests starts a sanitized program; on a busy machine that takes more than
   # the default 5 s, and a listing cut short would fail the whole suite.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
+  # The variable that names its cases in CTest, for tests/TestSchedule.cmake.in.
+  set_property(GLOBAL APPEND PROPERTY KT_TEST_LISTS ${target}_TESTS)
 endfunction()

@@ -21,7 +21,17 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
 cmake --build "$build"
 
 shopt -s nullglob
-status=0
+# One target a core at once, each for its full time, so the run takes the time of a few.
+jobs=$(nproc)
+fuzz_one() { # name target dirs...
+  local name=$1 target=$2
+  shift 2
+  if ! ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -artifact_prefix="$build/" "$@" >"$build/$name.log" 2>&1; then
+    touch "$build/$name.failed"
+  fi
+}
+names=()
 for target in "$build"/tests/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
@@ -31,9 +41,16 @@ for target in "$build"/tests/fuzz/fuzz_*; do
   seeds="$root/tests/fuzz/seeds/${name#fuzz_}"
   dirs=("$corpus")
   [ -d "$seeds" ] && dirs+=("$seeds")
+  rm -f "$build/$name.failed"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   echo "fuzzing $name for ${seconds}s"
-  if ! ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -artifact_prefix="$build/" "${dirs[@]}" >"$build/$name.log" 2>&1; then
+  fuzz_one "$name" "$target" "${dirs[@]}" &
+  names+=("$name")
+done
+wait
+status=0
+for name in "${names[@]}"; do
+  if [ -e "$build/$name.failed" ]; then
     echo "$name found a fault:" >&2
     tail -n 60 "$build/$name.log" >&2
     status=1

@@ -1,10 +1,12 @@
 // A player who clicks everything: from a new game and from a save at each stage of the
 // demo's route, a few hundred clicks drawn by a seed from the top scene's click areas and
 // pictures and from the HUD, with the save check at every press and release. No click may
-// log an error or a box, or leave a save that does not load back as it was; and from
-// wherever the clicks left the player, the hint still leads to the level's end.
+// log an error or a box, or leave a save that does not load back as it was; from
+// wherever the clicks left the player, the hint still leads to the level's end; and every
+// puzzle skipped or solved on the way is complete, its door marked.
 #include "tests/game/session/ClickPlaces.h"
 #include "tests/game/session/DemoWindowFixture.h"
+#include "tests/game/session/FinishedPuzzles.h"
 #include "tests/game/session/HintFollower.h"
 #include "tests/game/session/RecordedInput.h"
 #include "tests/support/RecordingSoundPort.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -47,11 +50,10 @@ constexpr int kDragMoveFrames = 3;
 constexpr int kSceneShare = 60;
 constexpr int kHudShare = 30;
 constexpr int kDragShare = 10;
-// The clicks of an exploration, and the follower's bounds for one level: its clicks and
-// its waiting (a hint recharges in 10 s, a puzzle's Skip in 30 s on Normal).
+// The clicks of an exploration, and the follower's bound for one level (its waits are
+// bounded by the charges of the hint and the open puzzle's Skip).
 constexpr int kExploreClicks = 150;
 constexpr int kFollowerSteps = 120;
-constexpr int kFollowerWaitMs = 600000;
 
 // A stage of the demo's route, by the replays' clicks from a new game (the desk's close-up
 // opened, its key taken, the close-up left; a workshop's door in the hall's top strip; the
@@ -104,17 +106,23 @@ std::string Joined(const std::set<std::string>& names)
     return text;
 }
 
-// The demo played by a Normal player at the game window, through clicks each kept for
-// the record, with the save check on and the log read after every press and release.
+// The demo played by a player at the game window (Normal with the tutorial, unless told
+// otherwise), through clicks each kept for the record, with the save check on and the log
+// read after every press and release.
 class ExplorationFixture : public test::DemoWindowFixture, public test::IPlayerHands {
 protected:
     void SetUp() override
     {
         DemoWindowFixture::SetUp();
         m_LogFrom = kt::test::OpenTestLog(m_Folder.Path() / "log.ktlog");
-        test::MakeCurrentPlayer(m_Folder.Path());
-        CProfileManager::Instance()->SetDifficulty(DifficultyNormal);
-        CProfileManager::Instance()->SetTutorialEnabled(true);
+        m_SavePath = test::MakeCurrentPlayer(m_Folder.Path());
+        PlayOn(DifficultyNormal);
+    }
+    // Hard has no tutorial, slower hints and slower Skips.
+    static void PlayOn(int difficulty)
+    {
+        CProfileManager::Instance()->SetDifficulty(difficulty);
+        CProfileManager::Instance()->SetTutorialEnabled(difficulty != DifficultyHard);
     }
     void TearDown() override
     {
@@ -124,10 +132,12 @@ protected:
         kt::core::CLog::Instance().Close();
     }
 
-    // The start's stage reached by its route from a new game and saved; a window of its
-    // own then continues that save, as "Play" does.
-    void Begin(const SStart& start)
+    // The start's stage reached by its route from a new game and saved, on the difficulty
+    // set, the player's save replaced.
+    void MakeStartSave(const SStart& start)
     {
+        std::filesystem::remove(m_SavePath);
+        std::filesystem::remove(m_SavePath + ".bp");
         NewWindow();
         m_Window->StartGame(true);
         RunUntilIdle();
@@ -138,16 +148,48 @@ protected:
         }
         RunUntilIdle();
         ASSERT_EQ(Top(), start.Scene) << "the route to " << start.Name;
-        if (!start.Route.empty()) {
-            m_Window->WriteSaveFile();
+        m_Window->WriteSaveFile();
+    }
+    // A window of its own continues the save, as "Play" does.
+    void ContinueStartSave(const SStart& start)
+    {
+        NewWindow();
+        m_Window->StartGame(false);
+        RunUntilIdle();
+        ASSERT_EQ(Top(), start.Scene) << "the save of " << start.Name << " continued";
+    }
+    // The start's stage: a new game, or the save of its route continued. The route is
+    // played here, or, when KT_EXPLORATION_STARTS names a folder, its save is taken from
+    // there, where EachRouteReachesItsStageAndItsSaveContinues left it in this run.
+    void Begin(const SStart& start)
+    {
+        if (start.Route.empty()) {
             NewWindow();
-            m_Window->StartGame(false);
+            m_Window->StartGame(true);
             RunUntilIdle();
-            ASSERT_EQ(Top(), start.Scene) << "the save of " << start.Name << " continued";
+        } else if (const std::string shared = SharedStartsFolder(); !shared.empty()) {
+            const std::filesystem::path made = std::filesystem::path(shared) / StartSaveName(start);
+            ASSERT_TRUE(std::filesystem::exists(made)) << made << " was not made before this case";
+            std::filesystem::copy_file(made, m_SavePath, std::filesystem::copy_options::overwrite_existing);
+            ASSERT_NO_FATAL_FAILURE(ContinueStartSave(start));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(MakeStartSave(start));
+            ASSERT_NO_FATAL_FAILURE(ContinueStartSave(start));
         }
+        ASSERT_EQ(Top(), start.Scene);
         ASSERT_STREQ(m_Window->GetLevel()->GetName().GetText(), start.Level);
         SkipLogRead();
         m_StartNow = m_Now;
+    }
+    static std::string SharedStartsFolder()
+    {
+        const char* folder = std::getenv("KT_EXPLORATION_STARTS");
+        return folder ? folder : "";
+    }
+    static std::string StartSaveName(const SStart& start)
+    {
+        const int difficulty = CProfileManager::Instance()->GetDifficulty();
+        return std::string(start.Name) + (difficulty == DifficultyHard ? "_hard" : "") + ".save";
     }
     void RunUntilIdle()
     {
@@ -236,17 +278,30 @@ protected:
     }
 
     std::string Record() const { return m_Record ? m_Record->GetText() : std::string(); }
+    // What the player is left with: each puzzle skipped or solved since the start is
+    // complete.
+    void ExpectFinishedPuzzlesComplete(const std::string& name)
+    {
+        const std::string incomplete = m_Finished.Incomplete();
+        EXPECT_TRUE(incomplete.empty()) << name << ": puzzles skipped or solved but left incomplete:\n"
+                                        << incomplete << Record();
+    }
 
     kt::test::CTempFolder m_Folder{"kt_exploration"};
     kt::test::CRecordingSoundPort m_Sounds;
     std::unique_ptr<test::CRecordedInput> m_Record;
     std::string m_Failure;
+    test::CFinishedPuzzles m_Finished;
+    // The current player's save.
+    std::string m_SavePath;
 
 private:
     void Frames(int count)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             Run(16);
+            m_Finished.Note(*m_Window);
+        }
     }
     void Input(const char* kind, const CPoint& point)
     {
@@ -301,15 +356,16 @@ private:
     double m_StartNow = 0.0;
 };
 
-// A case: a start and a seed.
+// A case: a start, a seed and the difficulty.
 struct SCase {
     const char* Start;
     unsigned Seed;
+    int Difficulty = DifficultyNormal;
 };
 
 void PrintTo(const SCase& row, std::ostream* out)
 {
-    *out << row.Start << " with seed " << row.Seed;
+    *out << row.Start << " with seed " << row.Seed << (row.Difficulty == DifficultyHard ? " on Hard" : "");
 }
 
 class ExplorationTest : public ExplorationFixture, public ::testing::WithParamInterface<SCase> {};
@@ -325,8 +381,10 @@ TEST_P(ExplorationTest, ClicksLogNoFaultAndTheHintStillEndsTheLevel)
 {
     const SStart& start = FindStart(GetParam().Start);
     const unsigned seed = SeedOf(GetParam());
+    PlayOn(GetParam().Difficulty);
     ASSERT_NO_FATAL_FAILURE(Begin(start));
-    const std::string name = std::string("exploration from ") + start.Name + " with seed " + std::to_string(seed);
+    const std::string name = std::string("exploration from ") + start.Name + " with seed " + std::to_string(seed) +
+                             (GetParam().Difficulty == DifficultyHard ? " on Hard" : "");
     m_Record = std::make_unique<test::CRecordedInput>(
         "# " + name + ": played again by KT_EXPLORE_SEED=" + std::to_string(seed) + " " +
         ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
@@ -344,15 +402,16 @@ TEST_P(ExplorationTest, ClicksLogNoFaultAndTheHintStillEndsTheLevel)
     m_Record->Note("the clicks are over: the hint follower plays on");
     test::SFollowed followed;
     if (!m_Window->IsLevelComplete())
-        followed = test::FollowHintToLevelEnd(*m_Window, *this, kFollowerSteps, kFollowerWaitMs);
+        followed = test::FollowHintToLevelEnd(*m_Window, *this, kFollowerSteps);
     ASSERT_TRUE(m_Failure.empty()) << name << ", the follower: " << m_Failure << Record();
     EXPECT_TRUE(m_Window->IsLevelComplete() || followed.Ended)
         << name << ": the hint did not lead to the level's end: " << followed.Stuck << "\n"
         << Record();
+    ExpectFinishedPuzzlesComplete(name);
     std::printf("%s: %d inputs; scenes: %s; puzzles: %s; levels ended by the clicks: %d; the follower ended the "
-                "level in %d clicks\n",
+                "level in %d clicks; skipped or solved: %s\n",
                 name.c_str(), clicks, Joined(reached.Scenes).c_str(), Joined(reached.Puzzles).c_str(),
-                reached.LevelsEnded, followed.Steps);
+                reached.LevelsEnded, followed.Steps, m_Finished.Names().c_str());
 }
 
 std::vector<SCase> Cases()
@@ -361,15 +420,43 @@ std::vector<SCase> Cases()
     for (const SStart& start : kStarts)
         for (unsigned seed : {1u, 2u, 3u})
             cases.push_back({start.Name, seed});
+    // No tutorial, and the hint and the Skips charging twice as long or more.
+    cases.push_back({"workshop_a", 1, DifficultyHard});
     return cases;
 }
 
-// Each start with three seeds, in the suite: a failure prints its seed and its input, and
-// KT_EXPLORE_SEED plays the case again with any other seed.
+// Each start with three seeds, and one on Hard, in the suite: a failure prints its seed
+// and its input, and KT_EXPLORE_SEED plays the case again with any other seed.
 INSTANTIATE_TEST_SUITE_P(Starts, ExplorationTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<SCase>& info) {
-                             return std::string(info.param.Start) + "_seed_" + std::to_string(info.param.Seed);
+                             return std::string(info.param.Start) + "_seed_" + std::to_string(info.param.Seed) +
+                                    (info.param.Difficulty == DifficultyHard ? "_hard" : "");
                          });
+
+// Each start's route from a new game reaches its stage, and its save continues there, on
+// each difficulty a case plays it. With KT_EXPLORATION_STARTS naming a folder (CTest does,
+// and runs this case before the cases that continue them), the saves are left there, so a
+// route is played once a run, not once a case.
+TEST_F(ExplorationFixture, EachRouteReachesItsStageAndItsSaveContinues)
+{
+    const std::string shared = SharedStartsFolder();
+    if (!shared.empty()) {
+        std::filesystem::remove_all(shared);
+        std::filesystem::create_directories(shared);
+    }
+    std::set<std::string> made;
+    for (const SCase& row : Cases()) {
+        const SStart& start = FindStart(row.Start);
+        PlayOn(row.Difficulty);
+        if (start.Route.empty() || !made.insert(StartSaveName(start)).second)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(MakeStartSave(start));
+        if (!shared.empty())
+            std::filesystem::copy_file(m_SavePath, std::filesystem::path(shared) / StartSaveName(start));
+        ASSERT_NO_FATAL_FAILURE(ContinueStartSave(start));
+        ASSERT_STREQ(m_Window->GetLevel()->GetName().GetText(), start.Level);
+    }
+}
 
 // The follower alone, from a new game: the hint leads through both levels to the end.
 TEST_F(ExplorationFixture, TheHintAloneEndsBothLevelsFromANewGame)
@@ -379,13 +466,15 @@ TEST_F(ExplorationFixture, TheHintAloneEndsBothLevelsFromANewGame)
     CheckSaves("the hint follower from a new game");
     for (const char* level : {"level_01", "level_02"}) {
         ASSERT_STREQ(m_Window->GetLevel()->GetName().GetText(), level);
-        const test::SFollowed followed = test::FollowHintToLevelEnd(*m_Window, *this, kFollowerSteps, kFollowerWaitMs);
+        const test::SFollowed followed = test::FollowHintToLevelEnd(*m_Window, *this, kFollowerSteps);
         ASSERT_TRUE(m_Failure.empty()) << level << ": " << m_Failure << Record();
         ASSERT_TRUE(followed.Ended) << level << ": " << followed.Stuck << "\n" << Record();
         std::printf("the hint follower ended %s in %d clicks\n", level, followed.Steps);
         RunUntilIdle();
     }
     EXPECT_TRUE(m_Window->IsLevelComplete());
+    ExpectFinishedPuzzlesComplete("the hint follower from a new game");
+    std::printf("skipped or solved: %s\n", m_Finished.Names().c_str());
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "qe/world/Level.h"
 #include "qe/world/Scene.h"
 
+#include <algorithm>
+
 namespace game::test {
 
 namespace {
@@ -19,6 +21,8 @@ using kt::core::CPoint;
 constexpr int kLookAgainMs = 500;
 // The strip's slide up, and its scroll to the hinted cell.
 constexpr int kInventorySlideMs = 700;
+// Beyond a charge, what a wait may take: fades, a busy script, a cutscene's skip text.
+constexpr int kSettleMs = 5000;
 
 CPoint Middle(const kt::core::CRect& rect)
 {
@@ -73,8 +77,9 @@ int WaitForSkip(CGameWindow& window, std::string& stuck)
 }
 
 // The hint pressed and what it shows clicked: the number of clicks, 0 when the hint could
-// not be pressed now; stuck says why when it found nothing.
-int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
+// not be pressed now or showed nothing, which shown says (a press in a Skip's pause, or
+// with a Skip still charging, may show nothing yet: pressed again, it shows what is next).
+int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck, std::string& shown)
 {
     CHintButton& hint = window.GetHud().GetHintButton();
     if (window.GetHud().GetMode() == CHud::ModeMinigame)
@@ -88,12 +93,12 @@ int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
     hands.Click(Middle(hint.GetHitRect()), "hint button");
     qe::CSceneObject* target = hint.GetTargetGlowObject();
     if (!target) {
-        // A puzzle with its Skip still charging may have nothing to show yet.
-        CMinigame* puzzle = OpenPuzzle(window);
-        if (!inSkipPause && (!puzzle || !puzzle->HasSkipTime() || puzzle->IsSkipped()))
-            stuck = "the hint found nothing to show in " + TopName(window);
-        return 1;
+        shown = "the hint showed nothing in " + TopName(window);
+        return 0;
     }
+    // In the pause the puzzle ends by itself: nothing of it is left to click.
+    if (inSkipPause)
+        return 1;
     int clicks = 1;
     qe::CSceneObject* item = hint.GetInventoryGlowObject();
     if (item && window.GetCursorItem().GetObject() != item) {
@@ -117,6 +122,15 @@ int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck)
     return clicks;
 }
 
+// The longest wait with nothing to click that is no sign of being stuck.
+int WaitBudget(CGameWindow& window)
+{
+    int ms = window.GetHud().GetHintButton().GetRechargeTime();
+    if (const CMinigame* puzzle = OpenPuzzle(window); puzzle && puzzle->HasSkipTime())
+        ms = std::max(ms, puzzle->GetSkipPanel().GetSkipTime());
+    return ms + kSettleMs;
+}
+
 } // namespace
 
 bool HasLevelEnded(CGameWindow& window, const std::string& levelName)
@@ -124,23 +138,32 @@ bool HasLevelEnded(CGameWindow& window, const std::string& levelName)
     return !window.GetLevel() || levelName != window.GetLevel()->GetName().GetText() || window.IsLevelComplete();
 }
 
-SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int maxSteps, int maxWaitMs)
+SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int maxSteps)
 {
     SFollowed followed;
     const std::string level = window.GetLevel() ? window.GetLevel()->GetName().GetText() : "";
+    // Waited since the last click that did something (a hint that showed nothing did not),
+    // and what the hint showed last.
     int waited = 0;
+    std::string shown;
     while (!hands.HasFailed()) {
         if (HasLevelEnded(window, level)) {
             followed.Ended = true;
             return followed;
         }
-        if (followed.Steps >= maxSteps || waited >= maxWaitMs) {
-            followed.Stuck = "not ended after " + std::to_string(followed.Steps) + " clicks and " +
-                             std::to_string(waited) + " ms of waiting, in " + TopName(window);
+        if (followed.Steps >= maxSteps) {
+            followed.Stuck = "not ended after " + std::to_string(followed.Steps) + " clicks, in " + TopName(window);
+            return followed;
+        }
+        if (waited > WaitBudget(window)) {
+            followed.Stuck = "nothing more to do for " + std::to_string(waited) + " ms after " +
+                             std::to_string(followed.Steps) + " clicks, in " + TopName(window) +
+                             (shown.empty() ? "" : "; " + shown);
             return followed;
         }
         if (AnswerWhatWaits(window, hands)) {
             ++followed.Steps;
+            waited = 0;
             continue;
         }
         // A puzzle without a Skip takes the hint away: the player reads its clue instead.
@@ -148,15 +171,19 @@ SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int max
             if (clue == EClueStep::Stuck)
                 return followed;
             ++followed.Steps;
+            waited = 0;
             continue;
         }
-        const int clicks = FollowOneHint(window, hands, followed.Stuck);
+        shown.clear();
+        const int clicks = FollowOneHint(window, hands, followed.Stuck, shown);
         followed.Steps += clicks;
         if (!followed.Stuck.empty())
             return followed;
         if (clicks == 0) {
             hands.Wait(kLookAgainMs);
             waited += kLookAgainMs;
+        } else {
+            waited = 0;
         }
     }
     return followed;

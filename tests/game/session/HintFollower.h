@@ -35,8 +35,10 @@ struct SFollowed {
 };
 
 // The level on screen followed to its end (the next level begins, or the game ends),
-// within maxSteps clicks and maxWaitMs of waiting in all.
-SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int maxSteps, int maxWaitMs);
+// within maxSteps clicks. Waiting with nothing to click may last as long as the longest
+// charge in front of the player: the hint's recharge or the open puzzle's Skip, as the
+// difficulty sets them, and a few seconds for fades and scripts.
+SFollowed FollowHintToLevelEnd(CGameWindow& window, IPlayerHands& hands, int maxSteps);
 
 // The level is over: the window moved on from levelName, or the last level is complete.
 bool HasLevelEnded(CGameWindow& window, const std::string& levelName);
