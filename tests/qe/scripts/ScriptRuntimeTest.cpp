@@ -140,8 +140,8 @@ TEST_F(ScriptRuntimeTest, DemoQuestWalk)
 }
 
 // The second level: the well answers with a remark as often as it is looked into and
-// opens nothing; the gate stays shut without the search's medal, which it takes to start
-// the closing scene.
+// opens nothing; the gate stays shut without the search's medal, and says so, and takes
+// the medal to start the closing scene.
 TEST_F(ScriptRuntimeTest, DemoQuestSecondLevel)
 {
     Make(kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"), "level_02");
@@ -153,8 +153,11 @@ TEST_F(ScriptRuntimeTest, DemoQuestSecondLevel)
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"say", "say"}));
     EXPECT_EQ(Calls[1].Arguments, (std::vector<std::string>{"120"}));
     Calls.clear();
-    EXPECT_FALSE(Click("garden", 500, 400));
-    EXPECT_TRUE(CallNames().empty());
+    // Clicked bare, the gate says where its opener is.
+    ASSERT_TRUE(Click("garden", 500, 400));
+    EXPECT_EQ(CallNames(), (std::vector<std::string>{"say"}));
+    EXPECT_EQ(Calls[0].Arguments, (std::vector<std::string>{"102"}));
+    Calls.clear();
     ASSERT_TRUE(Click("garden", 500, 400, "shelf/medal"));
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"remove"}));
 }
