@@ -238,8 +238,8 @@ struct SHandSolvedPuzzle {
 };
 
 // The same whatever closes the close-up in the pause after the player's own solve: what
-// the player did is kept, its block done and its door marked, also after a quit and
-// Continue.
+// the player did is kept, its block done and its door marked, also after Menu or a quit
+// and Continue.
 TEST_F(DemoSkipTest, APuzzleSolvedByHandIsSolvedWhateverClosesItsCloseupInItsPauseAfterTheSolve)
 {
     const SHandSolvedPuzzle puzzles[] = {
@@ -263,7 +263,7 @@ TEST_F(DemoSkipTest, APuzzleSolvedByHandIsSolvedWhateverClosesItsCloseupInItsPau
          }},
     };
     for (const SHandSolvedPuzzle& row : puzzles) {
-        for (const EClosing closing : {EClosing::CloseButton, EClosing::QuitAndContinue}) {
+        for (const EClosing closing : {EClosing::CloseButton, EClosing::MenuAndPlay, EClosing::QuitAndContinue}) {
             SCOPED_TRACE(std::string(row.Puzzle.Closeup) + " closed by " + Name(closing));
             NewWindow();
             ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
