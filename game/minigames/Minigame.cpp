@@ -305,9 +305,9 @@ int CMinigame::GetFinishingFrameTime()
     return g_FinishingFrameTime;
 }
 
-void CMinigame::FinishSkip()
+void CMinigame::FinishPending()
 {
-    if (!IsSkipPending())
+    if (!IsSolvePending())
         return;
     struct SFinishing {
         SFinishing() { g_FinishingFrameTime = kFinishingFrame; }
@@ -318,23 +318,23 @@ void CMinigame::FinishSkip()
     if (m_Completed)
         return;
     kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                     "mini-game '%s': its skip did not end within %d ms of its frames; it is solved "
-                                     "as it stands",
+                                     "mini-game '%s': its pause after its solve did not end within %d ms of its "
+                                     "frames; it is solved as it stands",
                                      GetMinigameName(), kFinishingLimit);
     Complete();
 }
 
-void CMinigame::ResumeSkip()
+void CMinigame::ResumePending()
 {
-    if (!m_SkippedInSave)
+    if (!m_SolvedInSave)
         return;
-    m_SkippedInSave = false;
+    m_SolvedInSave = false;
     if (m_Completed || m_Skipped)
         return;
     // Not through the button: the HUD it would release may be another's by now.
     m_Skipped = true;
     Skip();
-    FinishSkip();
+    FinishPending();
 }
 
 void CMinigame::GoToPreviousScene()

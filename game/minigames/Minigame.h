@@ -56,6 +56,10 @@ public:
     // A skip solves the puzzle, so the pointer is done with it; a puzzle whose skip
     // leaves a step to the player answers true.
     virtual bool KeepsInputAfterSkip() const { return false; }
+    // Solved by the player's own moves and only waiting on its pause (a fade, a clip, a
+    // wait) to report it; a puzzle that reports its solve at once keeps false. A skipped
+    // one may answer true as well.
+    virtual bool IsSolvedByPlayer() const { return false; }
     // Whether the HUD goes into the mini-game mode when the scene is shown; a puzzle that
     // let the HUD go for its last step answers false from then on, or a scene shown again
     // would take the hint and the inventory away from that step.
@@ -165,14 +169,17 @@ public:
     // Until it reports solved the puzzle is asked for its hint, in a skip's pause too.
     bool IsOver() const override { return m_Completed; }
     // Skipped, with nothing left to the player, and its pause not yet run out.
-    bool IsSkipPending() const override { return m_Skipped && !m_Completed && !KeepsInputAfterSkip(); }
-    // A pending skip's pause run out at once (the frames it waits for given at once), so
+    bool IsSkipPending() const { return m_Skipped && !m_Completed && !KeepsInputAfterSkip(); }
+    // Skipped or solved by the player, and its pause before it reports solved not yet run out.
+    bool IsSolvePending() const override { return !m_Completed && (IsSkipPending() || IsSolvedByPlayer()); }
+    // A pending solve's pause run out at once (the frames it waits for given at once), so
     // that the puzzle ends as the pause would have ended it; for a puzzle no longer shown.
-    void FinishSkip();
-    // Its block was loaded solved, from a save taken in a skip's pause: ResumeSkip skips
-    // it again and finishes the skip (the loaded pictures are left as they are until then).
-    void MarkSkippedInSave() { m_SkippedInSave = true; }
-    void ResumeSkip();
+    void FinishPending();
+    // Its block was loaded solved, from a save taken in a solve's pause: ResumePending skips
+    // it (a loaded puzzle starts again, or goes on solved, and its skip ends where the
+    // solve does) and finishes the skip (the loaded pictures are left as they are until then).
+    void MarkSolvedInSave() { m_SolvedInSave = true; }
+    void ResumePending();
     // While a skip is finished at once: the frame time the puzzles run on; 0 otherwise.
     static int GetFinishingFrameTime();
     qe::CSceneView* GetView() const { return m_View; }
@@ -197,7 +204,7 @@ private:
     qe::CSceneView* m_View = nullptr;
     bool m_Completed = false;
     bool m_Skipped = false;
-    bool m_SkippedInSave = false;
+    bool m_SolvedInSave = false;
 };
 
 } // namespace game

@@ -173,9 +173,9 @@ void CMinigameHost::OnSceneChanged(qe::CSceneView& view)
     const std::vector<CMinigame*> leaving = m_Active;
     m_Active.clear();
     for (CMinigame* minigame : leaving) {
-        // Only a shown puzzle runs its pause: a skip left in it ends now, whatever closed
-        // the puzzle, or it would never be solved.
-        minigame->FinishSkip();
+        // Only a shown puzzle runs its pause: a skip or a solve left in it ends now,
+        // whatever closed the puzzle, or it would never be reported solved.
+        minigame->FinishPending();
         minigame->Deactivate();
         minigame->ReleaseHud();
     }
@@ -193,8 +193,8 @@ void CMinigameHost::DeleteFinished()
     for (const std::unique_ptr<CMinigame>& minigame : m_Created) {
         if (minigame->IsBlockDone()) {
             // Its block, loaded solved, is done at the loaded game's first update: the
-            // skip the save was taken in leaves its pictures as it ends them.
-            minigame->ResumeSkip();
+            // puzzle's skip leaves its pictures as a solve ends them.
+            minigame->ResumePending();
             if (IsActive(minigame.get()))
                 ++m_Generation;
             Retire(minigame.get());
@@ -280,7 +280,7 @@ bool CMinigameHost::LoadState(qe::CBinaryReader& reader)
     for (const std::unique_ptr<CMinigame>& minigame : m_Created) {
         const qe::scripts::CMinigameBlock* block = minigame->GetBlock();
         if (block && block->IsSolved() && !block->IsDone())
-            minigame->MarkSkippedInSave();
+            minigame->MarkSolvedInSave();
     }
     return true;
 }

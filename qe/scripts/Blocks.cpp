@@ -724,8 +724,8 @@ void CMinigameBlock::OnCommandFinished(bool bracketed)
 
 void CMinigameBlock::SaveState(CBinaryWriter& writer) const
 {
-    // A skip waiting on its pause is saved solved, so that no save loses it.
-    const bool pending = m_Minigame && !IsDone() && m_Minigame->IsSkipPending();
+    // A solve waiting on its pause is saved solved, so that no save loses it.
+    const bool pending = m_Minigame && !IsDone() && m_Minigame->IsSolvePending();
     writer.WriteByte(pending ? uint8_t(GetStateByte() | StateSolved) : GetStateByte());
 }
 

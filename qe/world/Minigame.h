@@ -37,9 +37,9 @@ public:
     // Reported solved: nothing is left to hint at, though its close-up may stay open a
     // moment longer.
     virtual bool IsOver() const { return false; }
-    // Solved by a skip whose closing pause has not yet reported it: a save keeps it
-    // solved, and the game that loads it ends it.
-    virtual bool IsSkipPending() const { return false; }
+    // Solved (by a skip or by the player) and only waiting on its closing pause to report
+    // it: a save keeps it solved, and the game that loads it ends it.
+    virtual bool IsSolvePending() const { return false; }
     // Solves the mini-game for the player.
     virtual void Skip() = 0;
     // Where the block's debug square goes; null for none.

@@ -43,6 +43,8 @@ public:
     qe::CSceneObject* GetHintTarget(const char* item) override;
     void Skip() override;
     void Update() override;
+    // The finish belt fading in, before the pause after it ends (its skip answers too).
+    bool IsSolvedByPlayer() const override { return m_Solved; }
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;
 

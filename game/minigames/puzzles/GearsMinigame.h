@@ -38,6 +38,8 @@ public:
     void Skip() override;
     void Activate(qe::CSceneView* view) override;
     void Update() override;
+    // Every gear turning, before the pause after it ends (its skip answers too).
+    bool IsSolvedByPlayer() const override { return m_Solved && !m_Completed; }
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;
     bool OnMouseUp(const kt::core::CPoint& point) override;

@@ -39,6 +39,8 @@ public:
     qe::CSceneObject* GetHintTarget(const char* item) override;
     void Skip() override;
     void Update() override;
+    // Assembled, waiting on its pause after the last part.
+    bool IsSolvedByPlayer() const override { return m_Solved && !m_Skipping; }
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;
     bool OnMouseUp(const kt::core::CPoint& point) override;

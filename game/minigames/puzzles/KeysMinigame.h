@@ -45,6 +45,8 @@ public:
     qe::CSceneObject* GetHintTarget(const char* item) override;
     void Skip() override;
     void Update() override;
+    // The winning key turned: the lock's open clip is all that is left (its skip answers too).
+    bool IsSolvedByPlayer() const override { return m_Opened; }
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;
 

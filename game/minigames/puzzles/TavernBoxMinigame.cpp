@@ -199,6 +199,12 @@ void CTavernBoxMinigame::UpdateSkipFade(int dt)
     }
 }
 
+bool CTavernBoxMinigame::IsSolvedByPlayer() const
+{
+    const bool shut = std::none_of(m_Latches.begin(), m_Latches.end(), [](const SLatch& latch) { return latch.Open; });
+    return m_Phase == PhaseCompleting || (m_Phase == PhaseFlipping && shut);
+}
+
 void CTavernBoxMinigame::Update()
 {
     if (m_Completed)

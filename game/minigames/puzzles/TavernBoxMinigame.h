@@ -37,6 +37,8 @@ public:
     qe::CSceneObject* GetHintTarget(const char* item) override;
     void Skip() override;
     void Update() override;
+    // Every latch shut: the last flip and the wait after it are all that is left.
+    bool IsSolvedByPlayer() const override;
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;
 

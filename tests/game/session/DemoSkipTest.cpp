@@ -4,7 +4,10 @@
 #include "game/hud/Hud.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/BeltsMinigame.h"
+#include "game/minigames/puzzles/KeysMinigame.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
+#include "game/minigames/puzzles/TavernBoxMinigame.h"
 #include "game/play/SceneStack.h"
 #include "game/profiles/ProfileManager.h"
 #include "qe/scripts/Blocks.h"
@@ -14,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -91,7 +96,8 @@ protected:
         m_Window->OnMouseDown(point, 0, 0, false);
         m_Window->OnMouseUp(point, 0, 0, false);
     }
-    CMinigame* OpenAndCharge(const SSkippedPuzzle& row)
+    // The puzzle opened over its workshop as its door opens it.
+    CMinigame* Open(const SSkippedPuzzle& row)
     {
         qe::CScene* scene = m_Window->GetLevel()->FindScene(row.Closeup);
         qe::CScene* workshop = m_Window->GetLevel()->FindScene(row.Workshop);
@@ -106,6 +112,11 @@ protected:
         EXPECT_EQ(Top(), row.Closeup);
         CMinigame* puzzle = host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
         EXPECT_NE(puzzle, nullptr);
+        return puzzle;
+    }
+    CMinigame* OpenAndCharge(const SSkippedPuzzle& row)
+    {
+        CMinigame* puzzle = Open(row);
         for (int charged = 0; puzzle && !puzzle->IsSkipReady() && charged <= 70000; charged += kStep)
             Run(kStep, kStep);
         EXPECT_TRUE(puzzle && puzzle->IsSkipReady());
@@ -168,6 +179,13 @@ protected:
             break;
         }
     }
+    // Whether the block of the guid is done in the game shown now.
+    bool IsBlockDone(uint64_t guid)
+    {
+        const qe::scripts::CBlockBase* block = m_Window->GetLevel()->GetScripts()->FindBlock(guid);
+        EXPECT_NE(block, nullptr);
+        return block && (block->GetStateByte() & qe::scripts::CMinigameBlock::StateDone);
+    }
     // Solved: its mark on the workshop's wall, no mini-game left on its close-up, and the
     // picture its Skip ends with.
     void ExpectSolved(const SSkippedPuzzle& row)
@@ -206,6 +224,73 @@ TEST_F(DemoSkipTest, ASkippedPuzzleIsSolvedWhateverClosesItsCloseupInThePause)
             ASSERT_NO_FATAL_FAILURE(Continue(true));
             ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
             ExpectSolved(row);
+        }
+    }
+}
+
+// A demo puzzle solved by hand: the presses that solve it (each followed by the time its
+// move takes), and what shows that its last move is over and only its pause after the
+// solve is left.
+struct SHandSolvedPuzzle {
+    SSkippedPuzzle Puzzle;
+    std::vector<std::pair<kt::core::CPoint, int>> Presses;
+    std::function<bool(const CMinigame&)> InPauseAfterSolve;
+};
+
+// The same whatever closes the close-up in the pause after the player's own solve: what
+// the player did is kept, its block done and its door marked, also after Menu or a quit
+// and Continue.
+TEST_F(DemoSkipTest, APuzzleSolvedByHandIsSolvedWhateverClosesItsCloseupInItsPauseAfterTheSolve)
+{
+    const SHandSolvedPuzzle puzzles[] = {
+        {{"belts_closeup", "workshop_a", "workshop_a/belts_done", nullptr},
+         {{{588, 200}, 500}, {{588, 440}, 48}},
+         [](const CMinigame& puzzle) { return dynamic_cast<const CBeltsMinigame&>(puzzle).IsSolved(); }},
+        {{"keys_closeup", "workshop_b", "workshop_b/keys_done", nullptr},
+         {{{512, 580}, 2500}, {{685, 480}, 0}},
+         [](const CMinigame& puzzle) {
+             return dynamic_cast<const CKeysMinigame&>(puzzle).GetState() == CKeysMinigame::StateClip;
+         }},
+        {{"tavern_box_closeup", "workshop_c", "workshop_c/tavern_box_done", nullptr},
+         {{{212, 384}, 500},
+          {{332, 384}, 500},
+          {{452, 384}, 500},
+          {{212, 384}, 500},
+          {{572, 384}, 500},
+          {{812, 384}, 0}},
+         [](const CMinigame& puzzle) {
+             return dynamic_cast<const CTavernBoxMinigame&>(puzzle).GetPhase() == CTavernBoxMinigame::PhaseCompleting;
+         }},
+    };
+    for (const SHandSolvedPuzzle& row : puzzles) {
+        for (const EClosing closing : {EClosing::CloseButton, EClosing::MenuAndPlay, EClosing::QuitAndContinue}) {
+            SCOPED_TRACE(std::string(row.Puzzle.Closeup) + " closed by " + Name(closing));
+            NewWindow();
+            ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            CMinigame* puzzle = Open(row.Puzzle);
+            ASSERT_NE(puzzle, nullptr);
+            const uint64_t guid = puzzle->GetBlockGuid();
+            for (const auto& [point, wait] : row.Presses) {
+                Press(point);
+                Run(wait);
+            }
+            // The last move's own time, on the game clock the test drives.
+            for (int waited = 0; waited < 5000 && !puzzle->IsCompleted() && !row.InPauseAfterSolve(*puzzle);
+                 waited += 16)
+                Run(16);
+            ASSERT_TRUE(row.InPauseAfterSolve(*puzzle)) << "not solved, or no pause after the solve";
+            ASSERT_FALSE(puzzle->IsCompleted());
+            ASSERT_EQ(Top(), row.Puzzle.Closeup);
+            ASSERT_NO_FATAL_FAILURE(Close(closing));
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            EXPECT_TRUE(IsBlockDone(guid));
+            ExpectSolved(row.Puzzle);
+            // And so it stays in the game continued after Menu.
+            ASSERT_NO_FATAL_FAILURE(Continue(true));
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            EXPECT_TRUE(IsBlockDone(guid));
+            ExpectSolved(row.Puzzle);
         }
     }
 }
@@ -251,7 +336,7 @@ TEST_F(DemoSkipTest, EveryPuzzleEndsItsSkipWhenClosedOrSavedInThePause)
         }
     }
     // Each ended by its own frames, and its block's run as a solve runs it.
-    EXPECT_FALSE(log.Contains("its skip did not end"));
+    EXPECT_FALSE(log.Contains("did not end within"));
     EXPECT_FALSE(log.Contains("busy counter would fall below 0"));
 }
 

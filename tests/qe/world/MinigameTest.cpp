@@ -38,7 +38,7 @@ public:
             Complete();
     }
 
-    bool IsSkipPending() const override { return SkipPending; }
+    bool IsSolvePending() const override { return SkipPending; }
 
     int Inits = 0;
     int Skips = 0;

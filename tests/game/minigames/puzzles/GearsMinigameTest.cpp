@@ -224,9 +224,10 @@ TEST_F(GearsTest, SkipWithAGearCarriedLetsGoAndTakesNoInput)
     EXPECT_TRUE(m_Play->GetCursorItem().IsEmpty());
 }
 
-// A game saved in the pause after the last gear restarts the puzzle: the pictures only
-// solving shows are back as the data starts them, the background still.
-TEST_F(GearsTest, AGameSavedInThePauseAfterTheLastGearRestartsWithoutTheSolvedPictures)
+// A game saved in the pause after the last gear keeps the player's solve: loaded, the
+// puzzle ends at once on the pictures its solve shows, the last gear and the background
+// turning, and its block is done.
+TEST_F(GearsTest, AGameSavedInThePauseAfterTheLastGearIsLoadedSolved)
 {
     std::string objects = HiddenByData(GearsObjects(), {"<clip id=\"gear_last\"", "<clip id=\"background_active\""});
     objects.insert(objects.find(" ", objects.find("<clip id=\"background_active\"") + 6), " animation_flags=\"0\"");
@@ -236,15 +237,17 @@ TEST_F(GearsTest, AGameSavedInThePauseAfterTheLastGearRestartsWithoutTheSolvedPi
     Drag(3, AxlePlace(12));
     Drag(2, AxlePlace(7));
     ASSERT_TRUE(m_Puzzle->IsSolved());
-    ASSERT_TRUE(Hidden("gear_static_last"));
-    ASSERT_TRUE(static_cast<qe::CClipObject*>(Object("background_active"))->IsPlaying());
+    ASSERT_EQ(CompleteCalls(), 0);
 
-    CGearsMinigame& gears = Reload();
-    EXPECT_FALSE(gears.IsSolved());
-    EXPECT_TRUE(Hidden("gear_last"));
-    EXPECT_FALSE(Hidden("gear_static_last"));
-    EXPECT_TRUE(Hidden("background_active"));
-    EXPECT_FALSE(static_cast<qe::CClipObject*>(Object("background_active"))->IsPlaying());
+    ReloadLevel();
+    Frame();
+    ASSERT_NE(Block(), nullptr);
+    EXPECT_TRUE(Block()->IsDone());
+    EXPECT_EQ(m_Play->Host.GetCreatedCount(), 0u);
+    EXPECT_FALSE(Hidden("gear_last"));
+    EXPECT_TRUE(Hidden("gear_static_last"));
+    EXPECT_FALSE(Hidden("background_active"));
+    EXPECT_TRUE(static_cast<qe::CClipObject*>(Object("background_active"))->IsPlaying());
 }
 
 } // namespace
