@@ -66,31 +66,13 @@ const SDemoPuzzle kPuzzles[] = {
 
 // The first level played by a player of the difficulty, each puzzle opened over the
 // first workshop, as a door opens it.
-class DemoPuzzlesTest : public test::DemoWindowFixture, public ::testing::WithParamInterface<int> {
+class DemoPuzzlesTest : public test::DemoLevelOneFixture, public ::testing::WithParamInterface<int> {
 protected:
     // While charging, frames this long: the panel charges by the game's frame time.
     static constexpr int kStep = 100;
 
-    void SetUp() override
-    {
-        DemoWindowFixture::SetUp();
-        test::MakeCurrentPlayer(m_Folder.Path());
-        CProfileManager::Instance()->SetDifficulty(GetParam());
-        ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
-        RunUntilIdle();
-    }
-    void TearDown() override
-    {
-        DemoWindowFixture::TearDown();
-        CProfileManager::Destroy();
-    }
-    void RunUntilIdle()
-    {
-        Run(16);
-        for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
-            Run(16);
-        ASSERT_FALSE(m_Window->IsScriptBusy());
-    }
+    DemoPuzzlesTest() : DemoLevelOneFixture("kt_demo_puzzles") {}
+    int Difficulty() const override { return GetParam(); }
     // The puzzle of the close-up, open on top of the first workshop.
     CMinigame* Open(const char* closeup)
     {
@@ -162,8 +144,6 @@ protected:
         EXPECT_TRUE(block->IsDone());
         RunUntilIdle();
     }
-
-    kt::test::CTempFolder m_Folder{"kt_demo_puzzles"};
 };
 
 // Every demo puzzle shows its task (but the corridor, whose plaque tells it); each one

@@ -65,30 +65,11 @@ kt::core::CPoint Middle(const kt::core::CRect& rect)
 
 // The first level of a Normal player, each puzzle opened over its workshop as its door
 // opens it, skipped, and its close-up closed at once in the pause the Skip starts.
-class DemoSkipTest : public test::DemoWindowFixture {
+class DemoSkipTest : public test::DemoLevelOneFixture {
 protected:
     static constexpr int kStep = 100;
 
-    void SetUp() override
-    {
-        DemoWindowFixture::SetUp();
-        test::MakeCurrentPlayer(m_Folder.Path());
-        CProfileManager::Instance()->SetDifficulty(DifficultyNormal);
-        ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
-        RunUntilIdle();
-    }
-    void TearDown() override
-    {
-        DemoWindowFixture::TearDown();
-        CProfileManager::Destroy();
-    }
-    void RunUntilIdle()
-    {
-        Run(16);
-        for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
-            Run(16);
-        ASSERT_FALSE(m_Window->IsScriptBusy());
-    }
+    DemoSkipTest() : DemoLevelOneFixture("kt_demo_skip") {}
     // A press and its release, with no time after them.
     void Press(const kt::core::CPoint& point)
     {
@@ -196,11 +177,10 @@ protected:
         const CMinigameHost& host = m_Window->GetMinigameHost();
         for (size_t i = 0; i < host.GetCreatedCount(); ++i)
             EXPECT_NE(host.GetCreated(i)->GetScene(), level->FindScene(row.Closeup)) << "its puzzle is still open";
-        if (row.SolvedPicture)
+        if (row.SolvedPicture) {
             EXPECT_TRUE(IsShown(level->FindObjectByPath(row.SolvedPicture))) << row.SolvedPicture << " is hidden";
+        }
     }
-
-    kt::test::CTempFolder m_Folder{"kt_demo_skip"};
 };
 
 // A Skip once pressed always ends in a solved puzzle, whatever closes its close-up in the
@@ -325,8 +305,9 @@ TEST_F(DemoSkipTest, EveryPuzzleEndsItsSkipWhenClosedOrSavedInThePause)
             ASSERT_NE(puzzle, nullptr);
             const uint64_t guid = puzzle->GetBlockGuid();
             // A puzzle that ends at once leaves no pause to close it in.
-            if (PressSkip(*puzzle))
+            if (PressSkip(*puzzle)) {
                 ASSERT_NO_FATAL_FAILURE(Close(closing));
+            }
             Run(2000);
             ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
             const qe::scripts::CBlockBase* block = m_Window->GetLevel()->GetScripts()->FindBlock(guid);

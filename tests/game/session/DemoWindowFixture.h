@@ -7,6 +7,7 @@
 #include "core/time/TimeSystem.h"
 #include "game/commands/RegisterCommands.h"
 #include "game/minigames/RegisterMinigames.h"
+#include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
 #include "qe/scripts/ScriptStore.h"
 #include "qe/world/Level.h"
@@ -123,6 +124,39 @@ protected:
     kt::graphics::test::CTestHost m_RendererHost;
     std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
     boost::intrusive_ptr<CGameWindow> m_Window;
+};
+
+
+// The first level begun for a current player of a difficulty (Normal unless a fixture
+// says otherwise), whose files go to a folder of the fixture's own.
+class DemoLevelOneFixture : public DemoWindowFixture {
+protected:
+    explicit DemoLevelOneFixture(const char* folder) : m_Folder(folder) {}
+    virtual int Difficulty() const { return DifficultyNormal; }
+
+    void SetUp() override
+    {
+        DemoWindowFixture::SetUp();
+        MakeCurrentPlayer(m_Folder.Path());
+        CProfileManager::Instance()->SetDifficulty(Difficulty());
+        ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+        RunUntilIdle();
+    }
+    void TearDown() override
+    {
+        DemoWindowFixture::TearDown();
+        CProfileManager::Destroy();
+    }
+    // Frames until the level's scripts are idle.
+    void RunUntilIdle()
+    {
+        Run(16);
+        for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
+            Run(16);
+        ASSERT_FALSE(m_Window->IsScriptBusy());
+    }
+
+    kt::test::CTempFolder m_Folder;
 };
 
 } // namespace game::test
