@@ -6,6 +6,8 @@
 #                         screen, scaled onto the window as the game stretches it
 #   game_pixel X Y        "r g b" of the screen there
 #   game_input KIND X Y   click, down, up or move (xscreen.py) there
+#   windowed_player_data  the player's folder in $tmp/data ($saves and $log its saves and
+#                         log), with settings that ask for a window
 
 window_place() {
   xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
@@ -23,4 +25,11 @@ game_pixel() { # logical x, y
 game_input() { # click|down|up|move, logical x, y
   # shellcheck disable=SC2046
   python3 "$screen" "$1" $(on_screen "$2" "$3")
+}
+windowed_player_data() {
+  export XDG_DATA_HOME="$tmp/data"
+  saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
+  log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
+  mkdir -p -m 700 "$saves"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
 }

@@ -26,12 +26,9 @@ screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
 # Every run may take long on a loaded machine; only a hang should reach the limit.
 limit=${KT_E2E_LIMIT:-300}
 
-# A window, as the players' settings ask.
-export XDG_DATA_HOME="$tmp/data"
-saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
-log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
-mkdir -p -m 700 "$saves"
-printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
+# shellcheck source=../../support/game_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
+windowed_player_data
 # No program to open links on the game's path, at first.
 mkdir "$tmp/bin"
 # The boxes are shown for real: this run answers them. Sound goes to OpenAL's null
@@ -42,8 +39,6 @@ pids+=("$game")
 title="Adventure Demo"
 wait_for 'xwininfo -name "$title" 2>/dev/null | grep -q IsViewable' "$limit" || fail "no window: $(cat "$tmp/out")"
 
-# shellcheck source=../../support/game_window.sh
-source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
 # The box's window: "x y width height" while it shows, nothing otherwise.
 box_place() {
   xwininfo -name Error 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}

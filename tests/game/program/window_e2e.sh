@@ -27,12 +27,7 @@ source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
 # Every step may take long on a loaded machine; only a hang should reach the limit.
 limit=${KT_E2E_LIMIT:-300}
 
-# A window, as the players' settings ask.
-export XDG_DATA_HOME="$tmp/data"
-saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
-log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
-mkdir -p -m 700 "$saves"
-printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
+windowed_player_data
 
 e2e_openbox
 ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &

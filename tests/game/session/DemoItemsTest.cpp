@@ -132,8 +132,9 @@ TEST_P(DemoRemarksTest, TheHeroSaysTheThingsOwnLine)
     ClickScene(c.X, c.Y);
     EXPECT_EQ(Said(), Text(c.Says));
     const qe::CSceneObject* held = m_Window->GetHud().GetCursorItem().GetObject();
-    if (c.Place == SRemarkCase::DarkGroove)
+    if (c.Place == SRemarkCase::DarkGroove) {
         EXPECT_EQ(held, m_Window->GetLevel()->FindObjectByPath(c.Held));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

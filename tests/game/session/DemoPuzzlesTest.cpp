@@ -74,22 +74,7 @@ protected:
     DemoPuzzlesTest() : DemoLevelOneFixture("kt_demo_puzzles") {}
     int Difficulty() const override { return GetParam(); }
     // The puzzle of the close-up, open on top of the first workshop.
-    CMinigame* Open(const char* closeup)
-    {
-        qe::CScene* scene = m_Window->GetLevel()->FindScene(closeup);
-        qe::CScene* workshop = m_Window->GetLevel()->FindScene("workshop_a");
-        EXPECT_TRUE(scene && workshop);
-        if (!scene || !workshop)
-            return nullptr;
-        m_Window->GetHud().HideTutorial();
-        m_Window->GetSceneStack().ShowScene(workshop);
-        m_Window->GetSceneStack().ShowScene(scene);
-        Run(16);
-        CMinigameHost& host = m_Window->GetMinigameHost();
-        EXPECT_EQ(Top(), closeup);
-        EXPECT_EQ(host.GetActiveCount(), 1u);
-        return host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
-    }
+    CMinigame* Open(const char* closeup) { return OpenPuzzle("workshop_a", closeup); }
     // How long the panel was drawn until its button was ready (past the time when it
     // never was).
     int ChargeSkip(const CMinigame& puzzle, int skipMs)

@@ -77,24 +77,7 @@ protected:
         m_Window->OnMouseDown(point, 0, 0, false);
         m_Window->OnMouseUp(point, 0, 0, false);
     }
-    // The puzzle opened over its workshop as its door opens it.
-    CMinigame* Open(const SSkippedPuzzle& row)
-    {
-        qe::CScene* scene = m_Window->GetLevel()->FindScene(row.Closeup);
-        qe::CScene* workshop = m_Window->GetLevel()->FindScene(row.Workshop);
-        EXPECT_TRUE(scene && workshop);
-        if (!scene || !workshop)
-            return nullptr;
-        m_Window->GetHud().HideTutorial();
-        m_Window->GetSceneStack().ShowScene(workshop);
-        m_Window->GetSceneStack().ShowScene(scene);
-        Run(16);
-        CMinigameHost& host = m_Window->GetMinigameHost();
-        EXPECT_EQ(Top(), row.Closeup);
-        CMinigame* puzzle = host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
-        EXPECT_NE(puzzle, nullptr);
-        return puzzle;
-    }
+    CMinigame* Open(const SSkippedPuzzle& row) { return OpenPuzzle(row.Workshop, row.Closeup); }
     CMinigame* OpenAndCharge(const SSkippedPuzzle& row)
     {
         CMinigame* puzzle = Open(row);

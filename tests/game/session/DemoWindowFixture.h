@@ -6,6 +6,7 @@
 
 #include "core/time/TimeSystem.h"
 #include "game/commands/RegisterCommands.h"
+#include "game/minigames/MinigameHost.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
@@ -154,6 +155,25 @@ protected:
         for (int i = 0; i < 600 && m_Window->IsScriptBusy(); ++i)
             Run(16);
         ASSERT_FALSE(m_Window->IsScriptBusy());
+    }
+
+    // The close-up's puzzle opened over its workshop, as the workshop's door opens it; null
+    // (with a failure) unless it is the one mini-game shown.
+    CMinigame* OpenPuzzle(const char* workshop, const char* closeup)
+    {
+        qe::CScene* scene = m_Window->GetLevel()->FindScene(closeup);
+        qe::CScene* under = m_Window->GetLevel()->FindScene(workshop);
+        EXPECT_TRUE(scene && under);
+        if (!scene || !under)
+            return nullptr;
+        m_Window->GetHud().HideTutorial();
+        m_Window->GetSceneStack().ShowScene(under);
+        m_Window->GetSceneStack().ShowScene(scene);
+        Run(16);
+        CMinigameHost& host = m_Window->GetMinigameHost();
+        EXPECT_EQ(Top(), closeup);
+        EXPECT_EQ(host.GetActiveCount(), 1u);
+        return host.GetActiveCount() == 1 ? host.GetActive(0) : nullptr;
     }
 
     kt::test::CTempFolder m_Folder;
