@@ -31,9 +31,9 @@
 
 namespace game::test {
 
-// The demo's declarations (pictures, fonts, clips, particles, strings) as the build made
-// them beside the program, loaded once for the process; the current folder becomes the
-// data folder, where pictures load from when first drawn.
+// The demo's declarations (pictures, fonts, clips, particles) as the build made them
+// beside the program, loaded once for the process, and its strings, loaded each time; the
+// current folder becomes the data folder, where pictures load from when first drawn.
 inline void EnterDemoData()
 {
     std::filesystem::current_path(KT_DATA_DIR);
@@ -48,10 +48,11 @@ inline void EnterDemoData()
         kt::core::CFontManager::Instance().LoadGroup(fonts.Get());
         kt::core::CParticleDeclarations::Instance().Load();
         kt::core::CClipDeclarations::Instance().Load();
-        kt::core::CStringTable::Instance().Load();
         return true;
     }();
     (void)loaded;
+    // Every application made in the process loads the strings of its own folder.
+    kt::core::CStringTable::Instance().Load();
 }
 
 // Game time that moves only when the test says so; each step is one frame.
