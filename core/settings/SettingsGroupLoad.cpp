@@ -5,10 +5,12 @@
 #include "core/fs/MappedFile.h"
 #include "core/fs/PathFunctions.h"
 #include "core/text/Utf.h"
+#include "core/xml/XmlDamage.h"
 #include "core/xml/XmlParser.h"
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -110,6 +112,14 @@ void OnAttribute(void* context, XmlStackEntry* stack, int depth, XmlPiece name, 
         load.Keys[depth] = CInternedName(CNameString88(value.data, value.length));
 }
 
+// What was read before the damage is kept, and the log says so.
+void ReportDamage(const std::string& path, const uint8_t* bytes, uint32_t size, int open)
+{
+    const std::string damage = DescribeXmlDamage(path, reinterpret_cast<const char*>(bytes), size, open);
+    if (!damage.empty())
+        CLog::Instance().Print("core", LogError, "CSettings::LoadXml: %s, what it held so far is used", damage.c_str());
+}
+
 } // namespace
 
 bool CSettingsGroup::ParseXml(const char* bytes, uint32_t length, int* openAtEnd)
@@ -134,12 +144,12 @@ bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd)
     int open = 0;
     if (bytes) {
         parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open);
+        if (parsed)
+            ReportDamage(path, bytes, size, open);
         files.ReleaseFile(bytes);
     }
     if (!parsed)
         CLog::Instance().Print("core", LogError, "CSettings::LoadXml failed on file %s", path);
-    else if (open > 0)
-        CLog::Instance().Print("core", LogError, "CSettings::LoadXml: %s ends inside %d open elements; the file is cut short or damaged, what it held so far is used", path, open);
     if (openAtEnd)
         *openAtEnd = parsed ? open : 0;
     return parsed;
@@ -161,12 +171,12 @@ bool CSettingsGroup::LoadXml(const std::u16string& path, int* openAtEnd)
     int open = 0;
     if (bytes) {
         parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open);
+        if (parsed)
+            ReportDamage(WideToUtf8(path), bytes, size, open);
         UnmapFile(bytes);
     }
     if (!parsed)
         CLog::Instance().Print("core", LogError, u"CSettings::LoadXml failed on file %ls", path.c_str());
-    else if (open > 0)
-        CLog::Instance().Print("core", LogError, u"CSettings::LoadXml: %ls ends inside %d open elements; the file is cut short or damaged, what it held so far is used", path.c_str(), open);
     if (openAtEnd)
         *openAtEnd = parsed ? open : 0;
     return parsed;

@@ -252,13 +252,15 @@ TEST_F(SettingsLoading, MissingOrBadFilesAreLoggedAndKeepWhatWasRead)
     // A document cut short is accepted with what came before the cut, and named.
     EXPECT_TRUE(root.LoadXml("cut.xml"));
     EXPECT_EQ(root.GetChild("a")->GetValue("x"), "1");
-    EXPECT_EQ(log.Count("[core][3]: CSettings::LoadXml: cut.xml ends inside 1 open elements; the file is cut "
-                        "short or damaged, what it held so far is used"),
+    EXPECT_EQ(log.Count("[core][3]: CSettings::LoadXml: cut.xml ends inside 1 open elements (the element <b> "
+                        "opened at line 1 is never closed); the file is cut short or damaged, what it held so far "
+                        "is used"),
               1u);
     testing::WriteDiskFile(Here("nested.xml"), "<?xml version='1.0'?><a><b><c/>");
     EXPECT_TRUE(root.LoadXml(u"nested.xml"));
-    EXPECT_EQ(log.Count("[core][3]: CSettings::LoadXml: nested.xml ends inside 2 open elements; the file is cut "
-                        "short or damaged, what it held so far is used"),
+    EXPECT_EQ(log.Count("[core][3]: CSettings::LoadXml: nested.xml ends inside 2 open elements (the element <b> "
+                        "opened at line 1 is never closed); the file is cut short or damaged, what it held so far "
+                        "is used"),
               1u);
     // A whole file says nothing more.
     const size_t lines = log.Count("ends inside");
