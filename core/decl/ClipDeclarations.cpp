@@ -141,10 +141,14 @@ CClipDeclarations::CClipDeclarations()
 std::vector<uint8_t> CClipDeclarations::BuildFromXml()
 {
     ClipsLoader loader;
-    const auto parseFile = [&loader](const std::string& path) {
+    const auto parseFile = [this, &loader](const std::string& path) {
         uint32_t size = 0;
         const uint8_t* bytes = MapFileA(path.c_str(), &size);
-        const bool parsed = bytes && loader.Parse(reinterpret_cast<const char*>(bytes), size);
+        const char* text = reinterpret_cast<const char*>(bytes);
+        int open = 0;
+        const bool parsed = bytes && loader.Parse(text, size, &open);
+        if (parsed)
+            NoteXmlDamage(path, text, size, open);
         if (bytes)
             UnmapFile(bytes);
         if (parsed)

@@ -545,10 +545,10 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 
 } // namespace
 
-bool ClipsLoader::Parse(const char* xml, uint32_t length)
+bool ClipsLoader::Parse(const char* xml, uint32_t length, int* openAtEnd)
 {
     CClipBuild build(m_Clips);
-    return ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr);
+    return ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, openAtEnd);
 }
 
 std::vector<uint8_t> ClipsLoader::MakeDump() const

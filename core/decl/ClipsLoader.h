@@ -15,8 +15,8 @@ public:
     static constexpr uint32_t kWorkBlockSize = 262144;
 
     // Parses one document; false when it is not readable XML. Clips finished before a
-    // failure are kept.
-    bool Parse(const char* xml, uint32_t length);
+    // failure are kept. openAtEnd, when given, receives how many elements the text left open.
+    bool Parse(const char* xml, uint32_t length, int* openAtEnd = nullptr);
 
     const std::map<std::string, std::vector<uint8_t>>& GetClips() const { return m_Clips; }
     // The CLP 2 dump of every clip parsed so far.

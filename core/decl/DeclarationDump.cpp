@@ -2,6 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
+#include "core/xml/XmlDamage.h"
 #include "platform/fs/AtomicFile.h"
 
 #include <string>
@@ -12,10 +13,13 @@ bool CDeclarationDump::Load()
 {
     m_Dump.Release();
     CBinDump dump;
-    if (dump.Load(m_Kind.DumpFile))
+    if (dump.Load(m_Kind.DumpFile)) {
         TakeDump(std::move(dump), m_Kind.DumpFile);
-    else
-        LoadFromXml();
+    } else {
+        TakeBuiltDump();
+        for (const std::string& damage : m_XmlDamage)
+            CLog::Instance().Print(m_Kind.Channel, LogError, "%s", damage.c_str());
+    }
     if (m_Kind.LoadedLine)
         CLog::Instance().Print(m_Kind.Channel, LogInfo, "%s", m_Kind.LoadedLine);
     return true;
@@ -23,9 +27,21 @@ bool CDeclarationDump::Load()
 
 bool CDeclarationDump::LoadFromXml()
 {
+    return TakeBuiltDump() && m_XmlDamage.empty();
+}
+
+bool CDeclarationDump::TakeBuiltDump()
+{
+    m_XmlDamage.clear();
     CBinDump built;
     built.Adopt(BuildFromXml());
     return TakeDump(std::move(built), m_Kind.XmlFile);
+}
+
+void CDeclarationDump::NoteXmlDamage(const std::string& file, const char* text, uint32_t length, int openAtEnd)
+{
+    if (openAtEnd > 0)
+        m_XmlDamage.push_back(DescribeXmlDamage(file, text, length, openAtEnd));
 }
 
 bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)

@@ -2,6 +2,7 @@
 #include "core/decl/BinDump.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,14 @@ public:
     CDeclarationDump& operator=(const CDeclarationDump&) = delete;
 
     // The dump file when present (an unusable one is reported and nothing is held),
-    // otherwise built from the XML.
+    // otherwise built from the XML; an XML file that ends inside an open element is
+    // logged, naming it, and what it held is used.
     bool Load();
-    // Builds the dump from the XML even when a dump file is present (the authors' tool).
+    // Builds the dump from the XML even when a dump file is present (the authors' tool);
+    // false too when an XML file ends inside an open element (see GetXmlDamage).
     bool LoadFromXml();
+    // What is wrong with each XML file of the last build that ends inside an open element.
+    const std::vector<std::string>& GetXmlDamage() const { return m_XmlDamage; }
     // Takes a dump (from a file or built); false, with the "Error" box, when its magic,
     // version or check fails. name says where it came from in the log.
     bool TakeDump(CBinDump dump, const char* name);
@@ -44,11 +49,16 @@ protected:
 
     // The dump block the kind builds from its XML files on disk.
     virtual std::vector<uint8_t> BuildFromXml() = 0;
+    // Called by BuildFromXml for each source file the parser left open.
+    void NoteXmlDamage(const std::string& file, const char* text, uint32_t length, int openAtEnd);
 
     CBinDump m_Dump;
 
 private:
+    bool TakeBuiltDump();
+
     SKind m_Kind;
+    std::vector<std::string> m_XmlDamage;
 };
 
 } // namespace kt::core

@@ -131,19 +131,23 @@ void OnAttribute(void* context, XmlStackEntry*, int, XmlPiece name, XmlPiece val
     SetField(parse.Records->back(), key.c_str(), std::string(value.data, value.length));
 }
 
-bool ParseFile(const std::string& path, std::vector<SParticleRecord>& records)
+} // namespace
+
+bool CParticleDeclarations::ParseFile(const std::string& path, std::vector<SParticleRecord>& records)
 {
     uint32_t size = 0;
     const uint8_t* bytes = MapFileA(path.c_str(), &size);
     if (!bytes)
         return false;
-    if (!ParseParticleXml(reinterpret_cast<const char*>(bytes), size, records))
+    const char* text = reinterpret_cast<const char*>(bytes);
+    int open = 0;
+    if (ParseParticleXml(text, size, records, &open))
+        NoteXmlDamage(path, text, size, open);
+    else
         CLog::Instance().Print(kChannel, LogError, "%s is not readable XML", path.c_str());
     UnmapFile(bytes);
     return true;
 }
-
-} // namespace
 
 SParticleRecord DefaultParticleRecord()
 {
@@ -154,10 +158,10 @@ SParticleRecord DefaultParticleRecord()
     return record;
 }
 
-bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records)
+bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records, int* openAtEnd)
 {
     SParse parse{&records};
-    return ParseXml(xml, length, &parse, OnElementStart, OnAttribute, nullptr, nullptr, nullptr);
+    return ParseXml(xml, length, &parse, OnElementStart, OnAttribute, nullptr, nullptr, nullptr, openAtEnd);
 }
 
 std::vector<uint8_t> MakeParticleDump(std::vector<SParticleRecord> records)

@@ -23,13 +23,17 @@ private:
     CParticleDeclarations();
 
     std::vector<uint8_t> BuildFromXml() override;
+    // False when the file cannot be read.
+    bool ParseFile(const std::string& path, std::vector<SParticleRecord>& records);
 };
 
 // A record with the defaults of a declaration that gives no attributes.
 SParticleRecord DefaultParticleRecord();
 // The records of the "particle" elements of one document, appended in document order;
-// false when it is not readable XML.
-bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records);
+// false when it is not readable XML. openAtEnd, when given, receives how many elements
+// the text left open.
+bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records,
+                      int* openAtEnd = nullptr);
 // The PAR 1 dump of records sorted by id; of equal ids the first declared is kept.
 std::vector<uint8_t> MakeParticleDump(std::vector<SParticleRecord> records);
 // The check a dump passes before anything reads it.

@@ -3,6 +3,7 @@
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
 #include "core/text/Utf.h"
+#include "core/xml/XmlDamage.h"
 
 #include <set>
 
@@ -97,12 +98,17 @@ bool CResourceDeclarations::LoadFile(const char* fileName, const char* groupName
     const uint8_t* bytes = files.ReadFile(fileName, size);
     if (!bytes)
         return false;
-    const bool parsed = LoadText(reinterpret_cast<const char*>(bytes), size, groupName);
+    const char* text = reinterpret_cast<const char*>(bytes);
+    int open = 0;
+    const bool parsed = LoadText(text, size, groupName, open);
+    // The fonts declared before the damage are kept.
+    if (parsed)
+        ReportXmlDamage("resdecl", fileName, text, size, open);
     files.ReleaseFile(bytes);
     return parsed;
 }
 
-bool CResourceDeclarations::LoadText(const char* text, uint32_t length, const char* groupName)
+bool CResourceDeclarations::LoadText(const char* text, uint32_t length, const char* groupName, int& openAtEnd)
 {
     const bool named = groupName && *groupName;
     CDeclarationGroup* target = this;
@@ -112,7 +118,8 @@ bool CResourceDeclarations::LoadText(const char* text, uint32_t length, const ch
             target = &AddGroup();
     }
     LoadContext context{target, {}};
-    const bool parsed = ParseXml(text, length, &context, OnElementStart, OnAttribute, OnStartTagEnd, nullptr, nullptr);
+    const bool parsed = ParseXml(text, length, &context, OnElementStart, OnAttribute, OnStartTagEnd, nullptr, nullptr,
+                                 &openAtEnd);
     if (named)
         target->SetName(CInternedName(CNameString88(groupName)));
     return parsed;

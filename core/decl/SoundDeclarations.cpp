@@ -3,6 +3,7 @@
 #include "core/decl/BinDumpWriter.h"
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
+#include "core/xml/XmlDamage.h"
 #include "core/xml/XmlParser.h"
 
 #include <cstdlib>
@@ -144,10 +145,13 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, const char* fileName)
 {
     CBuild build{fileName ? fileName : kXmlFile, {}, false, {}};
-    if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr)) {
+    int open = 0;
+    if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, &open)) {
         CLog::Instance().Print(kChannel, LogError, "%s is not readable XML", build.FileName);
         return false;
     }
+    // The sounds read before the damage still play.
+    ReportXmlDamage(kChannel, build.FileName, xml, length, open);
     CBinDumpWriter writer("SNDS");
     const uint32_t count = static_cast<uint32_t>(build.Records.size());
     writer.Append(&count, sizeof(count));

@@ -55,6 +55,7 @@ private:
 };
 
 // The dump block of a sounds.xml document; false when the text is not readable XML.
+// A document that ends inside an open element is logged and gives what it held.
 // fileName only names the file in log lines.
 bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, const char* fileName = nullptr);
 

@@ -4,6 +4,7 @@
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
 #include "core/io/NamedRecordTable.h"
+#include "core/xml/XmlDamage.h"
 
 namespace kt::core {
 namespace {
@@ -52,13 +53,19 @@ bool CTextureDeclarations::Build()
         return false;
     }
     std::vector<uint8_t> dump;
-    const bool built = BuildTextureDump(reinterpret_cast<const char*>(xml), size, m_Reader, dump);
+    int open = 0;
+    const char* text = reinterpret_cast<const char*>(xml);
+    const bool built = BuildTextureDump(text, size, m_Reader, dump, &open);
+    // Pictures declared after the damage would be missing without a word: refused whole.
+    m_Problem = built ? ReportXmlDamage("texman", kXmlFile, text, size, open) : std::string();
     files.ReleaseFile(xml);
     if (!built) {
         m_Problem = std::string(kXmlFile) + " is not readable XML";
         CLog::Instance().Print("texman", LogError, "%s", m_Problem.c_str());
         return false;
     }
+    if (!m_Problem.empty())
+        return false;
     m_Dump.Adopt(std::move(dump));
     return IsLoaded();
 }

@@ -18,7 +18,8 @@ public:
     void SetSurfaceInfoReader(SurfaceInfoReader reader) { m_Reader = std::move(reader); }
 
     // "properties/resources.bindump" when present (checked whole, nothing on a wrong
-    // magic or version), otherwise built from "properties/resources.xml".
+    // magic or version), otherwise built from "properties/resources.xml"; an XML file
+    // that ends inside an open element is refused whole.
     bool Load();
     // Why the last Load failed, naming the file and what is wrong in it; empty after a
     // load that succeeded.

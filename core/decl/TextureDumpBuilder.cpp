@@ -539,11 +539,12 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 
 } // namespace
 
-bool BuildTextureDump(const char* xml, uint32_t length, const SurfaceInfoReader& reader, std::vector<uint8_t>& dump)
+bool BuildTextureDump(const char* xml, uint32_t length, const SurfaceInfoReader& reader, std::vector<uint8_t>& dump,
+                      int* openAtEnd)
 {
     CBuild build(reader);
     // The caller names the file.
-    if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, OnStartTagEnd, OnElementEnd, nullptr))
+    if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, OnStartTagEnd, OnElementEnd, nullptr, openAtEnd))
         return false;
     return build.Finish(dump);
 }

@@ -20,6 +20,8 @@ using SurfaceInfoReader = std::function<bool(const char* path, SSurfaceInfo& inf
 // computing every frame rectangle, delay and frame order. Declarations that cannot be
 // stored are logged and left out; false when nothing usable results (no XML, or a dump
 // larger than 16 MiB). Without a reader, sizes that must come from files are unknown.
-bool BuildTextureDump(const char* xml, uint32_t length, const SurfaceInfoReader& reader, std::vector<uint8_t>& dump);
+// openAtEnd, when given, receives how many elements the text left open.
+bool BuildTextureDump(const char* xml, uint32_t length, const SurfaceInfoReader& reader, std::vector<uint8_t>& dump,
+                      int* openAtEnd = nullptr);
 
 } // namespace kt::core

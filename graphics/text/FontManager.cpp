@@ -3,6 +3,7 @@
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/fs/FileSystem.h"
+#include "core/xml/XmlDamage.h"
 #include "graphics/Image.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
@@ -100,7 +101,8 @@ bool CFontManager::BuildFromXml(const FontDeclaration& declaration, graphics::CI
     properties.Name = font.GetName();
     properties.Color = declaration.color;
     properties.Image = image;
-    graphics::ParseFontProperties(reinterpret_cast<const char*>(text), size, properties);
+    const char* xml = reinterpret_cast<const char*>(text);
+    ReportXmlDamage("font", declaration.file, xml, size, graphics::ParseFontProperties(xml, size, properties));
     files.ReleaseFile(text);
     if (properties.RectOnAnimatedImage) {
         CLog::Instance().Print("font", LogError, "Font '%s' has glyph rectangles on image '%s' of %d frames",

@@ -151,11 +151,13 @@ void OnElementEnd(void* context, core::XmlStackEntry* stack, int depth)
 
 } // namespace
 
-void ParseFontProperties(const char* text, uint32_t length, CFontProperties& properties)
+int ParseFontProperties(const char* text, uint32_t length, CFontProperties& properties)
 {
     SParse parse;
     parse.Properties = &properties;
-    core::ParseXml(text, length, &parse, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr);
+    int open = 0;
+    core::ParseXml(text, length, &parse, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, &open);
+    return open;
 }
 
 void ApplyFontPairs(CFontProperties& properties)

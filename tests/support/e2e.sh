@@ -11,6 +11,9 @@
 #   e2e_server_args    the options of every virtual X server the tests start
 #   e2e_openbox        after e2e_scratch: the openbox window manager on $DISPLAY, stopped
 #                      at exit; skips the test (exit 77) when it is not installed
+#   drop_slash FILE    leaves an element of the XML file open: drops the "/" of the first
+#                      empty element ending a line in its second half; prints its name
+#                      and the line of its start tag
 
 # Nobody answers a box in these runs: every program they start logs its boxes and goes
 # on, on a display with fonts as much as on one without.
@@ -39,6 +42,17 @@ e2e_scratch() {
   tmp=$(mktemp -d)
   pids=()
   trap e2e_cleanup EXIT
+}
+
+drop_slash() {
+  perl -0777 -i -pe '
+    for (my $from = int(length($_) / 2); (my $at = index($_, "/>\n", $from)) >= 0; $from = $at + 2) {
+      my $start = rindex($_, "<", $at);
+      next unless substr($_, $start + 1) =~ /^(\w+)/;
+      print STDERR $1, " ", 1 + (substr($_, 0, $start) =~ tr/\n//), "\n";
+      substr($_, $at, 1) = "";
+      last;
+    }' "$1" 2>&1
 }
 
 fail() {

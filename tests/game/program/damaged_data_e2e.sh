@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A new player's start on damaged data. No display to click boxes away: SDL's offscreen
 # driver draws, and the boxes go to standard error. Wherever the first window cannot be
-# built from the data, and for a game.xml cut short, the program names the file and what
-# is wrong in its box, logs it and ends with status 1. A data folder it cannot write and
-# a damaged fonts.xml or font picture are told once, and the game goes on. A quest dump
+# built from the data (texture declarations with an element left open or cut short among
+# them), and for a game.xml cut short, the program names the file and what is wrong in
+# its box, logs it and ends with status 1. A data folder it cannot write, a damaged
+# fonts.xml or font picture, and the other declaration files with an element left open
+# are told once, and the game goes on. A quest dump
 # cut short leaves the menu working: Play says the game cannot start, and the menu is back.
 # Usage: damaged_data_e2e.sh <path of adventure> <path of kttexdecl> <path of ktreplay>
 set -euo pipefail
@@ -84,6 +86,23 @@ noise 3000 | replace "$root/resources_noise/properties/resources.xml"
 first_window resources_noise "the texture declarations cannot be loaded: \
 $root/resources_noise/properties/resources.xml is not readable XML."
 
+# One element left open (its "/" dropped: every declaration after it becomes its child),
+# or the file cut in half: the file and the line of the element left open are named.
+copy_game resources_open
+line=$(grep -n '<image id="gui_window" ' "$here/properties/resources.xml" | cut -d: -f1)
+sed '/<image id="gui_window" /s|/>|>|' "$here/properties/resources.xml" |
+  replace "$root/resources_open/properties/resources.xml"
+first_window resources_open "the texture declarations cannot be loaded: \
+$root/resources_open/properties/resources.xml ends inside 1 open elements (the element <image> opened at line \
+$line is never closed); the file is cut short or damaged."
+copy_game resources_cut
+head -c $(($(stat -c %s "$here/properties/resources.xml") / 2)) "$here/properties/resources.xml" |
+  replace "$root/resources_cut/properties/resources.xml"
+first_window resources_cut "the texture declarations cannot be loaded: \
+$root/resources_cut/properties/resources.xml ends inside "
+grep -qF "is never closed); the file is cut short or damaged." "$root/resources_cut.err" ||
+  fail "resources_cut: no line named; it said: $(cat "$root/resources_cut.err")"
+
 # The texture dump the tool builds, cut in half or with bytes overwritten.
 for name in dump_half dump_overwritten; do
   copy_game $name
@@ -136,6 +155,22 @@ export XDG_DATA_HOME="$root/fonts.data"
 copy_game fonts_noise
 noise 2000 | replace "$root/fonts_noise/properties/fonts.xml"
 runs_on fonts_noise "\"$root/fonts_noise/properties/fonts.xml\" is not readable XML: no text is drawn"
+
+# The other declaration files with one element left open: named once, with the line, on
+# standard error and in the log, and the game goes on. A dump beside the file is read in
+# its place: none is left.
+for file in fonts.xml sounds.xml clips.xml particle.xml; do
+  name=open_${file%.xml}
+  export XDG_DATA_HOME="$root/$name.data"
+  copy_game "$name"
+  rm -f "$root/$name/properties/clips.bindump" "$root/$name/properties/particles.bindump"
+  replace "$root/$name/properties/$file" <"$here/properties/$file"
+  read -r element line < <(drop_slash "$root/$name/properties/$file")
+  text="properties/$file ends inside 1 open elements (the element <$element> opened at line $line is never \
+closed); the file is cut short or damaged"
+  runs_on "$name" "$text"
+  grep -aqF "$text" "$log" || fail "$name: the log does not say: $text"
+done
 
 # A font picture of random bytes: named once, nothing of it echoed, nothing repeated per frame.
 export XDG_DATA_HOME="$root/picture.data"
