@@ -119,7 +119,9 @@ bool CBinDump::WriteToFile(const char* path) const
     }
     // Whole or not at all: a dump cut by a crash would be refused at the next start.
     std::string error;
-    if (!platform::WriteFileAtomically(platform::ToNativeSeparators(path), m_Bytes, m_Size, error)) {
+    // Dumps are made by the authors' tools and ship with the game: the umask decides.
+    if (!platform::WriteFileAtomically(platform::ToNativeSeparators(path), m_Bytes, m_Size, error,
+                                       platform::NewFileMode::kFromUmask)) {
         CLog::Instance().Print("resdecl", LogError, "cannot write %s: %s", path, error.c_str());
         return false;
     }

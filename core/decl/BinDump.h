@@ -57,7 +57,8 @@ public:
     // What the last failed Verify logged ("<file> is damaged: <what>"); empty otherwise.
     const std::string& GetProblem() const { return m_Problem; }
 
-    // Saves the block as a dump file (mode "wb"); false with a log line on failure.
+    // Saves the block as a dump file, readable as the umask allows; false with a log
+    // line on failure.
     bool WriteToFile(const char* path) const;
 
 private:

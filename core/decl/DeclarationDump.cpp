@@ -66,7 +66,9 @@ bool CDeclarationDump::SaveDump() const
     if (!m_Dump.IsOwned())
         return false;
     std::string error;
-    if (!platform::WriteFileAtomically(m_Kind.DumpFile, m_Dump.GetBytes(), m_Dump.GetSize(), error)) {
+    // Made by the authors' tool, to ship with the game: the umask decides who reads it.
+    if (!platform::WriteFileAtomically(m_Kind.DumpFile, m_Dump.GetBytes(), m_Dump.GetSize(), error,
+                                       platform::NewFileMode::kFromUmask)) {
         CLog::Instance().Print(m_Kind.Channel, LogError, "cannot write %s: %s", m_Kind.DumpFile, error.c_str());
         return false;
     }

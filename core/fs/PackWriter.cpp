@@ -120,7 +120,8 @@ bool CPackWriter::Write(const std::string& path, std::string& error) const
     std::vector<uint8_t> image;
     if (!Build(image, error))
         return false;
-    return platform::WriteFileAtomically(path, image.data(), image.size(), error);
+    // Packs ship with the game: the umask decides who reads them.
+    return platform::WriteFileAtomically(path, image.data(), image.size(), error, platform::NewFileMode::kFromUmask);
 }
 
 } // namespace kt::core

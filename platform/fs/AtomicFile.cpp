@@ -38,10 +38,30 @@ std::string ParentFolder(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The process's umask, read without changing it: setting it to read it back would leave
+// other threads a moment to create files under the wrong mask.
+mode_t CurrentUmask()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 // The bytes in a new file beside the target, flushed to the disk; its name in temp.
 // mkostemp creates with O_EXCL and mode 0600: a name someone planted (a link included)
 // makes it pick another instead of opening it.
-bool WriteTemporary(const std::string& path, const void* data, size_t size, std::string& temp, std::string& error)
+bool WriteTemporary(const std::string& path, const void* data, size_t size, std::string& temp, std::string& error,
+                    NewFileMode mode = NewFileMode::kUserOnly)
 {
     const std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -54,7 +74,8 @@ bool WriteTemporary(const std::string& path, const void* data, size_t size, std:
     }
     temp = name.data();
     FaultPoint();
-    bool written = WriteToFile(fd, data, size);
+    bool written = mode == NewFileMode::kUserOnly || ::fchmod(fd, 0666 & ~CurrentUmask()) == 0;
+    written = written && WriteToFile(fd, data, size);
     if (written) {
         FaultPoint();
         written = ::fsync(fd) == 0;
@@ -91,10 +112,11 @@ void SyncFolderOf(const std::string& path)
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error)
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error,
+                         NewFileMode mode)
 {
     std::string temp;
-    if (!WriteTemporary(path, data, size, temp, error))
+    if (!WriteTemporary(path, data, size, temp, error, mode))
         return false;
     FaultPoint();
     if (::rename(temp.c_str(), path.c_str()) != 0) {

@@ -4,12 +4,17 @@
 
 namespace kt::platform {
 
+// Who may read a file the writers below make: the user alone (the game's own files), or
+// whoever the umask lets (what the content authors' tools make, to ship with a game).
+enum class NewFileMode { kUserOnly, kFromUmask };
+
 // Writes the bytes to a new temporary file of a unique name in the target's folder
-// (created exclusively, mode 0600, never through a link), flushes it to the disk,
-// renames it over the target and flushes the folder, so a crash or a full disk
+// (created exclusively, mode 0600 or the umask's, never through a link), flushes it to
+// the disk, renames it over the target and flushes the folder, so a crash or a full disk
 // mid-save leaves the old file whole. A link planted at the target is replaced, not
 // followed. On failure returns false and fills error with what went wrong.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error);
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string& error,
+                         NewFileMode mode = NewFileMode::kUserOnly);
 
 // Like WriteFileAtomically, but never replaces: false (error "exists") when the target
 // is already there, even when it appeared meanwhile. The new file is whole or absent.

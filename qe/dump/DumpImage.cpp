@@ -24,7 +24,9 @@ bool WriteDumpFile(const char* path, const kt::core::CBinDump& dump)
     if (dump.IsEmpty())
         return false;
     std::string error;
-    if (!kt::platform::WriteFileAtomically(path, dump.GetBytes(), dump.GetSize(), error)) {
+    // Made by the authors' tool, to ship with the game: the umask decides who reads it.
+    if (!kt::platform::WriteFileAtomically(path, dump.GetBytes(), dump.GetSize(), error,
+                                           kt::platform::NewFileMode::kFromUmask)) {
         kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s is not saved: %s", path, error.c_str());
         return false;
     }

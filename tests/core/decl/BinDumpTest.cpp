@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <functional>
 
 namespace kt::core {
@@ -150,11 +151,15 @@ TEST_F(BinDumpTest, BuiltFromXmlAndRoundTripsByteExact)
     const fs::path victim = Here("victim.txt");
     std::ofstream(victim) << "keep";
     fs::create_symlink(victim, Here("properties/test.bindump"));
-    ASSERT_TRUE(dump.WriteToFile("properties/test.bindump"));
+    // Dumps ship with the game: readable as the umask allows.
+    const mode_t oldMask = ::umask(027);
+    const bool written = dump.WriteToFile("properties/test.bindump");
+    ::umask(oldMask);
+    ASSERT_TRUE(written);
     EXPECT_FALSE(fs::is_symlink(Here("properties/test.bindump")));
     EXPECT_EQ(fs::file_size(victim), 4u);
     EXPECT_EQ(fs::status(Here("properties/test.bindump")).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_FALSE(dump.WriteToFile("no_such_folder/test.bindump"));
 
     Start(nullptr);

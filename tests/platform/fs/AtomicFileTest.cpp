@@ -181,6 +181,24 @@ TEST(AtomicFile, ReplacesTheTargetWithAPrivateFileAndLeavesNoTemporary)
     EXPECT_EQ(CountEntries(folder.Path()), 1u);
 }
 
+// What the authors' tools make ships with a game: readable as the umask allows.
+TEST(AtomicFile, AFileOfTheUmasksModeFollowsTheUmask)
+{
+    test::CTempFolder folder;
+    const fs::path target = folder / "resources.bindump";
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077), mode_t(0)}) {
+        const mode_t oldMask = ::umask(mask);
+        std::string error;
+        const bool written =
+            WriteFileAtomically(target.string(), "dump", 4, error, NewFileMode::kFromUmask);
+        ::umask(oldMask);
+        ASSERT_TRUE(written) << error;
+        EXPECT_EQ(ModeOf(target.string()), int(0666 & ~mask)) << std::oct << mask;
+        EXPECT_EQ(ReadDiskFile(target), "dump");
+    }
+    EXPECT_EQ(CountEntries(folder.Path()), 1u);
+}
+
 TEST(AtomicFile, PlantedLinksAreNeverFollowed)
 {
     test::CTempFolder folder;

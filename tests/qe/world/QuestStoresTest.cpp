@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace qe {
 namespace {
@@ -52,11 +53,16 @@ TEST_F(QuestFolderTest, QuestBuiltSavedAndReadInPlace)
     EXPECT_EQ(quest.FindLevelRecord("level_2"), nullptr);
     const std::string built = Bytes(quest.GetImage(), quest.GetSize());
 
-    ASSERT_TRUE(quest.SaveDump());
+    // The dump ships with the game: readable as the umask allows.
+    const mode_t oldMask = ::umask(027);
+    const bool saved = quest.SaveDump();
+    ::umask(oldMask);
+    ASSERT_TRUE(saved);
     EXPECT_EQ(Read("properties/quest.bindump"), built);
     EXPECT_EQ(std::filesystem::status(m_Folder / "properties/quest.bindump").permissions() &
                   std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
 
     // The dump wins over the XML, read in place from the read-only file.
     WriteXml(test::OneSceneXml(""));
