@@ -12,15 +12,28 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
 using namespace kt;
 
+// A dump of what came before the damage would lose the rest without a word: each
+// damaged file is named and nothing is written.
+void TellDamage(const core::CDeclarationDump& declarations)
+{
+    for (const std::string& damage : declarations.GetXmlDamage())
+        std::fprintf(stderr, "ktanimdecl: %s\n", damage.c_str());
+}
+
 int BuildClips()
 {
     core::CClipDeclarations& clips = core::CClipDeclarations::Instance();
-    if (!clips.LoadFromXml() || !clips.SaveDump())
+    if (!clips.LoadFromXml()) {
+        TellDamage(clips);
+        return 1;
+    }
+    if (!clips.SaveDump())
         return 1;
     std::printf("properties/clips.bindump: %u clips, %u bytes\n",
                 clips.GetDump().GetReader().Get<core::SClipDumpHeader>(0).Count, clips.GetDump().GetSize());
@@ -30,7 +43,11 @@ int BuildClips()
 int BuildParticles()
 {
     core::CParticleDeclarations& particles = core::CParticleDeclarations::Instance();
-    if (!particles.LoadFromXml() || !particles.SaveDump())
+    if (!particles.LoadFromXml()) {
+        TellDamage(particles);
+        return 1;
+    }
+    if (!particles.SaveDump())
         return 1;
     std::printf("properties/particles.bindump: %u effects, %u bytes\n", particles.GetCount(),
                 particles.GetDump().GetSize());

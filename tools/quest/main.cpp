@@ -5,7 +5,9 @@
 //                                      (a quest that cannot be finished) fail the build, and
 //                                      with --strict so do warnings (nothing is written)
 //   ktquest list <dump>                every record of a quest or script dump
+#include "core/fs/FileSystem.h"
 #include "core/settings/SettingsGroup.h"
+#include "core/xml/XmlDamage.h"
 #include "qe/dump/QuestDump.h"
 #include "qe/dump/QuestDumpFormat.h"
 #include "qe/world/QuestStructure.h"
@@ -34,6 +36,24 @@ int Usage()
     return 2;
 }
 
+// The quest source as the game reads it (packs, language folder, disk); damage says
+// where a file that ends inside an open element went wrong.
+bool ReadQuestXml(core::CSettingsGroup& document, std::string& damage)
+{
+    core::CFileSystem& files = core::CFileSystem::Instance();
+    uint32_t size = 0;
+    const uint8_t* bytes = files.ReadFile(qe::kQuestXmlFile, size);
+    if (!bytes)
+        return false;
+    const char* text = reinterpret_cast<const char*>(bytes);
+    int open = 0;
+    const bool parsed = document.ParseXml(text, size, &open);
+    if (parsed)
+        damage = core::DescribeXmlDamage(qe::kQuestXmlFile, text, size, open);
+    files.ReleaseFile(bytes);
+    return parsed;
+}
+
 int Build(const char* folder, bool strict)
 {
     std::error_code error;
@@ -44,9 +64,15 @@ int Build(const char* folder, bool strict)
     }
     tools::CLogToStderr log("ktquest");
     core::CSettingsGroup document;
-    if (!document.LoadXml(qe::kQuestXmlFile)) {
+    std::string damage;
+    if (!ReadQuestXml(document, damage)) {
         log.Drain();
         std::fprintf(stderr, "ktquest: %s cannot be read\n", qe::kQuestXmlFile);
+        return 1;
+    }
+    // What lies after the damage would be missing from the dumps without a word.
+    if (!damage.empty()) {
+        std::fprintf(stderr, "ktquest: %s\n", damage.c_str());
         return 1;
     }
     const std::vector<tools::SQuestFinding> findings = tools::LintQuestXml(document);

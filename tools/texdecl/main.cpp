@@ -13,6 +13,7 @@
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
 #include "core/text/Utf.h"
+#include "core/xml/XmlDamage.h"
 #include "graphics/image/ImageLib.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "tools/common/FolderCommand.h"
@@ -30,12 +31,15 @@ namespace {
 
 using namespace kt;
 
+const char* const kXmlFile = "properties/resources.xml";
+
 bool LoadDeclarations()
 {
     core::CTextureDeclarations& declarations = core::CTextureDeclarations::Instance();
     declarations.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
     if (!declarations.Load()) {
-        std::fprintf(stderr, "kttexdecl: no usable texture declarations\n");
+        const std::string& problem = declarations.GetProblem();
+        std::fprintf(stderr, "kttexdecl: %s\n", problem.empty() ? "no usable texture declarations" : problem.c_str());
         return false;
     }
     return true;
@@ -45,17 +49,24 @@ int Build()
 {
     core::CFileSystem& files = core::CFileSystem::Instance();
     uint32_t size = 0;
-    const uint8_t* xml = files.ReadFile("properties/resources.xml", size);
+    const uint8_t* xml = files.ReadFile(kXmlFile, size);
     if (!xml) {
         std::fprintf(stderr, "kttexdecl: properties/resources.xml not found\n");
         return 1;
     }
     std::vector<uint8_t> bytes;
-    const bool built =
-        core::BuildTextureDump(reinterpret_cast<const char*>(xml), size, graphics::ReadSurfaceInfo, bytes);
+    const char* text = reinterpret_cast<const char*>(xml);
+    int open = 0;
+    const bool built = core::BuildTextureDump(text, size, graphics::ReadSurfaceInfo, bytes, &open);
+    const std::string damage = core::DescribeXmlDamage(kXmlFile, text, size, open);
     files.ReleaseFile(xml);
     if (!built) {
         std::fprintf(stderr, "kttexdecl: properties/resources.xml is not readable XML\n");
+        return 1;
+    }
+    // A dump of what came before the damage would lose the rest without a word.
+    if (!damage.empty()) {
+        std::fprintf(stderr, "kttexdecl: %s\n", damage.c_str());
         return 1;
     }
     core::CBinDump dump;
