@@ -1,11 +1,13 @@
 // fuzz-links: kt_core
 // Parses arbitrary bytes with every callback set; each callback reads every byte of
-// the pieces it gets, so a piece reaching outside its buffer shows under ASan.
+// the pieces it gets, so a piece reaching outside its buffer shows under ASan. A document
+// left open is described as the readers tell it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "core/xml/XmlDamage.h"
 #include "core/xml/XmlParser.h"
 
 namespace {
@@ -50,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size)
         std::memcpy(buffer.get(), data, size);
     uint32_t sum = 0;
+    int open = 0;
     kt::core::ParseXml(buffer.get(), static_cast<uint32_t>(size), &sum, TouchStack, OnAttribute,
-                       TouchStack, TouchStack, OnText);
+                       TouchStack, TouchStack, OnText, &open);
+    // What a damaged file is told as: the pass that looks for the element left open.
+    kt::core::DescribeXmlDamage("f.xml", buffer.get(), static_cast<uint32_t>(size), open);
     return 0;
 }
