@@ -8,6 +8,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Pointer.h"
+#include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 
@@ -149,9 +150,11 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
     }
     CentreOnceFramed();
     // A window manager that ends takes the focus along; where none runs any more, the
-    // window takes it back, or the game would stay inactive for good.
+    // window takes it back where it is nobody's, or the game would stay inactive for good.
     if (m_MainWindow)
-        TakeFocusLeftFree(*m_MainWindow);
+        TakeFocusLeftFree(*m_MainWindow, m_FocusHeld);
+    for (const std::string& line : TakeErrorsLetPass())
+        CLog::Instance().Print("app", LogWarning, "%s", line.c_str());
     // Nor of the window moving under a pointer that stays: the pointer's place in the
     // window changed, and the next click must carry the new one.
     CPoint origin;
@@ -175,6 +178,24 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         m_SeenWorkArea = workArea;
         PostWindowMessage(WM_SETTINGCHANGE, 0, 0);
     }
+    // After the focus was looked at above: once the log tells of a manager's end, the
+    // window has made its choice about the focus without one.
+    WatchWindowManager();
+}
+
+void CStandaloneApplicationWindows::WatchWindowManager()
+{
+    bool runs = false;
+    if (!m_MainWindow || !ReadWindowManagerRuns(*m_MainWindow, runs))
+        return;
+    if (m_ManagerKnown && runs == m_ManagerRuns)
+        return;
+    const bool started = m_ManagerKnown && runs;
+    m_ManagerKnown = true;
+    m_ManagerRuns = runs;
+    CLog::Instance().Print("app", LogTrace, runs ? "a window manager runs" : "no window manager runs");
+    if (started && AskFullscreenAgain(*m_MainWindow))
+        CLog::Instance().Print("app", LogInfo, "full screen asked again of the window manager");
 }
 
 intptr_t CStandaloneApplicationWindows::WindowProcedure(const WindowMessage& message)

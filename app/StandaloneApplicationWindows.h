@@ -77,6 +77,9 @@ private:
     // centred again, so that it stands where it will stand after each return from full
     // screen.
     void CentreOnceFramed();
+    // Notes a window manager that starts or ends; one that starts is asked for the full
+    // screen the window has, which it would otherwise frame as it finds it.
+    void WatchWindowManager();
     platform::SScreenArea ReadWorkArea();
 
     std::unique_ptr<platform::CWindow> m_MainWindow;
@@ -111,6 +114,12 @@ private:
     CPoint m_SeenOrigin;
     // The close for a window destroyed from outside was posted.
     bool m_LossTold = false;
+    // The main window held the keyboard's focus last: no other window took it since. A
+    // window that shows is owed it where no manager runs, as SDL itself sees it.
+    bool m_FocusHeld = true;
+    // Whether a window manager ran at the last look, once looked.
+    bool m_ManagerKnown = false;
+    bool m_ManagerRuns = false;
 };
 
 } // namespace kt::core

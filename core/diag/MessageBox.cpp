@@ -21,6 +21,16 @@ void LogBox(const char* caption, const char* message)
     CLog::Instance().Flush();
 }
 
+// A box not shown is said on standard error, as one without a display is: nobody would
+// learn of it but from the log.
+bool Declined(const char* caption, const char* message)
+{
+    if (!g_suppressed)
+        return false;
+    std::fprintf(stderr, "%s: %s\n", caption, message);
+    return true;
+}
+
 } // namespace
 
 bool ShowMessageBox(const char* caption, const char* message)
@@ -28,7 +38,7 @@ bool ShowMessageBox(const char* caption, const char* message)
     caption = caption ? caption : "";
     message = message ? message : "";
     LogBox(caption, message);
-    return !g_suppressed && platform::ShowMessageBox(caption, message);
+    return !Declined(caption, message) && platform::ShowMessageBox(caption, message);
 }
 
 void LogDrawnBox(const char* caption, const char* message)
@@ -51,10 +61,11 @@ void ShowMessageBoxW(const char16_t* caption, const char16_t* message)
 {
     caption = caption ? caption : u"";
     message = message ? message : u"";
-    CLog::Instance().Print("message", LogInfo, u"caption: %ls\nmessage: %ls", caption, message);
-    CLog::Instance().Flush();
-    if (!g_suppressed)
-        platform::ShowMessageBox(WideToUtf8(caption), WideToUtf8(message));
+    const std::string narrowCaption = WideToUtf8(caption);
+    const std::string narrowMessage = WideToUtf8(message);
+    LogBox(narrowCaption.c_str(), narrowMessage.c_str());
+    if (!Declined(narrowCaption.c_str(), narrowMessage.c_str()))
+        platform::ShowMessageBox(narrowCaption, narrowMessage);
 }
 
 void ShowMessage(const char* message) { ShowMessageBox("Message", message); }

@@ -1,12 +1,18 @@
 #include "platform/window/ServerWindowSize.h"
 
+#include "platform/window/FocusTakeBack.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include "platform/window/WindowManagerCheck.h"
+
+#include <X11/Xatom.h>
 #endif
 
 namespace kt::platform {
@@ -35,6 +41,52 @@ struct SWatchedWindow {
 };
 std::vector<SWatchedWindow> g_Watched;
 XErrorHandler g_ErrorsBefore = nullptr;
+
+// "No window" errors on other resources let pass, kept until the shell logs them; the
+// handler itself may send no request, so they are put in words later (with the display
+// still open).
+constexpr size_t kMaxErrorsKept = 64;
+std::vector<XErrorEvent> g_LetPass;
+std::vector<std::string> g_LetPassLines;
+size_t g_LetPassDropped = 0;
+
+void KeepLetPass(const XErrorEvent& error)
+{
+    if (g_LetPass.size() + g_LetPassLines.size() < kMaxErrorsKept)
+        g_LetPass.push_back(error);
+    else
+        ++g_LetPassDropped;
+}
+
+std::string Describe(const XErrorEvent& error)
+{
+    char code[128] = "";
+    XGetErrorText(error.display, error.error_code, code, sizeof code);
+    const std::string major = std::to_string(error.request_code);
+    char request[128] = "";
+    XGetErrorDatabaseText(error.display, "XRequest", major.c_str(), "", request, sizeof request);
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "an X error let pass: %s from request %s%s%d.%d on resource 0x%lx (serial %lu), not the game's "
+                  "window",
+                  code, request, request[0] ? " " : "", error.request_code, error.minor_code, error.resourceid,
+                  error.serial);
+    return line;
+}
+
+// Puts the kept errors of that display (of every one: null) in words.
+void DescribeLetPass(Display* display)
+{
+    auto kept = g_LetPass.begin();
+    while (kept != g_LetPass.end()) {
+        if (display && kept->display != display) {
+            ++kept;
+            continue;
+        }
+        g_LetPassLines.push_back(Describe(*kept));
+        kept = g_LetPass.erase(kept);
+    }
+}
 
 SWatchedWindow* FindWatched(Display* display, Window handle)
 {
@@ -65,8 +117,10 @@ int OnWindowError(Display* display, XErrorEvent* error)
                 watching = true;
             }
         }
-        if (watching)
+        if (watching) {
+            KeepLetPass(*error);
             return 0;
+        }
     }
     return g_ErrorsBefore ? g_ErrorsBefore(display, error) : 0;
 }
@@ -123,6 +177,17 @@ void PrepareLostWindowEnd(SDL_Window* window)
     XPutBackEvent(display, &unmap);
 }
 
+std::vector<std::string> TakeErrorsLetPass()
+{
+    DescribeLetPass(nullptr);
+    std::vector<std::string> lines;
+    lines.swap(g_LetPassLines);
+    if (g_LetPassDropped > 0)
+        lines.push_back("and " + std::to_string(g_LetPassDropped) + " more X errors let pass");
+    g_LetPassDropped = 0;
+    return lines;
+}
+
 void UnwatchWindowLoss(unsigned long watch)
 {
     for (auto it = g_Watched.begin(); it != g_Watched.end(); ++it) {
@@ -130,6 +195,7 @@ void UnwatchWindowLoss(unsigned long watch)
             continue;
         // The errors of the requests that destroyed it are in by now.
         XSync(it->display, False);
+        DescribeLetPass(it->display);
         g_Watched.erase(it);
         if (g_Watched.empty()) {
             const XErrorHandler current = XSetErrorHandler(g_ErrorsBefore);
@@ -175,23 +241,103 @@ bool RunsWithoutWindowManager(SDL_Window* window)
     return GetX11Window(window, display, handle) && !HasWindowManager(display);
 }
 
-bool TakeFreeFocus(SDL_Window* window)
+namespace {
+
+EFocusHolder ReadFocusHolder(Display* display, Window handle)
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const Window root = DefaultRootWindow(display);
+    if (focus == None)
+        return EFocusHolder::Nobody;
+    if (focus == root)
+        return EFocusHolder::Root;
+    if (focus == handle)
+        return EFocusHolder::Game;
+    if (focus != PointerRoot)
+        return EFocusHolder::OtherWindow;
+    // The top-level window under the pointer has the keys.
+    Window pointerRoot = None;
+    Window under = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, root, &pointerRoot, &under, &rootX, &rootY, &x, &y, &mask))
+        return EFocusHolder::PointerOverOther;
+    if (under == None)
+        return EFocusHolder::PointerOverNothing;
+    return under == handle ? EFocusHolder::PointerOverGame : EFocusHolder::PointerOverOther;
+}
+
+} // namespace
+
+bool TakeFreeFocus(SDL_Window* window, bool& heldFocus)
 {
     Display* display = nullptr;
     Window handle = 0;
     if (!GetX11Window(window, display, handle))
         return false;
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    // Held by a window, this one's or another's, it is not free.
-    if (focus != None && focus != PointerRoot && focus != DefaultRootWindow(display))
+    const EFocusHolder holder = ReadFocusHolder(display, handle);
+    // Handed to another window, it was no longer the game's to take back.
+    if (holder == EFocusHolder::OtherWindow)
+        heldFocus = false;
+    if (!ShouldTakeFocusBack(holder, heldFocus))
         return false;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, handle, &attributes) == 0 || attributes.map_state != IsViewable ||
         HasWindowManager(display))
         return false;
     SDL_SetWindowInputFocus(window);
+    return true;
+}
+
+bool ReadWindowManagerRuns(SDL_Window* window, bool& runs)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return false;
+    runs = HasWindowManager(display);
+    return true;
+}
+
+bool AskManagerForFullscreen(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool stated = false;
+    if (XGetWindowProperty(display, handle, state, 0, 64, False, XA_ATOM, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        type == XA_ATOM && format == 32 && data) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            stated = stated || atoms[i] == fullscreen;
+    }
+    if (data)
+        XFree(data);
+    if (!stated)
+        XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<unsigned char*>(&fullscreen), 1);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = handle;
+    message.xclient.message_type = state;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 1; // add
+    message.xclient.data.l[1] = static_cast<long>(fullscreen);
+    message.xclient.data.l[3] = 1; // from an application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+    XSync(display, False);
     return true;
 }
 
@@ -338,12 +484,22 @@ bool RunsWithoutWindowManager(SDL_Window*)
     return false;
 }
 
+bool ReadWindowManagerRuns(SDL_Window*, bool&)
+{
+    return false;
+}
+
+bool AskManagerForFullscreen(SDL_Window*)
+{
+    return false;
+}
+
 bool SyncWithServer(SDL_Window*)
 {
     return false;
 }
 
-bool TakeFreeFocus(SDL_Window*)
+bool TakeFreeFocus(SDL_Window*, bool&)
 {
     return false;
 }
@@ -359,6 +515,11 @@ bool IsWindowLost(SDL_Window*)
 }
 
 void PrepareLostWindowEnd(SDL_Window*) {}
+
+std::vector<std::string> TakeErrorsLetPass()
+{
+    return {};
+}
 
 void UnwatchWindowLoss(unsigned long) {}
 

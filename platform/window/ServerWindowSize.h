@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -42,9 +44,21 @@ bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y);
 bool RunsWithoutWindowManager(SDL_Window* window);
 
 // Gives the window the keyboard's focus when it shows on an X display where no window
-// manager runs and no window holds the focus: nothing else would hand it over, and a
-// manager that ended leaves it so. True when the focus was asked for.
-bool TakeFreeFocus(SDL_Window* window);
+// manager runs and nobody else holds the focus (see ShouldTakeFocusBack): nothing else
+// would hand it over, and a manager that ended leaves it so. heldFocus: the window held
+// the focus last; cleared here once another window holds it. True when the focus was
+// asked for.
+bool TakeFreeFocus(SDL_Window* window, bool& heldFocus);
+
+// Whether a window manager runs on the window's X display. False where the server is
+// not asked.
+bool ReadWindowManagerRuns(SDL_Window* window, bool& runs);
+
+// Asks the window manager to show the window full screen, as one that starts after the
+// request was made (which nobody carried out) needs to be asked: the window's state
+// says it to a manager that takes the window on, a message to one that has already.
+// False where the server is not asked.
+bool AskManagerForFullscreen(SDL_Window* window);
 
 // Waits until the server has handled every request so far: the events it made before
 // then are on their way in. False where the server is not asked.
@@ -60,5 +74,8 @@ bool IsWindowLost(SDL_Window* window);
 void PrepareLostWindowEnd(SDL_Window* window);
 // After SDL destroyed the window.
 void UnwatchWindowLoss(unsigned long watch);
+// The "no window" errors on other resources let pass since the last call, in words
+// (request and resource): the window may be gone, so they are not the program's end.
+std::vector<std::string> TakeErrorsLetPass();
 
 } // namespace kt::platform

@@ -110,11 +110,25 @@ void RestoreWindow(CWindow& window)
         SDL_RestoreWindow(sdl);
 }
 
-void TakeFocusLeftFree(CWindow& window)
+void TakeFocusLeftFree(CWindow& window, bool& heldFocus)
 {
     SDL_Window* sdl = window.GetSdlWindow();
-    if (sdl && SDL_GetKeyboardFocus() != sdl)
-        TakeFreeFocus(sdl);
+    if (!sdl)
+        return;
+    if (SDL_GetKeyboardFocus() == sdl)
+        heldFocus = true;
+    else
+        TakeFreeFocus(sdl, heldFocus);
+}
+
+bool ReadWindowManagerRuns(const CWindow& window, bool& runs)
+{
+    return ReadWindowManagerRuns(window.GetSdlWindow(), runs);
+}
+
+bool AskFullscreenAgain(CWindow& window)
+{
+    return window.IsFullscreen() && AskManagerForFullscreen(window.GetSdlWindow());
 }
 
 bool IsWindowMinimized(const CWindow& window)

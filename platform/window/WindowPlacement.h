@@ -41,9 +41,16 @@ void SetResizable(CWindow& window, bool resizable);
 void RaiseWindow(CWindow& window);
 void RestoreWindow(CWindow& window);
 bool IsWindowMinimized(const CWindow& window);
-// Where the window lacks the keyboard's focus, shows, and no window manager or other
-// window holds the focus, asks for it: without a manager nobody else hands it over.
-void TakeFocusLeftFree(CWindow& window);
+// Where the window lacks the keyboard's focus, shows, and no window manager runs, asks
+// for the focus where nobody holds it, or where the pointer decides and the window held
+// it last (heldFocus, kept up to date here from one call to the next): without a manager
+// nobody else hands it over. Never from another window, nor from under the pointer of one.
+void TakeFocusLeftFree(CWindow& window, bool& heldFocus);
+// Whether a window manager runs on the window's display; false where that is not known.
+bool ReadWindowManagerRuns(const CWindow& window, bool& runs);
+// A window full screen is asked for again of a window manager: one that started after
+// the switch frames the window as it found it. False where there was nothing to ask.
+bool AskFullscreenAgain(CWindow& window);
 
 // Keeps the pointer inside a rectangle of the client area while the window has the
 // focus; null lets it go anywhere.

@@ -7,6 +7,11 @@
   xscreen.py move X Y           moves the pointer there
   xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape),
                                 or of keys joined by "+" (Alt_L+Return), let go in reverse order
+  xscreen.py window NAME W H     shows a window of its own named NAME, W x H, as another
+                                application's, prints its id once shown and keeps it until
+                                killed
+  xscreen.py focus              prints the window that has the keyboard's focus, as "xwininfo"
+                                prints ids, or PointerRoot or None
   xscreen.py destroy WINDOW     destroys the window of that id (as a program closing it from
                                 outside does), as "xwininfo" prints it
   xscreen.py button X Y W H     prints "X Y", the middle of the button of the message box whose
@@ -88,9 +93,27 @@ def box_button(display, x, y, width, height):
     return x + width // 2 - 20, y + (top + bottom) // 2
 
 
+def other_window(display, name, width, height):
+    """A plain top-level window, as another application would show, until killed."""
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    x11.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+    x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, width, height, 0, 0, 0xFFFFFF)
+    x11.XStoreName(display, window, name.encode())
+    x11.XMapWindow(display, window)
+    x11.XSync(display, 0)
+    print("0x%x" % window, flush=True)
+    event = ctypes.create_string_buffer(192)
+    while True:
+        x11.XNextEvent(display, event)
+
+
 def main():
     commands = {"click": 4, "down": 4, "up": 4, "move": 4, "pixel": 4, "shows": 5, "key": 3, "button": 6,
-                "destroy": 3, "holds": 7}
+                "destroy": 3, "holds": 7, "window": 5, "focus": 2}
     if len(sys.argv) < 2 or commands.get(sys.argv[1]) != len(sys.argv):
         sys.exit(__doc__)
     display = x11.XOpenDisplay(None)
@@ -113,6 +136,15 @@ def main():
         for code in reversed(codes):
             xtest.XTestFakeKeyEvent(display, code, 0, 0)
         x11.XSync(display, 0)
+        return 0
+    if sys.argv[1] == "window":
+        return other_window(display, sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    if sys.argv[1] == "focus":
+        focus = ctypes.c_ulong(0)
+        revert = ctypes.c_int(0)
+        x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
+        x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+        print({0: "None", 1: "PointerRoot"}.get(focus.value, "0x%x" % focus.value))
         return 0
     if sys.argv[1] == "destroy":
         x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]

@@ -120,8 +120,10 @@ another start asked for the window
 shutdown...
 shutdown complete...
 app destroyed"
-# Also shows that the second start never reached the log (it would have emptied it).
-[ "$(app_lines)" = "$expected" ] || fail "log lines: $(app_lines)"
+# Also shows that the second start never reached the log (it would have emptied it). Whether
+# a window manager runs depends on the display.
+lifecycle_lines() { app_lines | grep -v "window manager runs$"; }
+[ "$(lifecycle_lines)" = "$expected" ] || fail "log lines: $(app_lines)"
 # The quest and script dumps made by the build load in place: no complaint about them,
 # and the quest XML is never read.
 ! grep -aq 'bindump' "$log" || fail "the quest dumps were refused"

@@ -4,8 +4,10 @@
 # shows its menu (once ended in order, once killed outright): the game takes the keyboard
 # back, draws again (its pointer follows a move) and a real click opens Options; Alt+Enter
 # then asks for full screen with no manager to carry it out, and the game still draws and
-# takes clicks. Last the window is destroyed from outside: the game ends as a close ends
-# it, with the quit's save written and no X error.
+# takes clicks, and an openbox started then shows it full screen with no frame. Before all
+# that, openbox ends while another application's window has the focus and the pointer:
+# the game leaves that keyboard alone. Last the window is destroyed from outside: the game
+# ends as a close ends it, with the quit's save written and no X error.
 # Usage: window_e2e.sh <path of adventure>
 set -euo pipefail
 program=$(realpath "$1")
@@ -61,6 +63,40 @@ options_open_and_closed() {
   wait_for 'alive; [ "$(game_pixel 262 180)" = "$menu_colour" ]' "$limit" || fail "$1: Cancel did not close Options"
 }
 
+# Another application's window, focused by openbox with the pointer over it: the manager
+# ends, and that application keeps its keyboard (with no manager the keys go to the window
+# under the pointer). The log tells of the manager's end once the game has looked at the
+# focus without one.
+game_id=$(xwininfo -name "$title" | awk '/Window id:/{print $4}')
+python3 "$screen" window Other 100 80 >"$tmp/other" &
+pids+=("$!")
+wait_for '[ -s "$tmp/other" ] && xwininfo -name Other 2>/dev/null | grep -q IsViewable' "$limit" ||
+  fail "the other window did not show"
+other_id=$(cat "$tmp/other")
+read -r other_x other_y other_width other_height < <(title=Other window_place)
+middle_x=$((other_x + other_width / 2))
+middle_y=$((other_y + other_height / 2))
+read -r game_x game_y game_width game_height < <(window_place)
+if ((middle_x >= game_x && middle_x < game_x + game_width && middle_y >= game_y && middle_y < game_y + game_height))
+then
+  fail "openbox put the other window over the game's, at $middle_x, $middle_y"
+fi
+python3 "$screen" click "$middle_x" "$middle_y"
+wait_for '[ "$(python3 "$screen" focus)" = "$other_id" ]' "$limit" ||
+  fail "openbox did not give the other window the focus: $(python3 "$screen" focus)"
+manager=$KT_WINDOW_MANAGER_PID
+kill -TERM "$manager"
+wait "$manager" 2>/dev/null || true
+pids=("${pids[@]/$manager/}")
+wait_for 'alive; grep -q "no window manager runs" "$log"' "$limit" || fail "the game never saw openbox end"
+focus=$(python3 "$screen" focus)
+[ "$focus" != "$game_id" ] || fail "openbox ended: the game took the keyboard of the window under the pointer"
+kill "${pids[-1]}"
+e2e_openbox
+wait_for '! xwininfo -name "$title" -tree | grep -q "Parent window id: .*(the root window)"' "$limit" ||
+  fail "openbox started again did not frame the window"
+game_input click 100 100
+
 # The manager ends in order, then (started again) is killed outright, leaving its
 # check window named on the root with nothing behind it.
 signal_x=300
@@ -88,6 +124,18 @@ python3 "$screen" key Alt_L+Return
 wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter did not switch"
 drawn_pointer_at 300 250 || fail "full screen without a manager: the game does not draw"
 options_open_and_closed "full screen without a manager"
+
+# A manager that starts then frames the window as it finds it, unless asked again for
+# full screen: the window covers the screen with no title bar.
+e2e_openbox
+wait_for 'alive; grep -q "full screen asked again of the window manager" "$log"' "$limit" ||
+  fail "full screen was not asked again of openbox"
+framed_full_screen() {
+  ! xwininfo -name "$title" -tree | grep -q "Parent window id: .*(the root window)" &&
+    [ "$(window_place)" = "0 0 1280 1024" ]
+}
+wait_for 'alive; framed_full_screen' "$limit" ||
+  fail "openbox started under full screen: the window stands at $(window_place)"
 
 # Destroyed from outside: the quit's save writes the settings again.
 rm "$saves/settings.xml"

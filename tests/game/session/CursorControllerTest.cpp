@@ -1,6 +1,8 @@
 #include "tests/game/play/PlayTestSupport.h"
 #include "tests/qe/ScriptTestSupport.h"
 
+#include "core/diag/MessageBox.h"
+#include "game/commands/RegisterCommands.h"
 #include "game/session/CursorController.h"
 #include "gui/desktop/CursorManager.h"
 #include "qe/world/Scene.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace game {
@@ -36,6 +39,9 @@ protected:
         }
         objects += Rect("peek", 200, 0, 10, 10) + Rect("thing", 220, 0, 10, 10) + Rect("lock", 240, 0, 10, 10);
         scripts += DoorBlock("peek", "c1") + ActionBlock("thing") + ActionBlock("lock", "hall/key");
+        // A door to a scene the level lacks.
+        objects += Rect("hatch_d", 260, 0, 10, 10);
+        scripts += DoorBlock("hatch_d", "cellar");
         LoadQuest(test::StackQuestXml(objects, "", scripts));
         m_Play.Start("L");
         m_Play.Level->UpdateScripts(); // the blocks become available
@@ -102,6 +108,30 @@ TEST_F(CursorControllerTest, AnUnknownSuffixKeepsTheCursorAndIsReportedOnceUntil
     EXPECT_EQ(CursorAt(100), 6);
     EXPECT_EQ(CursorAt(80), 6);
     EXPECT_EQ(Reports("arch_x"), 1);
+}
+
+// In normal running boxes are not shown: the errors of a faulty door still reach
+// standard error, not the log alone.
+TEST_F(CursorControllerTest, ErrorsOfAFaultyDoorReachStandardErrorWhereNoBoxShows)
+{
+    RegisterCommands();
+    kt::core::SetMessageBoxesSuppressed(true);
+    const struct {
+        const char* fault;
+        std::function<void()> meet;
+        const char* line;
+    } cases[] = {
+        {"no direction suffix", [this] { CursorAt(40); }, "Error: Incorrect direction identifier 'gate':\nuse '_l'"},
+        {"a scene the level lacks", [this] { m_Play.Stack.OnClick({265, 5}, ""); },
+         "Error: Scene not found: 'cellar'.\n"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        c.meet();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(c.line), std::string::npos) << c.fault << ": " << errors;
+    }
+    EXPECT_TRUE(m_Boxes.empty());
 }
 
 TEST_F(CursorControllerTest, SuffixTable)
