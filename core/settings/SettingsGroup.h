@@ -97,11 +97,12 @@ public:
     uint16_t GetUShort(const CNameString88& name) const;
     int GetInt(const CNameString88& name) const;
     float GetFloat(const CNameString88& name) const;
-    void Read(const CNameString88& name, uint16_t& out) const;
+    // The numeric forms answer whether the value was there and a number.
+    bool Read(const CNameString88& name, uint16_t& out) const;
     void Read(const CNameString88& name, bool& out) const;
-    void Read(const CNameString88& name, int& out) const;
-    void Read(const CNameString88& name, unsigned int& out) const;
-    void Read(const CNameString88& name, float& out) const;
+    bool Read(const CNameString88& name, int& out) const;
+    bool Read(const CNameString88& name, unsigned int& out) const;
+    bool Read(const CNameString88& name, float& out) const;
     void ReadWString(const CNameString88& name, std::u16string& out) const;
     std::u16string GetValueString(const CNameString88& name) const;
     // "x y"; (0, 0) when absent, and a number that cannot be read stays 0.

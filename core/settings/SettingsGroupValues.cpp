@@ -90,11 +90,13 @@ float CSettingsGroup::GetFloat(const CNameString88& name) const
     return ReadNumber(name, value) ? value : 0.0f;
 }
 
-void CSettingsGroup::Read(const CNameString88& name, uint16_t& out) const
+bool CSettingsGroup::Read(const CNameString88& name, uint16_t& out) const
 {
     uint16_t value = 0;
-    if (ReadNumber(name, value))
-        out = value;
+    if (!ReadNumber(name, value))
+        return false;
+    out = value;
+    return true;
 }
 
 void CSettingsGroup::Read(const CNameString88& name, bool& out) const
@@ -103,25 +105,31 @@ void CSettingsGroup::Read(const CNameString88& name, bool& out) const
         out = attribute->Value == "true";
 }
 
-void CSettingsGroup::Read(const CNameString88& name, int& out) const
+bool CSettingsGroup::Read(const CNameString88& name, int& out) const
 {
     int value = 0;
-    if (ReadNumber(name, value))
-        out = value;
+    if (!ReadNumber(name, value))
+        return false;
+    out = value;
+    return true;
 }
 
-void CSettingsGroup::Read(const CNameString88& name, unsigned int& out) const
+bool CSettingsGroup::Read(const CNameString88& name, unsigned int& out) const
 {
     unsigned int value = 0;
-    if (ReadNumber(name, value))
-        out = value;
+    if (!ReadNumber(name, value))
+        return false;
+    out = value;
+    return true;
 }
 
-void CSettingsGroup::Read(const CNameString88& name, float& out) const
+bool CSettingsGroup::Read(const CNameString88& name, float& out) const
 {
     float value = 0.0f;
-    if (ReadNumber(name, value))
-        out = value;
+    if (!ReadNumber(name, value))
+        return false;
+    out = value;
+    return true;
 }
 
 void CSettingsGroup::ReadWString(const CNameString88& name, std::u16string& out) const

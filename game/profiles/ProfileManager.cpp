@@ -45,11 +45,19 @@ std::unique_ptr<CProfileManager>& Singleton()
 const char* const kSaveSuffix = ".save";
 const char* const kBackupSuffix = ".save.bp";
 const char* const kDamagedSuffix = ".bad";
-// What the player was to be told about their player and may not have read: kept until
-// its box is answered.
-const char* const kUntoldSuffix = ".untold";
-constexpr size_t kMaxUntoldBytes = 4096;
+const char* const kProfileSuffix = ".prf";
 const char* const kDefaultName = "Player";
+
+// The volumes every player shares, with their keys in a player's file.
+struct SSharedVolume {
+    const char* Key;
+    uint16_t CProfileSettings::*Value;
+    bool CProfile::*Unread;
+};
+const SSharedVolume kSharedVolumes[] = {
+    {"sound_vol", &CProfileSettings::SoundVolume, &CProfile::SoundVolumeUnread},
+    {"music_vol", &CProfileSettings::MusicVolume, &CProfile::MusicVolumeUnread},
+};
 
 // Why a file that is there cannot be read (empty when it can, or is not there at all):
 // a file of the player's that exists is never taken for a missing one.
@@ -174,11 +182,13 @@ bool CProfile::LoadFromFile(const std::string& path, std::string* problem, const
     // ones are cut to their range.
     const auto readClamped = [&element](const char* key, uint16_t& value, int limit) {
         int number = value;
-        element->Read(CNameString88(key), number);
+        const bool read = element->Read(CNameString88(key), number);
         value = static_cast<uint16_t>(std::clamp(number, 0, limit));
+        return read;
     };
-    readClamped("sound_vol", Settings.SoundVolume, kMaxVolume);
-    readClamped("music_vol", Settings.MusicVolume, kMaxVolume);
+    // The volumes are everyone's: one a file lacks is not the default's to give.
+    for (const SSharedVolume& volume : kSharedVolumes)
+        this->*volume.Unread = !readClamped(volume.Key, Settings.*volume.Value, kMaxVolume);
     element->Read(CNameString88("custom_cursors"), Settings.CustomCursors);
     readClamped("difficulty", Settings.Difficulty, kMaxDifficulty);
     element->Read(CNameString88("tutorial_enabled"), Settings.TutorialEnabled);
@@ -232,6 +242,8 @@ CProfileManager::CProfileManager(const std::string& folder) : m_Folder(folder)
         return;
     }
     m_Writable = kt::platform::IsWritableFolder(m_Folder);
+    if (m_Writable)
+        m_Messages = CKeptMessages(PathOf(""));
     std::error_code error;
     const fs::file_status status = fs::symlink_status(m_Folder, error);
     if (!error && fs::is_directory(status) &&
@@ -270,7 +282,7 @@ void CProfileManager::Load()
     std::vector<std::string> files;
     std::error_code error;
     for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".prf")
+        if (it->path().extension() == kProfileSuffix)
             files.push_back(it->path().string());
     }
     std::sort(files.begin(), files.end());
@@ -282,14 +294,16 @@ void CProfileManager::Load()
         }
         CProfile profile;
         std::string problem;
-        const std::string fileUid = UidOfFileName(fs::path(path).filename().string(), ".prf");
+        const std::string fileName = fs::path(path).filename().string();
+        const std::string fileUid = UidOfFileName(fileName, kProfileSuffix);
         const bool loaded = !fileUid.empty() && profile.LoadFromFile(path, &problem, fileUid);
         if (!loaded) {
             if (fileUid.empty())
                 problem = "is not named by a player's uid";
             const std::string aside = SetAside(path, "profile", problem);
             const std::string kept = aside.empty() ? path : aside;
-            kt::core::TellPlayer("Can't load profile '" + path + "': it " + problem + ". It is kept as '" + kept + "'.");
+            m_Messages.Keep(fileName,
+                            "Can't load profile '" + path + "': it " + problem + ". It is kept as '" + kept + "'.");
             continue;
         }
         if (!problem.empty())
@@ -299,8 +313,9 @@ void CProfileManager::Load()
         ++m_Count;
     }
     PutInOrder();
+    ShareUnreadVolumes();
     RestorePlayersOfSaves();
-    TellUntold();
+    m_Messages.TellAll();
 
     LoadSettings();
 }
@@ -407,49 +422,30 @@ void CProfileManager::RestorePlayersOfSaves()
         kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
                                          "the save %s had no profile; its player is made again as \"%s\"",
                                          save.c_str(), name.c_str());
-        KeepUntold(uid, "The saved game '" + save + "' had lost its player. It is kept, and its player is back as '" +
-                            name + "': choose another name in the player list if you like.");
+        m_Messages.Keep(uid, "The saved game '" + save +
+                                 "' had lost its player. It is kept, and its player is back as '" + name +
+                                 "': choose another name in the player list if you like.");
     }
 }
 
-// Beside the player's files until the box is answered: a game ended while the box shows
-// (or where none can show) tells it at the next start.
-void CProfileManager::KeepUntold(const std::string& uid, const std::string& message)
+// A player's file holds the volumes every player shares: one it lacks or holds no number
+// for is taken from the others, never a default written over everyone's at the start.
+void CProfileManager::ShareUnreadVolumes()
 {
-    std::string error;
-    if (m_Writable &&
-        kt::platform::WriteFileAtomically(PathOf(uid + kUntoldSuffix), message.data(), message.size(), error))
-        return;
-    if (m_Writable)
-        kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot keep a message for %s: %s", uid.c_str(),
-                                         error.c_str());
-    kt::core::TellPlayer(message);
-}
-
-void CProfileManager::TellUntold()
-{
-    for (const CProfile* profile : Listed()) {
-        const std::string path = PathOf(std::string(profile->Uid) + kUntoldSuffix);
-        std::error_code error;
-        if (!fs::is_regular_file(fs::symlink_status(path, error)))
-            continue;
-        kt::platform::FileView view;
-        std::string problem;
-        std::string message;
-        if (kt::platform::MapFileViewWithReason(path, view, problem) == kt::platform::MapOutcome::Mapped) {
-            message.assign(reinterpret_cast<const char*>(view.bytes), std::min(view.size, kMaxUntoldBytes));
-            kt::platform::UnmapFileView(view);
-        }
-        if (message.empty())
+    const CProfileSettings shared = FreshSettings();
+    for (CProfile* profile : Listed()) {
+        for (const SSharedVolume& volume : kSharedVolumes) {
+            if (!(profile->*volume.Unread))
+                continue;
+            profile->Settings.*volume.Value = shared.*volume.Value;
             kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
-                                             "the kept message %s is empty or unreadable%s%s", path.c_str(),
-                                             problem.empty() ? "" : ": ", problem.c_str());
-        else if (!kt::core::TellPlayer(message))
-            continue;
-        if (!kt::platform::RemoveFileDurably(path, problem))
-            kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot remove %s: %s", path.c_str(),
-                                             problem.c_str());
+                                             "profile %s holds no readable %s; it takes the shared volume %d",
+                                             PathOf(profile->Uid + std::string(kProfileSuffix)).c_str(), volume.Key,
+                                             shared.*volume.Value);
+        }
     }
+    for (CProfile* profile : Listed())
+        profile->SoundVolumeUnread = profile->MusicVolumeUnread = false;
 }
 
 // The name the game gives a player it makes, with a number where another player has it:
@@ -486,7 +482,7 @@ bool CProfileManager::Save()
             continue;
         kt::core::CXmlWriter writer(true);
         slot.WriteXml(writer);
-        written = WriteChanged(PathOf(std::string(slot.Uid) + ".prf"), writer) && written;
+        written = WriteChanged(PathOf(slot.Uid + std::string(kProfileSuffix)), writer) && written;
     }
     kt::core::CXmlWriter writer(true);
     {
@@ -540,12 +536,15 @@ CProfileSettings CProfileManager::FreshSettings()
 {
     CProfileSettings settings;
     // Without a current player (while the players load) the volumes in use are those
-    // every player holds: the first listed one's.
-    const std::vector<CProfile*> listed = Listed();
-    const CProfile* held = m_Current ? m_Current : (listed.empty() ? nullptr : listed.front());
-    if (held) {
-        settings.SoundVolume = held->Settings.SoundVolume;
-        settings.MusicVolume = held->Settings.MusicVolume;
+    // every player holds: the first listed one's whose file held them.
+    std::vector<CProfile*> holders = Listed();
+    if (m_Current)
+        holders.insert(holders.begin(), m_Current);
+    for (const SSharedVolume& volume : kSharedVolumes) {
+        const auto held = std::find_if(holders.begin(), holders.end(),
+                                       [&volume](const CProfile* profile) { return !(profile->*volume.Unread); });
+        if (held != holders.end())
+            settings.*volume.Value = (*held)->Settings.*volume.Value;
     }
     return settings;
 }
@@ -561,8 +560,9 @@ CProfile* CProfileManager::AddProfile(const CProfile& profile)
     std::error_code error;
     do {
         uid = GenerateUid();
-    } while (IsUidTaken(uid) || fs::exists(PathOf(uid + ".prf"), error) || fs::exists(PathOf(uid + ".save"), error) ||
-             fs::exists(PathOf(uid + ".save.bp"), error) || fs::exists(PathOf(uid + kUntoldSuffix), error));
+    } while (IsUidTaken(uid) || fs::exists(PathOf(uid + kProfileSuffix), error) ||
+             fs::exists(PathOf(uid + kSaveSuffix), error) || fs::exists(PathOf(uid + kBackupSuffix), error) ||
+             m_Messages.Holds(uid));
     CProfile fresh;
     fresh.Name = profile.Name;
     std::memcpy(fresh.Uid, uid.c_str(), sizeof fresh.Uid);
@@ -582,8 +582,11 @@ bool CProfileManager::RemoveProfile(CProfile* profile)
     const std::string uid = profile->Uid;
     // The profile last, and only once the save and its copy are gone: a save left
     // behind would bring the player back, nameless, at the next start. The save first:
-    // one that cannot be removed keeps its copy beside it.
-    for (const char* suffix : {kSaveSuffix, kBackupSuffix}) {
+    // one that cannot be removed keeps its copy beside it. A profile left behind brings
+    // the player back too: it is kept in the list as well.
+    const std::pair<const char*, const char*> files[] = {
+        {kSaveSuffix, "saved game"}, {kBackupSuffix, "saved game"}, {kProfileSuffix, "file"}};
+    for (const auto& [suffix, what] : files) {
         const std::string path = PathOf(uid + suffix);
         std::error_code error;
         fs::remove(path, error);
@@ -591,14 +594,12 @@ bool CProfileManager::RemoveProfile(CProfile* profile)
             const std::string name = kt::core::WideToUtf8(std::u16string(profile->Name.GetText()));
             kt::core::CLog::Instance().Print("game", kt::core::LogError, "cannot remove %s: %s", path.c_str(),
                                              error.message().c_str());
-            kt::core::TellPlayer("The player '" + name + "' is not removed: its saved game '" + path +
+            kt::core::TellPlayer("The player '" + name + "' is not removed: its " + what + " '" + path +
                                  "' cannot be removed (" + error.message() + ").");
             return false;
         }
     }
-    std::error_code error;
-    fs::remove(PathOf(uid + ".prf"), error);
-    fs::remove(PathOf(uid + kUntoldSuffix), error);
+    m_Messages.Forget(uid);
     *profile = CProfile();
     --m_Count;
     if (m_Current == profile)
@@ -754,7 +755,7 @@ bool CProfileManager::GetSavePath(const CProfile* profile, std::string& path) co
 {
     if (!profile || profile->Free || !IsValidUid(profile->Uid))
         return false;
-    path = PathOf(std::string(profile->Uid) + ".save");
+    path = PathOf(profile->Uid + std::string(kSaveSuffix));
     return true;
 }
 

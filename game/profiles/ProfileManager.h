@@ -1,5 +1,6 @@
 #pragma once
 #include "core/strings/NameString.h"
+#include "game/profiles/KeptMessages.h"
 
 #include <cstdint>
 #include <map>
@@ -31,12 +32,17 @@ struct CProfile {
     // Where the player stands in the list: players are listed in the order they were
     // made, kept in their files ("order"); 0 for a file an earlier build wrote.
     uint32_t Order = 0;
+    // The volumes its file held no number for: none of the shared volumes until the
+    // manager gives them those the other players hold.
+    bool SoundVolumeUnread = false;
+    bool MusicVolumeUnread = false;
 
     // From a ".prf" file; false, with why in problem, when it cannot be read or parsed,
     // is cut short or its uid is not 8 characters of [0-9a-z] (the uid then stays as it
     // was). With fileUid (the uid its file name gives) that uid is the profile's whatever
     // the file holds, and a different one is noted in problem. Volumes above 100 and
-    // difficulties above 2 are cut to the limit; the name is kept as stored.
+    // difficulties above 2 are cut to the limit (a volume absent or no number is marked
+    // unread); the name is kept as stored.
     bool LoadFromFile(const std::string& path, std::string* problem = nullptr, const std::string& fileUid = "");
     // The profile's element, as its file holds it.
     void WriteXml(kt::core::CXmlWriter& writer) const;
@@ -67,10 +73,11 @@ public:
     explicit CProfileManager(const std::string& folder);
 
     // Every "<uid>.prf" of the folder into a free slot (one pass; the uid is the file's
-    // name; a file that cannot be loaded is moved aside as "<name>.bad" and the player
-    // told), a player made again for each save left without one (with the volumes the
-    // others hold; told at every start until the box is answered), all in the order they
-    // were made (files without one after them, by uid), then "settings.xml",
+    // name; a file that cannot be loaded is moved aside as "<name>.bad"), a volume a file
+    // holds no number for taken from the other players, a player made again for each
+    // save left without one (with the volumes the others hold), all in the order they
+    // were made (files without one after them, by uid); what the player must read of
+    // it is told at every start until its box is answered; then "settings.xml",
     // which applies the screen mode and names the current profile (a damaged one is
     // moved aside as "settings.xml.bad", what it still says kept).
     void Load();
@@ -82,7 +89,8 @@ public:
     // options (the volumes in use); null when all ten are in use.
     CProfile* AddProfile(const CProfile& profile);
     // Deletes the profile's files; when it was current, the first remaining one is. A
-    // save that cannot be deleted keeps its player (the player is told why): false.
+    // save or profile file that cannot be deleted keeps its player (the player is told
+    // why): false.
     bool RemoveProfile(CProfile* profile);
     // Makes the profile current and applies its options; null for none.
     void SetCurrent(CProfile* profile);
@@ -127,11 +135,8 @@ private:
     std::string PathOf(const std::string& fileName) const;
     void LoadSettings();
     void RestorePlayersOfSaves();
-    // Keeps the message about the player in "<uid>.untold" for TellUntold (told at once
-    // where it cannot be kept).
-    void KeepUntold(const std::string& uid, const std::string& message);
-    // Each player's kept message in a box, removed once the box is answered.
-    void TellUntold();
+    // Gives the volumes a file held no number for those the other players hold.
+    void ShareUnreadVolumes();
     std::u16string FreeDefaultName() const;
     bool IsUidTaken(const std::string& uid) const;
     CProfile* FreeSlot();
@@ -140,6 +145,8 @@ private:
     // Numbers the players from 1 in the order they are listed.
     void PutInOrder();
     uint32_t NextOrder() const;
+    // Defaults, with the volumes in use: the current player's, else the first listed
+    // player's whose file held them.
     CProfileSettings FreshSettings();
     // Writes the file unless this manager last wrote it with these very bytes and it is
     // still there: every save writes the players' files, most often unchanged.
@@ -148,6 +155,7 @@ private:
     std::string m_Folder;
     std::map<std::string, std::string> m_Written; // path -> the bytes last written there
     bool m_Writable = false;
+    CKeptMessages m_Messages;
     int m_ScreenMode = 1;
     bool m_PreserveAspect = false;
     CProfile m_Slots[kMaxProfiles];

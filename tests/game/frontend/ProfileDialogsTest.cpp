@@ -253,27 +253,36 @@ TEST_F(ProfileDialogsTest, ANewPlayerThatCannotBeKeptIsToldAtOnce)
     }
 }
 
-// A player whose save cannot be deleted stays, and stays chosen in the list (the box
-// says why).
+// A player whose save or profile cannot be deleted stays, and stays chosen in the list
+// (the box says why).
 TEST_F(ProfileDialogsTest, ARefusedDeleteKeepsThePlayerChosen)
 {
-    AddPlayer(u"Ann");
-    CProfile* bob = AddPlayer(u"Bob");
-    Profiles().Save();
-    test::WriteDiskFile(FileOf(bob, ".save") + "/inside", "x");
-    const auto list = OpenList();
-    list->GetList()->SetSelected(1, true);
-    Click(Widget(*list, "delete"));
-    auto* question = dynamic_cast<CRemoveProfileWindow*>(list->GetModalWindow().get());
-    ASSERT_NE(question, nullptr);
-    core::testing::CLogCapture log;
-    Click(Widget(*question, "yes"));
-    Step();
-    EXPECT_EQ(log.Count("message: The player 'Bob' is not removed"), 1u) << log.Contents();
-    EXPECT_FALSE(list->GetModalWindow());
-    EXPECT_EQ(Lines(*list), (std::vector<std::string>{"Ann", "Bob"}));
-    EXPECT_EQ(list->GetList()->GetSelected(), 1);
-    EXPECT_FALSE(IsDisabled(*list, "delete"));
+    for (const char* stuck : {".save", ".prf"}) {
+        SCOPED_TRACE(stuck);
+        while (Profiles().GetCount() > 0)
+            Profiles().RemoveProfile(Profiles().GetProfile(0));
+        AddPlayer(u"Ann");
+        CProfile* bob = AddPlayer(u"Bob");
+        Profiles().Save();
+        fs::remove(FileOf(bob, stuck));
+        test::WriteDiskFile(FileOf(bob, stuck) + "/inside", "x");
+        const auto list = OpenList();
+        list->GetList()->SetSelected(1, true);
+        Click(Widget(*list, "delete"));
+        auto* question = dynamic_cast<CRemoveProfileWindow*>(list->GetModalWindow().get());
+        ASSERT_NE(question, nullptr);
+        core::testing::CLogCapture log;
+        Click(Widget(*question, "yes"));
+        Step();
+        EXPECT_EQ(log.Count("message: The player 'Bob' is not removed"), 1u) << log.Contents();
+        EXPECT_FALSE(list->GetModalWindow());
+        EXPECT_EQ(Lines(*list), (std::vector<std::string>{"Ann", "Bob"}));
+        EXPECT_EQ(list->GetList()->GetSelected(), 1);
+        EXPECT_FALSE(IsDisabled(*list, "delete"));
+        Root->CloseModal();
+        Step();
+        fs::remove_all(FileOf(bob, stuck));
+    }
 }
 
 TEST_F(ProfileDialogsTest, TheDeleteQuestionNamesThePlayer)

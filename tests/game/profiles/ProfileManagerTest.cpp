@@ -329,7 +329,8 @@ TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
     Manager().Load();
     ASSERT_EQ(Manager().GetCount(), 2);
     const CProfileSettings& a = Manager().GetProfile(0)->Settings;
-    EXPECT_EQ(a.SoundVolume, 70);
+    // The volumes are shared: one that is no number is the other player's.
+    EXPECT_EQ(a.SoundVolume, 0);
     EXPECT_EQ(a.MusicVolume, 100);
     EXPECT_EQ(a.Difficulty, 2);
     EXPECT_FALSE(a.CustomCursors);
@@ -424,25 +425,40 @@ TEST_F(ProfileManagerTest, RemovingPlayers)
 }
 
 // The save first: one that cannot be removed (a folder with something in it in its place)
-// keeps its player, and its copy beside it.
-TEST_F(ProfileManagerTest, ASaveThatCannotBeRemovedKeepsItsCopyAndItsPlayer)
+// keeps its player, and its copy beside it. A profile that cannot be removed keeps its
+// player too, who would come back at the next start.
+TEST_F(ProfileManagerTest, AFileThatCannotBeRemovedKeepsItsPlayer)
 {
-    CProfile* ann = Add(u"Ann");
-    ASSERT_NE(Add(u"Bo"), nullptr);
-    Manager().SetCurrent(ann);
-    Manager().Save();
-    const std::string uid = ann->Uid;
-    WriteDiskFile(m_Saves / (uid + ".save") / "inside", "x");
-    WriteDiskFile(m_Saves / (uid + ".save.bp"), "copy");
-    CLogCapture log;
-    EXPECT_FALSE(Manager().RemoveProfile(ann));
-    EXPECT_EQ(log.Count("The player 'Ann' is not removed: its saved game '" + (m_Saves / (uid + ".save")).string()),
-              1u)
-        << log.Contents();
-    EXPECT_EQ(ReadDiskFile(m_Saves / (uid + ".save.bp")), "copy");
-    EXPECT_TRUE(fs::exists(m_Saves / (uid + ".prf")));
-    EXPECT_EQ(Manager().GetCount(), 2);
-    EXPECT_EQ(Manager().GetCurrent(), ann);
+    struct Case {
+        const char* Suffix; // the file that cannot be removed
+        const char* What;
+    };
+    for (const Case& c : {Case{".save", "saved game"}, Case{".prf", "file"}}) {
+        SCOPED_TRACE(c.Suffix);
+        fs::remove_all(m_Saves);
+        m_Manager.reset();
+        CProfile* ann = Add(u"Ann");
+        ASSERT_NE(Add(u"Bo"), nullptr);
+        Manager().SetCurrent(ann);
+        Manager().Save();
+        const std::string uid = ann->Uid;
+        const fs::path stuck = m_Saves / (uid + c.Suffix);
+        fs::remove(stuck);
+        WriteDiskFile(stuck / "inside", "x");
+        WriteDiskFile(m_Saves / (uid + ".save.bp"), "copy");
+        CLogCapture log;
+        EXPECT_FALSE(Manager().RemoveProfile(ann));
+        EXPECT_EQ(log.Count("message: The player 'Ann' is not removed: its " + std::string(c.What) + " '" +
+                            stuck.string() + "' cannot be removed (Directory not empty)."),
+                  1u)
+            << log.Contents();
+        if (std::string(c.Suffix) == ".save") {
+            EXPECT_EQ(ReadDiskFile(m_Saves / (uid + ".save.bp")), "copy");
+        }
+        EXPECT_TRUE(fs::exists(m_Saves / (uid + ".prf")));
+        EXPECT_EQ(Manager().GetCount(), 2);
+        EXPECT_EQ(Manager().GetCurrent(), ann);
+    }
 }
 
 TEST_F(ProfileManagerTest, TenPlayersAtMostEachWithTheirOwnUid)
@@ -504,19 +520,28 @@ TEST_F(ProfileManagerTest, ASaveWithoutItsProfileGetsItsPlayerBack)
 }
 
 // The volumes are everyone's: players whose files are cut short beside their saves are
-// made again with the volumes the others hold, and the start takes them from nobody;
-// a player added while none is current gets them too.
+// made again with the volumes the others hold, a volume a file holds no number for is
+// taken from the others, and the start takes them from nobody; a player added while
+// none is current gets them too.
 TEST_F(ProfileManagerTest, APlayerMadeAgainTakesNobodysVolumes)
 {
     struct Case {
         const char* What;
-        std::vector<int> Cut; // listed rows whose ".prf" is cut in half
+        std::vector<int> Damaged; // listed rows whose ".prf" is damaged
         int Current;
+        // What the damage replaces in each file; none: the file is cut in half beside a save.
+        std::string From = "";
+        std::string To = "";
     };
     const Case cases[] = {
-        {"the current player, listed first", {0}, 0},
-        {"the current player, listed third", {2}, 2},
-        {"the current player and another", {1, 3}, 3},
+        {"the current player cut, listed first", {0}, 0},
+        {"the current player cut, listed third", {2}, 2},
+        {"the current player and another cut", {1, 3}, 3},
+        {"the current player's music unreadable, listed first", {0}, 0, "music_vol=\"12\"", "music_vol=\"loud\""},
+        {"the current player's music unreadable, listed third", {2}, 2, "music_vol=\"12\"", "music_vol=\"loud\""},
+        {"the current player's sound unreadable", {2}, 2, "sound_vol=\"100\"", "sound_vol=\"loud\""},
+        {"every player's sound unreadable but one's", {0, 1, 3}, 1, "sound_vol=\"100\"", "sound_vol=\"ten\""},
+        {"the current player's volumes missing", {3}, 3, "sound_vol=\"100\" music_vol=\"12\"", ""},
     };
     kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -536,11 +561,18 @@ TEST_F(ProfileManagerTest, APlayerMadeAgainTakesNobodysVolumes)
         std::vector<std::string> uids;
         for (int row = 0; row < profiles->GetCount(); ++row)
             uids.push_back(profiles->GetProfile(row)->Uid);
-        for (const int row : c.Cut) {
+        CLogCapture log;
+        for (const int row : c.Damaged) {
             const fs::path prf = fs::path(folder) / (uids[static_cast<size_t>(row)] + ".prf");
-            const std::string whole = ReadDiskFile(prf);
-            WriteDiskFile(prf, whole.substr(0, whole.size() / 2));
-            WriteDiskFile(fs::path(folder) / (uids[static_cast<size_t>(row)] + ".save"), "progress");
+            std::string bytes = ReadDiskFile(prf);
+            if (c.From.empty()) {
+                bytes.resize(bytes.size() / 2);
+                WriteDiskFile(fs::path(folder) / (uids[static_cast<size_t>(row)] + ".save"), "progress");
+            } else {
+                ASSERT_NE(bytes.find(c.From), std::string::npos) << bytes;
+                bytes.replace(bytes.find(c.From), c.From.size(), c.To);
+            }
+            WriteDiskFile(prf, bytes);
         }
         audio.SetGroupVolume("music", 70);
         audio.SetGroupVolume("sound", 70);
@@ -551,9 +583,19 @@ TEST_F(ProfileManagerTest, APlayerMadeAgainTakesNobodysVolumes)
         EXPECT_EQ(std::string(profiles->GetCurrent()->Uid), uids[static_cast<size_t>(c.Current)]);
         EXPECT_EQ(audio.GetGroupVolume("music"), 12.0f);
         EXPECT_EQ(audio.GetGroupVolume("sound"), 100.0f);
-        for (const std::string& uid : uids) {
-            const std::string file = ReadDiskFile(fs::path(folder) / (uid + ".prf"));
-            EXPECT_NE(file.find("sound_vol=\"100\" music_vol=\"12\""), std::string::npos) << file;
+        // At the start and at the save of the quit.
+        for (int written = 0; written < 2; ++written) {
+            for (const std::string& uid : uids) {
+                const std::string file = ReadDiskFile(fs::path(folder) / (uid + ".prf"));
+                EXPECT_NE(file.find("sound_vol=\"100\" music_vol=\"12\""), std::string::npos) << file;
+            }
+            profiles->Save();
+        }
+        // The file whose volume was taken from the others is named.
+        for (const int row : c.Damaged) {
+            const fs::path prf = fs::path(folder) / (uids[static_cast<size_t>(row)] + ".prf");
+            EXPECT_EQ(log.Count("profile " + prf.string() + " holds no readable") > 0, !c.From.empty())
+                << log.Contents();
         }
         // Nobody current (the settings lost): a new player takes the volumes held.
         fs::remove(fs::path(folder) / "settings.xml");
@@ -571,42 +613,60 @@ TEST_F(ProfileManagerTest, APlayerMadeAgainTakesNobodysVolumes)
     }
 }
 
-// The box about a player made again is kept beside the player's files until it is
-// answered: a game ended while it showed, or where none could show, says it at the next
-// start, and once answered it is said no more.
-TEST_F(ProfileManagerTest, APlayerMadeAgainIsToldUntilTheBoxIsAnswered)
+// The boxes about the players are kept beside the players' files until they are
+// answered: a profile kept aside (of a player with a save, made again, and of one without,
+// who is gone) and a player made again. A game ended while they showed, or where none
+// could show, says them at the next start, and once answered they are said no more.
+TEST_F(ProfileManagerTest, ThePlayersAreToldUntilTheBoxesAreAnswered)
 {
     const std::string folder = m_Saves.string();
     CProfileManager* profiles = &test::StartPlayers(folder);
-    const std::string uid = profiles->GetCurrent()->Uid;
-    const fs::path prf = m_Saves / (uid + ".prf");
-    const fs::path untold = m_Saves / (uid + ".untold");
-    const std::string save = (m_Saves / (uid + ".save")).string();
+    for (const char16_t* name : {u"Bo", u"Cy"}) {
+        CProfile player;
+        player.Name.Assign(name);
+        ASSERT_NE(profiles->AddProfile(player), nullptr);
+    }
+    profiles->Save();
+    const std::string ann = profiles->GetProfile(0)->Uid;
+    const std::string bo = profiles->GetProfile(1)->Uid;
+    const std::string save = (m_Saves / (ann + ".save")).string();
     WriteDiskFile(save, "progress");
-    WriteDiskFile(prf, ReadDiskFile(prf).substr(0, 20));
-    const std::string told = "message: The saved game '" + save +
-                             "' had lost its player. It is kept, and its player is back as 'Player'";
+    std::vector<std::string> told;
+    for (const std::string& uid : {ann, bo}) {
+        const fs::path prf = m_Saves / (uid + ".prf");
+        const std::string whole = ReadDiskFile(prf);
+        WriteDiskFile(prf, whole.substr(0, whole.size() / 2));
+        told.push_back("Can't load profile '" + prf.string() + "': it is cut short. It is kept as '" + prf.string() +
+                       ".bad'.");
+    }
+    told.push_back("The saved game '" + save + "' had lost its player. It is kept, and its player is back as 'Player'");
+    const std::vector<fs::path> kept = {m_Saves / (ann + ".prf.untold"), m_Saves / (bo + ".prf.untold"),
+                                        m_Saves / (ann + ".untold")};
     // Boxes off, as when the game ends while one shows: said, and kept for the next start.
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         CLogCapture log;
         profiles = &test::StartPlayers(folder);
-        EXPECT_EQ(log.Count(told), 1u) << log.Contents();
-        EXPECT_TRUE(fs::is_regular_file(untold));
-        EXPECT_EQ(ModeOf(untold), fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(profiles->GetCount(), 1);
+        for (const std::string& message : told)
+            EXPECT_EQ(log.Count("message: " + message), 1u) << log.Contents();
+        for (const fs::path& path : kept) {
+            EXPECT_TRUE(fs::is_regular_file(path)) << path;
+            EXPECT_EQ(ModeOf(path), fs::perms::owner_read | fs::perms::owner_write) << path;
+        }
+        EXPECT_EQ(profiles->GetCount(), 2);
     }
     {
         test::CShownBoxes shown;
         profiles = &test::StartPlayers(folder);
-        EXPECT_EQ(shown.Naming(told.substr(std::string("message: ").size())).size(), 1u)
-            << ::testing::PrintToString(shown.Shown);
+        for (const std::string& message : told)
+            EXPECT_EQ(shown.Naming(message).size(), 1u) << ::testing::PrintToString(shown.Shown);
     }
-    EXPECT_FALSE(fs::exists(untold));
+    for (const fs::path& path : kept)
+        EXPECT_FALSE(fs::exists(path)) << path;
     {
         CLogCapture log;
         test::StartPlayers(folder);
-        EXPECT_EQ(log.Count("had lost its player"), 0u) << log.Contents();
+        EXPECT_EQ(log.Count("message: "), 0u) << log.Contents();
     }
     CProfileManager::Destroy();
 }

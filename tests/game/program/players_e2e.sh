@@ -54,13 +54,16 @@ game_lines | grep -qx "loaded the save $saves/$uid.save: level level_02, scene g
 
 # Robin's profile cut in half beside the level-two save. The first start keeps the
 # profile aside, says so, and makes the player again (with no difficulty chosen, and a
-# name the first start's player does not have); the second start tells it again (nobody
-# answered the first box), its Play asks for the difficulty, and its OK continues the
-# save in the garden.
+# name the first start's player does not have); the second start tells both again
+# (nobody answered the first boxes), its Play asks for the difficulty, and its OK
+# continues the save in the garden.
 cp -a "$tmp/killed.data" "$tmp/cut.data"
 cut_profile="$tmp/cut.data/Demo Studio/Adventure Demo/saves/$uid.prf"
 truncate -s $(($(stat -c %s "$cut_profile") / 2)) "$cut_profile"
 run remade "$tmp/continued.replay" cut
+cut_told="/saves/$uid.prf': it is cut short. It is kept as '"
+grep -aqF "message: Can't load profile '$saves/$uid.prf': it is cut short. It is kept as '$saves/$uid.prf.bad'." \
+  "$log" || fail "the cut profile was not told: $(grep -a 'message: ' "$log")"
 grep -aqF "message: The saved game '$saves/$uid.save' had lost its player. It is kept, and its player is back as \
 'Player2'" "$log" || fail "the player made again was not told: $(grep -a 'message: ' "$log")"
 [ -s "$saves/$uid.prf.bad" ] || fail "the cut profile was not kept: $(ls "$saves")"
@@ -74,6 +77,9 @@ run chose "$tmp/chose.replay" remade
 grep -aqF "/saves/$uid.save' had lost its player. It is kept, and its player is back as 'Player2'" "$log" ||
   fail "the untold message about the player made again was not told at the next start: $(grep -a 'message: ' "$log")"
 [ -s "$saves/$uid.untold" ] || fail "the message not yet answered was not kept: $(ls "$saves")"
+grep -aqF "$cut_told" "$log" ||
+  fail "the untold message about the cut profile was not told at the next start: $(grep -a 'message: ' "$log")"
+[ -s "$saves/$uid.prf.untold" ] || fail "the message about the cut profile was not kept: $(ls "$saves")"
 game_lines | grep -qx "loaded the save $saves/$uid.save: level level_02, scene garden" ||
   fail "the save of the player made again was not continued: $(game_lines)"
 grep -q 'difficulty="1"' "$saves/$uid.prf" || fail "the difficulty chosen was not kept: $(cat "$saves/$uid.prf")"
