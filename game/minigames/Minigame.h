@@ -180,8 +180,6 @@ public:
     // solve does) and finishes the skip (the loaded pictures are left as they are until then).
     void MarkSolvedInSave() { m_SolvedInSave = true; }
     void ResumePending();
-    // While a skip is finished at once: the frame time the puzzles run on; 0 otherwise.
-    static int GetFinishingFrameTime();
     qe::CSceneView* GetView() const { return m_View; }
 
     // The play screen the mini-game's level runs in; null without one (a level made
