@@ -166,7 +166,7 @@ public:
     // Null while no task text is set.
     const std::u16string* GetTaskText() const { return m_HasTaskText ? &m_TaskText : nullptr; }
     bool IsCompleted() const { return m_Completed; }
-    // Until it reports solved the puzzle is asked for its hint, in a skip's pause too.
+    // Reported solved; in the pause before, the hint takes no press (IsSolvePending).
     bool IsOver() const override { return m_Completed; }
     // Skipped, with nothing left to the player, and its pause not yet run out.
     bool IsSkipPending() const { return m_Skipped && !m_Completed && !KeepsInputAfterSkip(); }
