@@ -87,19 +87,11 @@ int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck, 
         return WaitForSkip(window, stuck);
     if (hint.GetState() != CHintButton::StateReady || window.IsScriptBusy() || window.IsTransitionRunning())
         return 0;
-    const CMinigame* pressedIn = OpenPuzzle(window);
-    const bool ending = pressedIn && pressedIn->IsSolvePending();
     hands.Click(Middle(hint.GetHitRect()), "hint button");
     qe::CSceneObject* target = hint.GetTargetGlowObject();
     if (!target) {
         shown = "the hint showed nothing in " + TopName(window);
         return 0;
-    }
-    // A puzzle in its pause after a Skip or a solve ends by itself: a hint spent there is lost.
-    if (ending) {
-        stuck = std::string("the hint pressed in the pause of ") + pressedIn->GetMinigameName() +
-                ", which is ending, showed " + target->GetPath().GetText();
-        return 1;
     }
     int clicks = 1;
     qe::CSceneObject* item = hint.GetInventoryGlowObject();
