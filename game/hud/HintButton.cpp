@@ -217,6 +217,10 @@ bool CHintButton::ApplyHint()
     const bool tutorial = m_Services->GetHud().IsTutorialShown();
     if (!tutorial && m_Services->IsScriptBusy())
         return false;
+    // A puzzle on top that is solved and only waits on its pause is ending: the press
+    // shows nothing and costs nothing; once it has ended the hint leads on from there.
+    if (const qe::CScene* top = m_Services->GetSceneStack().GetTopScene(); top && top->HasPendingSolve())
+        return false;
     bool costsRecharge = false;
     qe::CScene* closeup = nullptr;
     qe::CSceneObject* target = FindTarget(costsRecharge, closeup);

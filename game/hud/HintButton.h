@@ -21,8 +21,8 @@ class IPlayServices;
 
 // The button in the bottom right corner that shows the player what to do next. Pressed
 // while ready it marks the object to use (and the inventory item to use on it) with a
-// glow, then recharges; a hint that only points at a door costs no recharge. Scripts
-// hide it, show it or drain it.
+// glow, then recharges; a hint that only points at a door costs no recharge, nor does a
+// press while the puzzle on top is solved and ending. Scripts hide it, show it or drain it.
 class CHintButton {
 public:
     enum : int32_t { StateReady = 0, StateApplying = 1, StateRecharging = 2, StateHidden = 3 };

@@ -10,6 +10,7 @@
 #include "game/hud/ReplicaWindow.h"
 #include "game/minigames/MinigameNeedsCheck.h"
 #include "game/minigames/MinigameToolkit.h"
+#include "game/minigames/PuzzleClock.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
 #include "graphics/Image.h"
@@ -28,12 +29,6 @@ namespace {
 
 const char* const kCloseButton = "windows_close_minigame_button";
 constexpr int kCloseFrames = 4;
-// A finished skip runs its pause in frames of this length (ms), at most this long: far
-// past the longest pause a puzzle reads.
-constexpr int kFinishingFrame = 16;
-constexpr int kFinishingLimit = 120000;
-int g_FinishingFrameTime = 0;
-
 // A point of the logical screen in the scene the view shows.
 kt::core::CPoint ThroughView(const qe::CSceneView& view, const kt::core::CPoint& screenPoint)
 {
@@ -300,27 +295,19 @@ void CMinigame::PressSkip()
     Skip();
 }
 
-int CMinigame::GetFinishingFrameTime()
-{
-    return g_FinishingFrameTime;
-}
-
 void CMinigame::FinishPending()
 {
     if (!IsSolvePending())
         return;
-    struct SFinishing {
-        SFinishing() { g_FinishingFrameTime = kFinishingFrame; }
-        ~SFinishing() { g_FinishingFrameTime = 0; }
-    } finishing;
-    for (int passed = 0; passed < kFinishingLimit && !m_Completed; passed += kFinishingFrame)
+    const CFinishingFrames finishing;
+    for (int passed = 0; passed < CFinishingFrames::kLimitMs && !m_Completed; passed += CFinishingFrames::kFrameMs)
         Update();
     if (m_Completed)
         return;
     kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
                                      "mini-game '%s': its pause after its solve did not end within %d ms of its "
                                      "frames; it is solved as it stands",
-                                     GetMinigameName(), kFinishingLimit);
+                                     GetMinigameName(), CFinishingFrames::kLimitMs);
     Complete();
 }
 

@@ -166,7 +166,7 @@ public:
     // Null while no task text is set.
     const std::u16string* GetTaskText() const { return m_HasTaskText ? &m_TaskText : nullptr; }
     bool IsCompleted() const { return m_Completed; }
-    // Until it reports solved the puzzle is asked for its hint, in a skip's pause too.
+    // Reported solved; in the pause before, the hint takes no press (IsSolvePending).
     bool IsOver() const override { return m_Completed; }
     // Skipped, with nothing left to the player, and its pause not yet run out.
     bool IsSkipPending() const { return m_Skipped && !m_Completed && !KeepsInputAfterSkip(); }
@@ -180,8 +180,6 @@ public:
     // solve does) and finishes the skip (the loaded pictures are left as they are until then).
     void MarkSolvedInSave() { m_SolvedInSave = true; }
     void ResumePending();
-    // While a skip is finished at once: the frame time the puzzles run on; 0 otherwise.
-    static int GetFinishingFrameTime();
     qe::CSceneView* GetView() const { return m_View; }
 
     // The play screen the mini-game's level runs in; null without one (a level made

@@ -137,6 +137,13 @@ CSceneObject* CAvailableBlocks::FindHintTarget(const char* item) const
     return nullptr;
 }
 
+bool CAvailableBlocks::HasPendingSolve() const
+{
+    return std::any_of(m_Minigames.begin(), m_Minigames.end(), [](const CMinigameBlock* block) {
+        return block->GetMinigame() && block->GetMinigame()->IsSolvePending();
+    });
+}
+
 int CAvailableBlocks::Exits(CScene** scenes, CSceneObject** objects, int capacity, bool closeups) const
 {
     int written = 0;

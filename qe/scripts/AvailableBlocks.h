@@ -39,6 +39,8 @@ public:
     CScene* GetCursorTargetScene() const { return m_TargetScene; }
     // Null while the level's scripts are busy.
     CSceneObject* FindHintTarget(const char* item) const;
+    // An open mini-game is solved and only waits on its pause to report it.
+    bool HasPendingSolve() const;
     // Targets (or door objects) of the open doors to ordinary scenes / to close-ups; 0
     // for the whole call when a door leads to a scene the level does not have.
     int GetExitScenes(CScene** out, int capacity) const { return Exits(out, nullptr, capacity, false); }

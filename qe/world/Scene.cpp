@@ -472,6 +472,11 @@ CSceneObject* CScene::FindHintTarget(const char* item) const
     return m_Scripts ? m_Scripts->GetAvailableBlocks().FindHintTarget(item) : nullptr;
 }
 
+bool CScene::HasPendingSolve() const
+{
+    return m_Scripts && m_Scripts->GetAvailableBlocks().HasPendingSolve();
+}
+
 int CScene::GetExitScenes(CScene** out, int capacity) const
 {
     return m_Scripts ? m_Scripts->GetAvailableBlocks().GetExitScenes(out, capacity) : 0;

@@ -123,6 +123,8 @@ public:
     ECursorKind GetCursorTarget(CSceneObject*& object) const;
     CScene* GetCursorTargetScene() const;
     CSceneObject* FindHintTarget(const char* item) const;
+    // A mini-game of the scene is solved and only waits on its pause to report it.
+    bool HasPendingSolve() const;
     int GetExitScenes(CScene** out, int capacity) const;
     int GetExitObjects(CSceneObject** out, int capacity) const;
     int GetCloseupExitScenes(CScene** out, int capacity) const;

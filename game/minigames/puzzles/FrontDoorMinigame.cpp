@@ -236,9 +236,13 @@ void CFrontDoorMinigame::UpdateSkipping(int dt)
         if (slot.Correct && slot.Keep)
             continue;
         SCoin& coin = m_Coins[static_cast<size_t>(slot.Coin)];
-        if (slot.Correct)
+        // A coin already in its slot stays: only its light comes up. A wrong one fades out
+        // while Render fades the slot's own coin in over it.
+        if (slot.Correct) {
             ShowFaded(coin.Lit, t);
-        else if (IsShown(coin.Lit))
+            continue;
+        }
+        if (IsShown(coin.Lit))
             Fade(coin.Lit, 1.0f - t);
         Fade(coin.Image, 1.0f - t);
     }
@@ -249,7 +253,10 @@ void CFrontDoorMinigame::UpdateSkipping(int dt)
         // A slot whose target names no coin keeps what it holds.
         if (slot.Target >= 0 && slot.Target < kSlotCount)
             slot.Coin = slot.Target;
+        // The door ends on its solved picture: every coin in its own slot, lit.
         SCoin& coin = m_Coins[static_cast<size_t>(slot.Coin)];
+        PlaceAt(coin.Image, slot.Position);
+        Fade(coin.Image, 1.0f);
         PlaceAt(coin.Lit, slot.Position);
         ShowFaded(coin.Lit, 1.0f);
         slot.Correct = true;
@@ -265,8 +272,9 @@ void CFrontDoorMinigame::Render(kt::graphics::CRenderer& renderer)
     for (const SSlot& slot : m_Slots) {
         if (slot.Correct || slot.Target < 0 || slot.Target >= kSlotCount)
             continue;
-        const qe::CImageObject* lit = m_Coins[static_cast<size_t>(slot.Target)].Lit;
-        DrawPicture(renderer, lit ? lit->GetImage() : nullptr, slot.Position, std::min(alpha, 255));
+        const SCoin& coin = m_Coins[static_cast<size_t>(slot.Target)];
+        for (const qe::CImageObject* picture : {coin.Lit, coin.Image})
+            DrawPicture(renderer, picture ? picture->GetImage() : nullptr, slot.Position, std::min(alpha, 255));
     }
 }
 

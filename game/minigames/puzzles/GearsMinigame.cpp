@@ -357,14 +357,11 @@ void CGearsMinigame::Skip()
 
 void CGearsMinigame::Update()
 {
-    if (!m_Solved || m_Completed)
+    if (!m_Solved || IsCompleted())
         return;
     m_SinceSolved += PuzzleFrameTime();
-    if (m_SinceSolved >= m_Pause) {
-        // Once: every further call would raise the level's busy count again.
-        m_Completed = true;
+    if (m_SinceSolved >= m_Pause)
         Complete();
-    }
 }
 
 } // namespace game

@@ -39,7 +39,7 @@ public:
     void Activate(qe::CSceneView* view) override;
     void Update() override;
     // Every gear turning, before the pause after it ends (its skip answers too).
-    bool IsSolvedByPlayer() const override { return m_Solved && !m_Completed; }
+    bool IsSolvedByPlayer() const override { return m_Solved && !IsCompleted(); }
     bool OnMouseDown(const kt::core::CPoint& point) override;
     bool OnMouseMove(const kt::core::CPoint& point) override;
     bool OnMouseUp(const kt::core::CPoint& point) override;
@@ -71,7 +71,6 @@ private:
     SGear* m_Dragged = nullptr;
     bool m_Initialised = false;
     bool m_Solved = false;
-    bool m_Completed = false;
     int m_SinceSolved = 0;
     int m_Pause = 0;
 };

@@ -1,8 +1,6 @@
 #include "game/minigames/puzzles/PuzzleSupport.h"
 
 #include "core/diag/Log.h"
-#include "core/time/TimeGroup.h"
-#include "core/time/TimeSystem.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "gui/desktop/CursorManager.h"
@@ -18,14 +16,6 @@
 #include <cstring>
 
 namespace game {
-
-int PuzzleFrameTime()
-{
-    if (const int finishing = CMinigame::GetFinishingFrameTime())
-        return finishing;
-    const kt::core::CTimeGroup* root = kt::core::CTimeSystem::Instance().GetRootGroup();
-    return root ? root->GetLastDelta() : 0;
-}
 
 void ShowHandCursor()
 {

@@ -2,6 +2,7 @@
 // What the puzzles share beyond the toolkit: their frame time, the hand
 // cursor and object lookups that say in the log what is missing.
 #include "core/math/Vector2.h"
+#include "game/minigames/PuzzleClock.h"
 
 #include <initializer_list>
 #include <string>
@@ -19,9 +20,6 @@ namespace game {
 
 class CMinigame;
 
-// The root time group's last frame time in ms, so that a paused game stops the puzzles;
-// the finishing frames of a skip finished at once.
-int PuzzleFrameTime();
 void ShowHandCursor();
 // The scene's object of that name; a missing one is logged naming the mini-game, and
 // answers null so that the puzzle leaves that part out.

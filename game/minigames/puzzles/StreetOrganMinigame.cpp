@@ -436,10 +436,8 @@ void CStreetOrganMinigame::Skip()
     // The fades still queued end now: the puzzle is deleted before they could play.
     while (!m_Queue.empty())
         StepFade(kFadeMs);
-    if (!m_Completed) {
-        m_Completed = true;
+    if (!IsCompleted())
         Complete();
-    }
 }
 
 void CStreetOrganMinigame::Deactivate()
@@ -494,13 +492,12 @@ void CStreetOrganMinigame::StepFade(int dt)
 void CStreetOrganMinigame::Update()
 {
     const qe::scripts::CMinigameBlock* block = GetBlock();
-    if (m_Completed || (block && block->IsDone()))
+    if (IsCompleted() || (block && block->IsDone()))
         return;
     HideInventoryForced();
     if (!m_Queue.empty())
         StepFade(PuzzleFrameTime());
     if (m_Finishing && m_Queue.empty()) {
-        m_Completed = true;
         Complete();
         SetSkipEnabled(false);
     }

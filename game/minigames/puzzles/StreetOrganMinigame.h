@@ -79,7 +79,6 @@ private:
     SPair m_Point4, m_Point4Area, m_Owl;
 
     bool m_Finishing = false;
-    bool m_Completed = false;
     bool m_IsDay = true;
     kt::core::CPoint m_PressPoint;
     std::deque<SFade> m_Queue;

@@ -207,7 +207,7 @@ bool CTavernBoxMinigame::IsSolvedByPlayer() const
 
 void CTavernBoxMinigame::Update()
 {
-    if (m_Completed)
+    if (IsCompleted())
         return;
     const int dt = PuzzleFrameTime();
     switch (m_Phase) {
@@ -219,10 +219,8 @@ void CTavernBoxMinigame::Update()
         break;
     case PhaseCompleting:
         m_Timer += dt;
-        if (m_Timer >= m_AfterCompletingTime) {
-            m_Completed = true;
+        if (m_Timer >= m_AfterCompletingTime)
             Complete();
-        }
         break;
     case PhaseIdle:
         break;

@@ -60,7 +60,6 @@ private:
     int m_AfterCompletingTime = 0;
     EPhase m_Phase = PhaseIdle;
     int m_Timer = 0;
-    bool m_Completed = false;
 };
 
 } // namespace game

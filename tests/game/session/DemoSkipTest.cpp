@@ -1,4 +1,6 @@
 #include "tests/game/session/DemoWindowFixture.h"
+#include "tests/game/SceneLooks.h"
+#include "tests/game/session/FinishedPuzzles.h"
 
 #include "game/hud/HintButton.h"
 #include "game/hud/Hud.h"
@@ -41,7 +43,7 @@ const SSkippedPuzzle kPuzzles[] = {
 };
 
 // What closes the close-up in the pause between the Skip and the puzzle's end.
-enum class EClosing { Hint, CloseButton, OutsideFrame, MenuAndPlay, QuitAndContinue };
+enum class EClosing { Nothing, Hint, CloseButton, OutsideFrame, MenuAndPlay, QuitAndContinue };
 
 const EClosing kClosings[] = {EClosing::Hint, EClosing::CloseButton, EClosing::OutsideFrame, EClosing::MenuAndPlay,
                               EClosing::QuitAndContinue};
@@ -49,6 +51,7 @@ const EClosing kClosings[] = {EClosing::Hint, EClosing::CloseButton, EClosing::O
 const char* Name(EClosing closing)
 {
     switch (closing) {
+    case EClosing::Nothing: return "nothing (its pause runs out)";
     case EClosing::Hint: return "the hint";
     case EClosing::CloseButton: return "the close-up's close button";
     case EClosing::OutsideFrame: return "a click outside the close-up's frame";
@@ -113,20 +116,28 @@ protected:
         m_Window->StartGame(false);
         ASSERT_NE(m_Window->GetLevel(), nullptr);
     }
+    // The hint pressed on a puzzle that is ending: it shows nothing, keeps its charge and
+    // leaves the close-up open for the pause to end.
+    void PressHintInThePause()
+    {
+        const CHintButton& hint = m_Window->GetHud().GetHintButton();
+        ASSERT_EQ(hint.GetState(), CHintButton::StateReady);
+        const std::string closeup = Top();
+        Press(Middle(hint.GetHitRect()));
+        EXPECT_EQ(hint.GetState(), CHintButton::StateReady) << "the press was spent";
+        EXPECT_EQ(hint.GetTargetGlowObject(), nullptr) << hint.GetTargetGlowObject()->GetPath().GetText() << " glows";
+        EXPECT_EQ(hint.GetInventoryGlowObject(), nullptr);
+        EXPECT_EQ(Top(), closeup);
+    }
     void Close(EClosing closing)
     {
         CSceneStack& stack = m_Window->GetSceneStack();
         switch (closing) {
-        case EClosing::Hint: {
-            const CHintButton& hint = m_Window->GetHud().GetHintButton();
-            ASSERT_EQ(hint.GetState(), CHintButton::StateReady);
-            const qe::CScene* puzzle = m_Window->GetTopScene();
-            Press(Middle(hint.GetHitRect()));
-            // The puzzle, not yet solved, is asked first: what glows is its own.
-            ASSERT_NE(hint.GetTargetGlowObject(), nullptr);
-            EXPECT_EQ(hint.GetTargetGlowObject()->GetScene(), puzzle);
+        case EClosing::Nothing:
             break;
-        }
+        case EClosing::Hint:
+            ASSERT_NO_FATAL_FAILURE(PressHintInThePause());
+            break;
         case EClosing::CloseButton:
             ASSERT_TRUE(stack.HasMiniscene());
             Press(Middle(stack.GetTopMiniscene().GetCloseRect()));
@@ -191,6 +202,49 @@ TEST_F(DemoSkipTest, ASkippedPuzzleIsSolvedWhateverClosesItsCloseupInThePause)
     }
 }
 
+// The hint pressed again and again in the pause after a Skip, on Normal and on Hard, is
+// not spent on the puzzle that is ending: nothing of it glows, the close-up stays open,
+// the charge is kept and the puzzle ends solved. After it the hint leads on.
+TEST_F(DemoSkipTest, AHintPressedInThePauseAfterASkipKeepsItsCharge)
+{
+    const SSkippedPuzzle puzzles[] = {
+        {"front_door_closeup", "workshop_a", "workshop_a/front_door_done", nullptr},
+        {"graveyard_closeup", "workshop_b", "workshop_b/graveyard_done", nullptr},
+        kPuzzles[0], // the hookahs
+        {"sabers_closeup", "workshop_c", "workshop_c/sabers_done", nullptr},
+    };
+    for (const int difficulty : {DifficultyNormal, DifficultyHard}) {
+        for (const SSkippedPuzzle& row : puzzles) {
+            SCOPED_TRACE(std::string(row.Closeup) + (difficulty == DifficultyHard ? " on Hard" : " on Normal"));
+            CProfileManager::Instance()->SetDifficulty(difficulty);
+            NewWindow();
+            ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            const CHintButton* hint = &m_Window->GetHud().GetHintButton();
+            ASSERT_EQ(hint->GetRechargeTime(),
+                      difficulty == DifficultyHard ? CHintButton::kHardRechargeMs : CHintButton::kRechargeMs);
+            CMinigame* puzzle = OpenAndCharge(row);
+            ASSERT_NE(puzzle, nullptr);
+            const uint64_t guid = puzzle->GetBlockGuid();
+            ASSERT_TRUE(PressSkip(*puzzle)) << "no pause after the Skip";
+            int presses = 0;
+            for (int waited = 0; waited < 5000 && Top() == row.Closeup && !IsBlockDone(guid); waited += kStep) {
+                ASSERT_NO_FATAL_FAILURE(PressHintInThePause());
+                ++presses;
+                Run(kStep);
+            }
+            EXPECT_GT(presses, 1);
+            ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
+            EXPECT_TRUE(IsBlockDone(guid));
+            ExpectSolved(row);
+            EXPECT_EQ(hint->GetState(), CHintButton::StateReady);
+            Press(Middle(hint->GetHitRect()));
+            ASSERT_NE(hint->GetTargetGlowObject(), nullptr) << "the hint shows nothing after the puzzle";
+            EXPECT_NE(hint->GetTargetGlowObject()->GetScene(), m_Window->GetLevel()->FindScene(row.Closeup));
+        }
+    }
+}
+
 // A demo puzzle solved by hand: the presses that solve it (each followed by the time its
 // move takes), and what shows that its last move is over and only its pause after the
 // solve is left.
@@ -245,10 +299,17 @@ TEST_F(DemoSkipTest, APuzzleSolvedByHandIsSolvedWhateverClosesItsCloseupInItsPau
             ASSERT_TRUE(row.InPauseAfterSolve(*puzzle)) << "not solved, or no pause after the solve";
             ASSERT_FALSE(puzzle->IsCompleted());
             ASSERT_EQ(Top(), row.Puzzle.Closeup);
+            // The exploration's check of finished puzzles takes it in as solved.
+            test::CFinishedPuzzles finished;
+            finished.Note(*m_Window);
+            EXPECT_EQ(finished.Names(), puzzle->GetMinigameName());
             ASSERT_NO_FATAL_FAILURE(Close(closing));
             ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
             EXPECT_TRUE(IsBlockDone(guid));
             ExpectSolved(row.Puzzle);
+            if (closing == EClosing::CloseButton) {
+                EXPECT_EQ(finished.Incomplete(), "");
+            }
             // And so it stays in the game continued after Menu.
             ASSERT_NO_FATAL_FAILURE(Continue(true));
             ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
@@ -260,7 +321,8 @@ TEST_F(DemoSkipTest, APuzzleSolvedByHandIsSolvedWhateverClosesItsCloseupInItsPau
 
 // Every demo puzzle whose Skip leaves nothing to the player ends what its Skip began when
 // its close-up closes in the pause, or when the game saved in the pause is continued:
-// its block is done.
+// its block is done, and its close-up shows the picture the pause ends on when nothing
+// cuts it short.
 TEST_F(DemoSkipTest, EveryPuzzleEndsItsSkipWhenClosedOrSavedInThePause)
 {
     const std::pair<const char*, const char*> puzzles[] = {
@@ -279,7 +341,8 @@ TEST_F(DemoSkipTest, EveryPuzzleEndsItsSkipWhenClosedOrSavedInThePause)
     };
     kt::graphics::test::CLogCapture log;
     for (const auto& [closeup, workshop] : puzzles) {
-        for (const EClosing closing : {EClosing::CloseButton, EClosing::QuitAndContinue}) {
+        std::vector<std::string> solvedPicture;
+        for (const EClosing closing : {EClosing::Nothing, EClosing::CloseButton, EClosing::QuitAndContinue}) {
             SCOPED_TRACE(std::string(closeup) + " closed by " + Name(closing));
             NewWindow();
             ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
@@ -291,12 +354,16 @@ TEST_F(DemoSkipTest, EveryPuzzleEndsItsSkipWhenClosedOrSavedInThePause)
             if (PressSkip(*puzzle)) {
                 ASSERT_NO_FATAL_FAILURE(Close(closing));
             }
-            Run(2000);
+            for (int waited = 0; waited < 30000 && !IsBlockDone(guid); waited += kStep)
+                Run(kStep);
             ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
-            const qe::scripts::CBlockBase* block = m_Window->GetLevel()->GetScripts()->FindBlock(guid);
-            ASSERT_NE(block, nullptr);
-            EXPECT_TRUE(block->GetStateByte() & qe::scripts::CMinigameBlock::StateDone);
+            EXPECT_TRUE(IsBlockDone(guid));
             EXPECT_NE(Top(), closeup);
+            const std::vector<std::string> picture = test::SceneLooks(*m_Window->GetLevel()->FindScene(closeup));
+            if (closing == EClosing::Nothing)
+                solvedPicture = picture;
+            else
+                EXPECT_EQ(picture, solvedPicture) << "not the picture its pause ends on";
         }
     }
     // Each ended by its own frames, and its block's run as a solve runs it.

@@ -56,7 +56,8 @@ void CFinishedPuzzles::Note(CGameWindow& window)
     for (size_t i = 0; i < host.GetActiveCount(); ++i) {
         const CMinigame* puzzle = host.GetActive(i);
         const CMinigameBlock* block = puzzle->GetBlock();
-        if (!block || !(puzzle->IsSkipped() || puzzle->IsCompleted()))
+        // A puzzle solved by hand is caught in its pause, before anything closes it.
+        if (!block || !(puzzle->IsSkipped() || puzzle->IsCompleted() || puzzle->IsSolvePending()))
             continue;
         if (std::any_of(m_Puzzles.begin(), m_Puzzles.end(), [&](const SPuzzle& p) { return p.Block == block; }))
             continue;

@@ -23,8 +23,9 @@ namespace game::test {
 
 class CFinishedPuzzles {
 public:
-    // Every mini-game of the window that is skipped or solved now; once a frame catches
-    // each (a skipped one stays skipped until its block is done).
+    // Every mini-game of the window that is skipped or solved now, or solved by the
+    // player and in its pause before it reports it; once a frame catches each (a skipped
+    // one stays skipped until its block is done, and a pause lasts longer than a frame).
     void Note(CGameWindow& window);
     // Each noted puzzle that is not complete, a line each saying what is missing; empty
     // when all are complete. The blocks live as long as the window (a level that ended is

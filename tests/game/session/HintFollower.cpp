@@ -77,8 +77,9 @@ int WaitForSkip(CGameWindow& window, std::string& stuck)
 }
 
 // The hint pressed and what it shows clicked: the number of clicks, 0 when the hint could
-// not be pressed now or showed nothing, which shown says (a press in a Skip's pause, or
-// with a Skip still charging, may show nothing yet: pressed again, it shows what is next).
+// not be pressed now or showed nothing, which shown says (a press in the pause of a puzzle
+// that is ending, or with a Skip still charging, shows nothing yet: pressed again, it shows
+// what is next).
 int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck, std::string& shown)
 {
     CHintButton& hint = window.GetHud().GetHintButton();
@@ -86,19 +87,12 @@ int FollowOneHint(CGameWindow& window, IPlayerHands& hands, std::string& stuck, 
         return WaitForSkip(window, stuck);
     if (hint.GetState() != CHintButton::StateReady || window.IsScriptBusy() || window.IsTransitionRunning())
         return 0;
-    // Pressed in the pause after a Skip, the hint shows the puzzle, and the close-up that
-    // closes as the pause ends takes the glow with it: the hint is pressed again later.
-    const CMinigame* pressedIn = OpenPuzzle(window);
-    const bool inSkipPause = pressedIn && pressedIn->IsSkipPending();
     hands.Click(Middle(hint.GetHitRect()), "hint button");
     qe::CSceneObject* target = hint.GetTargetGlowObject();
     if (!target) {
         shown = "the hint showed nothing in " + TopName(window);
         return 0;
     }
-    // In the pause the puzzle ends by itself: nothing of it is left to click.
-    if (inSkipPause)
-        return 1;
     int clicks = 1;
     qe::CSceneObject* item = hint.GetInventoryGlowObject();
     if (item && window.GetCursorItem().GetObject() != item) {

@@ -136,6 +136,8 @@ TEST_F(FrontDoorTest, NeighboursNeedAllSixParametersAndStayInRange)
     ExpectSolvedOnce();
 }
 
+// The door ends on its solved picture, as a solve by hand leaves it: each coin shown in
+// its own slot, lit, not faded out where it stood.
 TEST_F(FrontDoorTest, SkipPutsEveryCoinInItsSlot)
 {
     CFrontDoorMinigame& door = Door();
@@ -143,10 +145,18 @@ TEST_F(FrontDoorTest, SkipPutsEveryCoinInItsSlot)
     EXPECT_FALSE(Click(SlotX(1), 130));
     Frame(47, 16); // 752 of 1500 ms: the wrong coins half faded
     EXPECT_NEAR(door.GetCoin(0).Image->GetOpacity(), 1.0f - 752.0f / 1500.0f, 1e-4f);
+    EXPECT_LT(door.GetCoin(3).Image->GetOpacity(), 0.0f); // in its slot from the start: never faded
     Frame(47, 16);
     EXPECT_EQ(door.GetState(), CFrontDoorMinigame::StateSkipped);
-    for (int slot = 0; slot < 6; ++slot)
-        EXPECT_EQ(door.GetCoin(door.GetSlot(slot).Coin).Id, door.GetSlot(slot).Target);
+    for (int slot = 0; slot < 6; ++slot) {
+        SCOPED_TRACE(slot);
+        const CFrontDoorMinigame::SCoin& coin = door.GetCoin(door.GetSlot(slot).Coin);
+        EXPECT_EQ(coin.Id, door.GetSlot(slot).Target);
+        EXPECT_FLOAT_EQ(coin.Image->GetPosition().X, door.GetSlot(slot).Position.X);
+        EXPECT_FLOAT_EQ(coin.Image->GetOpacity(), 1.0f);
+        EXPECT_FALSE(Hidden("coins/coin_" + std::to_string(coin.Id + 1)));
+        EXPECT_FALSE(Hidden("backlights/backlight_" + std::to_string(coin.Id + 1)));
+    }
     EXPECT_EQ(CompleteCalls(), 0);
     Frame(32, 16);
     ExpectSolvedOnce();

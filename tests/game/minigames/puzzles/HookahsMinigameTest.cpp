@@ -1,7 +1,10 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
 
 #include "game/hud/CursorItem.h"
+#include "game/hud/HintButton.h"
 #include "game/minigames/puzzles/HookahsMinigame.h"
+
+#include <algorithm>
 
 namespace game::test {
 namespace {
@@ -151,20 +154,28 @@ TEST_F(HookahsTest, SkipFadesThePartsInAndCompletesAfterThePause)
     ExpectSolvedOnce();
 }
 
-// In the pause between the Skip and the puzzle's end the puzzle is not yet solved, so the
-// hint still asks it, as any other: a hint that passed it by would close the close-up on a
-// puzzle that then never ends. Once it reports solved, the hint passes it by.
-TEST_F(HookahsTest, ASkippedPuzzleIsAskedForTheHintUntilItEnds)
+// In the pause between the Skip and the puzzle's end the puzzle is ending: a press of the
+// hint there shows nothing of it, leaves its close-up open and keeps the charge. Once it
+// has reported solved, the hint passes it by.
+TEST_F(HookahsTest, AHintPressedInTheSkipsPauseKeepsItsChargeAndShowsNothing)
 {
     Hookahs();
+    CHintButton& hint = m_Play->Hud.GetHintButton();
+    hint.SetLinks(m_Play.get());
     ASSERT_NE(Scene("puzzle")->FindHintTarget(""), nullptr);
     ChargeSkip(1000);
     PressSkipButton();
-    ASSERT_EQ(CompleteCalls(), 0);
-    EXPECT_NE(Scene("puzzle")->FindHintTarget(""), nullptr);
-    for (int i = 0; i < 100 && CompleteCalls() == 0; ++i)
+    for (int i = 0; i < 100 && CompleteCalls() == 0; ++i) {
+        ASSERT_TRUE(Scene("puzzle")->HasPendingSolve());
+        hint.SetState(CHintButton::StateApplying); // the press
+        ASSERT_EQ(hint.GetState(), CHintButton::StateReady) << "frame " << i;
+        ASSERT_EQ(hint.GetTargetGlowObject(), nullptr) << "frame " << i;
+        ASSERT_EQ(m_Play->GetTopScene(), Scene("puzzle"));
         Frame(1, 16);
+    }
     ASSERT_EQ(CompleteCalls(), 1);
+    EXPECT_EQ(std::count(m_Play->Sounds.begin(), m_Play->Sounds.end(), "hint"), 0);
+    EXPECT_FALSE(Scene("puzzle")->HasPendingSolve());
     EXPECT_EQ(Scene("puzzle")->FindHintTarget(""), nullptr);
 }
 

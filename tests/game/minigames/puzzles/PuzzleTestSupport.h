@@ -2,6 +2,7 @@
 // A puzzle on a close-up of its own, built from the test's objects and parameters, with
 // its calls of Complete counted and its block found for the done bit.
 #include "tests/game/minigames/MinigameTestSupport.h"
+#include "tests/game/SceneLooks.h"
 
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/needs/MinigameNeeds.h"
@@ -235,28 +236,8 @@ protected:
         EXPECT_EQ(CompleteCalls(), 1);
     }
 
-    // Every object of the puzzle's scene, a group's children too, as the player sees it:
-    // "path x y angle opacity" and " hidden" when hidden.
-    std::vector<std::string> Looks() const
-    {
-        std::vector<std::string> looks;
-        std::function<void(const qe::CSceneObject*, const std::string&)> add = [&](const qe::CSceneObject* object,
-                                                                                   const std::string& parent) {
-            const std::string path = parent + object->GetName().GetText();
-            const kt::core::CVector2 at = object->GetPosition();
-            char look[160];
-            std::snprintf(look, sizeof(look), " %.2f %.2f %.3f %.3f%s", at.X, at.Y, object->GetAngle(),
-                          object->GetOpacity(), object->HasStateFlags(qe::CSceneObject::StateHidden) ? " hidden" : "");
-            looks.push_back(path + look);
-            if (const auto* group = dynamic_cast<const qe::CGroupObject*>(object)) {
-                for (const qe::CSceneObject* child : group->GetChildren())
-                    add(child, path + "/");
-            }
-        };
-        for (const qe::CSceneObject* object : Scene("puzzle")->GetObjects())
-            add(object, "");
-        return looks;
-    }
+    // Every object of the puzzle's scene, a group's children too, as the player sees it.
+    std::vector<std::string> Looks() const { return SceneLooks(*Scene("puzzle")); }
     // The skip button drawn until its skipMs have passed, ready for a move to start
     // right before the press. The demo's strip gives the button its size and place.
     void ChargeSkip(int skipMs)
@@ -311,9 +292,8 @@ protected:
         for (const std::string& look : Looks()) {
             if (look.find(" hidden") != std::string::npos)
                 continue;
-            // Areas and groups have no opacity of their own (-1).
             const float opacity = std::stof(look.substr(look.rfind(' ') + 1));
-            EXPECT_TRUE(opacity < 0.0f || opacity == 0.0f || opacity == 1.0f) << look;
+            EXPECT_TRUE(opacity == 0.0f || opacity == 1.0f) << look;
         }
     }
 
