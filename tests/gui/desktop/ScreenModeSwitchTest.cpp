@@ -13,6 +13,7 @@
 #include "tests/gui/WindowTestSupport.h"
 #include "tests/gui/desktop/PassApplication.h"
 #include "tests/platform/XServerInput.h"
+#include "tests/support/ProcFile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -89,8 +88,7 @@ private:
     // The state letter after the name in /proc/<pid>/stat.
     char State() const
     {
-        std::ifstream file("/proc/" + std::to_string(m_Pid) + "/stat");
-        const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string line = kt::testing::ReadProcFile(m_Pid, "stat");
         const size_t name = line.rfind(')');
         return name != std::string::npos && name + 2 < line.size() ? line[name + 2] : '?';
     }

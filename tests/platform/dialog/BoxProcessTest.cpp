@@ -4,6 +4,7 @@
 #include "platform/dialog/BoxProcess.h"
 #include "platform/shell/SingleInstance.h"
 #include "tests/platform/PlatformTestUtil.h"
+#include "tests/support/ProcFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,8 +69,7 @@ std::vector<SProcess> ProcessList()
         const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
         if (pid <= 0)
             continue;
-        std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string stat = kt::testing::ReadProcFile(pid, "stat");
         // The name may hold anything, so the fields are read after its closing bracket.
         const size_t nameEnd = stat.rfind(')');
         if (nameEnd == std::string::npos)
@@ -105,8 +103,7 @@ bool GroupIsEmpty(pid_t group)
 
 std::string CommandLine(pid_t pid)
 {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return kt::testing::ReadProcFile(pid, "cmdline");
 }
 
 constexpr const char* kMessage = "Cannot initialize audio subsystem.";
