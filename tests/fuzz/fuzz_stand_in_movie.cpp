@@ -1,8 +1,8 @@
 // fuzz-links: kt_wrapper
 // The stand-in movie's script from arbitrary bytes: loaded, played for ten seconds of
 // its clock, called the way the wrapper calls it at start, and painted. Every request it
-// sends goes through the wrapper's request reader. A damaged script is refused or played;
-// it never crashes the player, and its colour fills only the control.
+// sends goes through the wrapper's request reader. A damaged script is refused with a reason
+// or played whole; it never crashes the player, and its colour fills only the control.
 #include "wrapper/src/Protocol.h"
 #include "wrapper/src/StandInMovie.h"
 
@@ -47,8 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string why;
         wrapper::ParseMovieRequest(std::string(request.begin(), request.end()), command, why);
     });
-    if (!movie.LoadScript(std::string(reinterpret_cast<const char*>(data), size)))
+    std::string why;
+    if (!movie.LoadScript(std::string(reinterpret_cast<const char*>(data), size), std::string(), why)) {
+        if (why.empty())
+            std::abort(); // a refusal always says why
         return 0;
+    }
     for (const char* name : {"setAppPath", "useCheats", "setOptions", "setPlayers", "externalExit", "rightclick"})
         movie.CallFunction(Wide(wrapper::BuildInvoke(name, "x")));
     CBoundsCanvas canvas(movie);

@@ -66,12 +66,68 @@ TEST(MainFormStartTest, MissingMovieClosesAtTheFirstRequest)
 {
     CFormRig rig(false);
     rig.Start();
+    EXPECT_EQ(rig.Shell.Messages,
+              std::vector<std::string>{"The game cannot be played: there is no movie file " + rig.ProgramFolder + "/data."});
     EXPECT_TRUE(rig.Form->closable);
     rig.TakeCalls();
     rig.Form->RequestClose();
     EXPECT_TRUE(rig.Form->Finished());
     EXPECT_FALSE(rig.Form->Ended());
     EXPECT_TRUE(rig.TakeCalls().empty());
+}
+
+// A movie file cut short is never played in part: the player is told which file, and
+// the window is left as without a movie, closing at the first request.
+TEST(MainFormStartTest, CutMovieIsRefusedWithABox)
+{
+    CFormRig rig;
+    const std::string whole = "#stand-in movie\ncolour 102030\nat 0 send " + Command(kExit) + "\nend\n";
+    kt::test::WriteDiskFile(rig.Folder / "program" / "data", whole.substr(0, whole.size() / 2));
+    ::testing::internal::CaptureStderr();
+    rig.Start();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string movie = rig.ProgramFolder + "/data";
+    ASSERT_EQ(rig.Shell.Messages.size(), 1u);
+    EXPECT_EQ(rig.Shell.Messages[0], "The game cannot be played: the movie file " + movie +
+                                         ": it is cut short (its last line is not \"end\").");
+    EXPECT_NE(said.find("the movie is not played: the movie file " + movie), std::string::npos) << said;
+    EXPECT_TRUE(rig.Form->closable);
+    rig.Movie.Advance(0);
+    rig.Movie.Advance(100);
+    EXPECT_FALSE(rig.Form->closing); // the cut request never came
+    rig.Form->RequestClose();
+    EXPECT_TRUE(rig.Form->Finished());
+}
+
+// A save folder that would lie outside the data folder is refused before anything is
+// made: the box names the configuration file and the value, and the wrapper ends.
+TEST(MainFormStartTest, SaveFolderOutsideTheDataFolderEndsTheStart)
+{
+    for (const char* saveDir : {"../../escape", "..\\..\\escape", "/tmp/escape"}) {
+        CFormRig rig;
+        const fs::path ini = rig.Folder / "program" / "CONFIG" / "application.ini";
+        kt::test::WriteDiskFile(ini, std::string("title=T\r\nSaveDir=") + saveDir + "\r\n");
+        ::testing::internal::CaptureStderr();
+        rig.Start();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string dataFolder = rig.Shell.DataFolder + "/Pelbrook";
+        EXPECT_NE(said.find(ini.string() + " line 2: SaveDir=" + saveDir + " names a save folder outside the data folder " +
+                            dataFolder),
+                  std::string::npos)
+            << said;
+        ASSERT_EQ(rig.Shell.Messages.size(), 1u) << saveDir;
+        EXPECT_EQ(rig.Shell.Messages[0].rfind("The configuration file " + ini.string() + " names a save folder outside " +
+                                                  dataFolder + " (SaveDir=" + saveDir + ": ",
+                                              0),
+                  0u)
+            << rig.Shell.Messages[0];
+        EXPECT_EQ(rig.Shell.ExitCode, 1);
+        EXPECT_TRUE(rig.Form->Ended());
+        EXPECT_TRUE(rig.TakeCalls().empty()) << saveDir;
+        EXPECT_FALSE(fs::exists(rig.Folder / "escape")) << saveDir;
+        EXPECT_FALSE(fs::exists(rig.Shell.DataFolder)) << saveDir;
+        EXPECT_EQ(rig.Window.Caption, "unset"); // never shown
+    }
 }
 
 TEST(MainFormStartTest, FirstShowingPerDisplay)
@@ -301,7 +357,7 @@ TEST(MainFormCloseTest, MovieExitClosesAndStopsAllCalls)
 {
     CFormRig rig;
     kt::test::WriteDiskFile(rig.Folder / "program" / "data",
-                            "#stand-in movie\non externalExit send " + Command(kExit) + "\n");
+                            "#stand-in movie\non externalExit send " + Command(kExit) + "\nend\n");
     rig.Start();
     rig.Movie.Advance(0);
     rig.TakeCalls();
@@ -402,7 +458,7 @@ TEST(MainFormInputTest, LeftButtonReachesTheMovieAtItsPlace)
     CFormRig rig;
     kt::test::WriteDiskFile(rig.Folder / "program" / "data",
                             "#stand-in movie\nclick 0 0 10 10 send " +
-                                Command("&lt;data fileName=&quot;options&quot;&gt;clicked&lt;/data&gt;") + "\n");
+                                Command("&lt;data fileName=&quot;options&quot;&gt;clicked&lt;/data&gt;") + "\nend\n");
     rig.Start({"noCheckFS"});
     rig.Form->OnLeftButtonDown(5, 900); // below the movie
     rig.Movie.Advance(0);

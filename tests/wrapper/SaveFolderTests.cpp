@@ -140,5 +140,62 @@ TEST_F(SaveFolderTest, PayloadWithoutNameIsDropped)
     EXPECT_TRUE(fs::is_empty(Save()));
 }
 
+// The configured game folder never takes the saves out of the data folder: neither by
+// ".." parts, nor as an absolute path, nor through a link; nothing is made then.
+TEST(SaveDirTest, SaveFolderStaysInTheDataFolder)
+{
+    kt::test::CTempFolder temp("kt_wrapper_savedir");
+    const fs::path base = temp / "d1" / "d2" / "d3" / "home";
+    const fs::path data = base / "Pelbrook";
+    fs::create_directories(data / "Game");
+    fs::create_directories(data / "inner");
+    fs::create_directories(temp / "outside");
+    fs::create_directory_symlink(temp / "outside", data / "link");
+    fs::create_directory_symlink(temp / "outside", data / "inner" / "SAVE");
+    fs::create_directory_symlink(data / "Game", data / "alias");
+
+    const struct {
+        const char* SaveDir;
+        const char* Why; // nullptr: kept
+    } cases[] = {
+        {"../../../../escape", "its \"..\" parts climb out of it"},
+        {"..", "its \"..\" parts climb out of it"},
+        {"Game/../../Pelbrook2", "its \"..\" parts climb out of it"},
+        {"/tmp/escape", "it is an absolute path"},
+        {"C:/Games", "it names a drive"},
+        {"link", "leads to"},
+        {"inner", "leads to"},
+        {"Game", nullptr},
+        {"", nullptr},
+        {".", nullptr},
+        {"Slot Game", nullptr},
+        {"Game/.", nullptr},
+        {"alias", nullptr},
+        {"Game/../Other", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const bool leaves = CSaveFolder::LeavesDataFolder(base.string(), c.SaveDir, why);
+        EXPECT_EQ(leaves, c.Why != nullptr) << c.SaveDir << ": " << why;
+        CSaveFolder folder;
+        const bool prepared = folder.Prepare(base.string(), c.SaveDir);
+        if (c.Why) {
+            EXPECT_FALSE(prepared) << c.SaveDir;
+            EXPECT_NE(folder.Outside().find(c.Why), std::string::npos) << c.SaveDir << ": " << folder.Outside();
+            EXPECT_TRUE(folder.Path().empty()) << c.SaveDir;
+        } else {
+            EXPECT_TRUE(folder.Outside().empty()) << c.SaveDir << ": " << folder.Outside();
+        }
+        if (prepared) {
+            const std::string real = fs::canonical(folder.Path()).string();
+            EXPECT_EQ(real.rfind(fs::canonical(data).string() + "/", 0), 0u) << c.SaveDir << ": " << real;
+        }
+    }
+    // Nothing was made outside: the escaping name's folder, or in the linked folder.
+    EXPECT_FALSE(fs::exists(temp / "d1" / "escape"));
+    EXPECT_FALSE(fs::exists(base / "SAVE"));
+    EXPECT_TRUE(fs::is_empty(temp / "outside"));
+}
+
 } // namespace
 } // namespace wrapper

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace wrapper {
@@ -67,6 +68,7 @@ TEST(StandInMovieTest, ScriptedRequestsAndAnswers)
         if (requests.back() == "first")
             movie.CallFunction(kt::core::Utf8ToWide(testing::Invoke("externalExit", "\"exit\"")));
     });
+    std::string why;
     ASSERT_TRUE(movie.LoadScript("#stand-in movie\n"
                                  "# comment\n"
                                  "colour 102030\n"
@@ -75,8 +77,11 @@ TEST(StandInMovieTest, ScriptedRequestsAndAnswers)
                                  "on externalExit send bye\n"
                                  "on setWidth 1024 send narrow\n"
                                  "on setWidth ignore\n"
-                                 "bogus line\n"
-                                 "at x send y\n"));
+                                 "\n"
+                                 "end\n"
+                                 "\n",
+                                 std::string(), why))
+        << why;
     movie.Advance(1000); // the clock starts here
     EXPECT_TRUE(requests.empty());
     movie.Advance(1100);
@@ -94,7 +99,6 @@ TEST(StandInMovieTest, ScriptedRequestsAndAnswers)
     EXPECT_EQ(requests, std::vector<std::string>{"narrow"});
     EXPECT_EQ(movie.Calls().size(), 3u);
 
-    movie.SetMovie("/nonexistent/data"); // recorded even when unreadable
     movie.Left = -171;
     movie.Width = 1366;
     movie.Height = 768;
@@ -109,11 +113,8 @@ TEST(StandInMovieTest, ScriptedRequestsAndAnswers)
     EXPECT_TRUE(after.Rects.empty());
 }
 
-TEST(StandInMovieTest, OtherFilesPlayNothing)
+TEST(StandInMovieTest, InvokeTextsSplit)
 {
-    CStandInMovie movie;
-    EXPECT_FALSE(movie.LoadScript("FWS\x0a binary movie"));
-    EXPECT_FALSE(movie.LoadScript(""));
     std::string name, argument;
     EXPECT_TRUE(CStandInMovie::SplitInvoke(testing::Invoke("a", "b<c"), name, argument));
     EXPECT_EQ(name + "|" + argument, "a|b<c");
@@ -173,17 +174,12 @@ TEST(StandInMovieTest, PicturesAndClickAreas)
                                "click 40 40 20 20 show 10 20 green.bmp\n"
                                "on checkFullScreen true show 30 30 green.bmp\n"
                                "on checkFullScreen ignore\n"
-                               "picture 0 0 ../red.bmp\n"
-                               "picture 0 0 /dev/zero\n"
-                               "picture 0 0 missing.bmp\n"
-                               "picture 0 0\n"
-                               "click 0 0 0 5 send empty area\n"
-                               "click 0 0 5 5 wave\n";
+                               "end\n";
     CStandInMovie movie;
     std::vector<std::string> requests;
     movie.SetOnFlashCall([&](const std::u16string& request) { requests.push_back(kt::core::WideToUtf8(request)); });
-    movie.SetMovie((folder / "missing-movie").string()); // painting needs a movie
-    ASSERT_TRUE(movie.LoadScript(script, folder.Path().string()));
+    std::string why;
+    ASSERT_TRUE(movie.LoadScript(script, folder.Path().string(), why)) << why;
     movie.Left = -171;
     movie.Top = 5;
     movie.Width = 1366;
@@ -211,13 +207,72 @@ TEST(StandInMovieTest, PicturesAndClickAreas)
     movie.CallFunction(kt::core::Utf8ToWide(testing::Invoke("checkFullScreen", "true")));
     EXPECT_EQ(paint().back(), "-141,35 2x1 " + std::to_string(0x00FF00));
 
-    // Without a folder no picture is read, and the rest of the script still plays.
-    ASSERT_TRUE(movie.LoadScript(script));
-    EXPECT_TRUE(paint().empty());
-    movie.LeftButtonDown(-171, 5);
-    movie.Advance(20);
-    EXPECT_EQ(requests.back(), "hello");
-    EXPECT_EQ(requests.size(), 2u);
+}
+
+// A movie file the player cannot read whole is refused, naming the file (and the line),
+// and nothing of it plays: not its colour, its pictures, its timed requests or its clicks.
+TEST(StandInMovieTest, MovieFileReadWholeOrRefused)
+{
+    kt::test::CTempFolder folder("kt_stand_in");
+    kt::test::WriteDiskFile(folder / "red.bmp", MakeBmp(2, 1, 24, std::string("\x00\x00\xFF", 3)));
+    kt::test::WriteDiskFile(folder / "bad.bmp", "BM not a picture");
+    const std::string head = "#stand-in movie\ncolour 000010\npicture 10 20 red.bmp\n";
+    const std::string whole = head + "at 100 send " + testing::Command("&lt;exit/&gt;") +
+                              "\nclick 0 0 50 50 send hello\nend\n";
+    const std::string cutInRequest = whole.substr(0, whole.find("</string>"));
+    const struct {
+        const char* Case;
+        std::string Bytes;
+        std::string Why;
+    } damaged[] = {
+        {"cut in half", whole.substr(0, whole.size() / 2), "cut short"},
+        {"cut inside a request", cutInRequest, ": it is cut short (its last line is not \"end\")"},
+        {"cut before its end", whole.substr(0, whole.find("end\n")), "cut short"},
+        {"empty", "", ": it is empty"},
+        {"no script", "FWS\x0a binary movie", ": it is no stand-in movie script"},
+        {"rule not understood", head + "bogus line\nend\n", " line 4: not understood: bogus line"},
+        {"time not a number", head + "at x send y\nend\n", " line 4: not understood: at x send y"},
+        {"empty click area", head + "click 0 0 0 5 send empty area\nend\n", " line 4: not understood"},
+        {"unknown action", head + "click 0 0 5 5 wave\nend\n", " line 4: not understood"},
+        {"picture elsewhere", head + "picture 0 0 ../red.bmp\nend\n", " line 4: not understood"},
+        {"picture missing", head + "picture 0 0 missing.bmp\nend\n",
+         " line 4: the picture " + (folder / "missing.bmp").string() + " cannot be read"},
+        {"picture damaged", head + "click 0 0 5 5 show 0 0 bad.bmp\nend\n",
+         " line 4: the picture " + (folder / "bad.bmp").string() + ": "},
+        {"line after the end", whole + "at 1 send more\n", " line 7: a line after \"end\": at 1 send more"},
+    };
+    const std::string path = (folder / "data").string();
+    for (const auto& entry : damaged) {
+        CStandInMovie movie;
+        movie.Width = 1366;
+        movie.Height = 768;
+        std::vector<std::string> requests;
+        movie.SetOnFlashCall([&](const std::u16string& request) { requests.push_back(kt::core::WideToUtf8(request)); });
+        std::string why;
+        kt::test::WriteDiskFile(path, whole);
+        ASSERT_TRUE(movie.SetMovie(path, why)) << why;
+
+        kt::test::WriteDiskFile(path, entry.Bytes);
+        why.clear();
+        EXPECT_FALSE(movie.SetMovie(path, why)) << entry.Case;
+        EXPECT_EQ(why.rfind("the movie file " + path, 0), 0u) << entry.Case << ": " << why;
+        EXPECT_NE(why.find(entry.Why), std::string::npos) << entry.Case << ": " << why;
+        CRecordingCanvas canvas;
+        movie.Paint(canvas);
+        EXPECT_TRUE(canvas.Rects.empty() && canvas.Pictures.empty()) << entry.Case;
+        movie.Advance(0);
+        movie.LeftButtonDown(5, 5);
+        movie.Advance(1000);
+        EXPECT_TRUE(requests.empty()) << entry.Case;
+    }
+
+    // A folder in the movie's place cannot be read.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    CStandInMovie movie;
+    std::string why;
+    EXPECT_FALSE(movie.SetMovie(path, why));
+    EXPECT_EQ(why, "the movie file " + path + ": it cannot be read");
 }
 
 TEST(StandInMovieTest, FormTimersRunInDueOrder)

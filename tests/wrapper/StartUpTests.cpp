@@ -3,6 +3,7 @@
 
 #include "tests/wrapper/WrapperFakes.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace wrapper {
@@ -65,6 +66,46 @@ TEST(StartUpTest, ConfigurationFileOrNone)
     EXPECT_FALSE(none.iniExists);
     EXPECT_EQ(none.saveDirName, "");
     EXPECT_FALSE(none.sharedSaveFolder);
+}
+
+TEST(StartUpTest, ConfigurationDamageIsNamed)
+{
+    const struct {
+        const char* Case;
+        const char* Text; // nullptr: a folder in its place
+        const char* Said; // on standard error (and in the log) after the file's name; "" for nothing
+    } cases[] = {
+        {"empty", "", " is empty (no Name=Value line): every key is taken as empty"},
+        {"blank lines", "\r\n\r\n", " is empty (no Name=Value line): every key is taken as empty"},
+        {"a folder", nullptr, " is a folder: every key is taken as empty"},
+        {"shared not 0 or 1", "SaveDir=Game\nsharedDir=yes\n", " line 2: sharedDir=yes is neither 0 nor 1: taken as 0"},
+        {"whole", "SaveDir=Game\nsharedDir=0\ntitle=T\n", ""},
+    };
+    for (const auto& c : cases) {
+        testing::CFormRig rig;
+        const std::filesystem::path ini = rig.Folder / "program" / "CONFIG" / "application.ini";
+        std::filesystem::remove(ini);
+        if (c.Text)
+            kt::test::WriteDiskFile(ini, c.Text);
+        else
+            std::filesystem::create_directories(ini);
+        SStartUp startUp;
+        ::testing::internal::CaptureStderr();
+        ReadConfiguration(rig.ProgramFolder, startUp);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (*c.Said)
+            EXPECT_NE(said.find(ini.string() + c.Said), std::string::npos) << c.Case << ": " << said;
+        else
+            EXPECT_EQ(said, "") << c.Case;
+        EXPECT_FALSE(startUp.sharedSaveFolder) << c.Case;
+    }
+
+    // Written where folders part at '\': the same folder levels.
+    testing::CFormRig rig;
+    kt::test::WriteDiskFile(rig.Folder / "program" / "CONFIG" / "application.ini", "SaveDir=Studio\\Game\n");
+    SStartUp startUp;
+    ReadConfiguration(rig.ProgramFolder, startUp);
+    EXPECT_EQ(startUp.saveDirName, "Studio/Game");
 }
 
 TEST(StartUpTest, PlayerCheckAndWarning)

@@ -172,7 +172,7 @@ public:
         ProgramFolder = (Folder / "program").string();
         kt::test::WriteDiskFile(Folder / "program" / "CONFIG" / "application.ini", "SaveDir=Game\r\ntitle=The Title\r\n");
         if (withMovie)
-            kt::test::WriteDiskFile(Folder / "program" / "data", "#stand-in movie\n");
+            kt::test::WriteDiskFile(Folder / "program" / "data", "#stand-in movie\nend\n");
     }
 
     // Reads the switches and the configuration, then makes the form.

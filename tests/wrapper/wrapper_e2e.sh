@@ -50,7 +50,7 @@ calls() { grep -a '\[movie\]\[1\]: call: ' "$log" | sed 's/^.*\]: call: //' | tr
 request() { printf '<invoke name="command" returntype="xml"><arguments><string>%s</string></arguments></invoke>' "$1"; }
 invoke() { printf '<invoke name="%s"><arguments><string>%s</string></arguments></invoke>' "$1" "$2"; }
 movie() {
-  { echo "#stand-in movie"; cat; } > "$game/data"
+  { echo "#stand-in movie"; cat; echo end; } > "$game/data"
 }
 run() { # runs the program to its end; its exit status in $status
   status=0
@@ -62,6 +62,19 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$limit" "$game/wrapper" 2>&1) |
 [[ "$out" == *"This game needs a Flash player"* ]] || fail "no player: warning not shown: $out"
 [ ! -e "$HOME/.local" ] || fail "no player: files were made"
 [ ! -e "$tmp/xdg-open.record" ] || fail "no player: a link was opened without Ok"
+
+# A save folder that climbs out of the data folder: refused on standard error, exit 1,
+# nothing made where it leads (nor the log).
+cp "$game/CONFIG/application.ini" "$tmp/application.ini"
+printf 'SaveDir=../../escape\r\n' > "$game/CONFIG/application.ini"
+movie </dev/null
+status=0
+out=$(timeout -k 10 "$limit" "$game/wrapper" --stand-in 2>&1) || status=$?
+[ "$status" = 1 ] || fail "save folder outside: exit status $status"
+[[ "$out" == *"application.ini line 1: SaveDir=../../escape names a save folder outside the data folder"* ]] ||
+  fail "save folder outside: not said: $out"
+[ ! -e "$HOME/.local/escape" ] || fail "save folder outside: made"
+cp "$tmp/application.ini" "$game/CONFIG/application.ini"
 
 # First start: defaults sent, a three-line save, a bonus twice, a hostile name, a local survey link.
 movie <<EOF2

@@ -35,14 +35,30 @@ bool CIniValues::LoadFile(const std::string& path)
     return true;
 }
 
-std::string CIniValues::Value(std::string_view key) const
+size_t CIniValues::LineOf(std::string_view key) const
 {
-    for (const std::string& line : m_Lines) {
+    for (size_t index = 0; index < m_Lines.size(); ++index) {
+        const std::string& line = m_Lines[index];
         const size_t equals = line.find('=');
         if (equals != std::string::npos && SameKey(std::string_view(line).substr(0, equals), key))
-            return line.substr(equals + 1);
+            return index + 1;
     }
-    return std::string();
+    return 0;
+}
+
+std::string CIniValues::Value(std::string_view key) const
+{
+    const size_t line = LineOf(key);
+    return line == 0 ? std::string() : m_Lines[line - 1].substr(m_Lines[line - 1].find('=') + 1);
+}
+
+bool CIniValues::Empty() const
+{
+    for (const std::string& line : m_Lines) {
+        if (line.find('=') != std::string::npos)
+            return false;
+    }
+    return true;
 }
 
 } // namespace wrapper

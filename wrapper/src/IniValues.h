@@ -17,7 +17,10 @@ public:
 
     // Empty when no line names the key.
     std::string Value(std::string_view key) const;
-    bool Empty() const { return m_Lines.empty(); }
+    // The number (from 1) of the line that gives the key's value; 0 when none does.
+    size_t LineOf(std::string_view key) const;
+    // No line holds a Name=Value pair.
+    bool Empty() const;
 
 private:
     std::vector<std::string> m_Lines;

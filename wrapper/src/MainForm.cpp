@@ -123,11 +123,16 @@ void TfrmMain::FormCreate()
 
     const std::string movie = m_StartUp.programFolder + "/data";
     std::error_code error;
-    if (std::filesystem::is_regular_file(movie, error)) {
-        ShockwaveFlashEx1.SetMovie(movie);
-    } else {
-        CLog::Instance().Print(kChannel, LogWarning, "no movie file %s: the window closes at the first request",
-                               movie.c_str());
+    std::string why;
+    if (!std::filesystem::is_regular_file(movie, error))
+        why = "there is no movie file " + movie;
+    else
+        ShockwaveFlashEx1.SetMovie(movie, why);
+    if (!why.empty()) {
+        // Never a part of a movie: the control stays empty, as without a movie file.
+        CLog::Instance().Print(kChannel, LogError, "the movie is not played: %s; the window closes at the first request",
+                               why.c_str());
+        m_Shell.ShowMessage("The game cannot be played: " + why + ".");
         closable = true;
     }
 
@@ -137,12 +142,32 @@ void TfrmMain::FormCreate()
     if (m_StartUp.sharedSaveFolder)
         CLog::Instance().Print(kChannel, LogInfo,
                                "sharedDir=1: saves stay in the user's own folder (nothing is shared with others)");
-    m_SaveFolder.Prepare(base, m_StartUp.saveDirName);
+    if (!m_SaveFolder.Prepare(base, m_StartUp.saveDirName) && !m_SaveFolder.Outside().empty()) {
+        RefuseSaveFolder(CSaveFolder::DataFolder(base));
+        return;
+    }
     applicationPath = m_SaveFolder.Path();
     m_SaveFolder.WriteDefaultPlayers();
 
     SendStartUpCalls();
     ShockwaveFlashEx1.SetOnRightClick([this] { CallFunctionEx("rightclick", "\"rightclick\""); });
+}
+
+void TfrmMain::RefuseSaveFolder(const std::string& dataFolder)
+{
+    // Another folder would hand the movie saves that are not its own, or strand its
+    // saves where the mended configuration no longer looks: the game does not start.
+    const std::string& ini = m_StartUp.iniFileName;
+    const std::string value = m_StartUp.iniValues.Value("SaveDir");
+    const std::string& why = m_SaveFolder.Outside();
+    CLog::Instance().Print(kChannel, LogError,
+                           "%s line %zu: SaveDir=%s names a save folder outside the data folder %s (%s): the wrapper "
+                           "does not start",
+                           ini.c_str(), m_StartUp.iniValues.LineOf("SaveDir"), value.c_str(), dataFolder.c_str(),
+                           why.c_str());
+    m_Shell.ShowMessage("The configuration file " + ini + " names a save folder outside " + dataFolder + " (SaveDir=" +
+                        value + ": " + why + "). The game does not start, so that no save is written there.");
+    EndProcess(1);
 }
 
 void TfrmMain::SendStartUpCalls()
@@ -164,6 +189,8 @@ void TfrmMain::SendStartUpCalls()
 
 void TfrmMain::FormShow()
 {
+    if (m_Ended)
+        return;
     m_Window.SetTopmost(true);
     m_Window.BringToFront();
     TimerCheckCPU.SetEnabled(true);

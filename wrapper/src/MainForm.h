@@ -89,6 +89,8 @@ public:
 
 private:
     void SendStartUpCalls();
+    // Says that the configured save folder lies outside the data folder, and ends.
+    void RefuseSaveFolder(const std::string& dataFolder);
     void ProcessRequests();
     void CarryOut(const SMovieCommand& command);
     void OnFullscreenCommand(const std::string& param);

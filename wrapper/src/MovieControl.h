@@ -37,8 +37,9 @@ public:
     // major << 24 | minor << 16 | release << 8 | build; 0 when unknown.
     virtual uint32_t GetPlayerVersion() const = 0;
 
-    // The movie file, set once at start.
-    virtual void SetMovie(const std::string& path) = 0;
+    // The movie file, set once at start. False, with why (naming the file), when the
+    // player cannot read it whole: it then holds no movie and plays nothing.
+    virtual bool SetMovie(const std::string& path, std::string& why) = 0;
     virtual void SetScaleMode(int mode) = 0;
     // One whole request text; false when it did not reach the movie.
     virtual bool CallFunction(const std::u16string& request) = 0;
@@ -86,7 +87,7 @@ class CNoFlashPlayer : public TShockwaveFlashEx {
 public:
     bool IsPlayerAvailable() const override { return false; }
     uint32_t GetPlayerVersion() const override { return 0; }
-    void SetMovie(const std::string&) override {}
+    bool SetMovie(const std::string&, std::string&) override { return true; }
     void SetScaleMode(int) override {}
     bool CallFunction(const std::u16string&) override { return false; }
     void FocusClick() override {}

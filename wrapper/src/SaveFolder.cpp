@@ -6,6 +6,8 @@
 #include "platform/fs/UserFolders.h"
 #include "wrapper/src/TextLines.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +15,7 @@ namespace wrapper {
 namespace {
 
 using kt::core::CLog;
+using kt::core::LogError;
 using kt::core::LogWarning;
 
 constexpr const char* kChannel = "wrapper";
@@ -43,13 +46,79 @@ bool MakeLevel(const std::string& folder)
     return kt::platform::IsDirectory(parent) && kt::platform::CreateUserFolder(folder);
 }
 
+// The folder as it lies on disk, links followed; empty when it does not exist.
+std::string RealPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    return error ? std::string() : real.string();
+}
+
+bool IsWithin(const std::string& path, const std::string& folder)
+{
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              (folder.back() == '/' || path[folder.size()] == '/'));
+}
+
 } // namespace
+
+std::string CSaveFolder::DataFolder(const std::string& base)
+{
+    return base + "/Pelbrook";
+}
+
+bool CSaveFolder::LeavesDataFolder(const std::string& base, const std::string& saveDirName, std::string& why)
+{
+    if (saveDirName.find('\0') != std::string::npos) {
+        why = "the name holds a NUL";
+        return true;
+    }
+    if (!saveDirName.empty() && saveDirName[0] == '/') {
+        why = "it is an absolute path";
+        return true;
+    }
+    if (saveDirName.size() >= 2 && saveDirName[1] == ':' && std::isalpha(static_cast<unsigned char>(saveDirName[0]))) {
+        why = "it names a drive";
+        return true;
+    }
+    const std::string dataFolder = DataFolder(base);
+    const std::string realDataFolder = RealPath(dataFolder);
+    std::string level = dataFolder;
+    int depth = 0;
+    const std::string below = saveDirName + "/SAVE";
+    for (size_t start = 0; start <= below.size();) {
+        const size_t end = std::min(below.find('/', start), below.size());
+        const std::string part = below.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        depth += part == ".." ? -1 : 1;
+        if (depth < 0) {
+            why = "its \"..\" parts climb out of it";
+            return true;
+        }
+        level += "/" + part;
+        // Levels that exist are where the saves would really go; a link may lead anywhere.
+        const std::string real = RealPath(level);
+        if (!real.empty() && !realDataFolder.empty() && !IsWithin(real, realDataFolder)) {
+            why = level + " leads to " + real;
+            return true;
+        }
+    }
+    return false;
+}
 
 bool CSaveFolder::Prepare(const std::string& base, const std::string& saveDirName)
 {
+    m_Outside.clear();
+    if (LeavesDataFolder(base, saveDirName, m_Outside)) {
+        m_Path.clear();
+        return false;
+    }
+    m_Outside.clear();
     // The data folder itself may be missing in a new account; its parents are made too.
     bool made = kt::platform::CreateUserFolder(base);
-    std::string path = base + "/Pelbrook/";
+    std::string path = DataFolder(base) + "/";
     made = made && MakeLevel(path);
     path += saveDirName + "/";
     made = made && MakeLevel(path);
@@ -57,7 +126,7 @@ bool CSaveFolder::Prepare(const std::string& base, const std::string& saveDirNam
     made = made && MakeLevel(path);
     m_Path = path;
     if (!made) {
-        CLog::Instance().Print(kChannel, LogWarning, "cannot make the save folder %s", path.c_str());
+        CLog::Instance().Print(kChannel, LogError, "cannot make the save folder %s: no save is kept", path.c_str());
         return false;
     }
     // A save killed midway leaves its temporary file; nothing writes here yet.
@@ -90,7 +159,8 @@ bool CSaveFolder::ReadSaveText(const std::string& name, std::string& text)
     const std::string path = m_Path + name;
     std::string bytes;
     if (IsSymlink(path) || !ReadFileBytes(path, bytes)) {
-        CLog::Instance().Print(kChannel, LogWarning, "cannot read the save file %s", path.c_str());
+        CLog::Instance().Print(kChannel, LogError, "cannot read the save file %s: it is not handed to the movie",
+                               path.c_str());
         return false;
     }
     text = JoinLinesCrLf(SplitLines(DecodeTextBytes(bytes)));
@@ -102,7 +172,7 @@ bool CSaveFolder::WriteSaveText(const std::string& path, const std::string& text
     std::string error;
     if (kt::platform::WriteFileAtomically(path, text.data(), text.size(), error))
         return true;
-    CLog::Instance().Print(kChannel, LogWarning, "cannot write the save file: %s", error.c_str());
+    CLog::Instance().Print(kChannel, LogError, "cannot write the save file: %s", error.c_str());
     return false;
 }
 
@@ -134,7 +204,8 @@ bool CSaveFolder::StoreData(const std::string& payload)
     }
     const std::string folder = std::filesystem::path(path).parent_path().string();
     if (!MakeLevel(folder)) {
-        CLog::Instance().Print(kChannel, LogWarning, "cannot make the folder of the save file %s", path.c_str());
+        CLog::Instance().Print(kChannel, LogError, "cannot make the folder of the save file %s: the save is not kept",
+                               path.c_str());
         return false;
     }
     return WriteSaveText(path, JoinLinesCrLf(SplitLines(payload)));

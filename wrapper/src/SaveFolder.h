@@ -8,10 +8,21 @@ namespace wrapper {
 class CSaveFolder {
 public:
     // `applicationPath` := base + "/Pelbrook/" + saveDirName + "/SAVE/", each level made
-    // for the user alone when missing. False when a level cannot be made.
+    // for the user alone when missing. False when a level cannot be made, or when the
+    // folder would lie outside the data folder (see Outside; nothing is made then).
     bool Prepare(const std::string& base, const std::string& saveDirName);
     // Ends in "/".
     const std::string& Path() const { return m_Path; }
+    // Why the last Prepare refused the folder as lying outside the data folder; empty
+    // when it did not.
+    const std::string& Outside() const { return m_Outside; }
+
+    // The data folder every save folder stays in: base + "/Pelbrook".
+    static std::string DataFolder(const std::string& base);
+    // True, with the reason, when base + "/Pelbrook/" + saveDirName + "/SAVE" would lie
+    // outside the data folder: an absolute name or one with a drive, ".." parts that
+    // climb out, or a level that exists and leads out (through a link).
+    static bool LeavesDataFolder(const std::string& base, const std::string& saveDirName, std::string& why);
 
     // "players" with its default line when it is missing.
     bool WriteDefaultPlayers();
@@ -38,6 +49,7 @@ private:
     bool WriteSaveText(const std::string& path, const std::string& text);
 
     std::string m_Path;
+    std::string m_Outside;
 };
 
 } // namespace wrapper

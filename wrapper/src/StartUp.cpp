@@ -10,6 +10,17 @@
 #include <system_error>
 
 namespace wrapper {
+namespace {
+
+using kt::core::CLog;
+using kt::core::LogError;
+using kt::core::LogInfo;
+
+constexpr const char* kChannel = "wrapper";
+constexpr const char* kEveryKeyEmpty =
+    "every key is taken as empty (the saves go to Pelbrook/SAVE in the user's data folder, and the window has no title)";
+
+} // namespace
 
 void ReadSwitches(const std::vector<std::string>& parameters, SStartUp& startUp)
 {
@@ -22,14 +33,31 @@ void ReadConfiguration(const std::string& programFolder, SStartUp& startUp)
 {
     startUp.programFolder = programFolder;
     startUp.iniFileName = programFolder + "/CONFIG/application.ini";
+    const char* file = startUp.iniFileName.c_str();
     std::error_code error;
-    startUp.iniExists = std::filesystem::is_regular_file(startUp.iniFileName, error);
-    if (startUp.iniExists)
-        startUp.iniValues.LoadFile(startUp.iniFileName);
-    const std::string saveDir = startUp.iniValues.Value("SaveDir");
+    const std::filesystem::file_status status = std::filesystem::status(startUp.iniFileName, error);
+    startUp.iniExists = std::filesystem::is_regular_file(status);
+    CLog& log = CLog::Instance();
+    if (!std::filesystem::exists(status))
+        log.Print(kChannel, LogInfo, "no configuration file %s: %s", file, kEveryKeyEmpty);
+    else if (std::filesystem::is_directory(status))
+        log.Print(kChannel, LogError, "the configuration file %s is a folder: %s", file, kEveryKeyEmpty);
+    else if (!startUp.iniExists || !startUp.iniValues.LoadFile(startUp.iniFileName))
+        log.Print(kChannel, LogError, "the configuration file %s cannot be read: %s", file, kEveryKeyEmpty);
+    else if (startUp.iniValues.Empty())
+        log.Print(kChannel, LogError, "the configuration file %s is empty (no Name=Value line): %s", file,
+                  kEveryKeyEmpty);
+
+    // The file is written for a system whose folders part at '\'.
+    std::string saveDir = startUp.iniValues.Value("SaveDir");
+    std::replace(saveDir.begin(), saveDir.end(), '\\', '/');
     if (!saveDir.empty())
         startUp.saveDirName = saveDir;
-    startUp.sharedSaveFolder = startUp.iniValues.Value("sharedDir") == "1";
+    const std::string shared = startUp.iniValues.Value("sharedDir");
+    startUp.sharedSaveFolder = shared == "1";
+    if (!shared.empty() && shared != "0" && shared != "1")
+        log.Print(kChannel, LogError, "%s line %zu: sharedDir=%s is neither 0 nor 1: taken as 0 (not shared)", file,
+                  startUp.iniValues.LineOf("sharedDir"), shared.c_str());
     const std::string title = startUp.iniValues.Value("title");
     if (!title.empty())
         startUp.gameTitle = title;

@@ -29,6 +29,9 @@ struct SStartUp {
 // from going full screen by itself. Compared exactly.
 void ReadSwitches(const std::vector<std::string>& parameters, SStartUp& startUp);
 // "CONFIG/application.ini" beside the program; a missing file leaves every key empty.
+// One that is there but cannot be read, or holds no Name=Value line, leaves them empty
+// too, and is named; so is a sharedDir that is neither 0 nor 1. '\' in SaveDir parts
+// folders, as '/' does.
 void ReadConfiguration(const std::string& programFolder, SStartUp& startUp);
 
 // A link written without a scheme that starts like a host name ("www.example.org/page")

@@ -11,6 +11,7 @@
 #include "wrapper/src/MainForm.h"
 #include "wrapper/src/MovieControl.h"
 #include "wrapper/src/PlatformHost.h"
+#include "wrapper/src/SaveFolder.h"
 #include "wrapper/src/StandInMovie.h"
 #include "wrapper/src/StartUp.h"
 
@@ -38,7 +39,12 @@ void OpenLog(const wrapper::SStartUp& startUp)
     std::string base;
     if (!GetUserDataFolder(base))
         return;
-    const std::string folder = base + "/Pelbrook/" + startUp.saveDirName;
+    // A save folder name that leads out of the data folder is refused by the form; its
+    // log stays in the data folder.
+    std::string outside;
+    std::string folder = wrapper::CSaveFolder::DataFolder(base);
+    if (!wrapper::CSaveFolder::LeavesDataFolder(base, startUp.saveDirName, outside))
+        folder += "/" + startUp.saveDirName;
     if (CreateUserFolder(folder))
         kt::core::CLog::Instance().Open(kt::core::Utf8ToWide(folder + "/log.ktlog"));
 }

@@ -1,0 +1,229 @@
+#include "wrapper/src/StandInScript.h"
+
+#include "wrapper/src/BmpPicture.h"
+#include "wrapper/src/TextLines.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace wrapper {
+namespace {
+
+constexpr const char* kScriptMark = "#stand-in movie";
+constexpr const char* kEndLine = "end";
+
+std::string Unescape(const std::string& text)
+{
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            result += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        result += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
+    }
+    return result;
+}
+
+// The next word and the rest after its separating space.
+std::string TakeWord(std::string& rest)
+{
+    const size_t space = rest.find(' ');
+    std::string word = rest.substr(0, space);
+    rest = space == std::string::npos ? std::string() : rest.substr(space + 1);
+    return word;
+}
+
+// The next word as a whole number within the movie's reach.
+bool TakeNumber(std::string& rest, int& value)
+{
+    constexpr long kReach = 100000;
+    const std::string word = TakeWord(rest);
+    char* end = nullptr;
+    const long number = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || !end || *end != '\0' || number < -kReach || number > kReach)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+// Only a file beside the movie: no folder part, nothing that leads elsewhere.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+// Reads the rules of one script; each fails with the reason, or with none when the
+// line is simply not understood.
+class CScriptReader {
+public:
+    CScriptReader(const std::string& pictureFolder, SStandInScript& script)
+        : m_PictureFolder(pictureFolder), m_Script(script)
+    {
+    }
+
+    bool ReadRule(std::string rest, std::string& why);
+
+private:
+    bool ReadAction(std::string rest, SStandInAction& action, std::string& why);
+    bool ReadPlacedPicture(std::string rest, SStandInAction& action, std::string& why);
+
+    const std::string& m_PictureFolder;
+    SStandInScript& m_Script;
+};
+
+bool CScriptReader::ReadPlacedPicture(std::string rest, SStandInAction& action, std::string& why)
+{
+    action.Kind = SStandInAction::Show;
+    if (!TakeNumber(rest, action.X) || !TakeNumber(rest, action.Y) || !IsPlainFileName(rest))
+        return false;
+    if (m_PictureFolder.empty()) {
+        why = "the picture " + rest + " has no folder to be found in";
+        return false;
+    }
+    const std::string path = m_PictureFolder + (m_PictureFolder.back() == '/' ? "" : "/") + rest;
+    std::string bytes, bad;
+    SMoviePicture picture;
+    if (!ReadFileBytes(path, bytes)) {
+        why = "the picture " + path + " cannot be read";
+        return false;
+    }
+    if (!DecodeBmp(bytes, picture, bad)) {
+        why = "the picture " + path + ": " + bad;
+        return false;
+    }
+    action.Picture = m_Script.Pictures.size();
+    m_Script.Pictures.push_back(std::move(picture));
+    return true;
+}
+
+bool CScriptReader::ReadAction(std::string rest, SStandInAction& action, std::string& why)
+{
+    const std::string kind = TakeWord(rest);
+    if (kind == "ignore") {
+        action.Kind = SStandInAction::Ignore;
+        return rest.empty();
+    }
+    if (kind == "send") {
+        action.Kind = SStandInAction::Send;
+        action.Request = Unescape(rest);
+        return !rest.empty();
+    }
+    return kind == "show" && ReadPlacedPicture(rest, action, why);
+}
+
+bool CScriptReader::ReadRule(std::string rest, std::string& why)
+{
+    const std::string keyword = TakeWord(rest);
+    if (keyword == "colour") {
+        char* end = nullptr;
+        const unsigned long rgb = std::strtoul(rest.c_str(), &end, 16);
+        if (rest.size() != 6 || !end || *end != '\0')
+            return false;
+        m_Script.Colour = 0xFF000000u | static_cast<uint32_t>(rgb);
+        return true;
+    }
+    if (keyword == "picture") {
+        SStandInAction show;
+        if (!ReadPlacedPicture(rest, show, why))
+            return false;
+        ShowStandInPicture(m_Script.Shown, show);
+        return true;
+    }
+    if (keyword == "at") {
+        const std::string time = TakeWord(rest);
+        char* end = nullptr;
+        const unsigned long ms = std::strtoul(time.c_str(), &end, 10);
+        if (time.empty() || !end || *end != '\0' || TakeWord(rest) != "send" || rest.empty())
+            return false;
+        m_Script.Timed.push_back({static_cast<uint32_t>(ms), Unescape(rest)});
+        return true;
+    }
+    if (keyword == "on") {
+        SStandInScript::SAnswerRule rule{TakeWord(rest), true, std::string(), SStandInAction()};
+        const std::string next = rest.substr(0, rest.find(' '));
+        if (next != "send" && next != "show" && next != "ignore") {
+            rule.AnyArgument = false;
+            rule.Argument = Unescape(TakeWord(rest));
+        }
+        if (rule.Function.empty() || !ReadAction(rest, rule.Action, why))
+            return false;
+        m_Script.Answers.push_back(rule);
+        return true;
+    }
+    if (keyword == "click") {
+        SStandInScript::SClickRule rule{0, 0, 0, 0, SStandInAction()};
+        if (!TakeNumber(rest, rule.X) || !TakeNumber(rest, rule.Y) || !TakeNumber(rest, rule.Width) ||
+            !TakeNumber(rest, rule.Height) || rule.Width <= 0 || rule.Height <= 0 ||
+            !ReadAction(rest, rule.Action, why))
+            return false;
+        m_Script.Clicks.push_back(rule);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ReadStandInScript(const std::string& bytes, const std::string& pictureFolder, SStandInScript& script,
+                       size_t& line, std::string& why)
+{
+    script = SStandInScript();
+    line = 0;
+    if (bytes.empty()) {
+        why = "it is empty";
+        return false;
+    }
+    const std::vector<std::string> lines = SplitLines(DecodeTextBytes(bytes));
+    if (lines.empty() || lines[0] != kScriptMark) {
+        why = std::string("it is no stand-in movie script (its first line is not \"") + kScriptMark + "\")";
+        return false;
+    }
+    CScriptReader reader(pictureFolder, script);
+    bool ended = false;
+    for (size_t index = 1; index < lines.size(); ++index) {
+        const std::string& text = lines[index];
+        if (text.empty())
+            continue;
+        line = index + 1;
+        if (ended) {
+            why = std::string("a line after \"") + kEndLine + "\": " + text;
+            return false;
+        }
+        if (text == kEndLine) {
+            ended = true;
+            continue;
+        }
+        if (text[0] == '#')
+            continue;
+        std::string bad;
+        if (!reader.ReadRule(text, bad)) {
+            why = bad.empty() ? "not understood: " + text : bad;
+            return false;
+        }
+    }
+    if (!ended) {
+        line = 0;
+        why = std::string("it is cut short (its last line is not \"") + kEndLine + "\")";
+        return false;
+    }
+    line = 0;
+    std::stable_sort(script.Timed.begin(), script.Timed.end(),
+                     [](const SStandInScript::STimedRule& a, const SStandInScript::STimedRule& b) {
+                         return a.AtMs < b.AtMs;
+                     });
+    return true;
+}
+
+void ShowStandInPicture(std::vector<SStandInAction>& shown, const SStandInAction& action)
+{
+    const auto samePlace = [&](const SStandInAction& other) { return other.X == action.X && other.Y == action.Y; };
+    const auto place = std::find_if(shown.begin(), shown.end(), samePlace);
+    if (place == shown.end())
+        shown.push_back(action);
+    else
+        *place = action;
+}
+
+} // namespace wrapper
