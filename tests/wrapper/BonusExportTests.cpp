@@ -53,8 +53,30 @@ TEST_F(BonusExportTest, ExportsOnceNeverOverwriting)
     EXPECT_EQ(ReadDiskFile(Target() / "Concept Art" / "sketch1.jpg"), "picture bytes");
 
     EXPECT_FALSE(m_Export.saveBonus("I_MC_MUSIC", "track1"));
-    EXPECT_FALSE(m_Export.saveBonus("i_mc_music", "missing"));
-    EXPECT_FALSE(fs::exists(Target() / "Music" / "missing.mp3"));
+}
+
+// A bonus file the program lacks, or cannot read, is named on standard error for what
+// it is; nothing is written.
+TEST_F(BonusExportTest, MissingOrUnreadableSourceIsNamed)
+{
+    fs::create_directories(m_Temp / "program" / "MUSIC" / "folder.mp3");
+    const struct {
+        const char* Page;
+        const char* Said;
+    } cases[] = {{"missing", "is missing: nothing saved"}, {"folder", "cannot be read: nothing saved"}};
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(m_Export.saveBonus("i_mc_music", c.Page));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string source = (m_Temp / "program" / "MUSIC" / c.Page).string() + ".mp3";
+        EXPECT_NE(said.find("bonus file " + source + " " + c.Said), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(Target() / "Music" / (std::string(c.Page) + ".mp3")));
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(m_Export.setBonusWallpaper("1", 1024, 768));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("wallpaper_1_1024_768.bmp is missing: the desktop is left as it is"), std::string::npos)
+        << said;
 }
 
 TEST_F(BonusExportTest, HostilePagesReadAndWriteNothing)

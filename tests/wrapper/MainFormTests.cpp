@@ -48,8 +48,14 @@ TEST(MainFormStartTest, UnreadableOptionsSkipTheRemainingCalls)
     CFormRig rig;
     fs::create_directories(rig.SaveFolder() + "options");
     rig.Make();
+    ::testing::internal::CaptureStderr();
     rig.Form->FormCreate();
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(rig.TakeCalls(), (Calls{"setAppPath file://" + rig.SaveFolder(), "useCheats false"}));
+    EXPECT_NE(said.find("cannot read the save file " + rig.SaveFolder() + "options: it is not handed to the movie"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(fs::is_directory(rig.SaveFolder() + "options")); // left as it is
 }
 
 TEST(MainFormStartTest, FailingCallsAreSwallowed)

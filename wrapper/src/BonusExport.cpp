@@ -14,6 +14,7 @@ namespace wrapper {
 namespace {
 
 using kt::core::CLog;
+using kt::core::LogError;
 using kt::core::LogInfo;
 using kt::core::LogWarning;
 
@@ -23,6 +24,15 @@ bool IsRegularFile(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+// A bonus file the program ships is absent or damaged: the player asked for it.
+void TellBonusFileUnread(const std::string& path, const char* effect)
+{
+    std::error_code error;
+    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    CLog::Instance().Print(kChannel, LogError, "bonus file %s %s: %s", path.c_str(),
+                           there ? "cannot be read" : "is missing", effect);
 }
 
 } // namespace
@@ -82,7 +92,7 @@ bool CBonusExport::saveBonus(const std::string& tab, const std::string& page)
     const std::string source = m_ProgramFolder + "/" + sourceFolder + fileName;
     std::string bytes;
     if (!IsRegularFile(source) || !ReadFileBytes(source, bytes)) {
-        CLog::Instance().Print(kChannel, LogWarning, "bonus file %s missing", source.c_str());
+        TellBonusFileUnread(source, "nothing saved");
         return false;
     }
     std::string error;
@@ -105,7 +115,7 @@ bool CBonusExport::setBonusWallpaper(const std::string& page, int displayWidth, 
                              WallpaperSizeName(displayWidth, displayHeight) + ".bmp";
     // A missing picture would leave the desktop blank.
     if (!IsRegularFile(path)) {
-        CLog::Instance().Print(kChannel, LogWarning, "wallpaper %s missing: desktop left as it is", path.c_str());
+        TellBonusFileUnread(path, "the desktop is left as it is");
         return false;
     }
     return SetDesktopWallpaper(path, 2, 0, 0);
