@@ -74,8 +74,9 @@ bool CLog::Open(const std::u16string& path)
     if (replacedLink)
         Print("log", LogWarning, "%s was a symbolic link; the link was removed and this file made in its place",
               WideToUtf8(path).c_str());
+    // Their errors reached standard error when they were printed.
     for (const HeldLine& line : held)
-        WriteLine(line.Channel.c_str(), line.Level, line.Text);
+        StoreLine(line.Channel.c_str(), line.Level, line.Text);
     if (dropped > 0)
         Print("log", LogWarning, "%zu more lines before the log opened were dropped", dropped);
     return true;
@@ -101,9 +102,16 @@ std::string CLog::FormatPrefix(uint32_t elapsedMs, const char* channel, int leve
 
 void CLog::WriteLine(const char* channel, int level, const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(m_Lock);
-    if (level >= LogError)
+    if (level >= LogError) {
+        std::lock_guard<std::mutex> lock(m_Lock);
         std::fprintf(stderr, "[%s][%i]: %s\n", channel ? channel : "", level, text.c_str());
+    }
+    StoreLine(channel, level, text);
+}
+
+void CLog::StoreLine(const char* channel, int level, const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
     const int fd = m_Fd;
     if (fd < 0) {
         // Kept until the log opens, then written right after its first line.

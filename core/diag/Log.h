@@ -47,7 +47,10 @@ public:
 
 private:
     CLog() = default;
+    // To standard error as well when it is an error, then to the file.
     void WriteLine(const char* channel, int level, const std::string& text);
+    // To the file only, or held until it opens.
+    void StoreLine(const char* channel, int level, const std::string& text);
 
     struct HeldLine {
         std::string Channel;
