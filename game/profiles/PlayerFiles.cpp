@@ -73,28 +73,32 @@ std::string CPlayerFiles::UidOfFileName(const std::string& fileName, const char*
     return IsValidUid(uid.c_str()) ? uid : std::string();
 }
 
+std::vector<std::string> CPlayerFiles::FileNames() const
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    if (!m_Folder.empty()) {
+        for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error))
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<std::string> CPlayerFiles::ListProfileFiles() const
 {
     std::vector<std::string> files;
-    if (m_Folder.empty())
-        return files;
-    std::error_code error;
-    for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == kProfileSuffix)
-            files.push_back(it->path().string());
+    for (const std::string& name : FileNames()) {
+        if (fs::path(name).extension() == kProfileSuffix)
+            files.push_back(PathOf(name));
     }
-    std::sort(files.begin(), files.end());
     return files;
 }
 
 std::vector<std::string> CPlayerFiles::ListSaveUids() const
 {
     std::vector<std::string> uids;
-    if (m_Folder.empty())
-        return uids;
-    std::error_code error;
-    for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : FileNames()) {
         std::string uid = UidOfFileName(name, kSaveSuffix);
         if (uid.empty())
             uid = UidOfFileName(name, kBackupSuffix);

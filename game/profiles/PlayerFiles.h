@@ -51,6 +51,9 @@ public:
     bool RemovePlayer(const std::string& uid, const std::string& name);
 
 private:
+    // The names in the folder, in order.
+    std::vector<std::string> FileNames() const;
+
     std::string m_Folder;
     bool m_Writable = false;
     std::map<std::string, std::string> m_Written; // path -> the bytes last written there
