@@ -8,7 +8,6 @@
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/widgets/EditWidget.h"
 #include "gui/widgets/LabelWidget.h"
-#include "gui/input/KeyMap.h"
 #include "gui/tree/WidgetEvent.h"
 
 #include <algorithm>
@@ -102,18 +101,13 @@ bool CEditProfileWindow::OnChar(char16_t character, int modifiers, int keyData, 
 
 bool CEditProfileWindow::OnKeyDown(int key, int modifiers, int keyData, bool pass)
 {
-    // Enter confirms the name as OK does, and Escape is Cancel, unless a message lies
-    // over the editor.
-    if (key == gui::KeyEnter && !pass && !GetModalWindow()) {
+    // Enter confirms the name as OK does (not while OK is greyed), and Escape is Cancel.
+    const auto accept = [this] {
         if (!m_Ok || m_Ok->GetState() != gui::CButtonWidget::StateDisabled)
             Accept();
-        return true;
-    }
-    if (key == gui::KeyEscape && !pass && !GetModalWindow()) {
-        Cancel();
-        return true;
-    }
-    return CWindow::OnKeyDown(key, modifiers, keyData, pass);
+    };
+    return AnswerKey(*this, key, pass, accept, [this] { Cancel(); }) ||
+           CWindow::OnKeyDown(key, modifiers, keyData, pass);
 }
 
 void CEditProfileWindow::OnShow()

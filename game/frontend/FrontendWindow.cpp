@@ -1,6 +1,8 @@
 #include "game/frontend/FrontendWindow.h"
 
 #include "core/strings/StringTable.h"
+#include "gui/desktop/BaseWindow.h"
+#include "gui/input/KeyMap.h"
 #include "gui/desktop/ScreenRenderer.h"
 #include "gui/layout/SettingsRoot.h"
 #include "gui/layout/WidgetTemplate.h"
@@ -15,6 +17,15 @@ bool BuildFromDescription(gui::CBaseWidget& window, const char* id)
 {
     const core::CSettingsGroup* settings = gui::GetSettingsRoot();
     return settings && gui::LoadWindowDescription(window, *settings, id);
+}
+
+bool AnswerKey(const gui::CBaseWindow& window, int key, bool pass, const std::function<void()>& onReturn,
+               const std::function<void()>& onEscape)
+{
+    if ((key != gui::KeyEnter && key != gui::KeyEscape) || pass || window.GetModalWindow())
+        return false;
+    (key == gui::KeyEnter ? onReturn : onEscape)();
+    return true;
 }
 
 bool IsSender(const gui::CWidget* sender, const char* id)

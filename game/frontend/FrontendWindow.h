@@ -2,7 +2,12 @@
 #include "gui/tree/BaseWidget.h"
 #include "gui/tree/Widget.h"
 
+#include <functional>
 #include <string>
+
+namespace kt::gui {
+class CBaseWindow;
+}
 
 namespace game {
 
@@ -32,6 +37,12 @@ void CentreOnScreen(kt::gui::CBaseWidget& window);
 void RaiseOnParent(kt::gui::CBaseWidget& window, const char* event);
 // The owner drops it at its next update.
 void CloseWindow(kt::gui::CBaseWidget& window);
+
+// A question's keys, as the platform's boxes take them: Return answers as its default
+// button does, Escape as its safe one; not while another window lies over it. True when
+// the key was one of the two.
+bool AnswerKey(const kt::gui::CBaseWindow& window, int key, bool pass, const std::function<void()>& onReturn,
+               const std::function<void()>& onEscape);
 
 // Text of the string table; empty for an id it lacks.
 std::u16string StringText(int id);

@@ -108,20 +108,34 @@ void CGenericDialog::OnShow()
     CWindow::OnShow();
 }
 
+void CGenericDialog::Answer(bool positive)
+{
+    // The callback may close the owner, which lets go of this dialog.
+    const CGenericDialogPtr self(this);
+    const Callback& callback = positive ? m_Positive : m_Negative;
+    if (callback)
+        callback(*this, m_UserData);
+    AddFlags(gui::WidgetDisabled | gui::WidgetClosed);
+}
+
 void CGenericDialog::OnEvent(const char* name, gui::CWidget* sender)
 {
     if (!gui::IsEvent(name, "pressed"))
         return;
-    // The callback may close the owner, which lets go of this dialog.
-    const CGenericDialogPtr self(this);
     if (IsSender(sender, "ok_button") || IsSender(sender, "yes_button")) {
-        if (m_Positive)
-            m_Positive(*this, m_UserData);
+        Answer(true);
     } else if (IsSender(sender, "cancel_button") || IsSender(sender, "no_button")) {
-        if (m_Negative)
-            m_Negative(*this, m_UserData);
+        Answer(false);
+    } else {
+        AddFlags(gui::WidgetDisabled | gui::WidgetClosed);
     }
-    AddFlags(gui::WidgetDisabled | gui::WidgetClosed);
+}
+
+bool CGenericDialog::OnKeyDown(int key, int modifiers, int keyData, bool pass)
+{
+    // A message with OK alone has no other answer to give.
+    return AnswerKey(*this, key, pass, [this] { Answer(true); }, [this] { Answer(m_Type == TypeOk); }) ||
+           CWindow::OnKeyDown(key, modifiers, keyData, pass);
 }
 
 } // namespace game

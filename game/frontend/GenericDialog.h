@@ -14,7 +14,8 @@ namespace game {
 
 // The game's message box: a message, an optional title and OK, OK and Cancel, or Yes and
 // No, each answer optionally calling a function. Shown modally; it closes itself after
-// the first press, once the callback has run.
+// the first answer, once the callback has run. Return answers OK or Yes, Escape Cancel
+// or No (OK where it is the only answer).
 class CGenericDialog : public kt::gui::CWindow {
 public:
     enum EType : int { TypeOk = 0, TypeOkCancel = 1, TypeYesNo = 2 };
@@ -35,6 +36,7 @@ public:
     kt::gui::CWidget* GetButton(int index) const { return m_Buttons[index].get(); }
 
     void OnEvent(const char* name, kt::gui::CWidget* sender) override;
+    bool OnKeyDown(int key, int modifiers, int keyData, bool pass) override;
     // Places the buttons the type uses around the middle, as far apart as the template's
     // Yes and No, and centres the dialog.
     void OnShow() override;
@@ -44,6 +46,8 @@ public:
 private:
     CGenericDialog(int type, const char* description);
     void PlaceButtons();
+    // Calls the answer's callback (when set) and closes: positive is OK or Yes.
+    void Answer(bool positive);
 
     int m_Type;
     Callback m_Positive;

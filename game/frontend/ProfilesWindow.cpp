@@ -40,19 +40,22 @@ CProfilesWindow::CProfilesWindow()
     m_Built = true;
 }
 
-void CProfilesWindow::Rebuild()
+void CProfilesWindow::Rebuild(const std::string& chosenUid)
 {
     CProfileManager* profiles = CProfileManager::Instance();
     if (m_List && profiles) {
         m_List->Clear();
         int current = -1;
+        int chosen = -1;
         for (int i = 0; i < profiles->GetCount(); ++i) {
             const CProfile* profile = profiles->GetProfile(i);
             m_List->AddString(profile->Name.GetText());
             if (profile == profiles->GetCurrent())
                 current = i;
+            if (!chosenUid.empty() && chosenUid == profile->Uid)
+                chosen = i;
         }
-        m_List->SetSelected(current, false);
+        m_List->SetSelected(chosen >= 0 ? chosen : current, false);
     }
     UpdateButtons();
 }
@@ -88,7 +91,9 @@ void CProfilesWindow::OnEvent(const char* name, gui::CWidget* sender)
     if (!m_Built || !profiles)
         return;
     if (gui::IsEvent(name, "profiles_modified")) {
-        Rebuild();
+        // A renamed player stays chosen; a new one is current, a removed one gone.
+        Rebuild(m_AskedUid);
+        m_AskedUid.clear();
         return;
     }
     if (gui::IsEvent(name, "line_selected")) {
@@ -97,20 +102,23 @@ void CProfilesWindow::OnEvent(const char* name, gui::CWidget* sender)
     }
     if (!gui::IsEvent(name, "pressed"))
         return;
+    CProfile* selected = SelectedProfile();
+    m_AskedUid = selected ? selected->Uid : "";
     if (IsSender(sender, "new")) {
+        m_AskedUid.clear();
         if (profiles->GetCount() < CProfileManager::kMaxProfiles)
             ShowModal(CEditProfileWindow::CreateNew());
     } else if (IsSender(sender, "rename")) {
-        if (CProfile* profile = SelectedProfile())
-            ShowModal(CEditProfileWindow::CreateForProfile(profile));
+        if (selected)
+            ShowModal(CEditProfileWindow::CreateForProfile(selected));
     } else if (IsSender(sender, "delete")) {
-        if (CProfile* profile = SelectedProfile())
-            ShowModal(CRemoveProfileWindow::Create(profile));
+        if (selected)
+            ShowModal(CRemoveProfileWindow::Create(selected));
     } else if (IsSender(sender, "ok")) {
         // Without a chosen line the current player stays: no current player would
         // mean a game whose progress is never saved.
-        if (CProfile* profile = SelectedProfile())
-            profiles->SetCurrent(profile);
+        if (selected)
+            profiles->SetCurrent(selected);
         profiles->Save();
         const boost::intrusive_ptr<CProfilesWindow> self(this);
         RaiseOnParent(*this, "current_profile_changed");

@@ -3,6 +3,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <string>
+
 namespace kt::gui {
 class CButtonWidget;
 class CListWidget;
@@ -14,7 +16,8 @@ struct CProfile;
 
 // The list of players: choose one, create, rename or delete. OK makes the chosen line
 // current, saves, and raises "current_profile_changed" on the window below. The editor
-// and the removal question it opens raise "profiles_modified" on it.
+// and the removal question it opens raise "profiles_modified" on it; the player they
+// were about stays chosen while listed (a renamed one, say), else the current one is.
 class CProfilesWindow : public kt::gui::CWindow {
 public:
     static boost::intrusive_ptr<CProfilesWindow> Create();
@@ -26,8 +29,9 @@ public:
 
 private:
     CProfilesWindow();
-    // The names in slot order, the current one selected.
-    void Rebuild();
+    // The names in list order; the line of the player of that uid selected, else the
+    // current player's.
+    void Rebuild(const std::string& chosenUid = std::string());
     // "new" off at ten players, "delete" off below two, "rename" off without a line.
     void UpdateButtons();
     // The profile of the selected line; null without one.
@@ -38,6 +42,8 @@ private:
     kt::gui::CButtonWidget* m_Rename = nullptr;
     kt::gui::CButtonWidget* m_Delete = nullptr;
     kt::gui::CButtonWidget* m_Ok = nullptr;
+    // The player the editor or the removal question open over the list is about.
+    std::string m_AskedUid;
     bool m_Built = false;
 };
 

@@ -44,26 +44,36 @@ void CRemoveProfileWindow::OnShow()
     CWindow::OnShow();
 }
 
+bool CRemoveProfileWindow::OnKeyDown(int key, int modifiers, int keyData, bool pass)
+{
+    return AnswerKey(*this, key, pass, [this] { Remove(); }, [this] { CloseWindow(*this); }) ||
+           CWindow::OnKeyDown(key, modifiers, keyData, pass);
+}
+
+void CRemoveProfileWindow::Remove()
+{
+    bool removed = false;
+    if (CProfileManager* profiles = CProfileManager::Instance()) {
+        removed = profiles->RemoveProfile(m_Profile);
+        // The settings may name the removed player as the current one.
+        profiles->Save();
+    }
+    m_Profile = nullptr;
+    const boost::intrusive_ptr<CRemoveProfileWindow> self(this);
+    // A player kept (its save cannot be removed) stays chosen in the list.
+    if (removed)
+        RaiseOnParent(*this, "profiles_modified");
+    CloseWindow(*this);
+}
+
 void CRemoveProfileWindow::OnEvent(const char* name, gui::CWidget* sender)
 {
     if (!gui::IsEvent(name, "pressed"))
         return;
-    if (IsSender(sender, "yes")) {
-        bool removed = false;
-        if (CProfileManager* profiles = CProfileManager::Instance()) {
-            removed = profiles->RemoveProfile(m_Profile);
-            // The settings may name the removed player as the current one.
-            profiles->Save();
-        }
-        m_Profile = nullptr;
-        const boost::intrusive_ptr<CRemoveProfileWindow> self(this);
-        // A player kept (its save cannot be removed) stays chosen in the list.
-        if (removed)
-            RaiseOnParent(*this, "profiles_modified");
+    if (IsSender(sender, "yes"))
+        Remove();
+    else if (IsSender(sender, "no"))
         CloseWindow(*this);
-    } else if (IsSender(sender, "no")) {
-        CloseWindow(*this);
-    }
 }
 
 } // namespace game

@@ -1,57 +1,13 @@
 #pragma once
-#include "core/strings/NameString.h"
 #include "game/profiles/KeptMessages.h"
+#include "game/profiles/PlayerFiles.h"
+#include "game/profiles/Profile.h"
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-namespace kt::core {
-class CXmlWriter;
-}
-
 namespace game {
-
-// One player's options.
-struct CProfileSettings {
-    uint16_t SoundVolume = 70; // 0 to 100
-    uint16_t MusicVolume = 70;
-    bool CustomCursors = true;
-    uint16_t Difficulty = 0; // 0 not chosen, 1 normal, 2 hard
-    bool TutorialEnabled = false;
-};
-
-// A player: a name, an identifier naming the player's files, options, and whether the
-// slot holding it is free.
-struct CProfile {
-    kt::core::CWideNameString11 Name;
-    char Uid[9] = {};
-    CProfileSettings Settings;
-    bool Free = true;
-    // Where the player stands in the list: players are listed in the order they were
-    // made, kept in their files ("order"); 0 for a file an earlier build wrote.
-    uint32_t Order = 0;
-    // The volumes its file held no number for: none of the shared volumes until the
-    // manager gives them those the other players hold.
-    bool SoundVolumeUnread = false;
-    bool MusicVolumeUnread = false;
-
-    // From a ".prf" file; false, with why in problem, when it cannot be read or parsed,
-    // is cut short or its uid is not 8 characters of [0-9a-z] (the uid then stays as it
-    // was). With fileUid (the uid its file name gives) that uid is the profile's whatever
-    // the file holds, and a different one is noted in problem. Volumes above 100 and
-    // difficulties above 2 are cut to the limit (a volume absent or no number is marked
-    // unread); the name is kept as stored.
-    bool LoadFromFile(const std::string& path, std::string* problem = nullptr, const std::string& fileUid = "");
-    // The profile's element, as its file holds it.
-    void WriteXml(kt::core::CXmlWriter& writer) const;
-};
-
-// Eight characters of [0-9a-z] from the C runtime's rand().
-std::string GenerateUid();
-// Exactly 8 characters of [0-9a-z]: the only uids that may name files.
-bool IsValidUid(const char* uid);
 
 // The players (at most ten, one current) and the installation's settings, kept in the
 // saves folder: "<uid>.prf" per player, "settings.xml", and each player's save
@@ -74,7 +30,7 @@ public:
 
     // Every "<uid>.prf" of the folder into a free slot (one pass; the uid is the file's
     // name; a file that cannot be loaded is moved aside as "<name>.bad"), a volume a file
-    // holds no number for taken from the other players, a player made again for each
+    // holds no number of 0 to 100 for taken from the other players, a player made again for each
     // save left without one (with the volumes the others hold), all in the order they
     // were made (files without one after them, by uid); what the player must read of
     // it is told at every start until its box is answered; then "settings.xml",
@@ -89,8 +45,8 @@ public:
     // options (the volumes in use); null when all ten are in use.
     CProfile* AddProfile(const CProfile& profile);
     // Deletes the profile's files; when it was current, the first remaining one is. A
-    // save or profile file that cannot be deleted keeps its player (the player is told
-    // why): false.
+    // save or profile file that cannot be deleted keeps its player whole, nothing of it
+    // removed (the player is told why): false.
     bool RemoveProfile(CProfile* profile);
     // Makes the profile current and applies its options; null for none.
     void SetCurrent(CProfile* profile);
@@ -126,17 +82,23 @@ public:
     // Something lies where the profile's save or its copy goes (a damaged one too): a
     // game the player has not played to its end.
     bool HasSave(const CProfile* profile) const;
-    const std::string& GetFolder() const { return m_Folder; }
+    const std::string& GetFolder() const { return m_Files.GetFolder(); }
     // The folder exists and may be written: without it nothing the player does is kept
     // (and nothing is written elsewhere in its place).
-    bool CanSave() const { return m_Writable; }
+    bool CanSave() const { return m_Files.IsWritable(); }
 
 private:
-    std::string PathOf(const std::string& fileName) const;
+    // What each loaded player's file said besides the player: load-time state only.
+    using CReadings = std::map<const CProfile*, CProfileReading>;
+
+    std::string PathOf(const std::string& fileName) const { return m_Files.PathOf(fileName); }
+    // The players' files, into the slots; what was found in each in readings.
+    void LoadProfiles(CReadings& readings);
     void LoadSettings();
     void RestorePlayersOfSaves();
-    // Gives the volumes a file held no number for those the other players hold.
-    void ShareUnreadVolumes();
+    // Gives the volumes a file held no number of the range for those the other players
+    // hold (the first listed whose file held them; the defaults when none did).
+    void ShareUnreadVolumes(const CReadings& readings);
     std::u16string FreeDefaultName() const;
     bool IsUidTaken(const std::string& uid) const;
     CProfile* FreeSlot();
@@ -146,15 +108,10 @@ private:
     void PutInOrder();
     uint32_t NextOrder() const;
     // Defaults, with the volumes in use: the current player's, else the first listed
-    // player's whose file held them.
+    // player's.
     CProfileSettings FreshSettings();
-    // Writes the file unless this manager last wrote it with these very bytes and it is
-    // still there: every save writes the players' files, most often unchanged.
-    bool WriteChanged(const std::string& path, const kt::core::CXmlWriter& writer);
 
-    std::string m_Folder;
-    std::map<std::string, std::string> m_Written; // path -> the bytes last written there
-    bool m_Writable = false;
+    CPlayerFiles m_Files;
     CKeptMessages m_Messages;
     int m_ScreenMode = 1;
     bool m_PreserveAspect = false;

@@ -6,6 +6,7 @@
 #include "game/frontend/GenericDialog.h"
 #include "game/frontend/OptionsWindow.h"
 #include "graphics/video/WebMVideo.h"
+#include "gui/input/KeyMap.h"
 #include "gui/widgets/CheckboxWidget.h"
 #include "gui/widgets/LabelWidget.h"
 #include "gui/widgets/SliderWidget.h"
@@ -112,24 +113,39 @@ TEST_F(DialogsTest, AnswersCallTheirCallbackThenClose)
     };
     struct Case {
         int Type;
-        int Button;
+        int Button; // clicked, or -1: the key pressed
         bool Negative; // a negative callback is set
         const char* Call;
+        int Key = 0;
     };
+    // Return answers OK or Yes, Escape Cancel or No (OK where it is the only answer).
     const Case cases[] = {
         {CGenericDialog::TypeOk, CGenericDialog::ButtonOk, true, "yes 7 open"},
         {CGenericDialog::TypeOkCancel, CGenericDialog::ButtonCancel, true, "no 7 open"},
         {CGenericDialog::TypeYesNo, CGenericDialog::ButtonYes, true, "yes 7 open"},
         {CGenericDialog::TypeYesNo, CGenericDialog::ButtonNo, false, ""},
+        {CGenericDialog::TypeOk, -1, true, "yes 7 open", gui::KeyEnter},
+        {CGenericDialog::TypeOk, -1, true, "yes 7 open", gui::KeyEscape},
+        {CGenericDialog::TypeOkCancel, -1, true, "yes 7 open", gui::KeyEnter},
+        {CGenericDialog::TypeOkCancel, -1, true, "no 7 open", gui::KeyEscape},
+        {CGenericDialog::TypeYesNo, -1, true, "yes 7 open", gui::KeyEnter},
+        {CGenericDialog::TypeYesNo, -1, true, "no 7 open", gui::KeyEscape},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
         calls.clear();
         const CGenericDialogPtr dialog = CGenericDialog::Create(c.Type);
         dialog->SetUserData(7).SetPositiveCallback(record("yes"));
         if (c.Negative)
             dialog->SetNegativeCallback(record("no"));
         Root->ShowModal(dialog);
-        Click(*dialog->GetButton(c.Button));
+        if (c.Button >= 0) {
+            Click(*dialog->GetButton(c.Button));
+        } else {
+            App->GetDesktop().OnKeyDown(c.Key, 0, 0);
+            // Answered once: a second key meets a closed dialog.
+            App->GetDesktop().OnKeyDown(c.Key, 0, 0);
+        }
         EXPECT_EQ(calls, *c.Call ? std::vector<std::string>{c.Call} : std::vector<std::string>{}) << c.Type;
         EXPECT_TRUE(dialog->GetFlags() & gui::WidgetClosed);
         EXPECT_TRUE(dialog->GetFlags() & gui::WidgetDisabled);

@@ -13,6 +13,7 @@
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
 #include "graphics/image/JpegWriter.h"
+#include "gui/input/KeyMap.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/widgets/LabelWidget.h"
 #include "platform/dialog/MessageBox.h"
@@ -212,16 +213,33 @@ TEST_F(MainMenuTest, QuitAsksFirst)
     EXPECT_EQ(question->GetType(), CGenericDialog::TypeYesNo);
     EXPECT_EQ(core::WideToUtf8(dynamic_cast<gui::CLabelWidget&>(Widget(*question, "message_label")).GetText()),
               "Quit the game?");
-    // No keeps the game running.
+    // No, and Escape, keep the game running.
     Click(*question->GetButton(CGenericDialog::ButtonNo));
     Step();
     EXPECT_FALSE(Shell->QuitRequested);
     EXPECT_FALSE(menu->GetModalWindow());
     Click(Widget(*menu, "quit_button"));
-    question = dynamic_cast<CGenericDialog*>(menu->GetModalWindow().get());
-    Click(*question->GetButton(CGenericDialog::ButtonYes));
-    EXPECT_TRUE(Shell->QuitRequested);
-    EXPECT_EQ(App->QuitCount, 1);
+    ASSERT_NE(dynamic_cast<CGenericDialog*>(menu->GetModalWindow().get()), nullptr);
+    App->GetDesktop().OnKeyDown(gui::KeyEscape, 0, 0);
+    Step();
+    EXPECT_FALSE(Shell->QuitRequested);
+    EXPECT_FALSE(menu->GetModalWindow());
+    // Yes, and Return, quit.
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Return" : "Yes");
+        Shell->QuitRequested = false;
+        App->QuitCount = 0;
+        Click(Widget(*menu, "quit_button"));
+        question = dynamic_cast<CGenericDialog*>(menu->GetModalWindow().get());
+        ASSERT_NE(question, nullptr);
+        if (byKey)
+            App->GetDesktop().OnKeyDown(gui::KeyEnter, 0, 0);
+        else
+            Click(*question->GetButton(CGenericDialog::ButtonYes));
+        EXPECT_TRUE(Shell->QuitRequested);
+        EXPECT_EQ(App->QuitCount, 1);
+        Step();
+    }
 }
 
 TEST_F(MainMenuTest, TheWelcomeFollowsTheCurrentPlayer)

@@ -253,8 +253,8 @@ TEST_F(ProfileDialogsTest, ANewPlayerThatCannotBeKeptIsToldAtOnce)
     }
 }
 
-// A player whose save or profile cannot be deleted stays, and stays chosen in the list
-// (the box says why).
+// A player whose save or profile cannot be deleted stays whole, with the save, and stays
+// chosen in the list (the box says why).
 TEST_F(ProfileDialogsTest, ARefusedDeleteKeepsThePlayerChosen)
 {
     for (const char* stuck : {".save", ".prf"}) {
@@ -264,6 +264,8 @@ TEST_F(ProfileDialogsTest, ARefusedDeleteKeepsThePlayerChosen)
         AddPlayer(u"Ann");
         CProfile* bob = AddPlayer(u"Bob");
         Profiles().Save();
+        test::WriteDiskFile(FileOf(bob, ".save"), "progress");
+        test::WriteDiskFile(FileOf(bob, ".save.bp"), "copy");
         fs::remove(FileOf(bob, stuck));
         test::WriteDiskFile(FileOf(bob, stuck) + "/inside", "x");
         const auto list = OpenList();
@@ -279,10 +281,73 @@ TEST_F(ProfileDialogsTest, ARefusedDeleteKeepsThePlayerChosen)
         EXPECT_EQ(Lines(*list), (std::vector<std::string>{"Ann", "Bob"}));
         EXPECT_EQ(list->GetList()->GetSelected(), 1);
         EXPECT_FALSE(IsDisabled(*list, "delete"));
+        if (std::string(stuck) != ".save") {
+            EXPECT_EQ(test::ReadDiskFile(FileOf(bob, ".save")), "progress");
+        }
+        EXPECT_EQ(test::ReadDiskFile(FileOf(bob, ".save.bp")), "copy");
+        if (std::string(stuck) != ".prf") {
+            EXPECT_TRUE(fs::is_regular_file(FileOf(bob, ".prf")));
+        }
         Root->CloseModal();
         Step();
         fs::remove_all(FileOf(bob, stuck));
     }
+}
+
+// The delete question takes the keys of the platform's boxes: Escape keeps the player,
+// Return deletes them with their files.
+TEST_F(ProfileDialogsTest, TheDeleteQuestionTakesEscapeAndReturn)
+{
+    AddPlayer(u"Ann");
+    CProfile* bob = AddPlayer(u"Bob");
+    Profiles().Save();
+    const std::string save = FileOf(bob, ".save");
+    test::WriteDiskFile(save, "progress");
+    for (const int key : {gui::KeyEscape, gui::KeyEnter}) {
+        SCOPED_TRACE(key);
+        const auto list = OpenList();
+        list->GetList()->SetSelected(1, true);
+        Click(Widget(*list, "delete"));
+        ASSERT_NE(dynamic_cast<CRemoveProfileWindow*>(list->GetModalWindow().get()), nullptr);
+        App->GetDesktop().OnKeyDown(key, 0, 0);
+        Step();
+        EXPECT_FALSE(list->GetModalWindow());
+        const bool deleted = key == gui::KeyEnter;
+        const std::vector<std::string> left =
+            deleted ? std::vector<std::string>{"Ann"} : std::vector<std::string>{"Ann", "Bob"};
+        EXPECT_EQ(Lines(*list), left);
+        EXPECT_EQ(fs::exists(save), !deleted);
+        Root->CloseModal();
+        Step();
+    }
+}
+
+// A player renamed in the list stays chosen there, and OK makes them current.
+TEST_F(ProfileDialogsTest, ARenamedPlayerStaysChosenAndOkMakesThemCurrent)
+{
+    AddPlayer(u"Ann");
+    CProfile* ben = AddPlayer(u"Ben");
+    CProfile* player = AddPlayer(u"Player");
+    Profiles().SetCurrent(ben);
+    const auto list = OpenList();
+    EXPECT_EQ(list->GetList()->GetSelected(), 1);
+    list->GetList()->SetSelected(2, true);
+    Click(Widget(*list, "rename"));
+    auto* editor = dynamic_cast<CEditProfileWindow*>(list->GetModalWindow().get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetProfile(), player);
+    Type(u"Mum");
+    Click(Widget(*editor, "ok"));
+    Step();
+    EXPECT_FALSE(list->GetModalWindow());
+    EXPECT_EQ(Lines(*list), (std::vector<std::string>{"Ann", "Ben", "Mum"}));
+    EXPECT_EQ(list->GetList()->GetSelected(), 2);
+    EXPECT_EQ(Profiles().GetCurrent(), ben);
+    Click(Widget(*list, "ok"));
+    EXPECT_EQ(Profiles().GetCurrent(), player);
+    EXPECT_NE(test::ReadDiskFile(SavesFolder() + "/settings.xml")
+                  .find(std::string("current_profile_uid=\"") + player->Uid + "\""),
+              std::string::npos);
 }
 
 TEST_F(ProfileDialogsTest, TheDeleteQuestionNamesThePlayer)

@@ -324,20 +324,36 @@ TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
     WriteDiskFile(m_Saves / "aaaaaaaa.prf",
                   ProfileXml("aaaaaaaa", " sound_vol=\"loud\" music_vol=\"150\" difficulty=\"7\" custom_cursors=\"no\""));
     WriteDiskFile(m_Saves / "bbbbbbbb.prf", ProfileXml("bbbbbbbb", " sound_vol=\"-5\" music_vol=\"99999999\" difficulty=\"x\""));
+    WriteDiskFile(m_Saves / "cccccccc.prf", ProfileXml("cccccccc", " sound_vol=\"40\" music_vol=\"\" difficulty=\"1\""));
     WriteDiskFile(m_Saves / "settings.xml",
                   "<?xml version=\"1.0\"?>\n<GameSettings screen_mode=\"full\" current_profile_uid=\"../aaaaa\"/>\n");
+    CLogCapture log;
     Manager().Load();
-    ASSERT_EQ(Manager().GetCount(), 2);
+    ASSERT_EQ(Manager().GetCount(), 3);
+    // The volumes are shared: one that is no number of 0 to 100 (or empty) is the other
+    // players'; none holding one, the default.
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Manager().GetProfile(row)->Settings.SoundVolume, 40) << row;
+        EXPECT_EQ(Manager().GetProfile(row)->Settings.MusicVolume, 70) << row;
+    }
     const CProfileSettings& a = Manager().GetProfile(0)->Settings;
-    // The volumes are shared: one that is no number is the other player's.
-    EXPECT_EQ(a.SoundVolume, 0);
-    EXPECT_EQ(a.MusicVolume, 100);
     EXPECT_EQ(a.Difficulty, 2);
     EXPECT_FALSE(a.CustomCursors);
     const CProfileSettings& b = Manager().GetProfile(1)->Settings;
-    EXPECT_EQ(b.SoundVolume, 0);
-    EXPECT_EQ(b.MusicVolume, 100);
     EXPECT_EQ(b.Difficulty, 0);
+    // Each is named with its file and line.
+    const std::string a_prf = (m_Saves / "aaaaaaaa.prf").string();
+    const std::string b_prf = (m_Saves / "bbbbbbbb.prf").string();
+    for (const std::string& said :
+         {"profile " + a_prf + " holds no readable difficulty (line 2: \"7\" is outside 0 to 2); it is 2",
+          "profile " + b_prf + " holds no readable difficulty (line 2: \"x\" is no number); it is 0",
+          "profile " + b_prf + " holds no readable sound_vol (line 2: \"-5\" is outside 0 to 100); it takes the shared "
+                               "volume 40",
+          "profile " + a_prf + " holds no readable sound_vol (line 2: \"loud\" is no number); it takes the shared "
+                               "volume 40",
+          "profile " + (m_Saves / "cccccccc.prf").string() +
+              " holds no readable music_vol (line 2: \"\" is no number); it takes the shared volume 70"})
+        EXPECT_EQ(log.Count(said), 1u) << said << "\n" << log.Contents();
     // An unreadable screen mode is a window; a uid of the wrong shape names no one.
     EXPECT_EQ(Manager().GetScreenMode(), 0);
     EXPECT_EQ(Manager().GetCurrent(), nullptr);
@@ -424,16 +440,15 @@ TEST_F(ProfileManagerTest, RemovingPlayers)
     EXPECT_EQ(ReadDiskFile(m_Folder / "ab.save"), "keep");
 }
 
-// The save first: one that cannot be removed (a folder with something in it in its place)
-// keeps its player, and its copy beside it. A profile that cannot be removed keeps its
-// player too, who would come back at the next start.
+// A save, its copy or a profile that cannot be removed (a folder with something in it in
+// its place) keeps its player whole: nothing of it is removed, the save least of all.
 TEST_F(ProfileManagerTest, AFileThatCannotBeRemovedKeepsItsPlayer)
 {
     struct Case {
         const char* Suffix; // the file that cannot be removed
         const char* What;
     };
-    for (const Case& c : {Case{".save", "saved game"}, Case{".prf", "file"}}) {
+    for (const Case& c : {Case{".save", "saved game"}, Case{".save.bp", "saved game"}, Case{".prf", "file"}}) {
         SCOPED_TRACE(c.Suffix);
         fs::remove_all(m_Saves);
         m_Manager.reset();
@@ -443,16 +458,21 @@ TEST_F(ProfileManagerTest, AFileThatCannotBeRemovedKeepsItsPlayer)
         Manager().Save();
         const std::string uid = ann->Uid;
         const fs::path stuck = m_Saves / (uid + c.Suffix);
+        WriteDiskFile(m_Saves / (uid + ".save"), "progress");
+        WriteDiskFile(m_Saves / (uid + ".save.bp"), "copy");
         fs::remove(stuck);
         WriteDiskFile(stuck / "inside", "x");
-        WriteDiskFile(m_Saves / (uid + ".save.bp"), "copy");
         CLogCapture log;
         EXPECT_FALSE(Manager().RemoveProfile(ann));
         EXPECT_EQ(log.Count("message: The player 'Ann' is not removed: its " + std::string(c.What) + " '" +
                             stuck.string() + "' cannot be removed (Directory not empty)."),
                   1u)
             << log.Contents();
-        if (std::string(c.Suffix) == ".save") {
+        // Nothing of the player is removed: not the save, its copy nor the profile.
+        if (std::string(c.Suffix) != ".save") {
+            EXPECT_EQ(ReadDiskFile(m_Saves / (uid + ".save")), "progress");
+        }
+        if (std::string(c.Suffix) != ".save.bp") {
             EXPECT_EQ(ReadDiskFile(m_Saves / (uid + ".save.bp")), "copy");
         }
         EXPECT_TRUE(fs::exists(m_Saves / (uid + ".prf")));
@@ -520,9 +540,9 @@ TEST_F(ProfileManagerTest, ASaveWithoutItsProfileGetsItsPlayerBack)
 }
 
 // The volumes are everyone's: players whose files are cut short beside their saves are
-// made again with the volumes the others hold, a volume a file holds no number for is
-// taken from the others, and the start takes them from nobody; a player added while
-// none is current gets them too.
+// made again with the volumes the others hold, a volume a file holds no number of 0 to
+// 100 for is taken from the others (never -5 read as 0 for everyone), and the start
+// takes them from nobody; a player added while none is current gets them too.
 TEST_F(ProfileManagerTest, APlayerMadeAgainTakesNobodysVolumes)
 {
     struct Case {
@@ -542,6 +562,9 @@ TEST_F(ProfileManagerTest, APlayerMadeAgainTakesNobodysVolumes)
         {"the current player's sound unreadable", {2}, 2, "sound_vol=\"100\"", "sound_vol=\"loud\""},
         {"every player's sound unreadable but one's", {0, 1, 3}, 1, "sound_vol=\"100\"", "sound_vol=\"ten\""},
         {"the current player's volumes missing", {3}, 3, "sound_vol=\"100\" music_vol=\"12\"", ""},
+        {"the current player's sound below the range, listed first", {0}, 0, "sound_vol=\"100\"", "sound_vol=\"-5\""},
+        {"the current player's sound below the range, listed third", {2}, 2, "sound_vol=\"100\"", "sound_vol=\"-5\""},
+        {"the current player's music above the range", {1}, 1, "music_vol=\"12\"", "music_vol=\"101\""},
     };
     kt::sound::CAudioManager& audio = kt::sound::CAudioManager::Instance();
     for (size_t i = 0; i < std::size(cases); ++i) {

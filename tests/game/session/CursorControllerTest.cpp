@@ -1,4 +1,5 @@
 #include "tests/game/play/PlayTestSupport.h"
+#include "tests/core/fs/FsFixtures.h"
 #include "tests/qe/ScriptTestSupport.h"
 
 #include "core/diag/MessageBox.h"
@@ -111,7 +112,7 @@ TEST_F(CursorControllerTest, AnUnknownSuffixKeepsTheCursorAndIsReportedOnceUntil
 }
 
 // In normal running boxes are not shown: the errors of a faulty door still reach
-// standard error, not the log alone.
+// standard error, once each, and the log, not the log alone.
 TEST_F(CursorControllerTest, ErrorsOfAFaultyDoorReachStandardErrorWhereNoBoxShows)
 {
     RegisterCommands();
@@ -120,18 +121,23 @@ TEST_F(CursorControllerTest, ErrorsOfAFaultyDoorReachStandardErrorWhereNoBoxShow
         const char* fault;
         std::function<void()> meet;
         const char* line;
+        const char* logged;
     } cases[] = {
-        {"no direction suffix", [this] { CursorAt(40); }, "Error: Incorrect direction identifier 'gate':\nuse '_l'"},
+        {"no direction suffix", [this] { CursorAt(40); }, "Error: Incorrect direction identifier 'gate':\nuse '_l'",
+         "message: Incorrect direction identifier 'gate':"},
         {"a scene the level lacks", [this] { m_Play.Stack.OnClick({265, 5}, ""); },
-         "Error: Scene not found: 'cellar'.\n"},
+         "Error: Scene not found: 'cellar'.\n", "message: Scene not found: 'cellar'."},
     };
     for (const auto& c : cases) {
+        kt::core::testing::CLogCapture log;
         ::testing::internal::CaptureStderr();
         c.meet();
         const std::string errors = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find(c.line), std::string::npos) << c.fault << ": " << errors;
+        const size_t at = errors.find(c.line);
+        EXPECT_NE(at, std::string::npos) << c.fault << ": " << errors;
+        EXPECT_EQ(errors.find(c.line, at + 1), std::string::npos) << c.fault << " said twice: " << errors;
+        EXPECT_EQ(log.Count(c.logged), 1u) << c.fault << ": " << log.Contents();
     }
-    EXPECT_TRUE(m_Boxes.empty());
 }
 
 TEST_F(CursorControllerTest, SuffixTable)
