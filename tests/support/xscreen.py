@@ -8,7 +8,8 @@
   xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape),
                                 or of keys joined by "+" (Alt_L+Return), let go in reverse order
   xscreen.py window NAME W H     shows a window of its own named NAME, W x H, as another
-                                application's, prints its id once shown and keeps it until
+                                application's, prints its id once shown, then "key NAME" for
+                                each key pressed in it (its X key name), and keeps it until
                                 killed
   xscreen.py focus              prints the window that has the keyboard's focus, as "xwininfo"
                                 prints ids, or PointerRoot or None
@@ -102,13 +103,23 @@ def other_window(display, name, width, height):
     x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, width, height, 0, 0, 0xFFFFFF)
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XLookupKeysym.restype = ctypes.c_ulong
+    x11.XLookupKeysym.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XKeysymToString.restype = ctypes.c_char_p
+    x11.XKeysymToString.argtypes = [ctypes.c_ulong]
     x11.XStoreName(display, window, name.encode())
+    key_press, key_press_mask = 2, 1
+    x11.XSelectInput(display, window, key_press_mask)
     x11.XMapWindow(display, window)
     x11.XSync(display, 0)
     print("0x%x" % window, flush=True)
     event = ctypes.create_string_buffer(192)
     while True:
         x11.XNextEvent(display, event)
+        if ctypes.c_int.from_buffer(event).value == key_press:
+            key = x11.XKeysymToString(x11.XLookupKeysym(event, 0))
+            print("key", key.decode() if key else "?", flush=True)
 
 
 def main():

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The keyboard where no window manager runs, with real input through the X server on a
+# display of the run's own: the keys go to the window under the pointer. Another
+# application's window shows beside the game, with the pointer on it, when the game starts:
+# that window keeps its keys, also after a click on it; the pointer on the game gives the
+# game its keys, in a window and full screen; the game ended, the keyboard is the pointer's
+# again and the other window gets its keys.
+# Usage: focus_e2e.sh <path of adventure>
+set -euo pipefail
+program=$(realpath "$1")
+
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+e2e_display "$@"
+for tool in xwininfo python3; do
+  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+e2e_scratch
+export XDG_RUNTIME_DIR="$tmp/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+e2e_own_display
+screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
+title="Adventure Demo"
+# shellcheck source=../../support/game_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
+# Every step may take long on a loaded machine; only a hang should reach the limit.
+limit=${KT_E2E_LIMIT:-300}
+windowed_player_data
+
+# The other window in the screen's top left corner, clear of the game's centred window.
+python3 "$screen" window Other 100 80 >"$tmp/other" &
+pids+=("$!")
+wait_for '[ -s "$tmp/other" ] && xwininfo -name Other 2>/dev/null | grep -q IsViewable' "$limit" ||
+  fail "the other window did not show"
+# typed_to_other KEY WHEN: KEY typed with the pointer on the other window reaches it.
+typed_to_other() {
+  local before
+  python3 "$screen" move 50 40
+  before=$(grep -c "^key $1\$" "$tmp/other" || true)
+  python3 "$screen" key "$1"
+  wait_for '(($(grep -c "^key '"$1"'\$" "$tmp/other" || true) > before))' "$limit" ||
+    fail "$2: the key $1 did not reach the other window (the focus: $(python3 "$screen" focus))"
+}
+typed_to_other a "before the game"
+
+python3 "$screen" move 50 40
+ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
+game=$!
+pids+=("$game")
+alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
+# Told once the game has looked at the keyboard's focus.
+wait_for 'alive; grep -q "no window manager runs" "$log" 2>/dev/null' "$limit" ||
+  fail "the game never looked for a window manager: $(cat "$tmp/out")"
+focus=$(python3 "$screen" focus)
+[ "$focus" = PointerRoot ] || fail "the game took the keyboard as its window showed: the focus is $focus"
+typed_to_other b "the game started"
+python3 "$screen" click 50 40
+typed_to_other c "the other window clicked"
+
+# The pointer on the game: its clicks and keys act, in a window and full screen.
+button_colour="61 89 147" # the menu's "More games" button
+wait_for 'alive; game_input click 512 200; [ "$(game_pixel 420 494)" = "$button_colour" ]' "$limit" ||
+  fail "the main menu never showed"
+switches() { grep -ac "change screen mode complete" "$log" || true; }
+for mode in "full screen" "a window"; do
+  before=$(switches)
+  python3 "$screen" key Alt_L+Return
+  wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter over the game did not switch to $mode"
+done
+
+# The game ends: the keys go to the window under the pointer.
+kill -TERM "$game"
+wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "still running after SIGTERM"
+status=0
+wait "$game" || status=$?
+pids=("${pids[@]/$game/}")
+[ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
+focus=$(python3 "$screen" focus)
+[ "$focus" = PointerRoot ] || fail "the game ended: the focus is $focus"
+typed_to_other d "the game ended"
+echo "focus end to end: ok"
