@@ -180,7 +180,10 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         const SFocusState seen = m_Focus.Seen;
         const bool looked = m_Focus.Looked;
         const std::optional<bool> managerRuns = FollowKeyboardFocus(*m_MainWindow, m_Focus, m_ClickedSinceLook);
-        if (m_Focus.Looked && (!looked || m_Focus.Seen != seen))
+        // Where the pointer rests counts only where it hands the keys over.
+        const bool pointerCounts = managerRuns == false || m_Focus.Seen.Focus == EFocusKind::UnderPointer;
+        if (m_Focus.Looked && (!looked || m_Focus.Seen.Focus != seen.Focus ||
+                               (pointerCounts && m_Focus.Seen.Pointer != seen.Pointer)))
             CLog::Instance().Print("app", LogTrace, "keyboard focus: %s", DescribeFocus(m_Focus.Seen).c_str());
         // Told in the log once the window has made its choice about the focus.
         if (managerRuns)

@@ -8,6 +8,11 @@
 #   game_input KIND X Y   click, down, up or move (xscreen.py) there
 #   windowed_player_data  the player's folder in $tmp/data ($saves and $log its saves and
 #                         log), with settings that ask for a window
+#   show_other_window     another application's window, "Other", 100 x 80, which tells in
+#                         $tmp/other of each key it gets; $other_id its id
+#   typed_to_other KEY X Y WHEN
+#                         KEY typed with the pointer at X, Y of the screen reaches the other
+#                         window (WHEN names the step in the failure)
 
 window_place() {
   xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
@@ -32,4 +37,20 @@ windowed_player_data() {
   log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
   mkdir -p -m 700 "$saves"
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
+}
+show_other_window() {
+  python3 "$screen" window Other 100 80 >"$tmp/other" &
+  pids+=("$!")
+  wait_for '[ -s "$tmp/other" ] && xwininfo -name Other 2>/dev/null | grep -q IsViewable' "$limit" ||
+    fail "the other window did not show"
+  other_id=$(head -n1 "$tmp/other")
+}
+keys_to_other() { grep -c "^key $1\$" "$tmp/other" || true; }
+typed_to_other() { # key, screen x, y, the step
+  local before
+  python3 "$screen" move "$2" "$3"
+  before=$(keys_to_other "$1")
+  python3 "$screen" key "$1"
+  wait_for '(($(keys_to_other "'"$1"'") > before))' "$limit" ||
+    fail "$4: the key $1 did not reach the other window (the focus: $(python3 "$screen" focus))"
 }

@@ -13,6 +13,8 @@
                                 killed
   xscreen.py focus              prints the window that has the keyboard's focus, as "xwininfo"
                                 prints ids, or PointerRoot or None
+  xscreen.py give-focus WINDOW  gives the window of that id the keyboard's focus, as a program
+                                holding it does (back to the pointer when the window goes)
   xscreen.py destroy WINDOW     destroys the window of that id (as a program closing it from
                                 outside does), as "xwininfo" prints it
   xscreen.py button X Y W H     prints "X Y", the middle of the button of the message box whose
@@ -124,7 +126,7 @@ def other_window(display, name, width, height):
 
 def main():
     commands = {"click": 4, "down": 4, "up": 4, "move": 4, "pixel": 4, "shows": 5, "key": 3, "button": 6,
-                "destroy": 3, "holds": 7, "window": 5, "focus": 2}
+                "destroy": 3, "holds": 7, "window": 5, "focus": 2, "give-focus": 3}
     if len(sys.argv) < 2 or commands.get(sys.argv[1]) != len(sys.argv):
         sys.exit(__doc__)
     display = x11.XOpenDisplay(None)
@@ -156,6 +158,12 @@ def main():
         x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
         x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
         print({0: "None", 1: "PointerRoot"}.get(focus.value, "0x%x" % focus.value))
+        return 0
+    if sys.argv[1] == "give-focus":
+        revert_to_pointer_root, current_time = 1, 0
+        x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_pointer_root, current_time)
+        x11.XSync(display, 0)
         return 0
     if sys.argv[1] == "destroy":
         x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]

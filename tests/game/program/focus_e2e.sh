@@ -4,7 +4,8 @@
 # application's window shows beside the game, with the pointer on it, when the game starts:
 # that window keeps its keys, also after a click on it; the pointer on the game gives the
 # game its keys, in a window and full screen; the game ended, the keyboard is the pointer's
-# again and the other window gets its keys.
+# again and the other window gets its keys. Another program that gives the other window the
+# focus keeps the keys from the game until a click on the game.
 # Usage: focus_e2e.sh <path of adventure>
 set -euo pipefail
 program=$(realpath "$1")
@@ -28,20 +29,8 @@ limit=${KT_E2E_LIMIT:-300}
 windowed_player_data
 
 # The other window in the screen's top left corner, clear of the game's centred window.
-python3 "$screen" window Other 100 80 >"$tmp/other" &
-pids+=("$!")
-wait_for '[ -s "$tmp/other" ] && xwininfo -name Other 2>/dev/null | grep -q IsViewable' "$limit" ||
-  fail "the other window did not show"
-# typed_to_other KEY WHEN: KEY typed with the pointer on the other window reaches it.
-typed_to_other() {
-  local before
-  python3 "$screen" move 50 40
-  before=$(grep -c "^key $1\$" "$tmp/other" || true)
-  python3 "$screen" key "$1"
-  wait_for '(($(grep -c "^key '"$1"'\$" "$tmp/other" || true) > before))' "$limit" ||
-    fail "$2: the key $1 did not reach the other window (the focus: $(python3 "$screen" focus))"
-}
-typed_to_other a "before the game"
+show_other_window
+typed_to_other a 50 40 "before the game"
 
 python3 "$screen" move 50 40
 ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
@@ -53,9 +42,16 @@ wait_for 'alive; grep -q "no window manager runs" "$log" 2>/dev/null' "$limit" |
   fail "the game never looked for a window manager: $(cat "$tmp/out")"
 focus=$(python3 "$screen" focus)
 [ "$focus" = PointerRoot ] || fail "the game took the keyboard as its window showed: the focus is $focus"
-typed_to_other b "the game started"
+typed_to_other b 50 40 "the game started"
 python3 "$screen" click 50 40
-typed_to_other c "the other window clicked"
+typed_to_other c 50 40 "the other window clicked"
+
+# A program gives the other window the focus: keys typed with the pointer on the game go
+# there, until a click on the game gives the game its keys.
+python3 "$screen" give-focus "$other_id"
+# shellcheck disable=SC2046
+typed_to_other e $(on_screen 512 200) "the other window given the focus, the pointer on the game"
+game_input click 512 200
 
 # The pointer on the game: its clicks and keys act, in a window and full screen.
 button_colour="61 89 147" # the menu's "More games" button
@@ -77,5 +73,5 @@ pids=("${pids[@]/$game/}")
 [ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
 focus=$(python3 "$screen" focus)
 [ "$focus" = PointerRoot ] || fail "the game ended: the focus is $focus"
-typed_to_other d "the game ended"
+typed_to_other d 50 40 "the game ended"
 echo "focus end to end: ok"

@@ -66,11 +66,7 @@ options_open_and_closed() {
 
 # Another application's window beside the game's, which tells of each key it gets.
 game_id=$(xwininfo -name "$title" | awk '/Window id:/{print $4}')
-python3 "$screen" window Other 100 80 >"$tmp/other" &
-pids+=("$!")
-wait_for '[ -s "$tmp/other" ] && xwininfo -name Other 2>/dev/null | grep -q IsViewable' "$limit" ||
-  fail "the other window did not show"
-other_id=$(head -n1 "$tmp/other")
+show_other_window
 read -r other_x other_y other_width other_height < <(title=Other window_place)
 middle_x=$((other_x + other_width / 2))
 middle_y=$((other_y + other_height / 2))
@@ -79,15 +75,6 @@ if ((middle_x >= game_x && middle_x < game_x + game_width && middle_y >= game_y 
 then
   fail "openbox put the other window over the game's, at $middle_x, $middle_y"
 fi
-# typed_to_other KEY WHEN: KEY typed with the pointer on the other window reaches it.
-typed_to_other() {
-  local before
-  python3 "$screen" move "$middle_x" "$middle_y"
-  before=$(grep -c "^key $1\$" "$tmp/other" || true)
-  python3 "$screen" key "$1"
-  wait_for '(($(grep -c "^key '"$1"'\$" "$tmp/other" || true) > before))' "$limit" ||
-    fail "$2: the key $1 did not reach the other window (the focus: $(python3 "$screen" focus))"
-}
 managers_gone() { grep -ac "no window manager runs" "$log" || true; }
 # stop_manager SIGNAL: openbox ends so, and the game has seen it go and looked at the
 # focus without it.
@@ -118,14 +105,14 @@ python3 "$screen" move "$middle_x" "$middle_y"
 stop_manager TERM
 focus=$(python3 "$screen" focus)
 [ "$focus" != "$game_id" ] || fail "openbox ended: the game took the keyboard of the window under the pointer"
-typed_to_other a "openbox ended"
+typed_to_other a "$middle_x" "$middle_y" "openbox ended"
 desktop_looks=$(looks "the bare desktop")
 python3 "$screen" move 1270 1010
 wait_for 'alive; (($(looks "the bare desktop") > desktop_looks))' "$limit" ||
   fail "the game never looked at the focus with the pointer over the bare desktop"
 focus=$(python3 "$screen" focus)
 [ "$focus" = PointerRoot ] || fail "the pointer crossed the bare desktop: the focus went to $focus"
-typed_to_other b "the pointer back from the bare desktop"
+typed_to_other b "$middle_x" "$middle_y" "the pointer back from the bare desktop"
 start_openbox_again
 
 # Another application's window focused by a click, the pointer resting on the game: the
