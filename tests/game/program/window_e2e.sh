@@ -89,10 +89,14 @@ stop_manager() {
 # looks WHAT: how often the game told in its log of a new look at the focus with the
 # pointer over WHAT.
 looks() { grep -ac "keyboard focus: .*, the pointer over $1" "$log" || true; }
+# Started again, openbox frames the window and gives it the focus on a click.
 start_openbox_again() {
   e2e_openbox
   wait_for '! xwininfo -name "$title" -tree | grep -q "Parent window id: .*(the root window)"' "$limit" ||
     fail "openbox started again did not frame the window"
+  game_input click 100 100
+  wait_for '[ "$(python3 "$screen" focus)" = "$game_id" ]' "$limit" ||
+    fail "openbox started again did not give the game the focus: $(python3 "$screen" focus)"
 }
 
 # The game focused under openbox, the pointer moved on to the other window without a
@@ -134,9 +138,7 @@ for signal in TERM KILL; do
   signal_x=$((signal_x + 100))
   drawn_pointer_at "$signal_x" 150 || fail "openbox ended with SIG$signal: the game does not draw"
   [ "$signal" = KILL ] && break
-  # Started again, openbox frames the window and gives it the focus on a click.
   start_openbox_again
-  game_input click 100 100
 done
 
 # Full screen asked for with no manager to carry it out.
