@@ -184,7 +184,7 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         const bool pointerCounts = managerRuns == false || m_Focus.Seen.Focus == EFocusKind::UnderPointer;
         if (m_Focus.Looked && (!looked || m_Focus.Seen.Focus != seen.Focus ||
                                (pointerCounts && m_Focus.Seen.Pointer != seen.Pointer)))
-            CLog::Instance().Print("app", LogTrace, "keyboard focus: %s", DescribeFocus(m_Focus.Seen).c_str());
+            CLog::Instance().Print("focus", LogTrace, "keyboard focus: %s", DescribeFocus(m_Focus.Seen).c_str());
         // Told in the log once the window has made its choice about the focus.
         if (managerRuns)
             NoteWindowManager(*managerRuns);
