@@ -1,6 +1,9 @@
 # The game's window on the X display, for the end-to-end scripts that drive it with real
 # input through the X server; sourced after e2e.sh, with $title the window's name and
 # $screen the path of xscreen.py.
+#   game_window_run TOOL...  the run's scratch folder and a display of its own, $screen,
+#                         $title, the limit of each step ($limit) and windowed_player_data;
+#                         skipped (exit 77) where one of the tools is missing
 #   window_place          "x y width height" of the window's client area on the screen
 #   on_screen X Y         the screen point of the point X, Y of the game's 1024 x 768
 #                         screen, scaled onto the window as the game stretches it
@@ -14,6 +17,21 @@
 #                         KEY typed with the pointer at X, Y of the screen reaches the other
 #                         window (WHEN names the step in the failure)
 
+game_window_run() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+  done
+  e2e_scratch
+  export XDG_RUNTIME_DIR="$tmp/run"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  e2e_own_display
+  screen="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/xscreen.py"
+  title="Adventure Demo"
+  # Every step may take long on a loaded machine; only a hang should reach the limit.
+  limit=${KT_E2E_LIMIT:-300}
+  windowed_player_data
+}
 window_place() {
   xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'

@@ -13,20 +13,9 @@ program=$(realpath "$1")
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
-for tool in xwininfo python3; do
-  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-e2e_scratch
-export XDG_RUNTIME_DIR="$tmp/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-e2e_own_display
-screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
-title="Adventure Demo"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-# Every step may take long on a loaded machine; only a hang should reach the limit.
-limit=${KT_E2E_LIMIT:-300}
-windowed_player_data
+game_window_run xwininfo python3
 
 # The other window in the screen's top left corner, clear of the game's centred window.
 show_other_window
