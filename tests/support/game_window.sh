@@ -11,6 +11,8 @@
 #   game_input KIND X Y   click, down, up or move (xscreen.py) there
 #   windowed_player_data  the player's folder in $tmp/data ($saves and $log its saves and
 #                         log), with settings that ask for a window
+#   end_game_in_order     SIGTERM ends the game ($game, its output in $tmp/out) with
+#                         status 0
 #   show_other_window     another application's window, "Other", 100 x 80, which tells in
 #                         $tmp/other of each key it gets; $other_id its id
 #   typed_to_other KEY X Y WHEN
@@ -71,4 +73,12 @@ typed_to_other() { # key, screen x, y, the step
   python3 "$screen" key "$1"
   wait_for '(($(keys_to_other "'"$1"'") > before))' "$limit" ||
     fail "$4: the key $1 did not reach the other window (the focus: $(python3 "$screen" focus))"
+}
+end_game_in_order() {
+  local status=0
+  kill -TERM "$game"
+  wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "still running after SIGTERM"
+  wait "$game" || status=$?
+  pids=("${pids[@]/$game/}")
+  [ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
 }

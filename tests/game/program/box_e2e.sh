@@ -115,10 +115,5 @@ alive
 more_games "after the box answered with Return"
 
 # An orderly end.
-kill -TERM "$game"
-wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "still running after SIGTERM"
-status=0
-wait "$game" || status=$?
-pids=("${pids[@]/$game/}")
-[ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
+end_game_in_order
 echo "box end to end${window_manager:+ under $window_manager}: ok"

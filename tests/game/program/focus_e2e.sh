@@ -54,12 +54,7 @@ for mode in "full screen" "a window"; do
 done
 
 # The game ends: the keys go to the window under the pointer.
-kill -TERM "$game"
-wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "still running after SIGTERM"
-status=0
-wait "$game" || status=$?
-pids=("${pids[@]/$game/}")
-[ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
+end_game_in_order
 focus=$(python3 "$screen" focus)
 [ "$focus" = PointerRoot ] || fail "the game ended: the focus is $focus"
 typed_to_other d 50 40 "the game ended"
