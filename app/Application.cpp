@@ -339,4 +339,10 @@ void CSystemIntegration::DrawFrame()
         application->RenderFrame();
 }
 
+void CSystemIntegration::DrawExposedFrame()
+{
+    if (CApplication* application = GetApplication())
+        application->RenderExposedFrame();
+}
+
 } // namespace kt::core

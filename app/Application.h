@@ -84,6 +84,9 @@ public:
     // One pass of the main loop: the frame step, then the draw step.
     void FrameStep();
     void RenderFrame();
+    // The draw step for a window shown again (exposed), also while not activated: where no
+    // compositor keeps its picture, it would stay black until the game is activated.
+    void RenderExposedFrame();
 
     // Keeps width and height as the window size, then switches; true when the mode changed.
     bool SetScreenMode(bool fullscreen, bool colour32, int width, int height);
@@ -144,6 +147,8 @@ private:
     // clicks onto the picture as it is now laid out.
     void FollowClientSize();
     void DrawLetterbox();
+    // The draw step, skipped while minimised, shut down or not activated.
+    void DrawFrameIf(bool activated);
     // Pauses or resumes every sound and Flash movie, once each way.
     void PauseMedia(bool pause);
     bool IsKeyHeld(uint16_t virtualKey) const;

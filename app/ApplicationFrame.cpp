@@ -63,9 +63,19 @@ void CApplication::FrameStep()
 
 void CApplication::RenderFrame()
 {
+    DrawFrameIf(m_IsActivated);
+}
+
+void CApplication::RenderExposedFrame()
+{
+    DrawFrameIf(true);
+}
+
+void CApplication::DrawFrameIf(bool activated)
+{
     if (!m_IsMinimised)
         m_Renderer->RestoreLostFullscreen();
-    if (m_IsShutDown || m_IsMinimised || !m_IsActivated)
+    if (m_IsShutDown || m_IsMinimised || !activated)
         return;
     if (!m_Renderer->BeginFrame())
         return;

@@ -8,7 +8,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Pointer.h"
-#include "platform/window/ServerWindowSize.h"
+#include "platform/window/WindowLossWatch.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 
@@ -17,6 +17,21 @@ namespace kt::core {
 using namespace platform;
 
 namespace {
+
+bool IsButtonPress(uint32_t message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // How often the desktop's mode and work area are looked at for changes.
 constexpr uint32_t kDesktopCheckMs = 1000;
@@ -77,6 +92,8 @@ void CStandaloneApplicationWindows::Shutdown()
     if (m_MainWindow) {
         m_MainWindow->Destroy();
         m_MainWindow.reset();
+        // Those of the window's end come in as it goes.
+        LogErrorsLetPass();
     }
     if (m_VideoStarted) {
         StopVideo();
@@ -115,7 +132,14 @@ bool CStandaloneApplicationWindows::TakeMessage(WindowMessage& message)
     if (!m_Pump.Next(message))
         return false;
     m_LastMessageTime = m_Pump.LastMessageTime();
+    m_ClickedSinceLook = m_ClickedSinceLook || IsButtonPress(message.message);
     return true;
+}
+
+void CStandaloneApplicationWindows::LogErrorsLetPass()
+{
+    for (const std::string& line : TakeErrorsLetPass())
+        CLog::Instance().Print("app", LogWarning, "%s", line.c_str());
 }
 
 void CStandaloneApplicationWindows::PostWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
@@ -149,12 +173,24 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         m_SeenClient = client;
     }
     CentreOnceFramed();
-    // A window manager that ends takes the focus along; where none runs any more, the
-    // window takes it back where it is nobody's, or the game would stay inactive for good.
-    if (m_MainWindow)
-        TakeFocusLeftFree(*m_MainWindow, m_FocusHeld);
-    for (const std::string& line : TakeErrorsLetPass())
-        CLog::Instance().Print("app", LogWarning, "%s", line.c_str());
+    // Where no window manager runs (none from the start, or one that ended), nobody else
+    // hands the keys over, and SDL hears of none the pointer gives: the game would stay
+    // inactive for good.
+    if (m_MainWindow) {
+        const SFocusState seen = m_Focus.Seen;
+        const bool looked = m_Focus.Looked;
+        const std::optional<bool> managerRuns = FollowKeyboardFocus(*m_MainWindow, m_Focus, m_ClickedSinceLook);
+        // Where the pointer rests counts only where it hands the keys over.
+        const bool pointerCounts = managerRuns == false || m_Focus.Seen.Focus == EFocusKind::UnderPointer;
+        if (m_Focus.Looked && (!looked || m_Focus.Seen.Focus != seen.Focus ||
+                               (pointerCounts && m_Focus.Seen.Pointer != seen.Pointer)))
+            CLog::Instance().Print("focus", LogTrace, "keyboard focus: %s", DescribeFocus(m_Focus.Seen).c_str());
+        // Told in the log once the window has made its choice about the focus.
+        if (managerRuns)
+            NoteWindowManager(*managerRuns);
+    }
+    m_ClickedSinceLook = false;
+    LogErrorsLetPass();
     // Nor of the window moving under a pointer that stays: the pointer's place in the
     // window changed, and the next click must carry the new one.
     CPoint origin;
@@ -178,16 +214,10 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         m_SeenWorkArea = workArea;
         PostWindowMessage(WM_SETTINGCHANGE, 0, 0);
     }
-    // After the focus was looked at above: once the log tells of a manager's end, the
-    // window has made its choice about the focus without one.
-    WatchWindowManager();
 }
 
-void CStandaloneApplicationWindows::WatchWindowManager()
+void CStandaloneApplicationWindows::NoteWindowManager(bool runs)
 {
-    bool runs = false;
-    if (!m_MainWindow || !ReadWindowManagerRuns(*m_MainWindow, runs))
-        return;
     if (m_ManagerKnown && runs == m_ManagerRuns)
         return;
     const bool started = m_ManagerKnown && runs;
@@ -216,7 +246,9 @@ intptr_t CStandaloneApplicationWindows::WindowProcedure(const WindowMessage& mes
     graphics::CRenderer& renderer = application->GetRenderer();
     switch (message.message) {
     case WM_PAINT:
-        DrawFrame();
+        // Drawn also while inactive: without a compositor nobody keeps the window's
+        // picture, and an exposed window would stay black.
+        DrawExposedFrame();
         record.result = 0;
         break;
     case WM_SETTINGCHANGE:

@@ -79,7 +79,9 @@ private:
     void CentreOnceFramed();
     // Notes a window manager that starts or ends; one that starts is asked for the full
     // screen the window has, which it would otherwise frame as it finds it.
-    void WatchWindowManager();
+    void NoteWindowManager(bool runs);
+    // The X errors let pass so far, in the log.
+    void LogErrorsLetPass();
     platform::SScreenArea ReadWorkArea();
 
     std::unique_ptr<platform::CWindow> m_MainWindow;
@@ -114,9 +116,10 @@ private:
     CPoint m_SeenOrigin;
     // The close for a window destroyed from outside was posted.
     bool m_LossTold = false;
-    // The main window held the keyboard's focus last: no other window took it since. A
-    // window that shows is owed it where no manager runs, as SDL itself sees it.
-    bool m_FocusHeld = true;
+    // The keyboard's focus of the main window from one pass to the next.
+    platform::SKeyboardFocusWatch m_Focus;
+    // A button was pressed in the main window since the focus was last looked at.
+    bool m_ClickedSinceLook = false;
     // Whether a window manager ran at the last look, once looked.
     bool m_ManagerKnown = false;
     bool m_ManagerRuns = false;

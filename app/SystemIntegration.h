@@ -69,6 +69,8 @@ public:
     // One frame step and one draw step of the application.
     static void StepFrame();
     static void DrawFrame();
+    // The draw step for a window shown again, whether the application is active or not.
+    static void DrawExposedFrame();
 };
 
 } // namespace kt::core

@@ -1,5 +1,6 @@
 #include "platform/window/BoxInputPause.h"
 
+#include "platform/window/KeyboardFocus.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/ServerWindowSize.h"
 
@@ -84,8 +85,8 @@ CBoxInputPause::~CBoxInputPause()
     // The pointer is where the player left it answering the box, and the buttons are
     // as they are now.
     RereadMainWindowPointer();
-    if (m_HadFocus && RunsWithoutWindowManager(window))
-        SDL_SetWindowInputFocus(window);
+    if (m_HadFocus)
+        GiveFocusBackAfterBox(window);
     if (m_MouseGrab)
         SDL_SetWindowMouseGrab(window, SDL_TRUE);
     if (m_KeyboardGrab)

@@ -1,25 +1,61 @@
 #pragma once
+#include <string>
 
-// Where no window manager runs, nobody but the programs moves the keyboard's focus: a
-// window that lost it to a manager that ended gets it back only by asking.
+// Who gets the keys, and what the game does about it. A window manager moves the keyboard's
+// focus by itself; where none runs, nobody but the programs does, and the keys go to the
+// window under the pointer (PointerRoot) unless a program holds the focus. The game then
+// follows the player: it takes the keys on a click on it, keeps them where it still holds
+// them, and never takes them from another application's window.
 namespace kt::platform {
 
-// Who has the keyboard while the game's window lacks it. Under "the pointer's window"
-// (PointerRoot) keys go to the top-level window under the pointer: the usual state
-// without a manager.
-enum class EFocusHolder {
-    Game,                // the game's own window (the news is on its way to SDL)
-    Nobody,              // None: keys go nowhere
-    Root,                // the root window
-    PointerOverGame,     // the pointer's window, the pointer over the game's
-    PointerOverNothing,  // the pointer's window, the pointer over the bare root
-    PointerOverOther,    // the pointer's window, the pointer over another top-level window
-    OtherWindow,         // another window holds it
+// Where the display server sends the keys.
+enum class EFocusKind {
+    Game,        // the game's own window
+    UnderPointer, // PointerRoot: the top-level window under the pointer
+    Nobody,      // None: nowhere
+    Root,        // the root window
+    OtherWindow, // another window holds it
 };
 
-// Whether the game asks for the focus back: where nobody holds it, or where the pointer
-// decides and the game held the focus when the manager went. Never from another window,
-// nor from under the pointer of one: that would take another application's keyboard.
-bool ShouldTakeFocusBack(EFocusHolder holder, bool heldWhenManagerWent);
+// The top-level window under the pointer.
+enum class EPointerOver {
+    Game,
+    Nothing, // the bare desktop
+    Other,   // another application's window
+};
+
+struct SFocusState {
+    EFocusKind Focus = EFocusKind::UnderPointer;
+    EPointerOver Pointer = EPointerOver::Nothing;
+
+    bool operator==(const SFocusState& other) const { return Focus == other.Focus && Pointer == other.Pointer; }
+    bool operator!=(const SFocusState& other) const { return !(*this == other); }
+};
+
+bool KeysGoToGame(const SFocusState& state);
+
+// In words, for the log: "the window under the pointer, the pointer over the bare desktop".
+std::string DescribeFocus(const SFocusState& state);
+
+// "Held last": the game had the keys last. Set while they go to it, cleared once they go to
+// another window (held by it, or handed to it by the pointer); a focus nobody holds and the
+// bare desktop under the pointer change nothing.
+void NoteKeyHolder(const SFocusState& state, bool& heldLast);
+
+enum class EFocusMove {
+    Stay,
+    TakeFocus,     // the game's window holds the focus (given back to the pointer when it ends)
+    HandToPointer, // PointerRoot: the keys follow the pointer
+};
+
+// What the game does where no window manager runs. clicked: a button was pressed in the
+// game's window since the last look. The focus held by the game is handed to the pointer
+// once the pointer rests on another window, so the keys follow it there; over the bare
+// desktop the game keeps what it held, and takes back a focus nobody holds, only where it
+// held the keys last. A click on the game gives it the keys (the pointer's, on it).
+EFocusMove DecideFocusMove(const SFocusState& state, bool heldLast, bool clicked);
+
+// The state a move leaves.
+SFocusState AfterMove(SFocusState state, EFocusMove move);
 
 } // namespace kt::platform

@@ -1,7 +1,10 @@
 #include "platform/window/Window.h"
 
+#include "platform/window/KeyboardFocus.h"
 #include "platform/window/Screen.h"
 #include "platform/window/ServerWindowSize.h"
+#include "platform/window/WindowLossWatch.h"
+#include "platform/window/WindowManager.h"
 
 #include <SDL.h>
 
@@ -59,7 +62,8 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Shown below, once the focus it would take is known.
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -68,6 +72,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         Destroy();
         return false;
     }
+    ShowWithoutTakingFocus(m_Window);
     m_LossWatch = WatchWindowLoss(m_Window);
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context) {
@@ -84,6 +89,8 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
 
 void CWindow::Destroy()
 {
+    if (m_Window && !IsWindowLost(m_Window))
+        LeaveFocusToPointer(m_Window);
     if (m_Window)
         PrepareLostWindowEnd(m_Window);
     if (m_Context) {

@@ -2,6 +2,7 @@
 
 #include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowManager.h"
 
 #include <SDL.h>
 
@@ -110,20 +111,9 @@ void RestoreWindow(CWindow& window)
         SDL_RestoreWindow(sdl);
 }
 
-void TakeFocusLeftFree(CWindow& window, bool& heldFocus)
+std::optional<bool> FollowKeyboardFocus(CWindow& window, SKeyboardFocusWatch& watch, bool clicked)
 {
-    SDL_Window* sdl = window.GetSdlWindow();
-    if (!sdl)
-        return;
-    if (SDL_GetKeyboardFocus() == sdl)
-        heldFocus = true;
-    else
-        TakeFreeFocus(sdl, heldFocus);
-}
-
-bool ReadWindowManagerRuns(const CWindow& window, bool& runs)
-{
-    return ReadWindowManagerRuns(window.GetSdlWindow(), runs);
+    return FollowKeyboardFocus(window.GetSdlWindow(), watch, clicked);
 }
 
 bool AskFullscreenAgain(CWindow& window)

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/window/KeyboardFocus.h"
+
+#include <optional>
 #include <string>
 
 // Placement and state of the main window, as the shell needs them: where its client area
@@ -41,13 +44,11 @@ void SetResizable(CWindow& window, bool resizable);
 void RaiseWindow(CWindow& window);
 void RestoreWindow(CWindow& window);
 bool IsWindowMinimized(const CWindow& window);
-// Where the window lacks the keyboard's focus, shows, and no window manager runs, asks
-// for the focus where nobody holds it, or where the pointer decides and the window held
-// it last (heldFocus, kept up to date here from one call to the next): without a manager
-// nobody else hands it over. Never from another window, nor from under the pointer of one.
-void TakeFocusLeftFree(CWindow& window, bool& heldFocus);
-// Whether a window manager runs on the window's display; false where that is not known.
-bool ReadWindowManagerRuns(const CWindow& window, bool& runs);
+// Once a pass: the keyboard's focus followed as a player means it where no window manager
+// runs, and the window counted focused where the keys go to it (see KeyboardFocus.h).
+// clicked: a button was pressed in the window since the last pass. Whether a manager
+// runs; nothing where that is not known.
+std::optional<bool> FollowKeyboardFocus(CWindow& window, SKeyboardFocusWatch& watch, bool clicked);
 // A window full screen is asked for again of a window manager: one that started after
 // the switch frames the window as it found it. False where there was nothing to ask.
 bool AskFullscreenAgain(CWindow& window);

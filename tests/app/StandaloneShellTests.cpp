@@ -2,9 +2,11 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/StandaloneApplicationWindows.h"
+#include "core/text/Utf.h"
 #include "gui/desktop/Desktop.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
+#include "tests/platform/XServerErrors.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -205,6 +207,19 @@ TEST_F(StandaloneShellTest, CursorVisibilityIsRemembered)
     EXPECT_FALSE(Shell->IsCursorShown());
     Shell->ShowCursor(true);
     EXPECT_TRUE(Shell->IsCursorShown());
+}
+
+// An X error let pass as the main window goes comes in after the last pass of the loop:
+// the shell's end still puts it in the log.
+TEST_F(StandaloneShellTest, AnXErrorLetPassAsTheWindowGoesIsLogged)
+{
+    if (!platform::testing::AskAboutAGoneWindow(*Shell->GetMainWindow()))
+        GTEST_SKIP() << "not on an X display";
+    const std::string log = WideToUtf8(App->GetDataFolder()) + "/log.ktlog";
+    App->Shutdown();
+    const std::string text = ReadFileText(log);
+    EXPECT_NE(text.find("an X error let pass: BadWindow"), std::string::npos) << text;
+    EXPECT_NE(text.find("X_MapWindow"), std::string::npos) << text;
 }
 
 TEST(StandaloneShellInstanceTest, EmptyProductRunsWithoutALock)

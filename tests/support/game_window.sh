@@ -1,6 +1,9 @@
 # The game's window on the X display, for the end-to-end scripts that drive it with real
 # input through the X server; sourced after e2e.sh, with $title the window's name and
 # $screen the path of xscreen.py.
+#   game_window_run TOOL...  the run's scratch folder and a display of its own, $screen,
+#                         $title, the limit of each step ($limit) and windowed_player_data;
+#                         skipped (exit 77) where one of the tools is missing
 #   window_place          "x y width height" of the window's client area on the screen
 #   on_screen X Y         the screen point of the point X, Y of the game's 1024 x 768
 #                         screen, scaled onto the window as the game stretches it
@@ -8,7 +11,29 @@
 #   game_input KIND X Y   click, down, up or move (xscreen.py) there
 #   windowed_player_data  the player's folder in $tmp/data ($saves and $log its saves and
 #                         log), with settings that ask for a window
+#   end_game_in_order     SIGTERM ends the game ($game, its output in $tmp/out) with
+#                         status 0
+#   show_other_window     another application's window, "Other", 100 x 80, which tells in
+#                         $tmp/other of each key it gets; $other_id its id
+#   typed_to_other KEY X Y WHEN
+#                         KEY typed with the pointer at X, Y of the screen reaches the other
+#                         window (WHEN names the step in the failure)
 
+game_window_run() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+  done
+  e2e_scratch
+  export XDG_RUNTIME_DIR="$tmp/run"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  e2e_own_display
+  screen="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/xscreen.py"
+  title="Adventure Demo"
+  # Every step may take long on a loaded machine; only a hang should reach the limit.
+  limit=${KT_E2E_LIMIT:-300}
+  windowed_player_data
+}
 window_place() {
   xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
@@ -32,4 +57,28 @@ windowed_player_data() {
   log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
   mkdir -p -m 700 "$saves"
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
+}
+show_other_window() {
+  python3 "$screen" window Other 100 80 >"$tmp/other" &
+  pids+=("$!")
+  wait_for '[ -s "$tmp/other" ] && xwininfo -name Other 2>/dev/null | grep -q IsViewable' "$limit" ||
+    fail "the other window did not show"
+  other_id=$(head -n1 "$tmp/other")
+}
+keys_to_other() { grep -c "^key $1\$" "$tmp/other" || true; }
+typed_to_other() { # key, screen x, y, the step
+  local before
+  python3 "$screen" move "$2" "$3"
+  before=$(keys_to_other "$1")
+  python3 "$screen" key "$1"
+  wait_for '(($(keys_to_other "'"$1"'") > before))' "$limit" ||
+    fail "$4: the key $1 did not reach the other window (the focus: $(python3 "$screen" focus))"
+}
+end_game_in_order() {
+  local status=0
+  kill -TERM "$game"
+  wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "still running after SIGTERM"
+  wait "$game" || status=$?
+  pids=("${pids[@]/$game/}")
+  [ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
 }

@@ -8,10 +8,13 @@
   xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape),
                                 or of keys joined by "+" (Alt_L+Return), let go in reverse order
   xscreen.py window NAME W H     shows a window of its own named NAME, W x H, as another
-                                application's, prints its id once shown and keeps it until
+                                application's, prints its id once shown, then "key NAME" for
+                                each key pressed in it (its X key name), and keeps it until
                                 killed
   xscreen.py focus              prints the window that has the keyboard's focus, as "xwininfo"
                                 prints ids, or PointerRoot or None
+  xscreen.py give-focus WINDOW  gives the window of that id the keyboard's focus, as a program
+                                holding it does (back to the pointer when the window goes)
   xscreen.py destroy WINDOW     destroys the window of that id (as a program closing it from
                                 outside does), as "xwininfo" prints it
   xscreen.py button X Y W H     prints "X Y", the middle of the button of the message box whose
@@ -102,18 +105,28 @@ def other_window(display, name, width, height):
     x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), 0, 0, width, height, 0, 0, 0xFFFFFF)
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XLookupKeysym.restype = ctypes.c_ulong
+    x11.XLookupKeysym.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XKeysymToString.restype = ctypes.c_char_p
+    x11.XKeysymToString.argtypes = [ctypes.c_ulong]
     x11.XStoreName(display, window, name.encode())
+    key_press, key_press_mask = 2, 1
+    x11.XSelectInput(display, window, key_press_mask)
     x11.XMapWindow(display, window)
     x11.XSync(display, 0)
     print("0x%x" % window, flush=True)
     event = ctypes.create_string_buffer(192)
     while True:
         x11.XNextEvent(display, event)
+        if ctypes.c_int.from_buffer(event).value == key_press:
+            key = x11.XKeysymToString(x11.XLookupKeysym(event, 0))
+            print("key", key.decode() if key else "?", flush=True)
 
 
 def main():
     commands = {"click": 4, "down": 4, "up": 4, "move": 4, "pixel": 4, "shows": 5, "key": 3, "button": 6,
-                "destroy": 3, "holds": 7, "window": 5, "focus": 2}
+                "destroy": 3, "holds": 7, "window": 5, "focus": 2, "give-focus": 3}
     if len(sys.argv) < 2 or commands.get(sys.argv[1]) != len(sys.argv):
         sys.exit(__doc__)
     display = x11.XOpenDisplay(None)
@@ -145,6 +158,12 @@ def main():
         x11.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
         x11.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
         print({0: "None", 1: "PointerRoot"}.get(focus.value, "0x%x" % focus.value))
+        return 0
+    if sys.argv[1] == "give-focus":
+        revert_to_pointer_root, current_time = 1, 0
+        x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+        x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_pointer_root, current_time)
+        x11.XSync(display, 0)
         return 0
     if sys.argv[1] == "destroy":
         x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]

@@ -14,21 +14,10 @@ window_manager=${2:-}
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
-for tool in xwininfo python3; do
-  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-e2e_scratch
-export XDG_RUNTIME_DIR="$tmp/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-e2e_own_display
-if [ "$window_manager" = openbox ]; then e2e_openbox; fi
-screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
-# Every run may take long on a loaded machine; only a hang should reach the limit.
-limit=${KT_E2E_LIMIT:-300}
-
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-windowed_player_data
+game_window_run xwininfo python3
+if [ "$window_manager" = openbox ]; then e2e_openbox; fi
 # No program to open links on the game's path, at first.
 mkdir "$tmp/bin"
 # The boxes are shown for real: this run answers them. Sound goes to OpenAL's null
@@ -36,7 +25,6 @@ mkdir "$tmp/bin"
 ALSOFT_DRIVERS=null KT_UNATTENDED=0 PATH="$tmp/bin" "$program" >"$tmp/out" 2>&1 &
 game=$!
 pids+=("$game")
-title="Adventure Demo"
 wait_for 'xwininfo -name "$title" 2>/dev/null | grep -q IsViewable' "$limit" || fail "no window: $(cat "$tmp/out")"
 
 # The box's window: "x y width height" while it shows, nothing otherwise.
@@ -127,10 +115,5 @@ alive
 more_games "after the box answered with Return"
 
 # An orderly end.
-kill -TERM "$game"
-wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "still running after SIGTERM"
-status=0
-wait "$game" || status=$?
-pids=("${pids[@]/$game/}")
-[ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
+end_game_in_order
 echo "box end to end${window_manager:+ under $window_manager}: ok"

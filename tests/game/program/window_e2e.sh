@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The game's window when what stands around it goes, with real input through the X server
-# on a display of the run's own. Under openbox, the window manager is killed while the game
-# shows its menu (once ended in order, once killed outright): the game takes the keyboard
-# back, draws again (its pointer follows a move) and a real click opens Options; Alt+Enter
-# then asks for full screen with no manager to carry it out, and the game still draws and
-# takes clicks, and an openbox started then shows it full screen with no frame. Before all
-# that, openbox ends while another application's window has the focus and the pointer:
-# the game leaves that keyboard alone. Last the window is destroyed from outside: the game
-# ends as a close ends it, with the quit's save written and no X error.
+# on a display of the run's own. Under openbox, with the game focused and the pointer moved
+# on to another application's window, openbox ends: the keys go to that window, also after
+# the pointer crossed the bare desktop. Then, with the other window focused and the pointer
+# resting on the game, the window manager is ended in order, and once more killed outright:
+# the game's window is drawn, and a click on it, then on Options, opens the box; its pointer
+# follows a move. Alt+Enter then asks for full screen with no manager to carry it out, and
+# the game still draws and takes clicks, and an openbox started then shows it full screen
+# with no frame. Last the window is destroyed from outside: the game ends as a close ends
+# it, with the quit's save written and no X error.
 # Usage: window_e2e.sh <path of adventure>
 set -euo pipefail
 program=$(realpath "$1")
@@ -15,21 +16,9 @@ program=$(realpath "$1")
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
-for tool in xwininfo python3 openbox; do
-  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-e2e_scratch
-export XDG_RUNTIME_DIR="$tmp/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-e2e_own_display
-screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
-title="Adventure Demo"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-# Every step may take long on a loaded machine; only a hang should reach the limit.
-limit=${KT_E2E_LIMIT:-300}
-
-windowed_player_data
+game_window_run xwininfo python3 openbox
 
 e2e_openbox
 ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
@@ -63,16 +52,9 @@ options_open_and_closed() {
   wait_for 'alive; [ "$(game_pixel 262 180)" = "$menu_colour" ]' "$limit" || fail "$1: Cancel did not close Options"
 }
 
-# Another application's window, focused by openbox with the pointer over it: the manager
-# ends, and that application keeps its keyboard (with no manager the keys go to the window
-# under the pointer). The log tells of the manager's end once the game has looked at the
-# focus without one.
+# Another application's window beside the game's, which tells of each key it gets.
 game_id=$(xwininfo -name "$title" | awk '/Window id:/{print $4}')
-python3 "$screen" window Other 100 80 >"$tmp/other" &
-pids+=("$!")
-wait_for '[ -s "$tmp/other" ] && xwininfo -name Other 2>/dev/null | grep -q IsViewable' "$limit" ||
-  fail "the other window did not show"
-other_id=$(cat "$tmp/other")
+show_other_window
 read -r other_x other_y other_width other_height < <(title=Other window_place)
 middle_x=$((other_x + other_width / 2))
 middle_y=$((other_y + other_height / 2))
@@ -81,40 +63,70 @@ if ((middle_x >= game_x && middle_x < game_x + game_width && middle_y >= game_y 
 then
   fail "openbox put the other window over the game's, at $middle_x, $middle_y"
 fi
-python3 "$screen" click "$middle_x" "$middle_y"
-wait_for '[ "$(python3 "$screen" focus)" = "$other_id" ]' "$limit" ||
-  fail "openbox did not give the other window the focus: $(python3 "$screen" focus)"
-manager=$KT_WINDOW_MANAGER_PID
-kill -TERM "$manager"
-wait "$manager" 2>/dev/null || true
-pids=("${pids[@]/$manager/}")
-wait_for 'alive; grep -q "no window manager runs" "$log"' "$limit" || fail "the game never saw openbox end"
-focus=$(python3 "$screen" focus)
-[ "$focus" != "$game_id" ] || fail "openbox ended: the game took the keyboard of the window under the pointer"
-kill "${pids[-1]}"
-e2e_openbox
-wait_for '! xwininfo -name "$title" -tree | grep -q "Parent window id: .*(the root window)"' "$limit" ||
-  fail "openbox started again did not frame the window"
-game_input click 100 100
-
-# The manager ends in order, then (started again) is killed outright, leaving its
-# check window named on the root with nothing behind it.
-signal_x=300
-for signal in TERM KILL; do
-  manager=$KT_WINDOW_MANAGER_PID
-  drawn_pointer_at "$signal_x" 150 || fail "the game does not draw under openbox"
-  kill "-$signal" "$manager"
+managers_gone() { grep -ac "no window manager runs" "$log" || true; }
+# stop_manager SIGNAL: openbox ends so, and the game has seen it go and looked at the
+# focus without it.
+stop_manager() {
+  local manager=$KT_WINDOW_MANAGER_PID gone
+  gone=$(managers_gone)
+  kill "-$1" "$manager"
   wait "$manager" 2>/dev/null || true
   pids=("${pids[@]/$manager/}")
-  signal_x=$((signal_x + 100))
-  drawn_pointer_at "$signal_x" 150 || fail "openbox ended with SIG$signal: the game does not draw"
-  options_open_and_closed "openbox ended with SIG$signal"
-  [ "$signal" = KILL ] && break
-  # Started again, openbox frames the window and gives it the focus on a click.
+  wait_for 'alive; (($(managers_gone) > gone))' "$limit" || fail "the game never saw openbox end (SIG$1)"
+}
+# looks WHAT: how often the game told in its log of a new look at the focus with the
+# pointer over WHAT.
+looks() { grep -ac "keyboard focus: .*, the pointer over $1" "$log" || true; }
+# Started again, openbox frames the window and gives it the focus on a click.
+start_openbox_again() {
   e2e_openbox
   wait_for '! xwininfo -name "$title" -tree | grep -q "Parent window id: .*(the root window)"' "$limit" ||
     fail "openbox started again did not frame the window"
   game_input click 100 100
+  wait_for '[ "$(python3 "$screen" focus)" = "$game_id" ]' "$limit" ||
+    fail "openbox started again did not give the game the focus: $(python3 "$screen" focus)"
+}
+
+# The game focused under openbox, the pointer moved on to the other window without a
+# click: openbox ends, and the keys go to the window under the pointer. The pointer then
+# crosses the bare desktop and comes back: the other window keeps its keys.
+game_input click 100 100
+wait_for '[ "$(python3 "$screen" focus)" = "$game_id" ]' "$limit" ||
+  fail "openbox did not give the game the focus: $(python3 "$screen" focus)"
+python3 "$screen" move "$middle_x" "$middle_y"
+stop_manager TERM
+focus=$(python3 "$screen" focus)
+[ "$focus" != "$game_id" ] || fail "openbox ended: the game took the keyboard of the window under the pointer"
+typed_to_other a "$middle_x" "$middle_y" "openbox ended"
+desktop_looks=$(looks "the bare desktop")
+python3 "$screen" move 1270 1010
+wait_for 'alive; (($(looks "the bare desktop") > desktop_looks))' "$limit" ||
+  fail "the game never looked at the focus with the pointer over the bare desktop"
+focus=$(python3 "$screen" focus)
+[ "$focus" = PointerRoot ] || fail "the pointer crossed the bare desktop: the focus went to $focus"
+typed_to_other b "$middle_x" "$middle_y" "the pointer back from the bare desktop"
+start_openbox_again
+
+# Another application's window focused by a click, the pointer resting on the game: the
+# manager ends in order, then (started again) is killed outright, leaving its check window
+# named on the root with nothing behind it. The game's window is drawn, not left black, and
+# a click on the game, then on Options, plays on.
+signal_x=300
+for signal in TERM KILL; do
+  drawn_pointer_at "$signal_x" 150 || fail "the game does not draw under openbox"
+  python3 "$screen" click "$middle_x" "$middle_y"
+  wait_for '[ "$(python3 "$screen" focus)" = "$other_id" ]' "$limit" ||
+    fail "openbox did not give the other window the focus: $(python3 "$screen" focus)"
+  game_input move "$signal_x" 150
+  stop_manager "$signal"
+  wait_for 'alive; [ "$(game_pixel 420 494)" = "$button_colour" ]' "$limit" ||
+    fail "openbox ended with SIG$signal: the game's window is not drawn ($(game_pixel 420 494))"
+  game_input click 100 100
+  options_open_and_closed "openbox ended with SIG$signal"
+  signal_x=$((signal_x + 100))
+  drawn_pointer_at "$signal_x" 150 || fail "openbox ended with SIG$signal: the game does not draw"
+  [ "$signal" = KILL ] && break
+  start_openbox_again
 done
 
 # Full screen asked for with no manager to carry it out.

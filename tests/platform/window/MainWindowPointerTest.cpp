@@ -1,6 +1,7 @@
 #include "platform/shell/EventPump.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/ServerWindowSize.h"
+#include "platform/window/WindowManager.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 #include "tests/platform/XServerInput.h"

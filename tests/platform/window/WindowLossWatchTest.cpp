@@ -1,7 +1,7 @@
 // The test framework before the X headers, whose macros (None, Bool) it would meet.
 #include <gtest/gtest.h>
 
-#include "platform/window/ServerWindowSize.h"
+#include "platform/window/WindowLossWatch.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>

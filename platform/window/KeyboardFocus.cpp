@@ -1,0 +1,222 @@
+#include "platform/window/KeyboardFocus.h"
+
+#include "platform/window/X11Window.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/window/WindowManagerCheck.h"
+#endif
+
+namespace kt::platform {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// SDL holds back the news of a focus lost (and of one gained right after a mode change)
+// this long; told again only after it, the news is not held back for ever.
+constexpr uint32_t kSdlFocusDelayMs = 250;
+
+EFocusKind ReadFocusKind(Display* display, Window handle)
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None)
+        return EFocusKind::Nobody;
+    if (focus == PointerRoot)
+        return EFocusKind::UnderPointer;
+    if (focus == DefaultRootWindow(display))
+        return EFocusKind::Root;
+    return focus == handle ? EFocusKind::Game : EFocusKind::OtherWindow;
+}
+
+// Down the windows under the pointer: the game's is one of them also inside a manager's
+// frame.
+EPointerOver ReadPointerOver(Display* display, Window handle)
+{
+    const Window root = DefaultRootWindow(display);
+    Window at = root;
+    Window topLevel = None;
+    for (;;) {
+        Window pointerRoot = None;
+        Window child = None;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(display, at, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
+            break;
+        if (child == handle)
+            return EPointerOver::Game;
+        if (at == root)
+            topLevel = child;
+        at = child;
+    }
+    return topLevel == None ? EPointerOver::Nothing : EPointerOver::Other;
+}
+
+SFocusState ReadFocusState(Display* display, Window handle)
+{
+    SFocusState state;
+    state.Focus = ReadFocusKind(display, handle);
+    state.Pointer = ReadPointerOver(display, handle);
+    return state;
+}
+
+bool IsShown(Display* display, Window handle)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, handle, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+bool g_SetFailed = false;
+
+int NoteSetError(Display*, XErrorEvent*)
+{
+    g_SetFailed = true;
+    return 0;
+}
+
+// A window that stops showing meanwhile cannot take the focus: that is no fault of the
+// program's. The focus the game sets goes to the pointer once its window goes.
+bool SetFocus(Display* display, Window target, int revert = RevertToPointerRoot)
+{
+    XSync(display, False);
+    g_SetFailed = false;
+    const XErrorHandler before = XSetErrorHandler(&NoteSetError);
+    XSetInputFocus(display, target, revert, CurrentTime);
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return !g_SetFailed;
+}
+
+bool MoveFocus(Display* display, Window handle, EFocusMove move)
+{
+    switch (move) {
+    case EFocusMove::TakeFocus:
+        return SetFocus(display, handle);
+    case EFocusMove::HandToPointer:
+        return SetFocus(display, PointerRoot);
+    case EFocusMove::Stay:
+        break;
+    }
+    return false;
+}
+
+// The server's news of a focus set on the window or taken from it, sent through the server
+// so that it comes in behind every event the server made before.
+void TellSdl(Display* display, Window handle, bool gained)
+{
+    XEvent news{};
+    news.xfocus.type = gained ? FocusIn : FocusOut;
+    news.xfocus.display = display;
+    news.xfocus.window = handle;
+    news.xfocus.mode = NotifyNormal;
+    news.xfocus.detail = NotifyNonlinear;
+    XSendEvent(display, handle, False, FocusChangeMask, &news);
+    XFlush(display);
+}
+
+// SDL is told when the keys changed hands, and again where it still has it wrong.
+void KeepSdlTold(SDL_Window* window, Display* display, Window handle, bool changed, bool keys,
+                 SKeyboardFocusWatch& watch)
+{
+    const bool sdlHasKeys = SDL_GetKeyboardFocus() == window;
+    const uint32_t now = SDL_GetTicks();
+    if (keys == sdlHasKeys && !changed)
+        return;
+    if (!changed && now - watch.ToldAt < kSdlFocusDelayMs)
+        return;
+    if (!keys && !sdlHasKeys)
+        return;
+    TellSdl(display, handle, keys);
+    watch.ToldAt = now;
+}
+
+} // namespace
+
+std::optional<bool> FollowKeyboardFocus(SDL_Window* window, SKeyboardFocusWatch& watch, bool clicked)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return std::nullopt;
+    const bool managed = HasWindowManager(display);
+    const bool viewable = IsShown(display, handle);
+    SFocusState state = ReadFocusState(display, handle);
+    NoteKeyHolder(state, watch.HeldLast);
+    if (!managed && viewable) {
+        const EFocusMove move = DecideFocusMove(state, watch.HeldLast, clicked);
+        if (move != EFocusMove::Stay && MoveFocus(display, handle, move)) {
+            state = AfterMove(state, move);
+            NoteKeyHolder(state, watch.HeldLast);
+        }
+    }
+    // A manager tells of every focus it sets; the news it cannot give is told when it
+    // starts or ends.
+    const bool managerChanged = !watch.Looked || managed != watch.ManagerRan;
+    if (viewable && (!managed || managerChanged))
+        KeepSdlTold(window, display, handle, managerChanged || state != watch.Seen, KeysGoToGame(state), watch);
+    watch.Looked = true;
+    watch.ManagerRan = managed;
+    watch.Seen = state;
+    return managed;
+}
+
+void GiveFocusBackAfterBox(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle) || HasWindowManager(display) || !IsShown(display, handle))
+        return;
+    MoveFocus(display, handle, DecideFocusMove(ReadFocusState(display, handle), true, false));
+}
+
+void ShowWithoutTakingFocus(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle)) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    SDL_ShowWindow(window);
+    if (HasWindowManager(display))
+        return;
+    Window now = None;
+    int nowRevert = 0;
+    XGetInputFocus(display, &now, &nowRevert);
+    // Where the window that had it went meanwhile, the keys go to the pointer.
+    if (now == handle && focus != handle && !SetFocus(display, focus, revert))
+        SetFocus(display, PointerRoot);
+}
+
+void LeaveFocusToPointer(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle) || HasWindowManager(display))
+        return;
+    if (ReadFocusKind(display, handle) == EFocusKind::Game)
+        SetFocus(display, PointerRoot);
+}
+
+#else
+
+std::optional<bool> FollowKeyboardFocus(SDL_Window*, SKeyboardFocusWatch&, bool)
+{
+    return std::nullopt;
+}
+
+void GiveFocusBackAfterBox(SDL_Window*) {}
+
+void ShowWithoutTakingFocus(SDL_Window* window)
+{
+    SDL_ShowWindow(window);
+}
+
+void LeaveFocusToPointer(SDL_Window*) {}
+
+#endif
+
+} // namespace kt::platform

@@ -1,0 +1,94 @@
+#include "platform/window/WindowManager.h"
+
+#include "platform/window/X11Window.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/window/WindowManagerCheck.h"
+
+#include <X11/Xatom.h>
+#endif
+
+namespace kt::platform {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+std::optional<bool> WindowManagerRuns(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return std::nullopt;
+    return HasWindowManager(display);
+}
+
+bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (width <= 0 || height <= 0 || !GetX11Window(window, display, handle) || HasWindowManager(display))
+        return false;
+    XMoveResizeWindow(display, handle, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XRaiseWindow(display, handle);
+    XSync(display, False);
+    return true;
+}
+
+bool AskManagerForFullscreen(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return false;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    bool stated = false;
+    if (XGetWindowProperty(display, handle, state, 0, 64, False, XA_ATOM, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        type == XA_ATOM && format == 32 && data) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            stated = stated || atoms[i] == fullscreen;
+    }
+    if (data)
+        XFree(data);
+    if (!stated)
+        XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<unsigned char*>(&fullscreen), 1);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = handle;
+    message.xclient.message_type = state;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 1; // add
+    message.xclient.data.l[1] = static_cast<long>(fullscreen);
+    message.xclient.data.l[3] = 1; // from an application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+    XSync(display, False);
+    return true;
+}
+
+#else
+
+std::optional<bool> WindowManagerRuns(SDL_Window*)
+{
+    return std::nullopt;
+}
+
+bool CoverAreaWithoutManager(SDL_Window*, int, int, int, int)
+{
+    return false;
+}
+
+bool AskManagerForFullscreen(SDL_Window*)
+{
+    return false;
+}
+
+#endif
+
+} // namespace kt::platform

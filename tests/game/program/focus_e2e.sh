@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The keyboard where no window manager runs, with real input through the X server on a
+# display of the run's own: the keys go to the window under the pointer. Another
+# application's window shows beside the game, with the pointer on it, when the game starts:
+# that window keeps its keys, also after a click on it; the pointer on the game gives the
+# game its keys, in a window and full screen; the game ended, the keyboard is the pointer's
+# again and the other window gets its keys. Another program that gives the other window the
+# focus keeps the keys from the game until a click on the game.
+# Usage: focus_e2e.sh <path of adventure>
+set -euo pipefail
+program=$(realpath "$1")
+
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+e2e_display "$@"
+# shellcheck source=../../support/game_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
+game_window_run xwininfo python3
+
+# The other window in the screen's top left corner, clear of the game's centred window.
+show_other_window
+typed_to_other a 50 40 "before the game"
+
+python3 "$screen" move 50 40
+ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
+game=$!
+pids+=("$game")
+alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
+# Told once the game has looked at the keyboard's focus.
+wait_for 'alive; grep -q "no window manager runs" "$log" 2>/dev/null' "$limit" ||
+  fail "the game never looked for a window manager: $(cat "$tmp/out")"
+focus=$(python3 "$screen" focus)
+[ "$focus" = PointerRoot ] || fail "the game took the keyboard as its window showed: the focus is $focus"
+typed_to_other b 50 40 "the game started"
+python3 "$screen" click 50 40
+typed_to_other c 50 40 "the other window clicked"
+
+# A program gives the other window the focus: keys typed with the pointer on the game go
+# there, until a click on the game gives the game its keys.
+python3 "$screen" give-focus "$other_id"
+# shellcheck disable=SC2046
+typed_to_other e $(on_screen 512 200) "the other window given the focus, the pointer on the game"
+game_input click 512 200
+
+# The pointer on the game: its clicks and keys act, in a window and full screen.
+button_colour="61 89 147" # the menu's "More games" button
+wait_for 'alive; game_input click 512 200; [ "$(game_pixel 420 494)" = "$button_colour" ]' "$limit" ||
+  fail "the main menu never showed"
+switches() { grep -ac "change screen mode complete" "$log" || true; }
+for mode in "full screen" "a window"; do
+  before=$(switches)
+  python3 "$screen" key Alt_L+Return
+  wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter over the game did not switch to $mode"
+done
+
+# The game ends: the keys go to the window under the pointer.
+end_game_in_order
+focus=$(python3 "$screen" focus)
+[ "$focus" = PointerRoot ] || fail "the game ended: the focus is $focus"
+typed_to_other d 50 40 "the game ended"
+echo "focus end to end: ok"
