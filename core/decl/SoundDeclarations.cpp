@@ -3,9 +3,13 @@
 #include "core/decl/BinDumpWriter.h"
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
+#include "core/text/Format.h"
 #include "core/xml/XmlDamage.h"
+#include "core/xml/XmlLineCounter.h"
 #include "core/xml/XmlParser.h"
+#include "core/xml/XmlValueReport.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,8 +47,10 @@ SSoundRecord MakeDefaultRecord()
 
 struct CBuild {
     const char* FileName;
+    CXmlLineCounter Lines;
     std::vector<SSoundRecord> Records;
     bool HasCurrent = false;
+    int CurrentLine = 0;
     std::vector<int32_t> GroupFlags;
 
     SSoundRecord& Current() { return Records.back(); }
@@ -53,6 +59,18 @@ struct CBuild {
     {
         CLog::Instance().Print(kChannel, LogWarning, "%s: sound %u: attribute \"%s\" %s, ignored", FileName,
                                static_cast<unsigned>(Records.size()), attribute, why);
+    }
+
+    // As the C library converts it; a value it does not read whole is said, and what the
+    // conversion gave is kept.
+    float ReadFloat(const char* attribute, const std::string& text)
+    {
+        char* end = nullptr;
+        const float value = static_cast<float>(std::strtod(text.c_str(), &end));
+        if (!ReadWhole(text.c_str(), end) || !std::isfinite(value))
+            ReportXmlValue(kChannel, DescribeXmlPlace(FileName, CurrentLine), text, attribute, "sound",
+                           "a valid float", FormatString("%g is used", static_cast<double>(value)));
+        return value;
     }
 
     template <uint16_t N>
@@ -94,7 +112,7 @@ struct CBuild {
         } else if (Is(name, "balance")) {
             record.Balance = static_cast<float>(std::strtod(text.c_str(), nullptr));
         } else if (Is(name, "volume")) {
-            record.Volume = static_cast<float>(std::strtod(text.c_str(), nullptr));
+            record.Volume = ReadFloat("volume", text);
         } else if (Is(name, "concurrent_sound_play_delay")) {
             record.PlayDelay = static_cast<float>(std::strtod(text.c_str(), nullptr));
         } else if (Is(name, "speed")) {
@@ -116,6 +134,7 @@ void OnElementStart(void* context, XmlStackEntry* stack, int depth)
     if (Is(name, "sound")) {
         build.Records.push_back(MakeDefaultRecord());
         build.HasCurrent = true;
+        build.CurrentLine = build.Lines.LineOf(name.data);
     } else if (Is(name, "sound_group")) {
         build.GroupFlags.push_back(0);
     }
@@ -144,7 +163,7 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 
 bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, const char* fileName)
 {
-    CBuild build{fileName ? fileName : kXmlFile, {}, false, {}};
+    CBuild build{fileName ? fileName : kXmlFile, CXmlLineCounter(xml, length), {}, false, 0, {}};
     int open = 0;
     if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, &open)) {
         CLog::Instance().Print(kChannel, LogError, "%s is not readable XML", build.FileName);

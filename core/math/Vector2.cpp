@@ -2,6 +2,7 @@
 
 #include "core/math/Matrix3.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -26,9 +27,11 @@ CVector2 CVector2::Transformed(const CMatrix3& m) const
 // As a scan of "%f %f" reads it, number by number: blanks may come first, and the first
 // number that does not read ends the pair. (A formatted scan cost as much as all the rest
 // of building a quest object.)
-CVector2 ParseVector2(const char* text)
+CVector2 ParseVector2(const char* text, bool* whole)
 {
     CVector2 v;
+    if (whole)
+        *whole = false;
     if (!text)
         return v;
     char* end = nullptr;
@@ -38,8 +41,14 @@ CVector2 ParseVector2(const char* text)
     v.X = x;
     const char* at = end;
     const float y = std::strtof(at, &end);
-    if (end != at)
-        v.Y = y;
+    if (end == at)
+        return v;
+    v.Y = y;
+    if (whole) {
+        while (std::isspace(static_cast<unsigned char>(*end)))
+            ++end;
+        *whole = *end == '\0';
+    }
     return v;
 }
 

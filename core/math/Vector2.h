@@ -71,7 +71,8 @@ struct CPoint {
 inline CVector2::CVector2(const CPoint& point) : X(static_cast<float>(point.X)), Y(static_cast<float>(point.Y)) {}
 
 // Two numbers separated by blanks ("%f %f"); a missing or unreadable one stays 0.
-CVector2 ParseVector2(const char* text);
+// whole, when given, tells whether the text was two numbers and nothing more.
+CVector2 ParseVector2(const char* text, bool* whole = nullptr);
 
 static_assert(sizeof(CVector2) == 8 && std::is_trivially_copyable_v<CVector2>);
 static_assert(sizeof(CPoint) == 8 && std::is_trivially_copyable_v<CPoint>);

@@ -1,5 +1,7 @@
 #include "core/settings/SettingsGroup.h"
 
+#include "core/xml/XmlValueReport.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -64,6 +66,17 @@ const CInternedName& CSettingsGroup::EmptyName()
     return *name;
 }
 
+const std::string& CSettingsGroup::GetSourceFile() const
+{
+    static const std::string* none = new std::string;
+    return m_SourceFile ? *m_SourceFile : *none;
+}
+
+std::string CSettingsGroup::DescribeSource() const
+{
+    return m_SourceLine > 0 ? DescribeXmlPlace(GetSourceFile(), m_SourceLine) : std::string();
+}
+
 void CSettingsGroup::AddChild(const CSettingsGroupPtr& child, const CInternedName& key)
 {
     if (!child)
@@ -124,6 +137,8 @@ void CSettingsGroup::CopyTo(CSettingsGroup& target) const
         target.AddChild(copy, named != m_NamedChildren.end() ? named->Key : CInternedName());
     }
     target.m_Attributes = m_Attributes;
+    target.m_SourceFile = m_SourceFile;
+    target.m_SourceLine = m_SourceLine;
 }
 
 size_t CSettingsGroup::CountChildren(const CNameString88& name) const

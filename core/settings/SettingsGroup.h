@@ -50,6 +50,14 @@ public:
     const CInternedName& GetName() const { return m_Name; }
     CSettingsGroup* GetParent() const { return m_Parent; }
 
+    // Where the element was read, for messages about it: the file (empty for a text parsed
+    // without a name) and the line of its start tag (0 for a group made in code). A copy
+    // keeps the place of what it copies.
+    const std::string& GetSourceFile() const;
+    int GetSourceLine() const { return m_SourceLine; }
+    // "<file>:<line>", "line <n>" without a file, empty for a group made in code.
+    std::string DescribeSource() const;
+
     // Tree building.
     void AddChild(const CSettingsGroupPtr& child, const CInternedName& key = CInternedName());
     void AddChild(const CSettingsGroupPtr& child, const CNameString88& key);
@@ -92,8 +100,8 @@ public:
     const CSettingsRefCountedConstString& GetValue(const CNameString88& name) const;
     // True only for exactly "true".
     bool GetBool(const CNameString88& name) const;
-    // An empty value is 0; a value that is not a whole number of the type is logged and
-    // read as missing.
+    // An empty value is 0; a value that is not a whole number of the type is logged with
+    // the element's file and line, and read as missing.
     uint16_t GetUShort(const CNameString88& name) const;
     int GetInt(const CNameString88& name) const;
     float GetFloat(const CNameString88& name) const;
@@ -105,7 +113,8 @@ public:
     bool Read(const CNameString88& name, float& out) const;
     void ReadWString(const CNameString88& name, std::u16string& out) const;
     std::u16string GetValueString(const CNameString88& name) const;
-    // "x y"; (0, 0) when absent, and a number that cannot be read stays 0.
+    // "x y"; (0, 0) when absent, and a number that cannot be read stays 0. A value that is
+    // not two numbers is logged as the numeric readers log theirs.
     CVector2 ReadVector2(const CNameString88& name) const;
     // A colour attribute (ReadColorAttribute); an absent key leaves out unchanged.
     void ReadColor(const CNameString88& name, CColor& out) const;
@@ -124,8 +133,9 @@ public:
     // A wide path is a disk file; a relative one is taken from the current directory.
     bool LoadXml(const std::u16string& path, int* openAtEnd = nullptr);
     bool ParseXml(const char* text);
-    // openAtEnd: see core::ParseXml.
-    bool ParseXml(const char* bytes, uint32_t length, int* openAtEnd = nullptr);
+    // openAtEnd: see core::ParseXml. sourceFile names the text in messages about its
+    // elements (see GetSourceFile).
+    bool ParseXml(const char* bytes, uint32_t length, int* openAtEnd = nullptr, const char* sourceFile = nullptr);
     // Loads every disk file matching mask, or fallbackMask when none does; the number listed.
     size_t LoadFiles(const std::u16string& mask, const std::u16string& fallbackMask);
     // Adds a group named groupName to target holding a copy of every child of each
@@ -134,6 +144,9 @@ public:
                             const CNameString88& groupName, const CNameString88& sectionName, bool swap);
 
 private:
+    // The loader sets where each element was read.
+    friend class CSettingsTreeBuilder;
+
     // Pre-order search of the children: a matching child, else (when recursive) its subtree.
     template <typename Match>
     const CSettingsGroupPtr* FindChildIf(const Match& matches, bool recursive) const;
@@ -141,12 +154,16 @@ private:
     // Numeric readers share one conversion; false when absent or not a number.
     template <typename T>
     bool ReadNumber(const CNameString88& name, T& out) const;
+    void ReportUnreadable(const Attribute& attribute, const char* expected, const std::string& outcome) const;
 
     CInternedName m_Name;
     CSettingsGroup* m_Parent = nullptr;
     std::vector<CSettingsGroupPtr> m_Children;
     std::vector<NamedChild> m_NamedChildren;
     std::vector<Attribute> m_Attributes;
+    // Held by a process-wide list of the names of files read, so groups share it.
+    const std::string* m_SourceFile = nullptr;
+    int m_SourceLine = 0;
 };
 
 } // namespace kt::core

@@ -6,10 +6,13 @@
 #include "core/fs/PathFunctions.h"
 #include "core/text/Utf.h"
 #include "core/xml/XmlDamage.h"
+#include "core/xml/XmlLineCounter.h"
 #include "core/xml/XmlParser.h"
 
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,8 +29,27 @@ constexpr char kNamedObject[] = "named_object";
 // Parser stack word holding the group made for a level (null for a "named_object").
 constexpr int kGroupWord = 0;
 
-struct LoadContext {
-    explicit LoadContext(CSettingsGroup* target) : Target(target) {}
+// The names of the files read, kept for the process: every group read from a file points
+// at its name, and a program reads few files.
+const std::string* InternSourceFile(const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    static std::mutex* lock = new std::mutex;
+    static std::set<std::string>* names = new std::set<std::string>;
+    const std::lock_guard<std::mutex> hold(*lock);
+    return &*names->insert(name).first;
+}
+
+} // namespace
+
+// What one parse builds the tree with.
+class CSettingsTreeBuilder {
+public:
+    CSettingsTreeBuilder(CSettingsGroup* target, const char* text, uint32_t length, const char* sourceFile)
+        : Target(target), m_SourceFile(InternSourceFile(sourceFile)), m_Lines(text, length)
+    {
+    }
 
     // Element and attribute names repeat throughout a file; each distinct one is interned
     // once per load. Names are never entity-decoded, so they point into the loaded bytes.
@@ -41,11 +63,25 @@ struct LoadContext {
         return Names.emplace(text, CInternedName(CNameString88(piece.data, piece.length))).first->second;
     }
 
+    CSettingsGroupPtr MakeGroup(const XmlPiece& name)
+    {
+        CSettingsGroupPtr group(new CSettingsGroup(Intern(name)));
+        group->m_SourceFile = m_SourceFile;
+        group->m_SourceLine = m_Lines.LineOf(name.data);
+        return group;
+    }
+
     CSettingsGroup* Target;
     // The pending key of each "named_object" level.
     CInternedName Keys[kXmlStackSize];
     std::unordered_map<std::string_view, CInternedName> Names;
+
+private:
+    const std::string* m_SourceFile;
+    CXmlLineCounter m_Lines;
 };
+
+namespace {
 
 bool EqualsNoCase(const XmlPiece& piece, const char* text)
 {
@@ -69,14 +105,14 @@ CSettingsGroup* GroupOf(const XmlStackEntry& entry)
 
 void OnElementStart(void* context, XmlStackEntry* stack, int depth)
 {
-    auto& load = *static_cast<LoadContext*>(context);
+    auto& load = *static_cast<CSettingsTreeBuilder*>(context);
     XmlStackEntry& entry = stack[depth];
     if (EqualsNoCase(entry.name, kNamedObject)) {
         entry.user[kGroupWord] = 0;
         load.Keys[depth] = CInternedName();
         return;
     }
-    CSettingsGroupPtr group(new CSettingsGroup(load.Intern(entry.name)));
+    CSettingsGroupPtr group = load.MakeGroup(entry.name);
     entry.user[kGroupWord] = reinterpret_cast<uintptr_t>(group.get());
 
     CSettingsGroup* parent = load.Target;
@@ -101,7 +137,7 @@ void OnElementStart(void* context, XmlStackEntry* stack, int depth)
 
 void OnAttribute(void* context, XmlStackEntry* stack, int depth, XmlPiece name, XmlPiece value, bool)
 {
-    auto& load = *static_cast<LoadContext*>(context);
+    auto& load = *static_cast<CSettingsTreeBuilder*>(context);
     const std::string_view text(value.data, value.length);
     if (CSettingsGroup* group = GroupOf(stack[depth])) {
         group->SetAttribute(load.Intern(name), CSettingsRefCountedConstString(text));
@@ -122,9 +158,9 @@ void ReportDamage(const std::string& path, const uint8_t* bytes, uint32_t size, 
 
 } // namespace
 
-bool CSettingsGroup::ParseXml(const char* bytes, uint32_t length, int* openAtEnd)
+bool CSettingsGroup::ParseXml(const char* bytes, uint32_t length, int* openAtEnd, const char* sourceFile)
 {
-    LoadContext context(this);
+    CSettingsTreeBuilder context(this, bytes, length, sourceFile);
     return ::kt::core::ParseXml(bytes, length, &context, OnElementStart, OnAttribute, nullptr, nullptr, nullptr,
                                 openAtEnd);
 }
@@ -143,7 +179,7 @@ bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd)
     bool parsed = false;
     int open = 0;
     if (bytes) {
-        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open);
+        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open, path);
         if (parsed)
             ReportDamage(path, bytes, size, open);
         files.ReleaseFile(bytes);
@@ -170,9 +206,10 @@ bool CSettingsGroup::LoadXml(const std::u16string& path, int* openAtEnd)
     bool parsed = false;
     int open = 0;
     if (bytes) {
-        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open);
+        const std::string name = WideToUtf8(path);
+        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open, name.c_str());
         if (parsed)
-            ReportDamage(WideToUtf8(path), bytes, size, open);
+            ReportDamage(name, bytes, size, open);
         UnmapFile(bytes);
     }
     if (!parsed)

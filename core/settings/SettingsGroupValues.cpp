@@ -1,23 +1,25 @@
 #include "core/settings/SettingsGroup.h"
 
-#include "core/diag/Log.h"
+#include "core/text/Format.h"
 #include "core/text/Utf.h"
+#include "core/xml/XmlValueReport.h"
 
 #include <boost/lexical_cast.hpp>
 
 namespace kt::core {
 namespace {
 
+// How a message names what the value should have been.
 template <typename T>
-const char* TypeName();
+const char* Expected();
 template <>
-const char* TypeName<uint16_t>() { return "unsigned short"; }
+const char* Expected<uint16_t>() { return "a valid unsigned short"; }
 template <>
-const char* TypeName<int>() { return "int"; }
+const char* Expected<int>() { return "a valid int"; }
 template <>
-const char* TypeName<unsigned int>() { return "unsigned int"; }
+const char* Expected<unsigned int>() { return "a valid unsigned int"; }
 template <>
-const char* TypeName<float>() { return "float"; }
+const char* Expected<float>() { return "a valid float"; }
 
 template <typename T>
 T ConvertNumber(const char* text, size_t length)
@@ -54,10 +56,16 @@ bool CSettingsGroup::ReadNumber(const CNameString88& name, T& out) const
         out = ConvertNumber<T>(attribute->Value.GetText(), attribute->Value.GetLength());
         return true;
     } catch (const boost::bad_lexical_cast&) {
-        CLog::Instance().Print("core", LogWarning, "CSettings: value \"%s\" of attribute %s in <%s> is not a valid %s",
-                               attribute->Value.GetText(), name.GetText(), m_Name.GetText(), TypeName<T>());
+        ReportUnreadable(*attribute, Expected<T>(), "the attribute is ignored");
         return false;
     }
+}
+
+void CSettingsGroup::ReportUnreadable(const Attribute& attribute, const char* expected,
+                                      const std::string& outcome) const
+{
+    ReportXmlValue("core", DescribeSource(), attribute.Value.View(), attribute.Name.GetText(), m_Name.GetText(),
+                   expected, outcome);
 }
 
 const CSettingsRefCountedConstString& CSettingsGroup::GetValue(const CNameString88& name) const
@@ -147,7 +155,15 @@ std::u16string CSettingsGroup::GetValueString(const CNameString88& name) const
 CVector2 CSettingsGroup::ReadVector2(const CNameString88& name) const
 {
     const Attribute* attribute = FindAttribute(name);
-    return attribute ? ParseVector2(attribute->Value.GetText()) : CVector2();
+    if (!attribute)
+        return CVector2();
+    bool whole = true;
+    const CVector2 vector = ParseVector2(attribute->Value.GetText(), &whole);
+    // An empty value is (0, 0), as an empty number is 0.
+    if (!whole && !attribute->Value.IsEmpty())
+        ReportUnreadable(*attribute, "two numbers \"x y\"",
+                         FormatString("(%g, %g) is used", double(vector.X), double(vector.Y)));
+    return vector;
 }
 
 } // namespace kt::core

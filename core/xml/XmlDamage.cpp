@@ -2,8 +2,8 @@
 
 #include "core/diag/Log.h"
 #include "core/xml/XmlBytes.h"
+#include "core/xml/XmlLineCounter.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -18,7 +18,7 @@ struct SOpen {
 
 class COpenElementScan {
 public:
-    COpenElementScan(const char* text, uint32_t length) : m_Begin(text), m_End(text + length), m_Counted(text) {}
+    COpenElementScan(const char* text, uint32_t length) : m_Begin(text), m_End(text + length), m_Lines(text, length) {}
 
     bool Run(SXmlOpenElement& found)
     {
@@ -40,7 +40,7 @@ public:
         if (!open)
             return false;
         found.Name.assign(open->Name.data(), open->Name.size());
-        found.Line = LineOf(open->Tag);
+        found.Line = m_Lines.LineOf(open->Tag);
         return true;
     }
 
@@ -121,19 +121,11 @@ private:
         return nullptr;
     }
 
-    int LineOf(const char* at)
-    {
-        m_Lines += int(std::count(m_Counted, at, '\n'));
-        m_Counted = at;
-        return m_Lines;
-    }
-
     const char* const m_Begin;
     const char* const m_End;
     std::vector<SOpen> m_Stack;
     SOpen m_FirstUnclosed{{}, nullptr};
-    const char* m_Counted;
-    int m_Lines = 1;
+    CXmlLineCounter m_Lines;
 };
 
 } // namespace

@@ -54,6 +54,7 @@ void CBackgroundSounds::Load(const char* file, const char* levelName, qe::CScene
                                        levelName ? levelName : "");
         return;
     }
+    kt::sound::ISoundPort& sounds = kt::sound::Sounds();
     for (const kt::core::CSettingsGroupPtr& sound : level->GetChildren()) {
         if (m_Entries.size() == kMaxEntries) {
             CLog::Instance().Print("game", kt::core::LogWarning,
@@ -63,6 +64,12 @@ void CBackgroundSounds::Load(const char* file, const char* levelName, qe::CScene
         }
         SEntry entry;
         entry.SoundId = sound->GetValue("id").GetText();
+        // A port that plays nothing (a save check) declares nothing: checked only where sound plays.
+        if (sounds.IsAvailable() && !sounds.HasSoundType(entry.SoundId.c_str()))
+            CLog::Instance().Print("game", kt::core::LogError,
+                                   "%s: sound \"%s\" of level \"%s\" is not declared; it stays silent",
+                                   sound->DescribeSource().c_str(), entry.SoundId.c_str(),
+                                   levelName ? levelName : "");
         entry.StartDelay = sound->GetInt("start_delay");
         entry.MinDelay = sound->GetInt("min_delay");
         entry.MaxDelay = sound->GetInt("max_delay");

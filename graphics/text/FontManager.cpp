@@ -102,7 +102,8 @@ bool CFontManager::BuildFromXml(const FontDeclaration& declaration, graphics::CI
     properties.Color = declaration.color;
     properties.Image = image;
     const char* xml = reinterpret_cast<const char*>(text);
-    ReportXmlDamage("font", declaration.file, xml, size, graphics::ParseFontProperties(xml, size, properties));
+    const int open = graphics::ParseFontProperties(xml, size, properties, declaration.file.c_str());
+    ReportXmlDamage("font", declaration.file, xml, size, open);
     files.ReleaseFile(text);
     if (properties.RectOnAnimatedImage) {
         CLog::Instance().Print("font", LogError, "Font '%s' has glyph rectangles on image '%s' of %d frames",

@@ -1,7 +1,10 @@
 #include "graphics/text/FontProperties.h"
 
+#include "core/text/Format.h"
 #include "core/text/Utf.h"
+#include "core/xml/XmlLineCounter.h"
 #include "core/xml/XmlParser.h"
+#include "core/xml/XmlValueReport.h"
 #include "graphics/Image.h"
 
 #include <algorithm>
@@ -19,6 +22,11 @@ namespace {
 enum EElement : uintptr_t { ElementOther = 0, ElementFont, ElementChar, ElementPair };
 
 struct SParse {
+    SParse(const char* text, uint32_t length, const char* file) : Lines(text, length), File(file ? file : "") {}
+
+    core::CXmlLineCounter Lines;
+    std::string File;
+    int FontLine = 0; // of the Font element
     CFontProperties* Properties = nullptr;
     uint16_t Code = 0;
     SFontGlyphProperties Glyph; // one record for the whole file: a Char keeps what it omits
@@ -55,6 +63,22 @@ int TruncatedReal(const std::string& text)
     return value >= INT32_MAX ? INT32_MAX : static_cast<int>(value);
 }
 
+// The line box height: a whole number of 0 or more. Anything else is said; a negative
+// number is taken as 0, and a value not read whole as what the conversion made of it.
+int LineBoxHeight(const SParse& parse, core::XmlPiece name)
+{
+    const char* text = parse.Value.c_str();
+    char* end = nullptr;
+    int value = static_cast<int>(std::strtol(text, &end, 10));
+    if (core::ReadWhole(text, end) && value >= 0)
+        return value;
+    value = std::max(value, 0);
+    core::ReportXmlValue("font", core::DescribeXmlPlace(parse.File, parse.FontLine), parse.Value,
+                         std::string_view(name.data, name.length), "Font", "a whole number of 0 or more",
+                         core::FormatString("%d is used", value));
+    return value;
+}
+
 void FontAttribute(SParse& parse, core::XmlPiece name)
 {
     CFontProperties& p = *parse.Properties;
@@ -64,7 +88,7 @@ void FontAttribute(SParse& parse, core::XmlPiece name)
     } else if (NameIs(name, "Padding")) {
         std::sscanf(value.c_str(), "%i %i %i %i", &p.PaddingLeft, &p.PaddingTop, &p.PaddingRight, &p.PaddingBottom);
     } else if (NameIs(name, "PixHeight")) {
-        p.PixelHeight = Integer(value) - p.PaddingTop - p.PaddingBottom;
+        p.PixelHeight = LineBoxHeight(parse, name) - p.PaddingTop - p.PaddingBottom;
     } else if (NameIs(name, "Baseline")) {
         p.Baseline = p.PixelHeight - Integer(value);
     } else if (NameIs(name, "Space")) {
@@ -109,13 +133,15 @@ void PairAttribute(SParse& parse, core::XmlPiece name)
     }
 }
 
-void OnElementStart(void*, core::XmlStackEntry* stack, int depth)
+void OnElementStart(void* context, core::XmlStackEntry* stack, int depth)
 {
+    auto& parse = *static_cast<SParse*>(context);
     const core::XmlPiece name = stack[depth].name;
     EElement element = ElementOther;
-    if (NameIs(name, "Font"))
+    if (NameIs(name, "Font")) {
         element = ElementFont;
-    else if (NameIs(name, "Char"))
+        parse.FontLine = parse.Lines.LineOf(name.data);
+    } else if (NameIs(name, "Char"))
         element = ElementChar;
     else if (NameIs(name, "Pair"))
         element = ElementPair;
@@ -151,9 +177,9 @@ void OnElementEnd(void* context, core::XmlStackEntry* stack, int depth)
 
 } // namespace
 
-int ParseFontProperties(const char* text, uint32_t length, CFontProperties& properties)
+int ParseFontProperties(const char* text, uint32_t length, CFontProperties& properties, const char* fileName)
 {
-    SParse parse;
+    SParse parse(text, length, fileName);
     parse.Properties = &properties;
     int open = 0;
     core::ParseXml(text, length, &parse, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, &open);

@@ -58,8 +58,10 @@ constexpr uint32_t MaxFontAttributeLength = 32767;
 // Parses a font properties file (XML) into the record; element and attribute names
 // match case-insensitively over the length written in the file. The parser's own
 // result is not looked at: whatever was read before a fault stays. Answers how many
-// elements the text left open (0 for a whole file).
-int ParseFontProperties(const char* text, uint32_t length, CFontProperties& properties);
+// elements the text left open (0 for a whole file). fileName names the file in messages
+// about a value that cannot be read.
+int ParseFontProperties(const char* text, uint32_t length, CFontProperties& properties,
+                        const char* fileName = nullptr);
 
 // Gives every glyph the kerning of the pairs that end in it.
 void ApplyFontPairs(CFontProperties& properties);

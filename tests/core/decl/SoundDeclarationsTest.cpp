@@ -1,6 +1,7 @@
 #include "core/decl/SoundDeclarations.h"
 #include "tests/core/fs/FsFixtures.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace kt::core {
@@ -117,6 +118,44 @@ TEST(SoundDump, ValuesThatDoNotFitAreRefusedWithoutOverrunning)
     EXPECT_EQ(records[0].GroupTemplate.GetLength(), 87u); // the longest that fits
     EXPECT_EQ(records[0].Priority, 0);                    // longer than 1023 bytes: ignored
     EXPECT_TRUE(IsSoundRecordUsable(records[0]));
+}
+
+// A volume written as text is named with the file and the sound's line; the sound keeps
+// what the C conversion makes of it, as before.
+TEST(SoundDump, AVolumeThatCannotBeReadNamesTheFileAndLine)
+{
+    const struct {
+        const char* volume;
+        float kept;
+        const char* said; // empty: nothing
+    } cases[] = {
+        {"loud", 0.0f, "value \"loud\" of attribute volume in <sound> is not a valid float; 0 is used"},
+        {"50%", 50.0f, "value \"50%\" of attribute volume in <sound> is not a valid float; 50 is used"},
+        {"1e99", HUGE_VALF, "value \"1e99\" of attribute volume in <sound> is not a valid float; inf is used"},
+        {" 75 ", 75.0f, ""},
+    };
+    for (const auto& c : cases) {
+        CLogCapture log;
+        const std::string xml = Xml(std::string("<sounds>\n<sound id='a' file='a.ogg'/>\n<sound id='b'\n volume='") +
+                                    c.volume + "' file='b.ogg'/></sounds>");
+        std::vector<uint8_t> bytes;
+        ::testing::internal::CaptureStderr();
+        ASSERT_TRUE(BuildSoundDump(xml.data(), static_cast<uint32_t>(xml.size()), bytes, "properties/sounds.xml"));
+        const std::string stderrText = ::testing::internal::GetCapturedStderr();
+        CBinDump dump;
+        dump.Adopt(bytes);
+        const std::vector<SSoundRecord> records = Records(dump);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_FLOAT_EQ(records[0].Volume, 100.0f);
+        EXPECT_FLOAT_EQ(records[1].Volume, c.kept) << c.volume;
+        const std::string line = std::string("properties/sounds.xml:4: ") + c.said;
+        if (*c.said) {
+            EXPECT_EQ(log.Count("[resdecl][3]: " + line), 1u) << log.Contents();
+            EXPECT_NE(stderrText.find(line), std::string::npos) << stderrText;
+        } else {
+            EXPECT_EQ(log.Count("volume"), 0u) << log.Contents();
+        }
+    }
 }
 
 class SoundDeclarationsTest : public FileSystemFixture {

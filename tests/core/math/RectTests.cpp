@@ -92,16 +92,20 @@ TEST(Vector2, ParseVector2)
     struct Case {
         const char* text;
         float x, y;
+        bool whole; // two numbers and nothing more
     };
     const Case cases[] = {
-        {"1.5 2", 1.5f, 2.0f}, {"  -3   4.25", -3.0f, 4.25f}, {"3", 3.0f, 0.0f},
-        {"x", 0.0f, 0.0f},     {"", 0.0f, 0.0f},              {"7 y", 7.0f, 0.0f},
-        {"1e3\t0x10", 1000.0f, 16.0f}, {"-0.5-2", -0.5f, -2.0f},
+        {"1.5 2", 1.5f, 2.0f, true},         {"  -3   4.25 ", -3.0f, 4.25f, true}, {"3", 3.0f, 0.0f, false},
+        {"x", 0.0f, 0.0f, false},            {"", 0.0f, 0.0f, false},             {"7 y", 7.0f, 0.0f, false},
+        {"1e3\t0x10", 1000.0f, 16.0f, true}, {"-0.5-2", -0.5f, -2.0f, true},      {"1 2 3", 1.0f, 2.0f, false},
+        {"4 5px", 4.0f, 5.0f, false},
     };
     for (const Case& c : cases) {
-        const CVector2 v = ParseVector2(c.text);
+        bool whole = !c.whole;
+        const CVector2 v = ParseVector2(c.text, &whole);
         EXPECT_FLOAT_EQ(v.X, c.x) << c.text;
         EXPECT_FLOAT_EQ(v.Y, c.y) << c.text;
+        EXPECT_EQ(whole, c.whole) << c.text;
     }
     EXPECT_FLOAT_EQ(ParseVector2(nullptr).X, 0.0f);
 }

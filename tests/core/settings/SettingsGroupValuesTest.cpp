@@ -100,7 +100,9 @@ TEST(SettingsGetters, AValueThatIsNotANumberIsLoggedNotThrown)
     EXPECT_EQ(width, 40);
     EXPECT_EQ(button->GetInt("width"), 0);
     EXPECT_EQ(button->GetFloat("width"), 0.0f);
-    EXPECT_EQ(log.Count("[core][2]: CSettings: value \"12px\" of attribute width in <button> is not a valid int"), 2u);
+    EXPECT_EQ(log.Count("[core][3]: line 1: value \"12px\" of attribute width in <button> is not a valid int; the "
+                        "attribute is ignored"),
+              2u);
     EXPECT_EQ(log.Count("is not a valid float"), 1u);
 }
 

@@ -106,6 +106,26 @@ TEST_F(NavigationArrowsTest, TheLevelsTableFromTheFile)
     EXPECT_TRUE(Log.Contains("Can't load 'properties/navigation_arrows.xml'"));
 }
 
+// An angle or a position written as text is named with the file and the arrow's line;
+// the arrow keeps what an absent angle and the numbers read give: 0, and (900, 0).
+TEST_F(NavigationArrowsTest, AnAngleOrPositionThatCannotBeReadNamesItsLine)
+{
+    LoadArrows("<?xml version=\"1.0\"?>\n<arrows><level id=\"L\"><scene id=\"hall\">\n"
+               "<arrow crossscene_id=\"study\" pos=\"920 250\" angle=\"left\"/>\n"
+               "<arrow crossscene_id=\"study\" pos=\"900\" angle=\"90\"/></scene></level></arrows>");
+    const auto& arrows = Arrows().GetRecords().at(0).Arrows;
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_EQ(arrows[0].Angle, 0);
+    EXPECT_FLOAT_EQ(arrows[1].Position.X, 900.0f);
+    EXPECT_FLOAT_EQ(arrows[1].Position.Y, 0.0f);
+    EXPECT_TRUE(Log.Contains("[core][3]: properties/navigation_arrows.xml:3: value \"left\" of attribute angle in "
+                             "<arrow> is not a valid int; the attribute is ignored"))
+        << Log.Text();
+    EXPECT_TRUE(Log.Contains("[core][3]: properties/navigation_arrows.xml:4: value \"900\" of attribute pos in "
+                             "<arrow> is not two numbers \"x y\"; (900, 0) is used"))
+        << Log.Text();
+}
+
 TEST_F(NavigationArrowsTest, TheArrowOfTheDoorUnderThePointerFadesInAndOut)
 {
     LoadArrows(kArrowsXml);

@@ -159,6 +159,30 @@ TEST_F(BackgroundSoundsTest, AMissingLevelIsReportedAndAMissingFileLogged)
     EXPECT_TRUE(Port.Calls.empty());
 }
 
+// A sound no declaration holds, and a volume written as text, are named with the file and
+// the line. The first stays silent; the second plays at volume 0, as an absent volume.
+TEST_F(BackgroundSoundsTest, AnUndeclaredSoundAndAnUnreadableVolumeNameTheirLine)
+{
+    WriteSounds("\n" + Entry("ghost", 0, 0, 0, "<scene id='hall' vol='1'/>") + "\n" +
+                Entry("rain", 0, 0, 0, "\n<scene id='hall' vol='loud'/>"));
+    Port.Undeclared.insert("ghost");
+    kt::graphics::test::CLogCapture log;
+    LoadOn("hall");
+    EXPECT_TRUE(log.Contains("[game][3]: properties/background_sounds.xml:3: sound \"ghost\" of level \"L\" is not "
+                             "declared; it stays silent"))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("[core][3]: properties/background_sounds.xml:5: value \"loud\" of attribute vol in "
+                             "<scene> is not a valid float; the attribute is ignored"))
+        << log.Text();
+    EXPECT_EQ(Port.Calls, (std::vector<std::string>{"Play rain", "SetVolume 1 0"}));
+    // Where no sound can play (a save check's port), nothing is declared and nothing said.
+    Port.Reset();
+    Port.Available = false;
+    kt::graphics::test::CLogCapture quiet;
+    LoadOn("hall");
+    EXPECT_FALSE(quiet.Contains("not declared")) << quiet.Text();
+}
+
 class RandomBackgroundSoundsTest : public BackgroundSoundsTest {
 protected:
     void WriteList(const std::string& sounds)

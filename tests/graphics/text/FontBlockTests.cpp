@@ -161,6 +161,40 @@ TEST(FontBlock, MetricsFollowTheOrderOfTheAttributes)
     EXPECT_EQ(f.GetGlyphTable()[1].Code, u' ');
 }
 
+// A line box height that is negative or not a whole number is named with the file and the
+// Font element's line; a negative one is taken as 0.
+TEST(FontBlock, ALineBoxHeightThatCannotBeReadNamesTheFileAndLine)
+{
+    const struct {
+        const char* value;
+        int pixelHeight;
+        const char* said; // empty: nothing
+    } cases[] = {
+        {"-5", 0, "value \"-5\" of attribute PixHeight in <Font> is not a whole number of 0 or more; 0 is used"},
+        {"tall", 0, "value \"tall\" of attribute PixHeight in <Font> is not a whole number of 0 or more; 0 is used"},
+        {"20px", 20, "value \"20px\" of attribute PixHeight in <Font> is not a whole number of 0 or more; 20 is used"},
+        {"20", 20, ""},
+    };
+    for (const auto& c : cases) {
+        test::CLogCapture log;
+        const std::string xml =
+            Xml(std::string("<!-- made by hand -->\n<Font Version=\"2\"\n PixHeight=\"") + c.value +
+                "\"/>");
+        CFontProperties properties;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(ParseFontProperties(xml.data(), uint32_t(xml.size()), properties, "fonts/menu.xml"), 0);
+        const std::string stderrText = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(properties.PixelHeight, c.pixelHeight) << c.value;
+        const std::string line = std::string("fonts/menu.xml:3: ") + c.said;
+        if (*c.said) {
+            EXPECT_TRUE(log.Contains("[font][3]: " + line)) << log.Text();
+            EXPECT_NE(stderrText.find(line), std::string::npos) << stderrText;
+        } else {
+            EXPECT_FALSE(log.Contains("PixHeight")) << log.Text();
+        }
+    }
+}
+
 TEST(FontBlock, KerningAndTextWidth)
 {
     const STestFont font(test::LayoutFontXml(), 256, 64);
