@@ -74,8 +74,15 @@ bool CLog::Open(const std::u16string& path)
     if (replacedLink)
         Print("log", LogWarning, "%s was a symbolic link; the link was removed and this file made in its place",
               WideToUtf8(path).c_str());
-    for (const HeldLine& line : held)
-        WriteLine(line.Channel.c_str(), line.Level, line.Text);
+    // Into the file only: their errors went to standard error when they were said.
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        for (const HeldLine& line : held) {
+            const std::string text = ToTextMode(
+                FormatPrefix(GetTickCount() - m_StartTick, line.Channel.c_str(), line.Level) + line.Text + "\n");
+            platform::WriteToFile(m_Fd, text.data(), text.size());
+        }
+    }
     if (dropped > 0)
         Print("log", LogWarning, "%zu more lines before the log opened were dropped", dropped);
     return true;
