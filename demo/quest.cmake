@@ -1,10 +1,11 @@
 # The quest and script dumps, built at build time by ktquest from the copied
 # properties/quest.xml, so they never go stale against it. Authoring traps fail the
-# build (--strict). Appends the files made to demo_outputs.
+# build (--strict), image names that properties/resources.xml does not declare among
+# them. Appends the files made to demo_outputs.
 set(quest_dumps ${CMAKE_BINARY_DIR}/properties/quest.bindump ${CMAKE_BINARY_DIR}/properties/quest_script.bindump)
 add_custom_command(
   OUTPUT ${quest_dumps}
   COMMAND $<TARGET_FILE:ktquest> build --strict ${CMAKE_BINARY_DIR}
-  DEPENDS ktquest ${CMAKE_BINARY_DIR}/properties/quest.xml
+  DEPENDS ktquest ${CMAKE_BINARY_DIR}/properties/quest.xml ${CMAKE_BINARY_DIR}/properties/resources.xml
   COMMENT "demo quest dumps")
 list(APPEND demo_outputs ${quest_dumps})

@@ -128,8 +128,9 @@ public:
     // Loading appends the top-level elements of the document as children of this group.
     // A narrow path goes through the file system (packs, language folder, disk).
     // openAtEnd, when given, receives how many elements the file left open (a file cut
-    // short leaves some; what it held is still loaded).
-    bool LoadXml(const char* path, int* openAtEnd = nullptr);
+    // short leaves some; what it held is still loaded); damage, when given, what the log
+    // says of it (the file and the line of the element left open), empty for a whole file.
+    bool LoadXml(const char* path, int* openAtEnd = nullptr, std::string* damage = nullptr);
     // A wide path is a disk file; a relative one is taken from the current directory.
     bool LoadXml(const std::u16string& path, int* openAtEnd = nullptr);
     bool ParseXml(const char* text);

@@ -149,11 +149,12 @@ void OnAttribute(void* context, XmlStackEntry* stack, int depth, XmlPiece name, 
 }
 
 // What was read before the damage is kept, and the log says so.
-void ReportDamage(const std::string& path, const uint8_t* bytes, uint32_t size, int open)
+std::string ReportDamage(const std::string& path, const uint8_t* bytes, uint32_t size, int open)
 {
-    const std::string damage = DescribeXmlDamage(path, reinterpret_cast<const char*>(bytes), size, open);
+    std::string damage = DescribeXmlDamage(path, reinterpret_cast<const char*>(bytes), size, open);
     if (!damage.empty())
         CLog::Instance().Print("core", LogError, "CSettings::LoadXml: %s, what it held so far is used", damage.c_str());
+    return damage;
 }
 
 } // namespace
@@ -170,8 +171,10 @@ bool CSettingsGroup::ParseXml(const char* text)
     return text && ParseXml(text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd)
+bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd, std::string* damage)
 {
+    if (damage)
+        damage->clear();
     CLog::Instance().Print("core", LogTrace, "CSettings::LoadXml loading %s", path);
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
@@ -180,8 +183,9 @@ bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd)
     int open = 0;
     if (bytes) {
         parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open, path);
-        if (parsed)
-            ReportDamage(path, bytes, size, open);
+        const std::string told = parsed ? ReportDamage(path, bytes, size, open) : std::string();
+        if (damage)
+            *damage = told;
         files.ReleaseFile(bytes);
     }
     if (!parsed)

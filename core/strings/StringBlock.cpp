@@ -121,10 +121,10 @@ bool ValidateStringBlock(const uint8_t* block, size_t size, const char (&magic)[
     return true;
 }
 
-std::vector<uint8_t> BuildStringBlock(const char* xml, uint32_t length, bool& parsed)
+std::vector<uint8_t> BuildStringBlock(const char* xml, uint32_t length, bool& parsed, int* openAtEnd)
 {
     BuildContext build;
-    parsed = ParseXml(xml, length, &build, nullptr, OnStringAttribute, nullptr, nullptr, OnStringText);
+    parsed = ParseXml(xml, length, &build, nullptr, OnStringAttribute, nullptr, nullptr, OnStringText, openAtEnd);
     std::stable_sort(build.Strings.begin(), build.Strings.end(),
                      [](const PendingString& a, const PendingString& b) { return a.Id < b.Id; });
 

@@ -34,8 +34,9 @@ constexpr char kWideStringBlockMagic[4] = {'S', '3', '2', 'L'};
 bool ValidateStringBlock(const uint8_t* block, size_t size, const char (&magic)[4], std::string& problem);
 
 // Builds an "S16L" block from the XML source: every leaf element's text, taken under the
-// last "id" attribute seen before it.
-std::vector<uint8_t> BuildStringBlock(const char* xml, uint32_t length, bool& parsed);
+// last "id" attribute seen before it. openAtEnd, when given, receives how many elements
+// the text left open (a file cut short leaves some; what it held is still built).
+std::vector<uint8_t> BuildStringBlock(const char* xml, uint32_t length, bool& parsed, int* openAtEnd = nullptr);
 
 // The text of the id in a validated block (two-byte aligned), or null.
 const char16_t* FindStringInBlock(const uint8_t* block, int32_t id);

@@ -6,6 +6,7 @@
 #include "core/fs/FormatStringW.h"
 #include "core/strings/StringBlock.h"
 #include "core/text/Utf.h"
+#include "core/xml/XmlDamage.h"
 #include "platform/fs/AtomicFile.h"
 
 #include <cstdio>
@@ -101,7 +102,11 @@ void CStringTable::LoadXmlSource()
         return;
     }
     bool parsed = false;
-    m_Owned = BuildStringBlock(reinterpret_cast<const char*>(bytes), size, parsed);
+    int open = 0;
+    m_Owned = BuildStringBlock(reinterpret_cast<const char*>(bytes), size, parsed, &open);
+    // The texts after the damage show as not found: the file and its line are named.
+    if (parsed)
+        ReportXmlDamage("StringTable", kXmlFile, reinterpret_cast<const char*>(bytes), size, open);
     files.ReleaseFile(bytes);
     if (!parsed)
         CLog::Instance().Print("StringTable", LogError, "%s is not a valid XML file", kXmlFile);

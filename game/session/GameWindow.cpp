@@ -15,6 +15,7 @@
 #include "gui/layout/WidgetTemplate.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DiskPath.h"
+#include "qe/scripts/ScriptStore.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
 #include "sound/SoundPort.h"
@@ -32,6 +33,13 @@ const char* const kNextLevelError = "Error while initializing the next level.";
 constexpr int kCoverMargin = 400;
 
 CGameWindow* g_Instance = nullptr;
+
+// Why the quest or its scripts were refused at the start; empty when they can be played.
+std::string FindQuestDataProblem()
+{
+    const std::string& quest = qe::CQuestStructure::Instance().GetProblem();
+    return quest.empty() ? qe::scripts::CScriptStore::Instance().GetProblem() : quest;
+}
 
 uint32_t DebugLevel()
 {
@@ -91,6 +99,15 @@ void CGameWindow::RetireLevel()
 
 void CGameWindow::StartGame(bool newGame)
 {
+    // The game's own data refused at the start: no level can be played, and the player's
+    // save, which is not at fault, is neither read nor moved.
+    const std::string problem = FindQuestDataProblem();
+    if (!problem.empty()) {
+        kt::core::CLog::Instance().Print("game", kt::core::LogError, "no level can start: %s", problem.c_str());
+        kt::core::TellPlayer(kNextLevelError);
+        ReturnToMainMenu();
+        return;
+    }
     if (newGame) {
         StartNewGame();
         return;

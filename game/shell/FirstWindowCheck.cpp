@@ -73,6 +73,12 @@ std::string FindFirstWindowProblem(const SFirstWindowData& data)
         return Unreadable(data.TemplatesFile);
     if (!data.GuiRead)
         return Unreadable(data.GuiFile);
+    // What a file read in part left out would be a window, a button or a screen that
+    // does nothing.
+    for (const std::string* damage : {&data.TemplatesDamage, &data.GuiDamage}) {
+        if (!damage->empty())
+            return DataFilePath(damage->c_str()) + ".";
+    }
     if (!data.TextureProblem.empty())
         return "the texture declarations cannot be loaded: " + DataFilePath(data.TextureProblem.c_str()) + ".";
     const CSettingsGroup& settings = *data.Settings;

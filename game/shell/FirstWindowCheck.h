@@ -17,12 +17,16 @@ struct SFirstWindowData {
     const char* TemplatesFile = ""; // where the templates come from
     bool GuiRead = false;
     bool TemplatesRead = false;
+    // What each file left open when it was read in part (its path, the element and its
+    // line); empty for a whole file.
+    std::string GuiDamage;
+    std::string TemplatesDamage;
     // Why the texture declarations its pictures come from could not be loaded, starting
     // with the file's path from the program's folder; empty when they were.
     std::string TextureProblem;
 };
 
-// Whether the first window can be built from the data: both GUI files read, the
+// Whether the first window can be built from the data: both GUI files read whole, the
 // texture declarations loaded, its description found and every template it names
 // held. Empty when it can; otherwise what to tell the player, naming the file and what
 // is wrong in it.

@@ -30,6 +30,8 @@
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
 #include "gui/layout/WidgetTemplate.h"
+#include "qe/dump/QuestSource.h"
+#include "qe/dump/UndeclaredImages.h"
 #include "qe/scripts/ScriptStore.h"
 #include "qe/world/QuestStructure.h"
 #include "sound/AudioManager.h"
@@ -71,17 +73,20 @@ bool CGameApplication::Init()
     firstWindow.WindowId = CMainMenuWindow::kDescriptionId;
     firstWindow.GuiFile = kGuiFile;
     firstWindow.TemplatesFile = kTemplatesFile;
-    firstWindow.TemplatesRead = GetSettings().LoadXml(kTemplatesFile);
-    firstWindow.GuiRead = GetSettings().LoadXml(kGuiFile);
+    firstWindow.TemplatesRead = GetSettings().LoadXml(kTemplatesFile, nullptr, &firstWindow.TemplatesDamage);
+    firstWindow.GuiRead = GetSettings().LoadXml(kGuiFile, nullptr, &firstWindow.GuiDamage);
     LoadProfiles();
     LoadDeclarations();
     firstWindow.TextureProblem = core::CTextureDeclarations::Instance().GetProblem();
     ChooseProfile();
     RegisterCommands();
     RegisterMinigames();
-    // The quest, then its scripts: both read in place for the whole run.
-    qe::CQuestStructure::Instance().Load();
-    qe::scripts::CScriptStore::Instance().Load();
+    // The quest, then its scripts: both read in place for the whole run, from one reading
+    // of the quest XML when a dump is not there.
+    qe::CQuestXmlSource questXml;
+    qe::CQuestStructure::Instance().Load(questXml);
+    qe::scripts::CScriptStore::Instance().Load(questXml);
+    ReportUndeclaredQuestImages();
     SetFrontEndLinks({[] { return gui::CBaseWindowPtr(new CMainMenuWindow()); },
                       [] { return gui::CBaseWindowPtr(CCCorruptProfileDlg::Create()); }});
     SetYesNoDialogMaker([](int textId, std::function<void(bool)> answer) {
@@ -166,6 +171,20 @@ void CGameApplication::LoadDeclarations()
     core::CParticleDeclarations::Instance().Load();
     misc::SetParticleFillStatistics(GetDebugLevel() >= 2);
     core::CClipDeclarations::Instance().Load();
+}
+
+// A quest image whose texture is not declared is drawn as nothing: each name told once.
+void CGameApplication::ReportUndeclaredQuestImages()
+{
+    const core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
+    const qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
+    if (!textures.IsLoaded())
+        return; // the start ends on that
+    const char* file = quest.IsBuilt() ? qe::kQuestXmlFile : qe::kQuestDumpFile;
+    for (const qe::SUndeclaredImage& image :
+         qe::FindUndeclaredImages(quest.GetImage(), quest.GetSize(),
+                                  [&textures](const char* name) { return textures.FindImage(name) != nullptr; }))
+        core::CLog::Instance().Print("quest", core::LogError, "%s", image.Describe(file).c_str());
 }
 
 void CGameApplication::Shutdown()

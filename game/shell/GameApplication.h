@@ -29,6 +29,8 @@ private:
     void ApplyScreenMode(int mode);
     // Texture and font declarations, then the texture table and the fonts.
     void LoadDeclarations();
+    // Logs every texture name that the quest's images give and no declaration holds.
+    void ReportUndeclaredQuestImages();
     // The players and the settings from the saves folder of the data folder; the saved
     // screen mode is applied, which makes the main window. A folder that cannot be
     // written is told to the player once.

@@ -1,36 +1,79 @@
 #include "qe/dump/DumpImage.h"
 
 #include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
 #include "platform/fs/AtomicFile.h"
-
-#include <cstdint>
-#include <vector>
+#include "qe/dump/QuestSource.h"
 
 namespace qe {
 
-bool TakeCheckedImage(kt::core::CBinDump& dump, const char* letters, uint8_t version,
-                      bool (*check)(const kt::core::CByteReader&, std::string&), std::string& problem)
+void CDumpImage::Load(CQuestXmlSource& xml)
 {
-    if (!dump.HasMagic(letters, version)) {
-        problem = "wrong header";
-        return false;
+    Clear();
+    const char* file = m_Kind.DumpFile;
+    if (!m_Dump.Load(file)) {
+        const std::string why = WhyFileIsUnread(file);
+        if (why.empty()) {
+            BuildFromXml(xml);
+            return;
+        }
+        // There, but nothing of it: never taken for a dump that is not there.
+        m_Problem = std::string(file) + " cannot be read: " + why;
+        kt::core::ShowMessageBox("Error", m_Problem.c_str());
+        return;
     }
-    dump.AlignForRecords();
-    return check(dump.GetReader(), problem);
+    std::string problem = "wrong header";
+    if (m_Dump.HasMagic(m_Kind.Letters, m_Kind.Version)) {
+        // Records are read in place: bytes that are not 4-aligned (inside a pack) are copied.
+        m_Dump.AlignForRecords();
+        if (m_Kind.Check(m_Dump.GetReader(), problem))
+            return;
+    }
+    m_Problem = std::string(file) + " is refused: " + problem;
+    kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s", m_Problem.c_str());
+    m_Kind.TellDamaged(m_Dump);
+    m_Dump.Release();
 }
 
-bool WriteDumpFile(const char* path, const kt::core::CBinDump& dump)
+void CDumpImage::BuildFromXml(CQuestXmlSource& xml)
 {
-    if (dump.IsEmpty())
+    Clear();
+    if (const kt::core::CSettingsGroup* document = xml.Get()) {
+        BuildFromXml(*document);
+        return;
+    }
+    if (xml.IsMissing())
+        BuildFromXml(kt::core::CSettingsGroup());
+    m_Problem = xml.GetProblem();
+}
+
+void CDumpImage::BuildFromXml(const kt::core::CSettingsGroup& document)
+{
+    Clear();
+    m_Dump.Adopt(m_Kind.Build(document));
+    m_Built = true;
+}
+
+bool CDumpImage::SaveDump() const
+{
+    if (!m_Built || m_Dump.IsEmpty())
         return false;
     std::string error;
     // Made by the authors' tool, to ship with the game: the umask decides who reads it.
-    if (!kt::platform::WriteFileAtomically(path, dump.GetBytes(), dump.GetSize(), error,
+    if (!kt::platform::WriteFileAtomically(m_Kind.DumpFile, m_Dump.GetBytes(), m_Dump.GetSize(), error,
                                            kt::platform::NewFileMode::kFromUmask)) {
-        kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s is not saved: %s", path, error.c_str());
+        kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s is not saved: %s", m_Kind.DumpFile,
+                                         error.c_str());
         return false;
     }
     return true;
+}
+
+void CDumpImage::Clear()
+{
+    m_Dump.Release();
+    m_Built = false;
+    m_Problem.clear();
 }
 
 } // namespace qe

@@ -1,18 +1,56 @@
 #pragma once
 #include "core/decl/BinDump.h"
+#include "core/settings/SettingsGroup.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qe {
 
-// Keeps a dump read from a file only when its magic is right and its check passes;
-// bytes that are not 4-aligned (inside a pack) are copied first, since records are read
-// in place. False with what is wrong in problem; the dump is left for the caller to
-// report and release.
-bool TakeCheckedImage(kt::core::CBinDump& dump, const char* letters, uint8_t version,
-                      bool (*check)(const kt::core::CByteReader&, std::string&), std::string& problem);
+class CQuestXmlSource;
 
-// Writes the dump whole through the atomic file helper; false with a log line.
-bool WriteDumpFile(const char* path, const kt::core::CBinDump& dump);
+// What tells one of the quest's two images (quest, scripts) from the other.
+struct SDumpImageKind {
+    const char* DumpFile;
+    const char* Letters; // the magic's three letters
+    uint8_t Version;
+    // The check run once on a dump before its records are read in place.
+    bool (*Check)(const kt::core::CByteReader& image, std::string& problem);
+    std::vector<uint8_t> (*Build)(const kt::core::CSettingsGroup& document);
+    // The box for a dump that is there but damaged.
+    void (*TellDamaged)(const kt::core::CBinDump& dump);
+};
+
+// One quest image for the whole run: its dump file read in place when it is there, else
+// the same image built from the quest XML. A dump or an XML that cannot be read whole
+// leaves no image and a problem that names the file; such a quest is never played in part.
+class CDumpImage {
+public:
+    explicit CDumpImage(const SDumpImageKind& kind) : m_Kind(kind) {}
+
+    // The dump when there is one; a damaged or unreadable one is logged and told in a box.
+    void Load(CQuestXmlSource& xml);
+    // The image built from the XML whatever dump exists. A quest XML that is not there
+    // at all builds the header alone (no levels), with the problem set.
+    void BuildFromXml(CQuestXmlSource& xml);
+    void BuildFromXml(const kt::core::CSettingsGroup& document);
+    // Writes a built image to the dump file through the atomic file helper; false for an
+    // image read from the dump, no image, or a failed write (logged).
+    bool SaveDump() const;
+    void Clear();
+
+    const uint8_t* GetBytes() const { return m_Dump.GetBytes(); }
+    uint32_t GetSize() const { return m_Dump.GetSize(); }
+    bool IsBuilt() const { return m_Built; }
+    // Why the quest cannot be played from this image, naming the file; empty when it can.
+    const std::string& GetProblem() const { return m_Problem; }
+
+private:
+    const SDumpImageKind& m_Kind;
+    kt::core::CBinDump m_Dump;
+    bool m_Built = false;
+    std::string m_Problem;
+};
 
 } // namespace qe

@@ -1,15 +1,25 @@
 #include "qe/scripts/ScriptStore.h"
 
-#include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
-#include "core/settings/SettingsGroup.h"
-#include "qe/dump/DumpImage.h"
+#include "qe/dump/QuestSource.h"
 #include "qe/dump/NameField.h"
 #include "qe/world/Level.h"
 #include "qe/scripts/SceneScripts.h"
 #include "qe/scripts/ScriptDump.h"
 
 namespace qe::scripts {
+
+namespace {
+
+void TellDamagedScriptDump(const kt::core::CBinDump&)
+{
+    kt::core::ShowMessageBox("Error", "quest_script.bindump has incompatible version.");
+}
+
+const qe::SDumpImageKind kScriptImage = {kScriptDumpFile,  "QSC", kScriptDumpVersion, CheckScriptImage,
+                                         BuildScriptImage, TellDamagedScriptDump};
+
+} // namespace
 
 CScriptStore& CScriptStore::Instance()
 {
@@ -18,40 +28,38 @@ CScriptStore& CScriptStore::Instance()
     return *instance;
 }
 
+CScriptStore::CScriptStore() : m_Image(kScriptImage) {}
+
 void CScriptStore::Load()
 {
-    Clear();
-    if (!m_Dump.Load(kScriptDumpFile)) {
-        BuildFromXml();
-        return;
-    }
-    std::string problem;
-    if (!TakeCheckedImage(m_Dump, "QSC", kScriptDumpVersion, CheckScriptImage, problem)) {
-        kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s is refused: %s", kScriptDumpFile,
-                                         problem.c_str());
-        m_Dump.Release();
-        kt::core::ShowMessageBox("Error", "quest_script.bindump has incompatible version.");
-    }
+    CQuestXmlSource xml;
+    Load(xml);
+}
+
+void CScriptStore::Load(CQuestXmlSource& xml)
+{
+    m_Image.Load(xml);
 }
 
 void CScriptStore::BuildFromXml()
 {
-    Clear();
-    kt::core::CSettingsGroup document;
-    document.LoadXml(kQuestXmlFile);
-    m_Dump.Adopt(BuildScriptImage(document));
-    m_Built = true;
+    CQuestXmlSource xml;
+    m_Image.BuildFromXml(xml);
+}
+
+void CScriptStore::BuildFromXml(const kt::core::CSettingsGroup& document)
+{
+    m_Image.BuildFromXml(document);
 }
 
 bool CScriptStore::SaveDump() const
 {
-    return m_Built && WriteDumpFile(kScriptDumpFile, m_Dump);
+    return m_Image.SaveDump();
 }
 
 void CScriptStore::Clear()
 {
-    m_Dump.Release();
-    m_Built = false;
+    m_Image.Clear();
 }
 
 const SScriptLevelRecord* CScriptStore::FindLevelRecord(const char* name) const

@@ -1,11 +1,12 @@
 #pragma once
-#include "core/decl/BinDump.h"
+#include "qe/dump/DumpImage.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
 #include <cstdint>
 
 namespace qe {
 class CLevel;
+class CQuestXmlSource;
 }
 
 namespace qe::scripts {
@@ -21,15 +22,19 @@ public:
     // The process's store, created on first use and kept to the end of the process.
     static CScriptStore& Instance();
 
-    CScriptStore() = default;
+    CScriptStore();
     CScriptStore(const CScriptStore&) = delete;
     CScriptStore& operator=(const CScriptStore&) = delete;
 
-    // The dump when there is one (a wrong header or a damaged file: a message and no
-    // image), else the image built from the XML.
+    // The dump when there is one (a wrong header, a damaged or unreadable file: a message
+    // and no image), else the image built from the XML (none from an XML that cannot be
+    // read whole). xml is the quest XML shared with the quest, read only when needed.
     void Load();
-    // The image built from the XML whatever dump exists (what the dump tool writes).
+    void Load(CQuestXmlSource& xml);
+    // The image built from the XML whatever dump exists.
     void BuildFromXml();
+    // The image built from a quest XML already read (what the dump tool writes).
+    void BuildFromXml(const kt::core::CSettingsGroup& document);
     // Writes a built image to "properties/quest_script.bindump"; false for an image read
     // from the dump, no image, or a failed write (logged).
     bool SaveDump() const;
@@ -42,13 +47,14 @@ public:
     // for the level. gameWindow goes, opaque, to the blocks and commands.
     CLevelScripts* CreateLevelScripts(CLevel& level, void* gameWindow) const;
 
-    const uint8_t* GetImage() const { return m_Dump.GetBytes(); }
-    uint32_t GetSize() const { return m_Dump.GetSize(); }
-    bool IsBuilt() const { return m_Built; }
+    const uint8_t* GetImage() const { return m_Image.GetBytes(); }
+    uint32_t GetSize() const { return m_Image.GetSize(); }
+    bool IsBuilt() const { return m_Image.IsBuilt(); }
+    // Why no level can be played with these scripts, naming the file; empty when they can.
+    const std::string& GetProblem() const { return m_Image.GetProblem(); }
 
 private:
-    kt::core::CBinDump m_Dump;
-    bool m_Built = false;
+    CDumpImage m_Image;
 };
 
 } // namespace qe::scripts

@@ -1,10 +1,8 @@
 #include "qe/world/QuestStructure.h"
 
-#include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
-#include "core/settings/SettingsGroup.h"
 #include "core/time/TimeSystem.h"
-#include "qe/dump/DumpImage.h"
+#include "qe/dump/QuestSource.h"
 #include "qe/world/Level.h"
 #include "qe/dump/NameField.h"
 #include "qe/dump/QuestDump.h"
@@ -18,7 +16,23 @@ CQuestStructure& CQuestStructure::Instance()
     return *instance;
 }
 
-CQuestStructure::CQuestStructure()
+namespace {
+
+void TellDamagedQuestDump(const kt::core::CBinDump& dump)
+{
+    const uint8_t version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
+    kt::core::ShowMessageBoxFormat("Error",
+                                   "quest.bindump is corrupted or has incompatible version.Supported version "
+                                   "%i, version in bindump %i.\n",
+                                   int(kQuestDumpVersion), int(version));
+}
+
+const SDumpImageKind kQuestImage = {kQuestDumpFile, "QST", kQuestDumpVersion, CheckQuestImage, BuildQuestImage,
+                                    TellDamagedQuestDump};
+
+} // namespace
+
+CQuestStructure::CQuestStructure() : m_Image(kQuestImage)
 {
     kt::core::CTimeSystem::Instance().CreateGroup("qe_actions");
 }
@@ -30,42 +44,34 @@ CQuestStructure::~CQuestStructure()
 
 void CQuestStructure::Load()
 {
-    Clear();
-    if (!m_Dump.Load(kQuestDumpFile)) {
-        BuildFromXml();
-        return;
-    }
-    std::string problem;
-    if (!TakeCheckedImage(m_Dump, "QST", kQuestDumpVersion, CheckQuestImage, problem)) {
-        const uint8_t version = m_Dump.GetSize() >= 4 ? m_Dump.GetBytes()[3] : 0;
-        kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s is refused: %s", kQuestDumpFile,
-                                         problem.c_str());
-        m_Dump.Release();
-        kt::core::ShowMessageBoxFormat("Error",
-                                       "quest.bindump is corrupted or has incompatible version.Supported version "
-                                       "%i, version in bindump %i.\n",
-                                       int(kQuestDumpVersion), int(version));
-    }
+    CQuestXmlSource xml;
+    Load(xml);
+}
+
+void CQuestStructure::Load(CQuestXmlSource& xml)
+{
+    m_Image.Load(xml);
 }
 
 void CQuestStructure::BuildFromXml()
 {
-    Clear();
-    kt::core::CSettingsGroup document;
-    document.LoadXml(kQuestXmlFile);
-    m_Dump.Adopt(BuildQuestImage(document));
-    m_Built = true;
+    CQuestXmlSource xml;
+    m_Image.BuildFromXml(xml);
+}
+
+void CQuestStructure::BuildFromXml(const kt::core::CSettingsGroup& document)
+{
+    m_Image.BuildFromXml(document);
 }
 
 bool CQuestStructure::SaveDump() const
 {
-    return m_Built && WriteDumpFile(kQuestDumpFile, m_Dump);
+    return m_Image.SaveDump();
 }
 
 void CQuestStructure::Clear()
 {
-    m_Dump.Release();
-    m_Built = false;
+    m_Image.Clear();
 }
 
 CLevel* CQuestStructure::CreateLevel(const char* name, void* gameWindow, CSavableState* owner) const

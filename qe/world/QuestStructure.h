@@ -1,5 +1,5 @@
 #pragma once
-#include "core/decl/BinDump.h"
+#include "qe/dump/DumpImage.h"
 #include "qe/dump/QuestDumpFormat.h"
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 namespace qe {
 
 class CLevel;
+class CQuestXmlSource;
 class CSavableState;
 
 // The whole quest as one read-only image in the quest dump's layout: the file
@@ -23,11 +24,15 @@ public:
     CQuestStructure(const CQuestStructure&) = delete;
     CQuestStructure& operator=(const CQuestStructure&) = delete;
 
-    // The dump when there is one (a wrong header or a damaged file: a message and no
-    // image), else the image built from the XML.
+    // The dump when there is one (a wrong header, a damaged or unreadable file: a message
+    // and no image), else the image built from the XML (none from an XML that cannot be
+    // read whole). xml is the quest XML shared with the scripts, read only when needed.
     void Load();
-    // The image built from the XML whatever dump exists (what the dump tool writes).
+    void Load(CQuestXmlSource& xml);
+    // The image built from the XML whatever dump exists.
     void BuildFromXml();
+    // The image built from a quest XML already read (what the dump tool writes).
+    void BuildFromXml(const kt::core::CSettingsGroup& document);
     // Writes a built image to "properties/quest.bindump"; false for an image read from
     // the dump, no image, or a failed write (logged).
     bool SaveDump() const;
@@ -44,13 +49,14 @@ public:
     // The first level record of that name; null when none.
     const SQuestLevelRecord* FindLevelRecord(const char* name) const;
 
-    const uint8_t* GetImage() const { return m_Dump.GetBytes(); }
-    uint32_t GetSize() const { return m_Dump.GetSize(); }
-    bool IsBuilt() const { return m_Built; }
+    const uint8_t* GetImage() const { return m_Image.GetBytes(); }
+    uint32_t GetSize() const { return m_Image.GetSize(); }
+    bool IsBuilt() const { return m_Image.IsBuilt(); }
+    // Why the quest cannot be played, naming the file; empty when it can.
+    const std::string& GetProblem() const { return m_Image.GetProblem(); }
 
 private:
-    kt::core::CBinDump m_Dump;
-    bool m_Built = false;
+    CDumpImage m_Image;
 };
 
 } // namespace qe

@@ -58,7 +58,10 @@ public:
 
     std::vector<SQuestFinding> Run()
     {
-        for (const CSettingsGroup* level : m_Xml.GetLevels())
+        const std::vector<const CSettingsGroup*> levels = m_Xml.GetLevels();
+        if (levels.empty())
+            m_Found.push_back({true, "the quest has no level, so it cannot be finished"});
+        for (const CSettingsGroup* level : levels)
             Level(*level);
         return std::move(m_Found);
     }

@@ -12,12 +12,12 @@ struct SQuestFinding {
     std::string Text;
 };
 
-// Authoring traps of a quest XML that the dumps accept but the game would get wrong:
-// names longer than a name field holds (87 bytes), different guid texts that pack to
-// the same guid, block guids used twice in a level, inputs naming no block of their
-// level, object elements of no known kind, scenes without content, levels without a
-// start scene, and mini-game blocks that cannot open or cannot be solved. One line per
-// finding, in document order.
+// Authoring traps of a quest XML that the dumps accept but the game would get wrong: a
+// quest without levels (an error), names longer than a name field holds (87 bytes),
+// different guid texts that pack to the same guid, block guids used twice in a level,
+// inputs naming no block of their level, object elements of no known kind, scenes
+// without content, levels without a start scene, and mini-game blocks that cannot open
+// or cannot be solved. One line per finding, in document order.
 std::vector<SQuestFinding> LintQuestXml(const core::CSettingsGroup& document);
 
 } // namespace kt::tools

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the quest dumps of small game folders with ktquest: the authoring traps it
-# reports, --strict refusing them, and the listing of what it wrote; then the demo's quest,
+# reports, --strict refusing them, the listing of what it wrote, a file of another kind
+# and image names the folder does not declare; then the demo's quest,
 # which passes, and a copy of it whose garden well opens a keys puzzle with nothing of it
 # in the garden, which fails whatever the options.
 # Usage: build-test.sh <path of ktquest> <demo folder>
@@ -118,6 +119,44 @@ if "$tool" list "$work/cut.bindump" >/dev/null 2>"$work/err"; then
   exit 1
 fi
 grep -q 'cut.bindump is damaged' "$work/err"
+# A quest.xml of another kind (a sounds.xml), or a quest without a level: refused with
+# status 1, the file and the root found named, nothing written.
+mkdir -p "$work/kind/properties"
+printf '<?xml version="1.0"?>\n<sounds><sound id="creak" file="sounds/creak.ogg"/></sounds>\n' \
+  >"$work/kind/properties/quest.xml"
+status=0
+"$tool" build --strict "$work/kind" >/dev/null 2>"$work/err" || status=$?
+[ "$status" = 1 ] || { echo "a quest.xml holding sounds: status $status" >&2; exit 1; }
+grep -qxF 'ktquest: properties/quest.xml holds <sounds>, not a quest: its root element has no <Structure>' "$work/err" ||
+  { cat "$work/err" >&2; echo "the wrong root is not named" >&2; exit 1; }
+test ! -e "$work/kind/properties/quest.bindump"
+printf '<?xml version="1.0"?>\n<quest><Structure/></quest>\n' >"$work/kind/properties/quest.xml"
+status=0
+"$tool" build "$work/kind" >/dev/null 2>"$work/err" || status=$?
+[ "$status" = 1 ] || { echo "a quest without a level: status $status" >&2; exit 1; }
+grep -qF 'ktquest: error: the quest has no level, so it cannot be finished' "$work/err"
+test ! -e "$work/kind/properties/quest.bindump"
+
+# An image naming a texture the folder's declarations lack: a warning naming the file and
+# the name, once; --strict fails on it.
+mkdir -p "$work/names/properties"
+sed 's/image_id="pic"/image_id="nopic"/' "$work/clean/properties/quest.xml" >"$work/names/properties/quest.xml"
+cat >"$work/names/properties/resources.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<resources><surfaces><surface path="ui/a.png"/></surfaces><group id="ui"><image id="pic" path="ui/a.png"/></group></resources>
+XML
+expected='ktquest: warning: properties/quest.xml: level "one", scene "hall", image "bg" names the texture "nopic", which no texture declaration holds'
+if "$tool" build --strict "$work/names" >/dev/null 2>"$work/err"; then
+  echo "--strict accepted an image naming no texture" >&2
+  exit 1
+fi
+[ "$(grep -cxF "$expected" "$work/err")" = 1 ] || { cat "$work/err" >&2; echo "not warned once: $expected" >&2; exit 1; }
+"$tool" build "$work/names" >/dev/null 2>"$work/err"
+grep -qxF "$expected" "$work/err"
+# Declared, it passes strictly.
+cp "$work/clean/properties/quest.xml" "$work/names/properties/quest.xml"
+"$tool" build --strict "$work/names" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
+
 # The demo passes, strictly.
 mkdir -p "$work/demo/properties"
 cp "$demo/properties/quest.xml" "$work/demo/properties/"

@@ -1,15 +1,19 @@
 // ktquest: the quest dumps of a game folder, for content authors.
 //   ktquest build [--strict] <folder>  properties/quest.xml -> properties/quest.bindump and
 //                                      properties/quest_script.bindump, built by the game's
-//                                      own builders; authoring traps are reported, errors
-//                                      (a quest that cannot be finished) fail the build, and
-//                                      with --strict so do warnings (nothing is written)
+//                                      own builders; authoring traps are reported (image
+//                                      names the folder's texture declarations lack among
+//                                      them), errors (a quest that cannot be finished) fail
+//                                      the build, and with --strict so do warnings (nothing
+//                                      is written)
 //   ktquest list <dump>                every record of a quest or script dump
+#include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "core/settings/SettingsGroup.h"
-#include "core/xml/XmlDamage.h"
 #include "qe/dump/QuestDump.h"
 #include "qe/dump/QuestDumpFormat.h"
+#include "qe/dump/QuestSource.h"
+#include "qe/dump/UndeclaredImages.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptDump.h"
 #include "qe/scripts/ScriptStore.h"
@@ -36,22 +40,25 @@ int Usage()
     return 2;
 }
 
-// The quest source as the game reads it (packs, language folder, disk); damage says
-// where a file that ends inside an open element went wrong.
-bool ReadQuestXml(core::CSettingsGroup& document, std::string& damage)
+// The image names of the quest that no texture declaration of the folder holds, as
+// warnings; none when the folder declares no textures at all (a quest made alone).
+std::vector<std::string> FindUndeclaredImageNames(const qe::CQuestStructure& quest)
 {
+    core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
     core::CFileSystem& files = core::CFileSystem::Instance();
-    uint32_t size = 0;
-    const uint8_t* bytes = files.ReadFile(qe::kQuestXmlFile, size);
-    if (!bytes)
-        return false;
-    const char* text = reinterpret_cast<const char*>(bytes);
-    int open = 0;
-    const bool parsed = document.ParseXml(text, size, &open);
-    if (parsed)
-        damage = core::DescribeXmlDamage(qe::kQuestXmlFile, text, size, open);
-    files.ReleaseFile(bytes);
-    return parsed;
+    if (!files.FileExists("properties/resources.bindump") && !files.FileExists("properties/resources.xml"))
+        return {};
+    // Only the names are compared: the pictures are not read.
+    textures.SetSurfaceInfoReader([](const char*, core::SSurfaceInfo&) { return true; });
+    if (!textures.Load())
+        return {"the texture declarations cannot be read, so image names are not checked: " +
+                textures.GetProblem()};
+    std::vector<std::string> found;
+    for (const qe::SUndeclaredImage& image :
+         qe::FindUndeclaredImages(quest.GetImage(), quest.GetSize(),
+                                  [&textures](const char* name) { return textures.FindImage(name) != nullptr; }))
+        found.push_back(image.Describe(qe::kQuestXmlFile));
+    return found;
 }
 
 int Build(const char* folder, bool strict)
@@ -63,29 +70,27 @@ int Build(const char* folder, bool strict)
         return 1;
     }
     tools::CLogToStderr log("ktquest");
+    // Read once: the dumps are built from the very document that is checked.
     core::CSettingsGroup document;
-    std::string damage;
-    if (!ReadQuestXml(document, damage)) {
+    std::string problem;
+    // What lies after damage would be missing from the dumps without a word.
+    if (!qe::LoadQuestXml(document, problem)) {
         log.Drain();
-        std::fprintf(stderr, "ktquest: %s cannot be read\n", qe::kQuestXmlFile);
+        std::fprintf(stderr, "ktquest: %s\n", problem.c_str());
         return 1;
     }
-    // What lies after the damage would be missing from the dumps without a word.
-    if (!damage.empty()) {
-        std::fprintf(stderr, "ktquest: %s\n", damage.c_str());
-        return 1;
-    }
-    const std::vector<tools::SQuestFinding> findings = tools::LintQuestXml(document);
+    std::vector<tools::SQuestFinding> findings = tools::LintQuestXml(document);
+    qe::CQuestStructure quest;
+    quest.BuildFromXml(document);
+    qe::scripts::CScriptStore scripts;
+    scripts.BuildFromXml(document);
+    for (std::string& text : FindUndeclaredImageNames(quest))
+        findings.push_back({false, std::move(text)});
     size_t errors = 0;
     for (const tools::SQuestFinding& finding : findings) {
         std::fprintf(stderr, "ktquest: %s: %s\n", finding.IsError ? "error" : "warning", finding.Text.c_str());
         errors += finding.IsError ? 1 : 0;
     }
-
-    qe::CQuestStructure quest;
-    quest.BuildFromXml();
-    qe::scripts::CScriptStore scripts;
-    scripts.BuildFromXml();
     const int logged = log.Drain();
     // An error is a quest the player cannot finish: never written, strict or not.
     if (errors > 0) {

@@ -84,9 +84,12 @@ TEST_F(LogFile, EveryLineReachesTheDiskAsItIsPrinted)
 TEST_F(LogFile, LinesBeforeOpenAreKeptAndWrittenWhenItOpens)
 {
     CLog::Instance().Close();
+    ::testing::internal::CaptureStderr();
     CLog::Instance().Print("app", LogError, "cannot read \"%s\"", "game.xml");
     CLog::Instance().Print("gamepack", LogWarning, u"bad pack %s", u"game.pack");
     ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(m_Path.string())));
+    // The error went to standard error when it was said, and not again.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[app][3]: cannot read \"game.xml\"\n");
     const std::string text = Contents();
     const std::regex expected(
         R"(^\[00:00:00:\d{3}\]\[log\]\[1\]: log created\r\n)"

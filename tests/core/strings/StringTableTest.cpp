@@ -200,6 +200,45 @@ TEST_F(StringTableFiles, NothingToLoadIsLoggedAndEveryIdMisses)
     EXPECT_FALSE(table.WriteCache());
 }
 
+// A strings file read in part keeps what it held, and the log (standard error too)
+// names the file and the line of the element left open.
+TEST_F(StringTableFiles, AStringsFileReadInPartIsNamedWithItsLine)
+{
+    const std::string body = "<strings>\n<t id='1'>one</t>\n<t id='2'>two</t>\n<t id='3'>three</t>\n</strings>\n";
+    std::string dropped = body;
+    dropped.erase(dropped.find("</t>\n<t id='3'>"), 4);
+    const struct {
+        const char* what;
+        std::string body;
+        std::string told;
+    } cases[] = {
+        {"cut in half", body.substr(0, body.find("two") + 3),
+         "ends inside 2 open elements (the element <t> opened at line 3 is never closed)"},
+        {"an end tag dropped", dropped, "ends inside 1 open elements (the element <t> opened at line 3 is never closed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Here("properties"));
+        WriteXml(c.body);
+        testing::CLogCapture log;
+        Start(nullptr);
+        CStringTable table;
+        table.Load();
+        EXPECT_EQ(std::u16string(table.GetString(1)), u"one");
+        EXPECT_EQ(log.Count("[StringTable][3]: properties/strings.xml " + c.told +
+                            "; the file is cut short or damaged"),
+                  1u)
+            << log.Contents();
+    }
+    std::filesystem::remove_all(Here("properties"));
+    WriteXml(body);
+    testing::CLogCapture log;
+    Start(nullptr);
+    CStringTable table;
+    table.Load();
+    EXPECT_EQ(log.Count("properties/strings.xml"), 0u);
+}
+
 TEST_F(StringTableFiles, TheLanguageVariantReplacesTheDefault)
 {
     WriteXml("<s><t id='1'>default</t></s>");

@@ -5,9 +5,11 @@
 #include "core/text/Utf.h"
 #include "game/frontend/ChooseDifficultyWindow.h"
 #include "game/frontend/MainMenuWindow.h"
+#include "game/play/FrontEndLinks.h"
 #include "game/session/GameWindow.h"
 #include "gui/widgets/LabelWidget.h"
 #include "platform/fs/FileMapping.h"
+#include "qe/dump/QuestSource.h"
 #include "qe/scripts/ScriptStore.h"
 #include "qe/world/QuestStructure.h"
 #include "tests/game/ShownBoxes.h"
@@ -226,6 +228,87 @@ TEST_F(PlayKeepsTheSaveTest, EveryLostOrDamagedProfileBesideALevelTwoSave)
         SetRoot(kt::gui::CBaseWindowPtr(new kt::gui::CBaseWindow()));
         Step();
     }
+}
+
+// The game's own quest data damaged beside a sound level-two save: the start says what
+// is damaged, Play says the game cannot start and the menu is back, and the save is
+// neither blamed, read aside nor changed. Once the data is mended, the save goes on.
+TEST_F(PlayKeepsTheSaveTest, DamagedQuestDataIsRefusedAndTheSaveIsKept)
+{
+    const std::string quest = qe::test::ExampleQuestXml();
+    const std::vector<uint8_t> scriptImage = qe::test::BuildScripts(quest);
+    const std::vector<uint8_t> questImage = qe::test::BuildQuest(quest);
+    const std::string scripts(scriptImage.begin(), scriptImage.end());
+    std::string overwritten = scripts;
+    for (size_t i = 12; i < 412; ++i)
+        overwritten[i] = char(0x5A ^ i);
+    const std::string cannotStart = "Error: Error while initializing the next level.";
+    struct SRow {
+        const char* Form;
+        const char* File; // under properties/
+        std::string Bytes;
+        std::string Told; // the start of the box the damaged file gives
+    };
+    const std::vector<SRow> table = {
+        {"script dump cut in half", "quest_script.bindump", scripts.substr(0, scripts.size() / 2),
+         "Error: quest_script.bindump has incompatible version."},
+        {"script dump overwritten", "quest_script.bindump", overwritten,
+         "Error: quest_script.bindump has incompatible version."},
+        {"script dump empty", "quest_script.bindump", "",
+         "Error: properties/quest_script.bindump cannot be read: it is empty"},
+        {"quest dump cut in half", "quest.bindump",
+         std::string(questImage.begin(), questImage.begin() + long(questImage.size() / 2)),
+         "Error: quest.bindump is corrupted or has incompatible version."},
+        {"quest xml cut in half", "quest.xml", quest.substr(0, quest.size() / 2),
+         "Error: properties/quest.xml ends inside "},
+    };
+    const std::string save = Saves(std::string(kUid) + ".save");
+    // Without a dialog to ask, a save the game blames is moved aside.
+    SetFrontEndLinks({[] { return kt::gui::CBaseWindowPtr(new CMainMenuWindow()); }, nullptr});
+    for (const SRow& row : table) {
+        SCOPED_TRACE(row.Form);
+        MakeLevelTwoSave();
+        const std::string saved = ReadDiskFile(save);
+        const std::string copy = ReadDiskFile(save + ".bp");
+        const std::string files = Listing();
+        WriteDiskFile(Folder->Path() + "/properties/" + row.File, row.Bytes);
+        m_Shown.Shown.clear();
+        // As the game starts: the quest, then its scripts.
+        qe::CQuestXmlSource xml;
+        qe::CQuestStructure::Instance().Load(xml);
+        qe::scripts::CScriptStore::Instance().Load(xml);
+        EXPECT_EQ(StartAndPlay(), "no game");
+        // The boxes about the quest, the start and the save (the test's GUI lacks pictures
+        // and fonts the game window asks for).
+        std::vector<std::string> told;
+        for (const std::string& box : m_Shown.Shown) {
+            for (const char* about : {"bindump", "quest.xml", "initializing", "save", "Save"}) {
+                if (box.find(about) != std::string::npos) {
+                    told.push_back(box);
+                    break;
+                }
+            }
+        }
+        ASSERT_EQ(told.size(), 2u);
+        EXPECT_EQ(told[0].substr(0, row.Told.size()), row.Told);
+        EXPECT_EQ(told[1], cannotStart);
+        EXPECT_TRUE(m_Shown.Naming(Saves()).empty());
+        EXPECT_NE(dynamic_cast<CMainMenuWindow*>(Top().get()), nullptr);
+        EXPECT_TRUE(ReadDiskFile(save) == saved);
+        EXPECT_TRUE(ReadDiskFile(save + ".bp") == copy);
+        EXPECT_EQ(Listing(), files);
+        SetRoot(kt::gui::CBaseWindowPtr(new kt::gui::CBaseWindow()));
+        Step();
+        // Mended: the same save goes on.
+        fs::remove(Folder->Path() + "/properties/" + row.File);
+        WriteDiskFile(Folder->Path() + "/properties/quest.xml", quest);
+        qe::CQuestStructure::Instance().BuildFromXml();
+        qe::scripts::CScriptStore::Instance().BuildFromXml();
+        EXPECT_EQ(StartAndPlay(), "Ann (" + std::string(kUid) + ", difficulty 1) plays level_02");
+        SetRoot(kt::gui::CBaseWindowPtr(new kt::gui::CBaseWindow()));
+        Step();
+    }
+    SetFrontEndLinks({});
 }
 
 } // namespace

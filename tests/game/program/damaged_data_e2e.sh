@@ -5,8 +5,11 @@
 # them), and for a game.xml cut short, the program names the file and what is wrong in
 # its box, logs it and ends with status 1. A data folder it cannot write, a damaged
 # fonts.xml or font picture, and the other declaration files with an element left open
-# are told once, and the game goes on. A quest dump
-# cut short leaves the menu working: Play says the game cannot start, and the menu is back.
+# are told once, and the game goes on; so are a strings.xml cut short (with its line) and
+# a quest image naming a texture nobody declares. The quest's data cut short, overwritten
+# or of another kind (either dump, or quest.xml with no dumps) is named at the start and
+# leaves the menu working: Play says the game cannot start, the menu is back, and a
+# sound save beside it is neither blamed nor touched.
 # Usage: damaged_data_e2e.sh <path of adventure> <path of kttexdecl> <path of ktreplay>
 set -euo pipefail
 program=$(realpath "$1")
@@ -33,6 +36,12 @@ copy_game() {
     "$here/video" "$root/$1/"
 }
 replace() { rm -f "$1" && cat >"$1"; }
+# The first half of the file, as a new file in place of its link.
+half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$1.half" && rm -f "$1" && mv "$1.half" "$1"; }
+# What run NAME said in FILE names the line of an element left open.
+line_named() {
+  grep -qF "is never closed); the file is cut short or damaged" "$2" || fail "$1: no line named; it said: $(cat "$2")"
+}
 # Bytes that are no XML and no picture, the same at every run.
 noise() { head -c $((200000 + $1)) "$program" | tail -c "$1"; }
 
@@ -58,6 +67,12 @@ first_window() {
 copy_game gui_noise
 noise 3000 | replace "$root/gui_noise/properties/gui.xml"
 first_window gui_noise "\"$root/gui_noise/properties/gui.xml\" is not readable XML."
+
+# Cut in half: the file and the line where it was left open.
+copy_game gui_cut
+half "$root/gui_cut/properties/gui.xml"
+first_window gui_cut "$root/gui_cut/properties/gui.xml ends inside "
+line_named gui_cut "$root/gui_cut.err"
 
 copy_game gui_kind
 # The main menu's description under an element kind no window has.
@@ -172,6 +187,25 @@ closed); the file is cut short or damaged"
   grep -aqF "$text" "$log" || fail "$name: the log does not say: $text"
 done
 
+# strings.xml cut in half: the texts after the cut are missing, and the file and line are
+# named once.
+export XDG_DATA_HOME="$root/strings.data"
+copy_game strings_cut
+half "$root/strings_cut/properties/strings.xml"
+runs_on strings_cut "properties/strings.xml ends inside "
+line_named strings_cut "$root/strings_cut.err"
+grep -aqF "properties/strings.xml ends inside " "$log" || fail "strings_cut: the log does not name strings.xml"
+
+# The hall's picture naming a texture nobody declares: named once, with the file.
+export XDG_DATA_HOME="$root/image.data"
+copy_game image_name
+rm -f "$root/image_name/properties/quest.bindump" "$root/image_name/properties/quest_script.bindump"
+sed 's/image_id="demo_hall_bg"/image_id="nosuch"/' "$here/properties/quest.xml" |
+  replace "$root/image_name/properties/quest.xml"
+text='properties/quest.xml: level "level_01", scene "hall", image "hall_bg" names the texture "nosuch", which no '
+runs_on image_name "${text}texture declaration holds"
+grep -aqF "$text" "$log" || fail "image_name: the log does not name the image"
+
 # A font picture of random bytes: named once, nothing of it echoed, nothing repeated per frame.
 export XDG_DATA_HOME="$root/picture.data"
 copy_game font_picture
@@ -181,20 +215,73 @@ grep -aq "Font 'tahoma24dialogs' has a texture of 0x0 texels; its glyphs will no
   fail "font_picture: the font never said its text is gone"
 ! grep -q "Can't create surface" "$root/font_picture.err" || fail "font_picture: the failure repeats every frame"
 ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$root/font_picture.err" || fail "font_picture: raw bytes on the terminal"
-# The quest dump cut in half: a new player's Play is told the game cannot start and is
-# back at the menu, whose Play is then taken again (told a second time).
-export XDG_DATA_HOME="$root/quest.data"
-copy_game quest_cut
-quest=quest_cut/properties/quest.bindump
-head -c $(($(stat -c %s "$root/$quest") / 2)) "$root/$quest" >"$root/quest.half"
-rm -f "$root/$quest" && mv "$root/quest.half" "$root/$quest"
+# The quest's data damaged: named at the start; a new player's Play is told the game
+# cannot start and is back at the menu, whose Play is then taken again (told a second
+# time). No level ever begins.
 printf '6000 move 512 314\n6100 down 512 314 left\n6200 up 512 314 left\n7000 move 512 300\n' >"$root/play_again.txt"
-into_play choose 0 "$root/play_again.txt" | replay_file quest_cut
-status=0
-timeout 300 "$root/quest_cut/adventure" --replay "$tmp/quest_cut.replay" >"$root/quest_cut.out" 2>&1 || status=$?
-[ "$status" = 0 ] || fail "quest_cut: exit status $status; it said: $(cat "$root/quest_cut.out")"
-grep -qF "is refused" "$root/quest_cut.out" || fail "quest_cut: the damaged dump was never named"
-told=$(grep -cF "Error: Error while initializing the next level." "$root/quest_cut.out" || true)
-[ "$told" = 2 ] || fail "quest_cut: told $told times that the game cannot start, not twice (once per Play)
-it said: $(cat "$root/quest_cut.out")"
+into_play choose 0 "$root/play_again.txt" | replay_file play_new
+into_play known 0 "$root/play_again.txt" | replay_file play_on
+# Usage: refused_play NAME REPLAY TEXT: the copy NAME, driven by the replay, names the
+# damage with TEXT and never begins a level.
+refused_play() {
+  local name=$1 replay=$2 text=$3 status=0
+  timeout 300 "$root/$name/adventure" --replay "$tmp/$replay.replay" >"$root/$name.out" 2>&1 || status=$?
+  [ "$status" = 0 ] || fail "$name: exit status $status; it said: $(cat "$root/$name.out")"
+  grep -qF -- "$text" "$root/$name.out" || fail "$name: the damage was never named: $text
+it said: $(cat "$root/$name.out")"
+  told=$(grep -cF "Error: Error while initializing the next level." "$root/$name.out" || true)
+  [ "$told" = 2 ] || fail "$name: told $told times that the game cannot start, not twice (once per Play)
+it said: $(cat "$root/$name.out")"
+  ! grep -aq "begins in" "$log" || fail "$name: a level began: $(grep -a "begins in" "$log")"
+  ! grep -qF "has no scripts" "$root/$name.out" || fail "$name: a level was played without its scripts"
+}
+new_player() {
+  export XDG_DATA_HOME="$root/$1.data"
+  log="$XDG_DATA_HOME/Demo Studio/Adventure Demo/log.ktlog"
+}
+for name in quest_cut script_cut script_overwritten quest_xml_cut quest_xml_kind; do
+  copy_game $name
+done
+half "$root/quest_cut/properties/quest.bindump"
+half "$root/script_cut/properties/quest_script.bindump"
+dump=script_overwritten/properties/quest_script.bindump
+cp "$root/$dump" "$root/$dump.new" && rm -f "$root/$dump" && mv "$root/$dump.new" "$root/$dump"
+noise 400 | dd of="$root/$dump" bs=1 seek=12 conv=notrunc status=none
+rm -f "$root"/quest_xml_*/properties/*.bindump
+half "$root/quest_xml_cut/properties/quest.xml"
+replace "$root/quest_xml_kind/properties/quest.xml" <"$here/properties/sounds.xml"
+new_player quest_cut
+refused_play quest_cut play_new "properties/quest.bindump is refused"
+for name in script_cut script_overwritten; do
+  new_player $name
+  refused_play $name play_new "Error: quest_script.bindump has incompatible version."
+  grep -qF "properties/quest_script.bindump is refused: " "$root/$name.out" || fail "$name: the dump is not named"
+done
+new_player quest_xml_cut
+refused_play quest_xml_cut play_new "Error: properties/quest.xml ends inside "
+line_named quest_xml_cut "$root/quest_xml_cut.out"
+new_player quest_xml_kind
+refused_play quest_xml_kind play_new \
+  "Error: properties/quest.xml holds <sounds>, not a quest: its root element has no <Structure>"
+
+# A player's sound save beside a damaged script dump: the save is not blamed, read
+# aside or changed, and goes on once the dump is mended.
+new_player save_kept
+copy_game save_kept
+timeout 300 "$root/save_kept/adventure" --replay "$tmp/play_new.replay" >"$root/save_kept.first" 2>&1 ||
+  fail "save_kept: the first game failed: $(cat "$root/save_kept.first")"
+saves="$XDG_DATA_HOME/Demo Studio/Adventure Demo/saves"
+ls "$saves"/*.save >/dev/null 2>&1 || fail "save_kept: the first game left no save"
+cp -a "$saves" "$root/saves.before"
+dump="$root/save_kept/properties/quest_script.bindump"
+cp "$dump" "$root/script.whole"
+half "$dump"
+rm -f "$log"
+refused_play save_kept play_on "Error: quest_script.bindump has incompatible version."
+diff -r "$root/saves.before" "$saves" >/dev/null || fail "save_kept: the saves changed: $(ls -l "$saves")"
+! grep -qiF "saved game" "$root/save_kept.out" || fail "save_kept: the save was blamed: $(cat "$root/save_kept.out")"
+rm -f "$dump" && cp "$root/script.whole" "$dump"
+timeout 300 "$root/save_kept/adventure" --replay "$tmp/play_on.replay" >"$root/save_kept.out" 2>&1 ||
+  fail "save_kept: the mended game failed: $(cat "$root/save_kept.out")"
+grep -aq "loaded the save " "$log" || fail "save_kept: the save did not go on once the dump was mended"
 echo "damaged data: every case told"

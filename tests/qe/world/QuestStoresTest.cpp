@@ -1,13 +1,18 @@
 #include "tests/qe/QuestTestSupport.h"
 
+#include "platform/fs/FileMapping.h"
 #include "qe/dump/NameField.h"
+#include "qe/dump/QuestSource.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace qe {
 namespace {
@@ -152,6 +157,125 @@ TEST_F(QuestFolderTest, BadScriptDumpsLeaveNoImage)
         store.Load();
         EXPECT_EQ(store.GetImage(), nullptr);
         EXPECT_EQ(store.FindLevelRecord("level_01"), nullptr);
+    }
+}
+
+// How a data file of the current folder is damaged: written as bytes, or one of the
+// forms a file that is there cannot be read in.
+void Damage(const std::string& file, const std::string& form, const std::string& bytes)
+{
+    std::filesystem::remove_all(file);
+    if (form == "a folder") {
+        std::filesystem::create_directories(file + "/inside");
+    } else if (form == "unreadable") {
+        WriteDiskFile(file, bytes);
+        ::chmod(file.c_str(), 0);
+        // Root reads a file of mode 000 all the same: its open fails as another user's.
+        kt::platform::MakeUnreadableForTests(file);
+    } else if (form != "missing") {
+        WriteDiskFile(file, bytes);
+    }
+}
+
+std::string Cut(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// What the game does at its start: both images from one reading of the XML.
+void LoadBoth(CQuestStructure& quest, scripts::CScriptStore& store)
+{
+    CQuestXmlSource xml;
+    quest.Load(xml);
+    store.Load(xml);
+}
+
+// A quest XML read in part, of another kind or not at all, with no dump beside it: no
+// level of it, and the problem names the file (the line of what was left open).
+TEST_F(QuestFolderTest, AQuestXmlThatCannotBeReadWholeGivesNoLevel)
+{
+    const std::string quest = test::ExampleQuestXml();
+    const std::string open = test::OneSceneXml("<image id=\"a\" guid=\"A\" image_id=\"x\">");
+    const std::string sounds = "<?xml version=\"1.0\"?>\n<sounds><sound id=\"creak\" file=\"a.ogg\"/></sounds>\n";
+    const std::string file = "properties/quest.xml";
+    struct SRow {
+        const char* Form;
+        std::string Bytes;
+        std::string Problem; // a start when it ends with "..."
+    };
+    const std::vector<SRow> table = {
+        {"cut in half", Cut(quest), file + " ends inside ..."},
+        {"an element left open", open,
+         file + " ends inside 1 open elements (the element <image> opened at line 2 is never closed); the file is "
+                "cut short or damaged"},
+        {"not XML", "<<<>>>", file + " is not readable XML"},
+        {"of another kind", sounds, file + " holds <sounds>, not a quest: its root element has no <Structure>"},
+        {"empty", "", file + " cannot be read: it is empty"},
+        {"a folder", "", file + " cannot be read: it is a folder"},
+        {"unreadable", quest, file + " cannot be read: Permission denied"},
+        {"missing", "", file + " is missing"},
+    };
+    for (const SRow& row : table) {
+        SCOPED_TRACE(row.Form);
+        Damage(file, row.Form, row.Bytes);
+        CQuestStructure quest;
+        scripts::CScriptStore store;
+        LoadBoth(quest, store);
+        kt::platform::ClearUnreadableForTests();
+        EXPECT_EQ(quest.GetLevelCount(), 0u);
+        EXPECT_EQ(store.FindLevelRecord("level_01"), nullptr);
+        EXPECT_EQ(store.FindLevelRecord("L"), nullptr);
+        const std::string& problem = quest.GetProblem();
+        if (row.Problem.size() > 3 && row.Problem.compare(row.Problem.size() - 3, 3, "...") == 0) {
+            EXPECT_EQ(problem.substr(0, row.Problem.size() - 3), row.Problem.substr(0, row.Problem.size() - 3));
+            EXPECT_NE(problem.find("is never closed); the file is cut short or damaged"), std::string::npos) << problem;
+        } else {
+            EXPECT_EQ(problem, row.Problem);
+        }
+        EXPECT_EQ(store.GetProblem(), problem);
+    }
+}
+
+// A dump that is there is the game's data whatever it holds: one that is damaged or
+// cannot be read is refused, never passed over for the XML beside it.
+TEST_F(QuestFolderTest, ADumpThatIsThereButUnusableIsRefused)
+{
+    WriteXml(test::ExampleQuestXml());
+    const std::vector<uint8_t> questImage = test::BuildQuest(test::ExampleQuestXml());
+    const std::vector<uint8_t> scriptImage = test::BuildScripts(test::ExampleQuestXml());
+    const auto overwritten = [](std::string bytes) {
+        for (size_t i = 12; i < 412 && i < bytes.size(); ++i)
+            bytes[i] = char(0xA5 ^ i);
+        return bytes;
+    };
+    for (const auto& [file, image] : {std::make_pair(std::string("properties/quest.bindump"), questImage),
+                                      std::make_pair(std::string("properties/quest_script.bindump"), scriptImage)}) {
+        const std::string good(image.begin(), image.end());
+        const std::vector<std::pair<std::string, std::string>> table = {
+            {"cut in half", file + " is refused: "},
+            {"overwritten", file + " is refused: "},
+            {"empty", file + " cannot be read: it is empty"},
+            {"a folder", file + " cannot be read: it is a folder"},
+            {"unreadable", file + " cannot be read: Permission denied"},
+        };
+        for (const auto& [form, problem] : table) {
+            SCOPED_TRACE(file + " " + form);
+            Damage(file, form, form == "cut in half" ? Cut(good) : form == "overwritten" ? overwritten(good)
+                                                                 : form == "empty"        ? ""
+                                                                                          : good);
+            CQuestStructure quest;
+            scripts::CScriptStore store;
+            LoadBoth(quest, store);
+            kt::platform::ClearUnreadableForTests();
+            const bool isQuest = file == "properties/quest.bindump";
+            const std::string& told = isQuest ? quest.GetProblem() : store.GetProblem();
+            EXPECT_EQ(told.substr(0, problem.size()), problem);
+            EXPECT_EQ(isQuest ? quest.GetImage() : store.GetImage(), nullptr);
+            EXPECT_FALSE(isQuest ? quest.IsBuilt() : store.IsBuilt());
+            // The other one is whole, built from the XML.
+            EXPECT_TRUE(isQuest ? store.GetProblem().empty() : quest.GetProblem().empty());
+            std::filesystem::remove_all(m_Folder / file);
+        }
     }
 }
 

@@ -1,0 +1,76 @@
+#include "qe/dump/QuestSource.h"
+
+#include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
+#include "core/fs/FileSystem.h"
+#include "core/xml/XmlDamage.h"
+#include "platform/fs/DiskPath.h"
+#include "platform/fs/FileMapping.h"
+#include "qe/dump/QuestDumpFormat.h"
+
+namespace qe {
+
+using kt::core::CSettingsGroup;
+
+std::string WhyFileIsUnread(const char* path)
+{
+    if (!kt::core::CFileSystem::Instance().FileExists(path))
+        return {};
+    std::string found;
+    std::string problem;
+    kt::platform::FileView view;
+    if (kt::platform::FindExistingPath(path, found) &&
+        kt::platform::MapFileViewWithReason(found, view, problem) != kt::platform::MapOutcome::Unreadable) {
+        kt::platform::UnmapFileView(view);
+        problem.clear();
+    }
+    return problem.empty() ? "it cannot be read" : problem;
+}
+
+bool LoadQuestXml(CSettingsGroup& document, std::string& problem)
+{
+    const std::string file = kQuestXmlFile;
+    kt::core::CFileSystem& files = kt::core::CFileSystem::Instance();
+    uint32_t size = 0;
+    const uint8_t* bytes = files.ReadFile(kQuestXmlFile, size);
+    if (!bytes) {
+        const std::string why = WhyFileIsUnread(kQuestXmlFile);
+        problem = file + (why.empty() ? " is missing" : " cannot be read: " + why);
+        return false;
+    }
+    const char* text = reinterpret_cast<const char*>(bytes);
+    const size_t before = document.GetChildren().size();
+    int open = 0;
+    const bool parsed = document.ParseXml(text, size, &open);
+    problem = !parsed ? file + " is not readable XML" : kt::core::DescribeXmlDamage(file, text, size, open);
+    files.ReleaseFile(bytes);
+    const CSettingsGroup* root = document.GetChildren().size() > before ? document.GetChildren()[before].get() : nullptr;
+    if (problem.empty() && !root)
+        problem = file + " holds no element";
+    else if (problem.empty() && !root->FindChild("Structure"))
+        problem = file + " holds <" + root->GetName().GetText() + ">, not a quest: its root element has no <Structure>";
+    if (problem.empty())
+        return true;
+    while (document.GetChildren().size() > before)
+        document.RemoveChild(document.GetChildren().back().get());
+    return false;
+}
+
+const CSettingsGroup* CQuestXmlSource::Get()
+{
+    if (!m_Read) {
+        m_Read = true;
+        m_Whole = LoadQuestXml(m_Document, m_Problem);
+        m_Missing = !m_Whole && !kt::core::CFileSystem::Instance().FileExists(kQuestXmlFile);
+        // Said at the start, as a damaged quest dump is (the box is logged too); a quest
+        // that is not there at all is only logged.
+        if (m_Missing)
+            kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s: the quest cannot be played",
+                                             m_Problem.c_str());
+        else if (!m_Whole)
+            kt::core::ShowMessageBox("Error", m_Problem.c_str());
+    }
+    return m_Whole ? &m_Document : nullptr;
+}
+
+} // namespace qe

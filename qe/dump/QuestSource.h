@@ -1,0 +1,37 @@
+#pragma once
+#include "core/settings/SettingsGroup.h"
+
+#include <string>
+
+namespace qe {
+
+// Reads "properties/quest.xml" through the file system, whole or not at all: false with
+// what is wrong in problem, starting with the file's name (missing, there but not
+// readable, not XML, cut short with the line of the element left open, or a document of
+// another kind, whose root element is named). What a refused file held is not kept.
+bool LoadQuestXml(kt::core::CSettingsGroup& document, std::string& problem);
+
+// The quest XML read once for everything built from it: the first Get reads it; a file
+// that cannot be read whole is logged and shown to the player then, and only then.
+class CQuestXmlSource {
+public:
+    // The document; null when it cannot be read whole.
+    const kt::core::CSettingsGroup* Get();
+    // Why Get gave null; empty before it is read or when it was read whole.
+    const std::string& GetProblem() const { return m_Problem; }
+    // Whether the file is absent (as far as Get found).
+    bool IsMissing() const { return m_Missing; }
+
+private:
+    kt::core::CSettingsGroup m_Document;
+    std::string m_Problem;
+    bool m_Read = false;
+    bool m_Whole = false;
+    bool m_Missing = false;
+};
+
+// Why a data file the file system did not give is not read: "it is empty", "it is a
+// folder", a system error; empty when nothing of that name is there.
+std::string WhyFileIsUnread(const char* path);
+
+} // namespace qe
