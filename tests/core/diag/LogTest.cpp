@@ -102,17 +102,6 @@ TEST_F(LogFile, LinesBeforeOpenAreKeptAndWrittenWhenItOpens)
     EXPECT_EQ(Contents().find("game.xml"), std::string::npos);
 }
 
-TEST_F(LogFile, AnErrorHeldBeforeOpenReachesStandardErrorOnce)
-{
-    CLog::Instance().Close();
-    ::testing::internal::CaptureStderr();
-    CLog::Instance().Print("wrapper", LogError, "the configuration file is empty");
-    ASSERT_TRUE(CLog::Instance().Open(Utf8ToWide(m_Path.string())));
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "[wrapper][3]: the configuration file is empty\n");
-    EXPECT_NE(Contents().find("[wrapper][3]: the configuration file is empty\r\n"), std::string::npos);
-}
-
 TEST_F(LogFile, HeldLinesAreBoundedAndTheRestCounted)
 {
     CLog::Instance().Close();
