@@ -8,19 +8,26 @@
 namespace kt::gui {
 namespace {
 
-void Collect(const core::CSettingsGroup& group, const std::string& file,
+// "<name id="x">", after the elements it lies in.
+std::string Describe(const std::string& outer, const core::CSettingsGroup& element)
+{
+    const std::string id = element.GetValue("id").GetText();
+    return (outer.empty() ? "" : outer + " ") + "<" + element.GetName().GetText() +
+           (id.empty() ? "" : " id=\"" + id + "\"") + ">";
+}
+
+void Collect(const core::CSettingsGroup& group, const std::string& outer, const std::string& file,
              const std::function<bool(const char*)>& isDeclared, std::set<std::pair<std::string, std::string>>& told,
              std::vector<std::string>& said)
 {
     for (const core::CSettingsGroupPtr& child : group.GetChildren()) {
         const char* font = child->GetValue("font").GetText();
-        const std::string element = std::string("<") + child->GetName().GetText() + " id=\"" +
-                                    child->GetValue("id").GetText() + "\">";
+        const std::string element = Describe(outer, *child);
         if (font && *font && !isDeclared(font) && told.emplace(element, font).second) {
             said.push_back(file + ": " + element + " names the font \"" + font + "\", which no font declaration holds");
             core::CLog::Instance().Print("gui", core::LogError, "%s", said.back().c_str());
         }
-        Collect(*child, file, isDeclared, told, said);
+        Collect(*child, element, file, isDeclared, told, said);
     }
 }
 
@@ -32,7 +39,7 @@ std::vector<std::string> ReportUndeclaredTemplateFonts(const core::CSettingsGrou
 {
     std::set<std::pair<std::string, std::string>> told;
     std::vector<std::string> said;
-    Collect(templates, templatesFile, isDeclared, told, said);
+    Collect(templates, "", templatesFile, isDeclared, told, said);
     return said;
 }
 
