@@ -60,7 +60,10 @@ public:
     const std::string& GetProblem() const { return m_Problem; }
     // Its parts: the file as it was read, and "is damaged: <what>".
     const std::string& GetProblemFile() const { return m_ProblemFile; }
-    std::string GetProblemWhat() const { return m_Problem.substr(m_ProblemFile.empty() ? 0 : m_ProblemFile.size() + 1); }
+    std::string GetProblemWhat() const
+    {
+        return m_Problem.substr(m_ProblemFile.empty() ? 0 : m_ProblemFile.size() + 1);
+    }
 
     // Saves the block as a dump file, readable as the umask allows; false with a log
     // line on failure.

@@ -134,7 +134,8 @@ CClipDeclarations& CClipDeclarations::Instance()
 }
 
 CClipDeclarations::CClipDeclarations()
-    : CDeclarationDump({"CLP", kVersion, kDumpFile, kXmlFile, kChannel, "Clips loaded", CheckClipDump, {"Clip", "clips"}})
+    : CDeclarationDump(
+          {"CLP", kVersion, kDumpFile, kXmlFile, kChannel, "Clips loaded", CheckClipDump, {"Clip", "clips"}})
 {
 }
 
@@ -144,17 +145,18 @@ std::vector<uint8_t> CClipDeclarations::BuildFromXml()
     const auto parse = [&loader](const char* text, uint32_t length, int* open) {
         return loader.Parse(text, length, open);
     };
-    const auto readFile = [this, &loader, &parse](const std::string& path, bool reportMissing, bool* missing) {
+    const auto readFile = [this, &loader, &parse](const std::string& path, bool reportMissing) {
         loader.SetSource(path);
-        const bool read = ReadSource(path, parse, reportMissing, missing);
-        if (read)
+        const ESourceRead read = ReadSource(path, parse, reportMissing);
+        if (read == ESourceRead::Read)
             CLog::Instance().Print(kChannel, LogTrace, "Loaded clip: '%s'", path.c_str());
-        else if (!missing || !*missing)
+        else if (read != ESourceRead::Missing)
             CLog::Instance().Print(kChannel, LogError, "Can't load clip: '%s'", path.c_str());
         return read;
     };
-    bool singleMissing = false;
-    if (!readFile(kXmlFile, false, &singleMissing)) {
+    // The clip files are read when the single file cannot be.
+    const ESourceRead single = readFile(kXmlFile, false);
+    if (single == ESourceRead::Missing || single == ESourceRead::Unreadable) {
         std::vector<std::u16string> found;
         FindFiles(found, u"clips/*.xml");
         std::vector<std::string> files;
@@ -166,10 +168,10 @@ std::vector<uint8_t> CClipDeclarations::BuildFromXml()
         }
         CLog::Instance().Print(kChannel, LogTrace, "Found %i clips", int(files.size()));
         // Nothing at all to build from is told as well: every clip would be missing.
-        if (files.empty() && singleMissing)
+        if (files.empty() && single == ESourceRead::Missing)
             m_Problems.Report(kXmlFile, "is missing, and no clips/*.xml file is there");
         for (const std::string& file : files)
-            readFile(file, true, nullptr);
+            readFile(file, true);
     }
     m_Sources = loader.GetSources();
     return loader.MakeDump();

@@ -9,6 +9,12 @@
 #include <tuple>
 
 namespace kt::core {
+namespace {
+
+const char* const kRefusedDumpText =
+    "'%s' has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i";
+
+} // namespace
 
 bool CDeclarationDump::Load()
 {
@@ -26,9 +32,7 @@ bool CDeclarationDump::Load()
         // A dump that is there stands for the XML: one that cannot be read is refused as
         // a damaged one is, never passed over for the XML beside it.
         m_Problems.Report(unread.Path, unread.What);
-        ShowMessageBoxFormat("Error",
-                             "'%s' has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i",
-                             m_Kind.DumpFile, int(m_Kind.Version), 0);
+        ShowMessageBoxFormat("Error", kRefusedDumpText, m_Kind.DumpFile, int(m_Kind.Version), 0);
     } else {
         TakeBuiltDump();
     }
@@ -51,18 +55,15 @@ bool CDeclarationDump::TakeBuiltDump()
     return TakeDump(std::move(built), m_Kind.XmlFile);
 }
 
-bool CDeclarationDump::ReadSource(const std::string& file, const Parse& parse, bool reportMissing, bool* missing)
+CDeclarationDump::ESourceRead CDeclarationDump::ReadSource(const std::string& file, const Parse& parse,
+                                                           bool reportMissing)
 {
     CDeclarationSource source(file.c_str(), CDeclarationSource::EFrom::Disk);
-    const bool opened = source.Open(m_Problems, reportMissing);
-    if (missing)
-        *missing = source.IsMissing();
-    if (!opened)
-        return false;
+    if (!source.Open(m_Problems, reportMissing))
+        return source.IsMissing() ? ESourceRead::Missing : ESourceRead::Unreadable;
     int open = 0;
     const bool parsed = parse(source.GetText(), source.GetSize(), &open);
-    source.CheckParse(parsed, open, m_Kind.Roots, m_Problems);
-    return true;
+    return source.CheckParse(parsed, open, m_Kind.Roots, m_Problems) ? ESourceRead::Read : ESourceRead::Refused;
 }
 
 void CDeclarationDump::ReportUndeclaredImages(const ImageCheck& isDeclared)
@@ -87,9 +88,7 @@ bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)
             return true;
         }
     }
-    ShowMessageBoxFormat("Error",
-                         "'%s' has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i",
-                         m_Kind.DumpFile, int(m_Kind.Version), version);
+    ShowMessageBoxFormat("Error", kRefusedDumpText, m_Kind.DumpFile, int(m_Kind.Version), version);
     return false;
 }
 

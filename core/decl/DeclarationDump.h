@@ -68,10 +68,12 @@ protected:
     virtual std::vector<SImageUse> ListImageUses() const = 0;
 
     // Reads one source file from disk with parse(text, length, openAtEnd) (false: not
-    // readable XML), telling what is wrong with it. False when the file is missing (told
-    // only when reportMissing) or cannot be read, so that nothing was parsed.
+    // readable XML), telling what is wrong with it: missing (told only when
+    // reportMissing), unreadable, refused (not readable XML, or a document of another
+    // kind), or read (what it held is used; damage is told).
+    enum class ESourceRead { Missing, Unreadable, Refused, Read };
     using Parse = std::function<bool(const char* text, uint32_t length, int* openAtEnd)>;
-    bool ReadSource(const std::string& file, const Parse& parse, bool reportMissing, bool* missing = nullptr);
+    ESourceRead ReadSource(const std::string& file, const Parse& parse, bool reportMissing);
     // Where the held dump came from: the dump file, or the XML it was built from.
     bool IsFromDumpFile() const { return m_FromDumpFile; }
     const SKind& Kind() const { return m_Kind; }

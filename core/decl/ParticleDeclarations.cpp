@@ -186,7 +186,8 @@ CParticleDeclarations& CParticleDeclarations::Instance()
 }
 
 CParticleDeclarations::CParticleDeclarations()
-    : CDeclarationDump({"PAR", kVersion, kDumpFile, kXmlFile, kChannel, nullptr, CheckParticleDump, {"particles"}})
+    : CDeclarationDump(
+          {"PAR", kVersion, kDumpFile, kXmlFile, kChannel, nullptr, CheckParticleDump, {"particles", "particle"}})
 {
 }
 
@@ -194,26 +195,30 @@ std::vector<uint8_t> CParticleDeclarations::BuildFromXml()
 {
     std::vector<SParticleRecord> records;
     m_Sources.clear();
-    const auto readFile = [this, &records](const std::string& path, bool reportMissing, bool* missing) {
+    const auto readFile = [this, &records](const std::string& path, bool reportMissing) {
         const size_t before = records.size();
-        const bool read = ReadSource(
+        const ESourceRead read = ReadSource(
             path, [&records](const char* text, uint32_t length, int* open) {
                 return ParseParticleXml(text, length, records, open);
             },
-            reportMissing, missing);
+            reportMissing);
+        // A document of another kind declares no effect of this kind.
+        if (read == ESourceRead::Refused)
+            records.erase(records.begin() + long(before), records.end());
         for (size_t i = before; i < records.size(); ++i)
             m_Sources.emplace(records[i].Id.GetText(), path);
         return read;
     };
-    bool singleMissing = false;
-    if (!readFile(kXmlFile, false, &singleMissing)) {
+    // The effect files are read when the single file cannot be.
+    const ESourceRead single = readFile(kXmlFile, false);
+    if (single == ESourceRead::Missing || single == ESourceRead::Unreadable) {
         std::vector<std::u16string> files;
         FindFiles(files, u"properties/particles/*.xml");
         // Nothing at all to build from is told as well: every effect would be missing.
-        if (files.empty() && singleMissing)
+        if (files.empty() && single == ESourceRead::Missing)
             m_Problems.Report(kXmlFile, "is missing, and no properties/particles/*.xml file is there");
         for (const std::u16string& file : files)
-            readFile(WideToUtf8(file), true, nullptr);
+            readFile(WideToUtf8(file), true);
     }
     return MakeParticleDump(std::move(records));
 }
