@@ -142,14 +142,24 @@ SoundHandle CAudioManager::Play(const char* name, float balance, float volume, i
 SoundHandle CAudioManager::PlayInGroup(const char* name, const char* group, float balance, float volume, int priority,
                                        int repeat, float speed)
 {
+    m_LastPlayProblem.clear();
     CSoundType* type = FindTypeMutable(name);
-    if (!type || !type->CanStart())
+    if (!type) {
+        m_LastPlayProblem = std::string("no sound \"") + (name ? name : "") + "\" is declared";
         return 0;
+    }
+    if (!type->CanStart()) {
+        m_LastPlayProblem = "it may not start again yet (as many as may play at once are playing, or it started "
+                            "too short a time ago)";
+        return 0;
+    }
     const SoundHandle handle = ++m_HandleCounter;
     CSound& sound = m_Instances.try_emplace(handle, *type, *this).first->second;
     if (group)
         sound.SetGroupName(group);
     if (!sound.Play(balance, volume, priority, repeat, speed)) {
+        const COpenALPool* pool = COpenALPool::Instance();
+        m_LastPlayProblem = pool ? pool->GetAcquireProblem() : std::string("there is no sound device");
         m_Instances.erase(handle);
         return 0;
     }

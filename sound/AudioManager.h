@@ -46,6 +46,9 @@ public:
     bool ConfigureSoundType(const core::SSoundRecord& record);
 
     SoundHandle Play(const char* name, float balance, float volume, int priority, int repeat, float speed);
+    // Why the last Play or PlayInGroup started nothing ("sounds/x.ogg is not an Ogg
+    // Vorbis stream", "there is no sound device", ...); empty after one that started.
+    const std::string& GetLastPlayProblem() const { return m_LastPlayProblem; }
     SoundHandle PlayInGroup(const char* name, const char* group, float balance, float volume, int priority, int repeat,
                             float speed);
     bool HasSoundType(const char* name) const;
@@ -135,6 +138,7 @@ private:
     std::map<int, CPriorityLevel> m_PriorityLevels;
     std::map<std::string, CSoundGroup> m_Groups;
     SoundHandle m_HandleCounter = 0;
+    std::string m_LastPlayProblem;
     std::map<std::string, CSoundType> m_Types;
     bool m_LoadOnDemand = true;
     int m_DebugLevel = 0;

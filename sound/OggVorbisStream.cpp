@@ -214,15 +214,23 @@ COggVorbisStream::~COggVorbisStream()
 bool COggVorbisStream::Open(const char* fileName)
 {
     Close();
+    m_OpenProblem.clear();
     if (!fileName)
         return false;
     uint32_t size = 0;
-    const uint8_t* bytes = core::CFileSystem::Instance().ReadFile(fileName, size);
-    if (!bytes)
+    core::SUnreadFile unread;
+    const uint8_t* bytes = core::CFileSystem::Instance().ReadFile(fileName, size, &unread);
+    if (!bytes) {
+        m_OpenProblem = unread.Path.empty() ? std::string(fileName) + " is missing" : unread.Path + " " + unread.What;
         return false;
+    }
     m_FileData = bytes;
     m_FromFileSystem = true;
-    return Begin(bytes, size);
+    const std::string name = core::CFileSystem::NameOfRead(bytes, fileName);
+    if (Begin(bytes, size))
+        return true;
+    m_OpenProblem = name + " is not an Ogg Vorbis stream";
+    return false;
 }
 
 bool COggVorbisStream::OpenMemory(const uint8_t* data, uint32_t size)

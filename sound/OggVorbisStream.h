@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
 
@@ -59,6 +60,9 @@ public:
 
     // Reads the whole file through the file system and sets up the decoder.
     bool Open(const char* fileName);
+    // Why the last Open failed, naming the file: "<file> is missing", "<file> is empty",
+    // "<file> is not an Ogg Vorbis stream"; empty after one that succeeded.
+    const std::string& GetOpenProblem() const { return m_OpenProblem; }
     // The same over bytes the caller keeps alive while the stream is open.
     bool OpenMemory(const uint8_t* data, uint32_t size);
     void Close();
@@ -97,6 +101,7 @@ private:
 
     const uint8_t* m_FileData = nullptr; // from the file system, released through it
     bool m_FromFileSystem = false;
+    std::string m_OpenProblem;
     bool m_End = false;
     vorbis_info m_Info;
     vorbis_comment m_Comment;

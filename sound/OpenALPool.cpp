@@ -277,6 +277,12 @@ bool COpenALPool::CVoice::Open(const char* fileName)
     return opened;
 }
 
+std::string COpenALPool::CVoice::GetOpenProblem()
+{
+    mt::CScopedLock lock(m_Lock);
+    return m_Stream->GetOpenProblem();
+}
+
 void COpenALPool::CVoice::Release()
 {
     mt::CScopedLock lock(m_Lock);
@@ -551,12 +557,20 @@ bool COpenALPool::WaitForRefillPass(uint32_t timeoutMs)
 
 COpenALPool::CVoice* COpenALPool::AcquireVoice(const char* fileName)
 {
-    if (!HasDevice())
+    m_AcquireProblem.clear();
+    if (!HasDevice()) {
+        m_AcquireProblem = "there is no sound device";
         return nullptr;
-    for (CVoice& voice : m_Voices) {
-        if (!voice.IsOpen())
-            return voice.Open(fileName) ? &voice : nullptr;
     }
+    for (CVoice& voice : m_Voices) {
+        if (voice.IsOpen())
+            continue;
+        if (voice.Open(fileName))
+            return &voice;
+        m_AcquireProblem = voice.GetOpenProblem();
+        return nullptr;
+    }
+    m_AcquireProblem = "every voice is playing";
     core::ShowMessageBoxFormat("Error", "Total number of concurrently playing sounds exceeded allowed maximum (%i).",
                                kVoiceCount);
     return nullptr;

@@ -67,6 +67,8 @@ public:
         ~CVoice();
 
         bool Open(const char* fileName);
+        // Why the last Open failed, naming the file.
+        std::string GetOpenProblem();
         void Release();
         // The stream is open (the voice is busy); no lock.
         bool IsOpen() const { return m_Busy.load(std::memory_order_acquire); }
@@ -135,6 +137,9 @@ public:
     // file, or null when the file does not open. With every voice busy the "Error" box
     // names the limit.
     CVoice* AcquireVoice(const char* fileName);
+    // Why the last AcquireVoice gave none: no device, every voice busy, or the file
+    // (named) cannot be played.
+    const std::string& GetAcquireProblem() const { return m_AcquireProblem; }
     void ReleaseVoice(CVoice* voice);
     void RefillAll();
     // Takes the pool lock and every voice lock and stops what plays, remembering it;
@@ -155,6 +160,7 @@ public:
     COpenALPool& operator=(const COpenALPool&) = delete;
 
 private:
+    std::string m_AcquireProblem;
     friend bool OpenALStartup(bool);
     friend void OpenALShutdown(bool);
     friend bool RenderLoopbackOutput(float*, int);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace kt::sound {
 
@@ -21,6 +22,9 @@ public:
     SoundHandle Play(const char* name) { return PlayInGroup(name, nullptr); }
     // The same in group (the declared one when null); 0 when nothing started.
     virtual SoundHandle PlayInGroup(const char* name, const char* group) = 0;
+    // Why the last Play started nothing, naming the file where it is the cause; empty
+    // when the port cannot tell.
+    virtual std::string GetLastPlayProblem() { return {}; }
     virtual bool IsPlaying(SoundHandle handle) = 0;
     // Fade 0 stops at once.
     virtual void Stop(SoundHandle handle, float fadeMs) = 0;

@@ -25,6 +25,7 @@ CBinDump& CBinDump::operator=(CBinDump&& other) noexcept
         m_Size = other.m_Size;
         m_Owned = other.m_Owned;
         m_Problem = std::move(other.m_Problem);
+        m_ProblemFile = std::move(other.m_ProblemFile);
         other.m_Bytes = nullptr;
         other.m_Size = 0;
         other.m_Owned = false;
@@ -32,11 +33,11 @@ CBinDump& CBinDump::operator=(CBinDump&& other) noexcept
     return *this;
 }
 
-bool CBinDump::Load(const char* fileName)
+bool CBinDump::Load(const char* fileName, SUnreadFile* whyNot)
 {
     Release();
     uint32_t size = 0;
-    const uint8_t* bytes = CFileSystem::Instance().ReadFile(fileName, size);
+    const uint8_t* bytes = CFileSystem::Instance().ReadFile(fileName, size, whyNot);
     if (!bytes)
         return false;
     m_Bytes = bytes;
@@ -103,7 +104,8 @@ bool CBinDump::Verify(const char* fileName, const Check& check)
     m_Problem.clear();
     if (check && check(GetReader(), problem))
         return true;
-    m_Problem = std::string(fileName ? fileName : "dump") + " is damaged: " + problem;
+    m_ProblemFile = CFileSystem::NameOfRead(m_Bytes, fileName ? fileName : "dump");
+    m_Problem = m_ProblemFile + " is damaged: " + problem;
     CLog::Instance().Print("resdecl", LogError, "%s", m_Problem.c_str());
     Release();
     return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/fs/FileSystem.h"
 #include "core/io/ByteReader.h"
 
 #include <cstdint>
@@ -25,8 +26,9 @@ public:
     CBinDump(const CBinDump&) = delete;
     CBinDump& operator=(const CBinDump&) = delete;
 
-    // Borrows the dump file from the file system; false (and empty) when it is missing.
-    bool Load(const char* fileName);
+    // Borrows the dump file from the file system; false (and empty) when it is missing
+    // or cannot be read; whyNot (when given) then says why a file that is there cannot.
+    bool Load(const char* fileName, SUnreadFile* whyNot = nullptr);
     // Takes a block built in memory.
     void Adopt(std::vector<uint8_t> bytes);
     // The dump file when present, otherwise the block build makes from the XML source.
@@ -56,6 +58,12 @@ public:
     bool Verify(const char* fileName, const Check& check);
     // What the last failed Verify logged ("<file> is damaged: <what>"); empty otherwise.
     const std::string& GetProblem() const { return m_Problem; }
+    // Its parts: the file as it was read, and "is damaged: <what>".
+    const std::string& GetProblemFile() const { return m_ProblemFile; }
+    std::string GetProblemWhat() const
+    {
+        return m_Problem.substr(m_ProblemFile.empty() ? 0 : m_ProblemFile.size() + 1);
+    }
 
     // Saves the block as a dump file, readable as the umask allows; false with a log
     // line on failure.
@@ -67,6 +75,7 @@ private:
     bool m_Owned = false;
     std::vector<uint8_t> m_Storage; // the owned block
     std::string m_Problem;
+    std::string m_ProblemFile;
 };
 
 // base + a byte offset stored in a dump.

@@ -134,35 +134,29 @@ CClipDeclarations& CClipDeclarations::Instance()
 }
 
 CClipDeclarations::CClipDeclarations()
-    : CDeclarationDump({"CLP", kVersion, kDumpFile, kXmlFile, kChannel, "Clips loaded", CheckClipDump})
+    : CDeclarationDump(
+          {"CLP", kVersion, kDumpFile, kXmlFile, kChannel, "Clips loaded", CheckClipDump, {"Clip", "clips"}})
 {
 }
 
 std::vector<uint8_t> CClipDeclarations::BuildFromXml()
 {
     ClipsLoader loader;
-    const auto parseFile = [this, &loader](const std::string& path) {
-        uint32_t size = 0;
-        const uint8_t* bytes = MapFileA(path.c_str(), &size);
-        const char* text = reinterpret_cast<const char*>(bytes);
-        int open = 0;
-        const bool parsed = bytes && loader.Parse(text, size, &open);
-        if (parsed)
-            NoteXmlDamage(path, text, size, open);
-        if (bytes)
-            UnmapFile(bytes);
-        if (parsed)
-            CLog::Instance().Print(kChannel, LogTrace, "Loaded clip: '%s'", path.c_str());
-        else
-            CLog::Instance().Print(kChannel, LogError, "Can't load clip: '%s'", path.c_str());
-        return bytes != nullptr;
+    const auto parse = [&loader](const char* text, uint32_t length, int* open) {
+        return loader.Parse(text, length, open);
     };
-    uint32_t size = 0;
-    const uint8_t* single = MapFileA(kXmlFile, &size);
-    if (single) {
-        UnmapFile(single);
-        parseFile(kXmlFile);
-    } else {
+    const auto readFile = [this, &loader, &parse](const std::string& path, bool reportMissing) {
+        loader.SetSource(path);
+        const ESourceRead read = ReadSource(path, parse, reportMissing);
+        if (read == ESourceRead::Read)
+            CLog::Instance().Print(kChannel, LogTrace, "Loaded clip: '%s'", path.c_str());
+        else if (read != ESourceRead::Missing)
+            CLog::Instance().Print(kChannel, LogError, "Can't load clip: '%s'", path.c_str());
+        return read;
+    };
+    // The clip files are read when the single file cannot be.
+    const ESourceRead single = readFile(kXmlFile, false);
+    if (single == ESourceRead::Missing || single == ESourceRead::Unreadable) {
         std::vector<std::u16string> found;
         FindFiles(found, u"clips/*.xml");
         std::vector<std::string> files;
@@ -173,10 +167,45 @@ std::vector<uint8_t> CClipDeclarations::BuildFromXml()
                 files.push_back(path);
         }
         CLog::Instance().Print(kChannel, LogTrace, "Found %i clips", int(files.size()));
+        // Nothing at all to build from is told as well: every clip would be missing.
+        if (files.empty() && single == ESourceRead::Missing)
+            m_Problems.Report(kXmlFile, "is missing, and no clips/*.xml file is there");
         for (const std::string& file : files)
-            parseFile(file);
+            readFile(file, true);
     }
+    m_Sources = loader.GetSources();
     return loader.MakeDump();
+}
+
+std::vector<CDeclarationDump::SImageUse> CClipDeclarations::ListImageUses() const
+{
+    std::vector<SImageUse> uses;
+    if (m_Dump.IsEmpty())
+        return uses;
+    const CByteReader reader = m_Dump.GetReader();
+    const uint32_t count = reader.Get<SClipDumpHeader>(0).Count;
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto entry =
+            reader.Get<SClipDirectoryEntry>(sizeof(SClipDumpHeader) + uint64_t(i) * sizeof(SClipDirectoryEntry));
+        const std::string id = entry.Id.GetText();
+        const auto source = m_Sources.find(id);
+        const std::string file = IsFromDumpFile() ? kDumpFile : source != m_Sources.end() ? source->second : kXmlFile;
+        // The dump was checked whole: the element chain ends inside the block.
+        uint64_t at = entry.Offset + sizeof(SClipHead);
+        for (uint32_t size; (size = reader.Get<uint32_t>(at)) != 0; at += size) {
+            const SClipElementHead element = reader.Get<SClipElementHead>(at);
+            if (element.Kind != ClipElementImage)
+                continue;
+            const std::string image = NameText(reader.GetData() + at + sizeof(SClipElementHead));
+            uses.push_back({file, "clip \"" + id + "\" (its image \"" + element.Id.GetText() + "\")", image});
+        }
+    }
+    return uses;
+}
+
+uint32_t CClipDeclarations::GetCount() const
+{
+    return m_Dump.IsEmpty() ? 0 : m_Dump.GetReader().Get<SClipDumpHeader>(0).Count;
 }
 
 const SClipHead* CClipDeclarations::Find(const char* id) const

@@ -4,6 +4,7 @@
 #include "core/io/ByteReader.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,15 @@ public:
 
     // The clip's data block, or null.
     const SClipHead* Find(const char* id) const;
+    uint32_t GetCount() const;
 
 private:
     CClipDeclarations();
 
     std::vector<uint8_t> BuildFromXml() override;
+    std::vector<SImageUse> ListImageUses() const override;
+
+    std::map<std::string, std::string> m_Sources; // of a build from XML: clip id -> its file
 };
 
 // The check a dump passes before anything reads it; false with what is wrong in problem.

@@ -95,7 +95,10 @@ class CClipBuild {
 public:
     // The block grows as a clip needs it: most clips are a few KiB, and zeroing the whole
     // work block for every parse cost more than the parse.
-    explicit CClipBuild(std::map<std::string, std::vector<uint8_t>>& clips) : m_Clips(clips), m_Block(4096) {}
+    CClipBuild(std::map<std::string, std::vector<uint8_t>>& clips, std::vector<std::string>& stored)
+        : m_Clips(clips), m_Stored(stored), m_Block(4096)
+    {
+    }
 
     void ElementStart(XmlStackEntry* stack, int depth);
     void Attribute(XmlStackEntry* stack, int depth, XmlPiece name, XmlPiece value);
@@ -126,6 +129,7 @@ private:
     void EndClip();
 
     std::map<std::string, std::vector<uint8_t>>& m_Clips;
+    std::vector<std::string>& m_Stored; // the ids stored by this parse
     std::vector<uint8_t> m_Block;
     bool m_InClip = false;
     bool m_Refused = false;
@@ -526,6 +530,7 @@ void CClipBuild::EndClip()
     head.Size = m_Used;
     Put(0, head);
     m_Clips[head.Id.GetText()] = std::vector<uint8_t>(m_Block.begin(), m_Block.begin() + m_Used);
+    m_Stored.push_back(head.Id.GetText());
 }
 
 void OnElementStart(void* context, XmlStackEntry* stack, int depth)
@@ -547,8 +552,13 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 
 bool ClipsLoader::Parse(const char* xml, uint32_t length, int* openAtEnd)
 {
-    CClipBuild build(m_Clips);
-    return ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, openAtEnd);
+    std::vector<std::string> stored;
+    CClipBuild build(m_Clips, stored);
+    const bool parsed =
+        ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, openAtEnd);
+    for (const std::string& id : stored)
+        m_Sources[id] = m_Source;
+    return parsed;
 }
 
 std::vector<uint8_t> ClipsLoader::MakeDump() const

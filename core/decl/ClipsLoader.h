@@ -17,13 +17,19 @@ public:
     // Parses one document; false when it is not readable XML. Clips finished before a
     // failure are kept. openAtEnd, when given, receives how many elements the text left open.
     bool Parse(const char* xml, uint32_t length, int* openAtEnd = nullptr);
+    // The file the clips of the next Parse come from.
+    void SetSource(std::string file) { m_Source = std::move(file); }
 
     const std::map<std::string, std::vector<uint8_t>>& GetClips() const { return m_Clips; }
+    // The file each clip was last declared in, by id.
+    const std::map<std::string, std::string>& GetSources() const { return m_Sources; }
     // The CLP 2 dump of every clip parsed so far.
     std::vector<uint8_t> MakeDump() const;
 
 private:
     std::map<std::string, std::vector<uint8_t>> m_Clips; // byte order of the ids
+    std::map<std::string, std::string> m_Sources;
+    std::string m_Source;
 };
 
 } // namespace kt::core

@@ -2,23 +2,39 @@
 
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
-#include "core/xml/XmlDamage.h"
 #include "platform/fs/AtomicFile.h"
 
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace kt::core {
+namespace {
+
+const char* const kRefusedDumpText =
+    "'%s' has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i";
+
+} // namespace
 
 bool CDeclarationDump::Load()
 {
     m_Dump.Release();
+    m_Problems.Clear();
+    m_FromDumpFile = false;
     CBinDump dump;
-    if (dump.Load(m_Kind.DumpFile)) {
-        TakeDump(std::move(dump), m_Kind.DumpFile);
+    SUnreadFile unread;
+    if (dump.Load(m_Kind.DumpFile, &unread)) {
+        m_FromDumpFile = true;
+        // Its check logged what is wrong with it, the box told the player.
+        if (!TakeDump(std::move(dump), m_Kind.DumpFile))
+            m_Problems.Keep(m_Kind.DumpFile, "is damaged or of another version");
+    } else if (!unread.Path.empty()) {
+        // A dump that is there stands for the XML: one that cannot be read is refused as
+        // a damaged one is, never passed over for the XML beside it.
+        m_Problems.Report(unread.Path, unread.What);
+        ShowMessageBoxFormat("Error", kRefusedDumpText, m_Kind.DumpFile, int(m_Kind.Version), 0);
     } else {
         TakeBuiltDump();
-        for (const std::string& damage : m_XmlDamage)
-            CLog::Instance().Print(m_Kind.Channel, LogError, "%s", damage.c_str());
     }
     if (m_Kind.LoadedLine)
         CLog::Instance().Print(m_Kind.Channel, LogInfo, "%s", m_Kind.LoadedLine);
@@ -27,21 +43,38 @@ bool CDeclarationDump::Load()
 
 bool CDeclarationDump::LoadFromXml()
 {
-    return TakeBuiltDump() && m_XmlDamage.empty();
+    m_Problems.Clear();
+    m_FromDumpFile = false;
+    return TakeBuiltDump() && m_Problems.IsEmpty();
 }
 
 bool CDeclarationDump::TakeBuiltDump()
 {
-    m_XmlDamage.clear();
     CBinDump built;
     built.Adopt(BuildFromXml());
     return TakeDump(std::move(built), m_Kind.XmlFile);
 }
 
-void CDeclarationDump::NoteXmlDamage(const std::string& file, const char* text, uint32_t length, int openAtEnd)
+CDeclarationDump::ESourceRead CDeclarationDump::ReadSource(const std::string& file, const Parse& parse,
+                                                           bool reportMissing)
 {
-    if (openAtEnd > 0)
-        m_XmlDamage.push_back(DescribeXmlDamage(file, text, length, openAtEnd));
+    CDeclarationSource source(file.c_str(), CDeclarationSource::EFrom::Disk);
+    if (!source.Open(m_Problems, reportMissing))
+        return source.IsMissing() ? ESourceRead::Missing : ESourceRead::Unreadable;
+    int open = 0;
+    const bool parsed = parse(source.GetText(), source.GetSize(), &open);
+    return source.CheckParse(parsed, open, m_Kind.Roots, m_Problems) ? ESourceRead::Read : ESourceRead::Refused;
+}
+
+void CDeclarationDump::ReportUndeclaredImages(const ImageCheck& isDeclared)
+{
+    std::set<std::tuple<std::string, std::string, std::string>> told;
+    for (const SImageUse& use : ListImageUses()) {
+        if (use.Image.empty() || isDeclared(use.Image.c_str()) || !told.emplace(use.File, use.User, use.Image).second)
+            continue;
+        m_Problems.Report(use.File, use.User + " names the texture image \"" + use.Image +
+                                        "\", which no texture declaration holds");
+    }
 }
 
 bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)
@@ -55,9 +88,7 @@ bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)
             return true;
         }
     }
-    ShowMessageBoxFormat("Error",
-                         "'%s' has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i",
-                         m_Kind.DumpFile, int(m_Kind.Version), version);
+    ShowMessageBoxFormat("Error", kRefusedDumpText, m_Kind.DumpFile, int(m_Kind.Version), version);
     return false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/decl/BinDump.h"
+#include "core/decl/DeclarationSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,44 +23,69 @@ public:
         const char* Channel;  // the log channel
         const char* LoadedLine; // logged (info) when Load is done; null for none
         CBinDump::Check Check;
+        std::vector<const char*> Roots; // the root elements a source file may have
     };
 
     CDeclarationDump(const CDeclarationDump&) = delete;
     CDeclarationDump& operator=(const CDeclarationDump&) = delete;
 
-    // The dump file when present (an unusable one is reported and nothing is held),
-    // otherwise built from the XML; an XML file that ends inside an open element is
-    // logged, naming it, and what it held is used.
+    // The dump file when present (a damaged one, or one that cannot be read, is told and
+    // nothing is held), otherwise built from the XML. Every problem of the sources is
+    // told as it is found (see GetProblems), and what they held is used.
     bool Load();
     // Builds the dump from the XML even when a dump file is present (the authors' tool);
-    // false too when an XML file ends inside an open element (see GetXmlDamage).
+    // false when anything was wrong with the sources (see GetProblems).
     bool LoadFromXml();
-    // What is wrong with each XML file of the last build that ends inside an open element.
-    const std::vector<std::string>& GetXmlDamage() const { return m_XmlDamage; }
+    // What the last load found wrong, each told in the log as it was found.
+    const CDeclarationProblems& GetProblems() const { return m_Problems; }
     // Takes a dump (from a file or built); false, with the "Error" box, when its magic,
     // version or check fails. name says where it came from in the log.
     bool TakeDump(CBinDump dump, const char* name);
     // Writes a dump built from XML to the dump file.
     bool SaveDump() const;
     void Clear() { m_Dump.Release(); }
+    const char* GetDumpFile() const { return m_Kind.DumpFile; }
     const CBinDump& GetDump() const { return m_Dump; }
 
+    // Tells each texture image the held declarations name that isDeclared does not know,
+    // once each, with the file that declares it (kept in GetProblems).
+    using ImageCheck = std::function<bool(const char* image)>;
+    void ReportUndeclaredImages(const ImageCheck& isDeclared);
+
 protected:
-    explicit CDeclarationDump(SKind kind) : m_Kind(std::move(kind)) {}
+    explicit CDeclarationDump(SKind kind) : m_Problems(kind.Channel), m_Kind(std::move(kind)) {}
     virtual ~CDeclarationDump() = default;
 
     // The dump block the kind builds from its XML files on disk.
     virtual std::vector<uint8_t> BuildFromXml() = 0;
-    // Called by BuildFromXml for each source file the parser left open.
-    void NoteXmlDamage(const std::string& file, const char* text, uint32_t length, int openAtEnd);
+    // Each declaration naming a texture image: the file it came from, who names it
+    // ("clip \"door\"") and the image.
+    struct SImageUse {
+        std::string File;
+        std::string User;
+        std::string Image;
+    };
+    virtual std::vector<SImageUse> ListImageUses() const = 0;
+
+    // Reads one source file from disk with parse(text, length, openAtEnd) (false: not
+    // readable XML), telling what is wrong with it: missing (told only when
+    // reportMissing), unreadable, refused (not readable XML, or a document of another
+    // kind), or read (what it held is used; damage is told).
+    enum class ESourceRead { Missing, Unreadable, Refused, Read };
+    using Parse = std::function<bool(const char* text, uint32_t length, int* openAtEnd)>;
+    ESourceRead ReadSource(const std::string& file, const Parse& parse, bool reportMissing);
+    // Where the held dump came from: the dump file, or the XML it was built from.
+    bool IsFromDumpFile() const { return m_FromDumpFile; }
+    const SKind& Kind() const { return m_Kind; }
 
     CBinDump m_Dump;
+    CDeclarationProblems m_Problems;
 
 private:
     bool TakeBuiltDump();
 
     SKind m_Kind;
-    std::vector<std::string> m_XmlDamage;
+    bool m_FromDumpFile = false;
 };
 
 } // namespace kt::core

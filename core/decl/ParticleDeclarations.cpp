@@ -133,22 +133,6 @@ void OnAttribute(void* context, XmlStackEntry*, int, XmlPiece name, XmlPiece val
 
 } // namespace
 
-bool CParticleDeclarations::ParseFile(const std::string& path, std::vector<SParticleRecord>& records)
-{
-    uint32_t size = 0;
-    const uint8_t* bytes = MapFileA(path.c_str(), &size);
-    if (!bytes)
-        return false;
-    const char* text = reinterpret_cast<const char*>(bytes);
-    int open = 0;
-    if (ParseParticleXml(text, size, records, &open))
-        NoteXmlDamage(path, text, size, open);
-    else
-        CLog::Instance().Print(kChannel, LogError, "%s is not readable XML", path.c_str());
-    UnmapFile(bytes);
-    return true;
-}
-
 SParticleRecord DefaultParticleRecord()
 {
     SParticleRecord record{};
@@ -202,20 +186,56 @@ CParticleDeclarations& CParticleDeclarations::Instance()
 }
 
 CParticleDeclarations::CParticleDeclarations()
-    : CDeclarationDump({"PAR", kVersion, kDumpFile, kXmlFile, kChannel, nullptr, CheckParticleDump})
+    : CDeclarationDump(
+          {"PAR", kVersion, kDumpFile, kXmlFile, kChannel, nullptr, CheckParticleDump, {"particles", "particle"}})
 {
 }
 
 std::vector<uint8_t> CParticleDeclarations::BuildFromXml()
 {
     std::vector<SParticleRecord> records;
-    if (!ParseFile(kXmlFile, records)) {
+    m_Sources.clear();
+    const auto readFile = [this, &records](const std::string& path, bool reportMissing) {
+        const size_t before = records.size();
+        const ESourceRead read = ReadSource(
+            path, [&records](const char* text, uint32_t length, int* open) {
+                return ParseParticleXml(text, length, records, open);
+            },
+            reportMissing);
+        // A document of another kind declares no effect of this kind.
+        if (read == ESourceRead::Refused)
+            records.erase(records.begin() + long(before), records.end());
+        for (size_t i = before; i < records.size(); ++i)
+            m_Sources.emplace(records[i].Id.GetText(), path);
+        return read;
+    };
+    // The effect files are read when the single file cannot be.
+    const ESourceRead single = readFile(kXmlFile, false);
+    if (single == ESourceRead::Missing || single == ESourceRead::Unreadable) {
         std::vector<std::u16string> files;
         FindFiles(files, u"properties/particles/*.xml");
+        // Nothing at all to build from is told as well: every effect would be missing.
+        if (files.empty() && single == ESourceRead::Missing)
+            m_Problems.Report(kXmlFile, "is missing, and no properties/particles/*.xml file is there");
         for (const std::u16string& file : files)
-            ParseFile(WideToUtf8(file), records);
+            readFile(WideToUtf8(file), true);
     }
     return MakeParticleDump(std::move(records));
+}
+
+std::vector<CDeclarationDump::SImageUse> CParticleDeclarations::ListImageUses() const
+{
+    std::vector<SImageUse> uses;
+    const CByteReader reader = m_Dump.GetReader();
+    for (uint32_t i = 0; i < GetCount(); ++i) {
+        const auto record =
+            reader.Get<SParticleRecord>(sizeof(SParticleDumpHeader) + uint64_t(i) * sizeof(SParticleRecord));
+        const std::string id = record.Id.GetText();
+        const auto source = m_Sources.find(id);
+        const std::string file = IsFromDumpFile() ? kDumpFile : source != m_Sources.end() ? source->second : kXmlFile;
+        uses.push_back({file, "particle \"" + id + "\"", record.TextureId.GetText()});
+    }
+    return uses;
 }
 
 uint32_t CParticleDeclarations::GetCount() const

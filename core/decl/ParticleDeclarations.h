@@ -3,6 +3,7 @@
 #include "core/decl/ParticleDumpFormat.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ private:
     CParticleDeclarations();
 
     std::vector<uint8_t> BuildFromXml() override;
-    // False when the file cannot be read.
-    bool ParseFile(const std::string& path, std::vector<SParticleRecord>& records);
+    std::vector<SImageUse> ListImageUses() const override;
+
+    std::map<std::string, std::string> m_Sources; // of a build from XML: effect id -> its first file
 };
 
 // A record with the defaults of a declaration that gives no attributes.

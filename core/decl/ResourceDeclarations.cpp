@@ -1,9 +1,8 @@
 #include "core/decl/ResourceDeclarations.h"
 
 #include "core/diag/Log.h"
-#include "core/fs/FileSystem.h"
+#include "core/decl/DeclarationSource.h"
 #include "core/text/Utf.h"
-#include "core/xml/XmlDamage.h"
 
 #include <set>
 
@@ -93,19 +92,15 @@ void OnStartTagEnd(void* context, XmlStackEntry* stack, int depth)
 
 bool CResourceDeclarations::LoadFile(const char* fileName, const char* groupName)
 {
-    CFileSystem& files = CFileSystem::Instance();
-    uint32_t size = 0;
-    const uint8_t* bytes = files.ReadFile(fileName, size);
-    if (!bytes)
+    m_Problems.Clear();
+    CDeclarationSource source(fileName, CDeclarationSource::EFrom::FileSystem);
+    if (!source.Open(m_Problems, false))
         return false;
-    const char* text = reinterpret_cast<const char*>(bytes);
     int open = 0;
-    const bool parsed = LoadText(text, size, groupName, open);
-    // The fonts declared before the damage are kept.
-    if (parsed)
-        ReportXmlDamage("resdecl", fileName, text, size, open);
-    files.ReleaseFile(bytes);
-    return parsed;
+    const bool parsed = LoadText(source.GetText(), source.GetSize(), groupName, open);
+    // The fonts declared before the damage are kept. The outermost element may have
+    // any name: it stands for the target group.
+    return source.CheckParse(parsed, open, {}, m_Problems);
 }
 
 bool CResourceDeclarations::LoadText(const char* text, uint32_t length, const char* groupName, int& openAtEnd)

@@ -1,10 +1,9 @@
 #include "core/decl/SoundDeclarations.h"
 
 #include "core/decl/BinDumpWriter.h"
+#include "core/decl/DeclarationSource.h"
 #include "core/diag/Log.h"
-#include "core/fs/FileSystem.h"
 #include "core/text/Format.h"
-#include "core/xml/XmlDamage.h"
 #include "core/xml/XmlLineCounter.h"
 #include "core/xml/XmlParser.h"
 #include "core/xml/XmlValueReport.h"
@@ -161,16 +160,11 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 
 } // namespace
 
-bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, const char* fileName)
+bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd)
 {
-    CBuild build{fileName ? fileName : kXmlFile, CXmlLineCounter(xml, length), {}, false, 0, {}};
-    int open = 0;
-    if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, &open)) {
-        CLog::Instance().Print(kChannel, LogError, "%s is not readable XML", build.FileName);
+    CBuild build{kXmlFile, CXmlLineCounter(xml, length), {}, false, 0, {}};
+    if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, openAtEnd))
         return false;
-    }
-    // The sounds read before the damage still play.
-    ReportXmlDamage(kChannel, build.FileName, xml, length, open);
     CBinDumpWriter writer("SNDS");
     const uint32_t count = static_cast<uint32_t>(build.Records.size());
     writer.Append(&count, sizeof(count));
@@ -215,13 +209,19 @@ bool IsSoundRecordUsable(const SSoundRecord& record)
 bool CSoundDeclarations::Load()
 {
     m_Dump.Release();
-    if (m_Dump.Load(kDumpFile)) {
+    m_Problems.Clear();
+    SUnreadFile unread;
+    if (m_Dump.Load(kDumpFile, &unread)) {
         // The dump is taken as it stands; only a block too short for what it claims is
         // refused, since reading it would run past its end.
         if (!m_Dump.HasMagic("SNDS"))
             CLog::Instance().Print(kChannel, LogWarning, "%s does not start with \"SNDS\"", kDumpFile);
         if (m_Dump.Verify(kDumpFile, CheckSoundDump))
             return true;
+        m_Problems.Keep(m_Dump.GetProblemFile(), m_Dump.GetProblemWhat());
+    } else if (!unread.Path.empty()) {
+        // As a damaged dump: told, and the XML is read in its place.
+        m_Problems.Report(unread.Path, unread.What);
     }
     return BuildFromXml(kXmlFile);
 }
@@ -229,15 +229,14 @@ bool CSoundDeclarations::Load()
 bool CSoundDeclarations::BuildFromXml(const char* fileName)
 {
     m_Dump.Release();
-    CFileSystem& files = CFileSystem::Instance();
-    uint32_t size = 0;
-    const uint8_t* xml = files.ReadFile(fileName, size);
-    if (!xml)
+    CDeclarationSource source(fileName, CDeclarationSource::EFrom::FileSystem);
+    if (!source.Open(m_Problems, true))
         return false;
     std::vector<uint8_t> dump;
-    const bool built = BuildSoundDump(reinterpret_cast<const char*>(xml), size, dump, fileName);
-    files.ReleaseFile(xml);
-    if (!built)
+    int open = 0;
+    const bool built = BuildSoundDump(source.GetText(), source.GetSize(), dump, &open);
+    // The sounds read before the damage still play.
+    if (!source.CheckParse(built, open, {"sounds"}, m_Problems))
         return false;
     m_Dump.Adopt(std::move(dump));
     return !m_Dump.IsEmpty();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/decl/BinDump.h"
+#include "core/decl/DeclarationSource.h"
 #include "core/io/ByteReader.h"
 #include "core/strings/NameString.h"
 
@@ -38,11 +39,15 @@ constexpr uint32_t kSoundDumpHeaderSize = 8;
 class CSoundDeclarations {
 public:
     // "properties/sounds.bindump" as it is, or built from "properties/sounds.xml"
-    // without it. A dump too short for its records is refused (logged) and the XML
-    // taken instead. False when neither file gives a block.
+    // without it. A dump too short for its records, or one that is there and cannot be
+    // read, is told and the XML taken instead. False when neither file gives a block.
     bool Load();
-    // Builds the dump from the XML file; false when the file is missing or unreadable.
+    // Builds the dump from the XML file; false when the file is missing, cannot be read,
+    // or holds a document of another kind. What a file that ends inside an open element
+    // held is kept.
     bool BuildFromXml(const char* fileName);
+    // What the last load found wrong, each told in the log as it was found.
+    const CDeclarationProblems& GetProblems() const { return m_Problems; }
     // Writes a dump built from XML to "properties/sounds.bindump".
     bool SaveDump() const;
     void Release() { m_Dump.Release(); }
@@ -52,12 +57,13 @@ public:
 
 private:
     CBinDump m_Dump;
+    CDeclarationProblems m_Problems{"resdecl"};
 };
 
 // The dump block of a sounds.xml document; false when the text is not readable XML.
-// A document that ends inside an open element is logged and gives what it held.
-// fileName only names the file in log lines.
-bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, const char* fileName = nullptr);
+// A document that ends inside an open element gives what it held; openAtEnd, when
+// given, receives how many elements the text left open.
+bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd = nullptr);
 
 // Whether the block can be read as a sound dump: the header and count records lie
 // inside it. Names are checked record by record by the reader.

@@ -4,7 +4,6 @@
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
 #include "core/io/NamedRecordTable.h"
-#include "core/xml/XmlDamage.h"
 
 namespace kt::core {
 namespace {
@@ -24,47 +23,50 @@ CTextureDeclarations& CTextureDeclarations::Instance()
 bool CTextureDeclarations::Load()
 {
     m_Dump.Release();
-    m_Problem.clear();
-    if (!m_Dump.Load(kDumpFile))
+    m_Problems.Clear();
+    SUnreadFile unread;
+    if (!m_Dump.Load(kDumpFile, &unread)) {
+        // A dump that is there stands for the XML: one that cannot be read is refused
+        // as a damaged one is, never passed over for the XML beside it.
+        if (!unread.Path.empty()) {
+            m_Problems.Report(unread.Path, unread.What);
+            return false;
+        }
         return Build();
+    }
     if (!m_Dump.HasMagic("TEX", 1)) {
         const unsigned version = m_Dump.GetSize() >= 4 ? m_Dump.GetBytes()[3] : 0;
         CLog::Instance().Print("texman", LogError,
                                "Textures bindump is corrupted or has another version. Current revision: %u, "
                                "bindump's revision%u",
                                1u, version);
-        m_Problem = std::string(kDumpFile) + " is damaged or of another version";
+        m_Problems.Keep(CFileSystem::NameOfRead(m_Dump.GetBytes(), kDumpFile), "is damaged or of another version");
         m_Dump.Release();
         return false;
     }
     if (m_Dump.Verify(kDumpFile, CheckTextureDump))
         return true;
-    m_Problem = m_Dump.GetProblem();
+    m_Problems.Keep(m_Dump.GetProblemFile(), m_Dump.GetProblemWhat());
     return false;
+}
+
+bool CTextureDeclarations::LoadFromXml()
+{
+    m_Dump.Release();
+    m_Problems.Clear();
+    return Build();
 }
 
 bool CTextureDeclarations::Build()
 {
-    CFileSystem& files = CFileSystem::Instance();
-    uint32_t size = 0;
-    const uint8_t* xml = files.ReadFile(kXmlFile, size);
-    if (!xml) {
-        m_Problem = std::string(kXmlFile) + " is missing";
+    CDeclarationSource source(kXmlFile, CDeclarationSource::EFrom::FileSystem);
+    if (!source.Open(m_Problems, true))
         return false;
-    }
     std::vector<uint8_t> dump;
     int open = 0;
-    const char* text = reinterpret_cast<const char*>(xml);
-    const bool built = BuildTextureDump(text, size, m_Reader, dump, &open);
+    const bool built = BuildTextureDump(source.GetText(), source.GetSize(), m_Reader, dump, &open);
     // Pictures declared after the damage would be missing without a word: refused whole.
-    m_Problem = built ? ReportXmlDamage("texman", kXmlFile, text, size, open) : std::string();
-    files.ReleaseFile(xml);
-    if (!built) {
-        m_Problem = std::string(kXmlFile) + " is not readable XML";
-        CLog::Instance().Print("texman", LogError, "%s", m_Problem.c_str());
-        return false;
-    }
-    if (!m_Problem.empty())
+    if (!source.CheckParse(built, open, {"resources"}, m_Problems) || !m_Problems.IsEmpty())
         return false;
     m_Dump.Adopt(std::move(dump));
     return IsLoaded();

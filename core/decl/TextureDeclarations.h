@@ -1,5 +1,6 @@
 #pragma once
 #include "core/decl/BinDump.h"
+#include "core/decl/DeclarationSource.h"
 #include "core/decl/TextureDumpBuilder.h"
 #include "core/decl/TextureDumpFormat.h"
 
@@ -17,13 +18,18 @@ public:
     // The image library's header reader, used when the dump is built from its XML.
     void SetSurfaceInfoReader(SurfaceInfoReader reader) { m_Reader = std::move(reader); }
 
-    // "properties/resources.bindump" when present (checked whole, nothing on a wrong
-    // magic or version), otherwise built from "properties/resources.xml"; an XML file
-    // that ends inside an open element is refused whole.
+    // "properties/resources.bindump" when present (checked whole; nothing on a wrong
+    // magic or version, or when it is there and cannot be read), otherwise built from
+    // "properties/resources.xml"; an XML file that cannot be read whole, or holds a
+    // document of another kind, is refused whole.
     bool Load();
-    // Why the last Load failed, naming the file and what is wrong in it; empty after a
+    // Builds the dump from "properties/resources.xml" even when a dump file is present
+    // (the authors' tool), refusing it as Load does.
+    bool LoadFromXml();
+    // Why the last load failed, naming the file and what is wrong in it; empty after a
     // load that succeeded.
-    const std::string& GetProblem() const { return m_Problem; }
+    std::string GetProblem() const { return m_Problems.FirstText(); }
+    const CDeclarationProblems& GetProblems() const { return m_Problems; }
     // Writes a dump built from the XML to "properties/resources.bindump".
     bool SaveDump() const;
 
@@ -54,7 +60,7 @@ private:
 
     CBinDump m_Dump;
     SurfaceInfoReader m_Reader;
-    std::string m_Problem;
+    CDeclarationProblems m_Problems{"texman"};
 };
 
 } // namespace kt::core

@@ -97,18 +97,66 @@ bool CFileSystem::MakeLanguagePath(const char* fileName, std::string& path) cons
 
 const uint8_t* CFileSystem::ReadFile(const char* fileName, uint32_t& size)
 {
+    return ReadFile(fileName, size, nullptr);
+}
+
+const uint8_t* CFileSystem::ReadFile(const char* fileName, uint32_t& size, SUnreadFile* whyNot)
+{
     if (!fileName)
         return nullptr;
     for (const auto& pack : m_Packs) {
-        if (const uint8_t* bytes = pack.second->ReadFile(fileName, size))
+        if (const uint8_t* bytes = pack.second->ReadFile(fileName, size)) {
+            std::string languagePath;
+            if (pack.second->LocalizedEntryExists(fileName) && MakeLanguagePath(fileName, languagePath))
+                NoteLanguageCopy(bytes, languagePath + " in " + pack.first);
             return bytes;
+        }
     }
     std::string languagePath;
+    SUnreadFile languageProblem;
     if (MakeLanguagePath(fileName, languagePath)) {
-        if (const uint8_t* bytes = MapFileA(languagePath.c_str(), &size))
+        if (const uint8_t* bytes = MapDiskFile(languagePath, size, languageProblem)) {
+            NoteLanguageCopy(bytes, languagePath);
             return bytes;
+        }
     }
-    return MapFileA(fileName, &size);
+    SUnreadFile problem;
+    const uint8_t* bytes = MapDiskFile(fileName, size, problem);
+    // A language copy that is there but cannot be read is told, whatever stands in for it.
+    if (!languageProblem.Path.empty()) {
+        if (bytes)
+            CLog::Instance().Print("gamepack", LogWarning, "%s %s; %s is read in its place",
+                                   languageProblem.Path.c_str(), languageProblem.What.c_str(), fileName);
+        else
+            problem = languageProblem;
+    }
+    if (!bytes && whyNot && !problem.Path.empty())
+        *whyNot = problem;
+    return bytes;
+}
+
+const uint8_t* CFileSystem::MapDiskFile(const std::string& path, uint32_t& size, SUnreadFile& whyNot)
+{
+    std::string problem;
+    const uint8_t* bytes = MapFileA(path.c_str(), &size, &problem);
+    if (!bytes && !problem.empty())
+        whyNot = {path, DescribeMapProblem(problem)};
+    return bytes;
+}
+
+void CFileSystem::NoteLanguageCopy(const uint8_t* bytes, std::string name)
+{
+    const std::lock_guard<std::mutex> lock(m_ReadNamesLock);
+    m_LanguageCopies[bytes] = std::move(name);
+}
+
+std::string CFileSystem::NameOfRead(const void* bytes, const std::string& asked)
+{
+    if (!g_Instance || !bytes)
+        return asked;
+    const std::lock_guard<std::mutex> lock(g_Instance->m_ReadNamesLock);
+    const auto found = g_Instance->m_LanguageCopies.find(bytes);
+    return found == g_Instance->m_LanguageCopies.end() ? asked : found->second;
 }
 
 const CPackFile* CFileSystem::FindOwningPack(const uint8_t* bytes) const
@@ -122,8 +170,13 @@ const CPackFile* CFileSystem::FindOwningPack(const uint8_t* bytes) const
 
 void CFileSystem::ReleaseFile(const uint8_t* bytes)
 {
-    if (bytes && !FindOwningPack(bytes))
+    if (bytes && !FindOwningPack(bytes)) {
+        {
+            const std::lock_guard<std::mutex> lock(m_ReadNamesLock);
+            m_LanguageCopies.erase(bytes);
+        }
         UnmapFile(bytes);
+    }
 }
 
 bool CFileSystem::FileExists(const char* fileName) const

@@ -5,9 +5,16 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace kt::core {
+
+// A file that is there and cannot be read.
+struct SUnreadFile {
+    std::string Path;
+    std::string What;
+};
 
 // The one read-only file system every resource is read through: the mounted packs in
 // byte order of their file names, then the user's language folder on disk
@@ -30,6 +37,16 @@ public:
 
     // Null (size untouched) when no pack and no disk file holds the name.
     const uint8_t* ReadFile(const char* fileName, uint32_t& size);
+    // The same; when a file of that name is there but cannot be read, whyNot (when
+    // given) receives its path (the language copy, when that one is bad) and what is
+    // wrong: "is empty", "is a folder", "cannot be read: <why>". It is left alone for a
+    // file that is missing.
+    const uint8_t* ReadFile(const char* fileName, uint32_t& size, SUnreadFile* whyNot);
+    // The name to tell for the file whose bytes ReadFile gave when asked for asked: the
+    // language copy's path when that was read ("!langs/de/<asked>", with its pack's name
+    // when it came from one), else asked. Readers name files through it, so a damaged
+    // language copy is never blamed on the intact file beside it.
+    static std::string NameOfRead(const void* bytes, const std::string& asked);
     void ReleaseFile(const uint8_t* bytes);
     bool FileExists(const char* fileName) const;
     bool LocalizedFileExists(const char* fileName) const;
@@ -58,11 +75,18 @@ private:
     // path would be too long.
     bool MakeLanguagePath(const char* fileName, std::string& path) const;
     const CPackFile* FindOwningPack(const uint8_t* bytes) const;
+    // The disk file at path, its problem in whyNot when it is there and cannot be read.
+    const uint8_t* MapDiskFile(const std::string& path, uint32_t& size, SUnreadFile& whyNot);
+    void NoteLanguageCopy(const uint8_t* bytes, std::string name);
 
     std::map<std::string, std::unique_ptr<CPackFile>> m_Packs; // byte order of the names
     char m_Language[64] = {};
     bool m_HasLanguage = false;
     bool m_Preload = false;
+    // Bytes handed out from a language copy, and that copy's name. Sound streams open
+    // files on their own thread.
+    mutable std::mutex m_ReadNamesLock;
+    std::map<const void*, std::string> m_LanguageCopies;
 };
 
 // The name the graphics and sound code use for it.

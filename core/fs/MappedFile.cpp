@@ -32,6 +32,11 @@ MappedTable& Table()
 
 const uint8_t* MapFileA(const char* path, uint32_t* size)
 {
+    return MapFileA(path, size, nullptr);
+}
+
+const uint8_t* MapFileA(const char* path, uint32_t* size, std::string* problem)
+{
     if (!path || !*path)
         return nullptr;
     MappedTable& table = Table();
@@ -43,14 +48,21 @@ const uint8_t* MapFileA(const char* path, uint32_t* size)
             break;
         }
     }
-    if (!free)
+    if (!free) {
+        if (problem)
+            *problem = "every one of the " + std::to_string(kMappedFileSlots) + " file mappings is in use";
         return nullptr;
+    }
     std::string found;
     if (!platform::FindExistingPath(path, found))
         return nullptr;
     platform::FileView view;
-    if (!platform::MapFileView(found, view))
+    std::string why;
+    if (platform::MapFileViewWithReason(found, view, why) != platform::MapOutcome::Mapped) {
+        if (problem)
+            *problem = why;
         return nullptr;
+    }
     if (view.size > UINT32_MAX) {
         platform::UnmapFileView(view);
         return nullptr;
@@ -60,6 +72,16 @@ const uint8_t* MapFileA(const char* path, uint32_t* size)
     if (size)
         *size = free->size;
     return view.bytes;
+}
+
+std::string DescribeMapProblem(const std::string& problem)
+{
+    if (problem.empty())
+        return "is missing";
+    // The platform says "it is empty", "it is a folder", "it is not a file".
+    if (problem.rfind("it is ", 0) == 0)
+        return problem.substr(3);
+    return "cannot be read: " + problem;
 }
 
 const uint8_t* MapFileW(const std::u16string& path, uint32_t* size)

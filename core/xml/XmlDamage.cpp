@@ -1,6 +1,7 @@
 #include "core/xml/XmlDamage.h"
 
 #include "core/diag/Log.h"
+#include "core/fs/FileSystem.h"
 #include "core/xml/XmlBytes.h"
 #include "core/xml/XmlLineCounter.h"
 
@@ -135,16 +136,24 @@ bool FindOpenElement(const char* text, uint32_t length, SXmlOpenElement& found)
     return text && COpenElementScan(text, length).Run(found);
 }
 
-std::string DescribeXmlDamage(const std::string& file, const char* text, uint32_t length, int openAtEnd)
+std::string DescribeXmlDamageReason(const char* text, uint32_t length, int openAtEnd)
 {
     if (openAtEnd <= 0)
         return {};
-    std::string message = file + " ends inside " + std::to_string(openAtEnd) + " open elements";
+    std::string message = "ends inside " + std::to_string(openAtEnd) + " open elements";
     SXmlOpenElement open;
     if (FindOpenElement(text, length, open))
         message += " (the element <" + open.Name + "> opened at line " + std::to_string(open.Line) +
                    " is never closed)";
     return message + "; the file is cut short or damaged";
+}
+
+std::string DescribeXmlDamage(const std::string& file, const char* text, uint32_t length, int openAtEnd)
+{
+    if (openAtEnd <= 0)
+        return {};
+    // The text may be a language copy of the file asked for: that copy is the one damaged.
+    return CFileSystem::NameOfRead(text, file) + " " + DescribeXmlDamageReason(text, length, openAtEnd);
 }
 
 std::string ReportXmlDamage(const char* channel, const std::string& file, const char* text, uint32_t length,

@@ -16,9 +16,15 @@ struct SXmlOpenElement {
 // open. False when no open element is found.
 bool FindOpenElement(const char* text, uint32_t length, SXmlOpenElement& found);
 
+// What is wrong with a document the parser left with openAtEnd open elements, without
+// the file's name: "ends inside N open elements (...); the file is cut short or
+// damaged". Empty when openAtEnd is 0.
+std::string DescribeXmlDamageReason(const char* text, uint32_t length, int openAtEnd);
+
 // What to tell of a document the parser left with openAtEnd open elements:
 // "<file> ends inside N open elements (the element <name> opened at line L is never
-// closed); the file is cut short or damaged". Empty when openAtEnd is 0.
+// closed); the file is cut short or damaged". Empty when openAtEnd is 0. When the text
+// came from the file system's language copy of the file, the copy is the file named.
 std::string DescribeXmlDamage(const std::string& file, const char* text, uint32_t length, int openAtEnd);
 
 // The same, logged as an error on the channel (errors also reach standard error).

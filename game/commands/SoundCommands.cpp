@@ -80,11 +80,17 @@ CPlayMusicCommand::CPlayMusicCommand(const SNamedCommandRecord& record, qe::CSce
         return;
     }
     const int handle = audio->Play(id.c_str());
-    if (handle > 0)
+    if (handle > 0) {
         stack.AddMusic(handle, id.c_str());
-    else
+        return;
+    }
+    // The box says why: the music's file and what is wrong with it, when that is the cause.
+    const std::string why = audio->GetLastPlayProblem();
+    if (listed || why.empty())
         kt::core::ShowMessageBoxFormat("Error", "can't play music %s it is already playing - %s", id.c_str(),
                                        listed ? "true" : "false");
+    else
+        kt::core::ShowMessageBoxFormat("Error", "can't play music %s: %s", id.c_str(), why.c_str());
 }
 
 CStopMusicCommand::CStopMusicCommand(const SNamedCommandRecord& record, qe::CScene* scene, void* ownerContext)

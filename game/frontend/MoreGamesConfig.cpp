@@ -17,10 +17,12 @@ namespace {
 
 constexpr float kDesignHeight = 768.0f;
 
+// A file that offers nothing is an error (it reaches standard error too); a file read in
+// part a warning.
 void Report(const char* what, const std::string& detail)
 {
-    core::CLog::Instance().Print("game", core::LogWarning, "%s: %s%s", CMoreGamesConfig::kFileName, detail.c_str(),
-                                 what);
+    const int level = *what ? core::LogError : core::LogWarning;
+    core::CLog::Instance().Print("game", level, "%s: %s%s", CMoreGamesConfig::kFileName, detail.c_str(), what);
 }
 
 // The player clicked for it: a link that goes nowhere says so, and why, even while
@@ -65,12 +67,15 @@ bool CMoreGamesConfig::Load()
 {
     std::string text;
     std::string warning;
-    if (!ReadMoreGamesText(kFileName, text, warning))
+    std::string error;
+    if (!ReadMoreGamesText(kFileName, text, warning, error)) {
+        if (!error.empty())
+            Report("; no more games are offered", error);
         return false;
+    }
     if (!warning.empty())
         Report("", warning);
     CMoreGamesFile file;
-    std::string error;
     warning.clear();
     if (!ParseMoreGames(text, file, error, warning)) {
         Report("; no more games are offered", error);

@@ -1,8 +1,10 @@
 #include "game/frontend/MoreGamesFile.h"
 
+#include "core/fs/MappedFile.h"
+
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <algorithm>
 
 namespace game {
 namespace {
@@ -19,6 +21,13 @@ std::string ElementText(const std::string& text, const std::string& name)
     const size_t begin = start + open.size();
     const size_t end = text.find(close, begin);
     return end == std::string::npos ? std::string() : text.substr(begin, end - begin);
+}
+
+// An opening tag with no closing tag after it.
+bool IsLeftOpen(const std::string& text, const std::string& name)
+{
+    const size_t start = text.find("<" + name + ">");
+    return start != std::string::npos && text.find("</" + name + ">", start) == std::string::npos;
 }
 
 // Characters, not bytes: a UTF-8 path of wide letters is as long as the original's.
@@ -111,6 +120,13 @@ ELinkRead ReadLink(const std::string& links, size_t& pos, CMoreGamesLink& link, 
 bool ParseMoreGames(const std::string& text, CMoreGamesFile& file, std::string& error, std::string& warning)
 {
     file = CMoreGamesFile();
+    // A file cut short leaves an element open: said so, not that it is empty.
+    for (const char* name : {"ButtonTitle", "DialogTitle", "image", "links"}) {
+        if (IsLeftOpen(text, name)) {
+            error = std::string("<") + name + "> is never closed; the file is cut short or damaged";
+            return false;
+        }
+    }
     file.ButtonTitle = ElementText(text, "ButtonTitle");
     file.DialogTitle = ElementText(text, "DialogTitle");
     file.ImagePath = ElementText(text, "image");
@@ -149,18 +165,20 @@ bool ParseMoreGames(const std::string& text, CMoreGamesFile& file, std::string& 
     return true;
 }
 
-bool ReadMoreGamesText(const std::string& path, std::string& text, std::string& warning)
+bool ReadMoreGamesText(const std::string& path, std::string& text, std::string& warning, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    uint32_t size = 0;
+    std::string problem;
+    const uint8_t* bytes = kt::core::MapFileA(path.c_str(), &size, &problem);
+    if (!bytes) {
+        // No file is no more games; one that is there and cannot be read is told.
+        error = problem.empty() ? std::string() : "the file " + kt::core::DescribeMapProblem(problem);
         return false;
-    text.assign(CMoreGamesFile::kMaxCharacters + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > CMoreGamesFile::kMaxCharacters) {
-        text.resize(CMoreGamesFile::kMaxCharacters);
-        warning = "longer than 8191 characters; the rest is ignored";
     }
+    text.assign(reinterpret_cast<const char*>(bytes), std::min<size_t>(size, CMoreGamesFile::kMaxCharacters));
+    kt::core::UnmapFile(bytes);
+    if (size > CMoreGamesFile::kMaxCharacters)
+        warning = "longer than 8191 characters; the rest is ignored";
     return true;
 }
 

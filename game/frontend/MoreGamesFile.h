@@ -34,8 +34,9 @@ struct CMoreGamesFile {
 // dropped with a note in warning.
 bool ParseMoreGames(const std::string& text, CMoreGamesFile& file, std::string& error, std::string& warning);
 
-// The file's first kMaxCharacters bytes; false when it cannot be opened. A longer file
-// is cut, with a note in warning.
-bool ReadMoreGamesText(const std::string& path, std::string& text, std::string& warning);
+// The file's first kMaxCharacters bytes; false when it is missing (error left empty) or
+// is there and cannot be read (error says why: "is empty", "is a folder", "cannot be
+// read: ..."). A longer file is cut, with a note in warning.
+bool ReadMoreGamesText(const std::string& path, std::string& text, std::string& warning, std::string& error);
 
 } // namespace game

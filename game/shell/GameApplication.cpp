@@ -29,6 +29,7 @@
 #include "graphics/TextureManager.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "graphics/text/FontManager.h"
+#include "gui/layout/TemplateFontCheck.h"
 #include "gui/layout/WidgetTemplate.h"
 #include "qe/dump/QuestSource.h"
 #include "qe/dump/UndeclaredImages.h"
@@ -157,9 +158,12 @@ void CGameApplication::LoadDeclarations()
     textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
     textures.Load();
     if (!GetResourceDeclarations().LoadFile(kFontsFile, nullptr)) {
-        const char* what = core::CFileSystem::Instance().FileExists(kFontsFile) ? "is not readable XML" : "is missing";
+        // What it costs, after the reader's own words (none for a missing file).
+        const auto& problems = GetResourceDeclarations().GetProblems().Get();
+        const std::string file = problems.empty() ? kFontsFile : problems.front().File;
+        const std::string what = problems.empty() ? "is missing" : problems.front().What;
         core::CLog::Instance().Print("game", core::LogError, "\"%s\" %s: no text is drawn",
-                                     DataFilePath(kFontsFile).c_str(), what);
+                                     DataFilePath(file.c_str()).c_str(), what.c_str());
     }
     // Held only while the audio manager builds its sound types from it.
     core::CSoundDeclarations sounds;
@@ -168,9 +172,18 @@ void CGameApplication::LoadDeclarations()
     sound::CAudioManager::Instance().CreateSoundTypes(sounds);
     sounds.Release();
     core::CFontManager::Instance().LoadGroup(GetResourceDeclarations().Get());
+    gui::ReportUndeclaredTemplateFonts(*GetSettings().GetChild("GUITemplates"), kTemplatesFile, [](const char* font) {
+        return core::CFontManager::Instance().FindFont(font) != nullptr;
+    });
     core::CParticleDeclarations::Instance().Load();
     misc::SetParticleFillStatistics(GetDebugLevel() >= 2);
     core::CClipDeclarations::Instance().Load();
+    // Without texture declarations the start ends: there is nothing to check against.
+    if (textures.IsLoaded()) {
+        const auto declared = [&textures](const char* image) { return textures.FindImage(image) != nullptr; };
+        core::CParticleDeclarations::Instance().ReportUndeclaredImages(declared);
+        core::CClipDeclarations::Instance().ReportUndeclaredImages(declared);
+    }
 }
 
 // A quest image whose texture is not declared is drawn as nothing: each name told once.

@@ -70,8 +70,9 @@ bool CFontManager::EnterDump(const std::string& file, const std::string& dumpPat
 {
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
-    const uint8_t* bytes = files.ReadFile(dumpPath.c_str(), size);
-    std::string problem = "cannot be read";
+    SUnreadFile unread;
+    const uint8_t* bytes = files.ReadFile(dumpPath.c_str(), size, &unread);
+    std::string problem = unread.What.empty() ? std::string("cannot be read") : unread.What;
     if (bytes && graphics::CheckFontBlock(bytes, size, problem)) {
         // A copy of its own: the block must not change or vanish under the fonts once
         // checked, and the file's mapping is let go.
@@ -91,10 +92,15 @@ bool CFontManager::BuildFromXml(const FontDeclaration& declaration, graphics::CI
 {
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
-    const uint8_t* text = files.ReadFile(declaration.file.c_str(), size);
+    SUnreadFile unread;
+    const uint8_t* text = files.ReadFile(declaration.file.c_str(), size, &unread);
     if (!text) {
-        CLog::Instance().Print("font", LogError, "Cannot find '%s' font's properties file '%s'",
-                               font.GetName().GetText(), declaration.file.c_str());
+        if (unread.Path.empty())
+            CLog::Instance().Print("font", LogError, "Cannot find '%s' font's properties file '%s'",
+                                   font.GetName().GetText(), declaration.file.c_str());
+        else
+            CLog::Instance().Print("font", LogError, "Font '%s': its properties file %s %s", font.GetName().GetText(),
+                                   unread.Path.c_str(), unread.What.c_str());
         return false;
     }
     graphics::CFontProperties properties;

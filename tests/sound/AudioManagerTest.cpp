@@ -56,6 +56,24 @@ TEST_F(AudioManagerTest, HandlesCountEveryStartAttempt)
     EXPECT_EQ(PlayDeclared("long"), first + 2);
 }
 
+// A start that fails says why, naming the file where that is the cause: a music whose
+// file is noise is never said to be "already playing".
+TEST_F(AudioManagerTest, AStartThatFailsSaysWhy)
+{
+    WriteSound("sounds/noise.ogg", std::string(4000, '\x5a'));
+    WriteSound("sounds/once.ogg", MakeToneFile(440, 0.3, 2.0, 1, 22050));
+    Declare("<sound id='noise' file='sounds/noise.ogg'/><sound id='once' file='sounds/once.ogg' "
+            "max_concurrent_sound_play='1'/>");
+    EXPECT_EQ(PlayDeclared("noise"), 0);
+    EXPECT_EQ(Manager().GetLastPlayProblem(), "sounds/noise.ogg is not an Ogg Vorbis stream");
+    EXPECT_EQ(PlayDeclared("nothing"), 0);
+    EXPECT_EQ(Manager().GetLastPlayProblem(), "no sound \"nothing\" is declared");
+    EXPECT_GT(PlayDeclared("once"), 0);
+    EXPECT_EQ(Manager().GetLastPlayProblem(), "");
+    EXPECT_EQ(PlayDeclared("once"), 0);
+    EXPECT_NE(Manager().GetLastPlayProblem().find("may not start again yet"), std::string::npos);
+}
+
 TEST_F(AudioManagerTest, StoppedInstancesLeaveAtTheNextUpdate)
 {
     Declare("<sound id='long' file='sounds/long.ogg'/><sound id='short' file='sounds/short.ogg'/>"

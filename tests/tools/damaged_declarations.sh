@@ -59,6 +59,35 @@ for command in alpha list; do
     fail "kttexdecl $command never named the damaged file; it said: $(tail -n 3 "$work/err")"
 done
 
+# A language copy damaged beside an intact base file: the copy is the file read, and the
+# one named.
+for entry in "$texdecl|kttexdecl|resources.xml" "$quest|ktquest|quest.xml"; do
+  IFS='|' read -r tool name source <<<"$entry"
+  folder="$work/$name-language"
+  mkdir -p "$folder/properties" "$folder/!langs/de/properties"
+  cp "$demo/properties/$source" "$folder/properties/"
+  cp "$demo/properties/$source" "$folder/!langs/de/properties/"
+  read -r element line < <(drop_slash "$folder/!langs/de/properties/$source")
+  said="$name: !langs/de/properties/$source ends inside 1 open elements (the element <$element> opened at line \
+$line is never closed); the file is cut short or damaged"
+  status=0
+  LANG=de_DE.UTF-8 LC_ALL= "$tool" build "$folder" >/dev/null 2>"$work/err" || status=$?
+  [ $status = 1 ] || fail "$name on a damaged language copy: exit status $status"
+  grep -qxF "$said" "$work/err" || fail "$name never named the language copy: $said
+it said: $(tail -n 3 "$work/err")"
+done
+
+# A file of another kind where resources.xml belongs: named with the root found.
+folder="$work/kttexdecl-kind"
+mkdir -p "$folder/properties"
+cp "$demo/properties/sounds.xml" "$folder/properties/resources.xml"
+status=0
+"$texdecl" build "$folder" >/dev/null 2>"$work/err" || status=$?
+[ $status = 1 ] || fail "kttexdecl on a sounds.xml as resources.xml: exit status $status"
+grep -qxF "kttexdecl: properties/resources.xml is no <resources> document: its root element is <sounds>" \
+  "$work/err" || fail "kttexdecl never named the file of another kind; it said: $(tail -n 3 "$work/err")"
+[ ! -e "$folder/properties/resources.bindump" ] || fail "kttexdecl wrote a dump of a sounds.xml"
+
 # Whole files: the dumps are readable as the umask allows.
 for mask in 022 077; do
   folder="$work/whole-$mask"

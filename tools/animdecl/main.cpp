@@ -5,8 +5,12 @@
 //   ktanimdecl list <folder>        the declared clips, their elements and the particle
 //                                   effects, as the game loads them
 // The XML is read from the folder on disk; the log lines of the build go to standard error.
+// A source that cannot be read whole, holds a document of another kind, or names a
+// texture image the folder's texture declarations do not hold is refused: exit status 1
+// and nothing written.
 #include "core/decl/ClipDeclarations.h"
 #include "core/decl/ParticleDeclarations.h"
+#include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "tools/common/FolderCommand.h"
 
@@ -18,40 +22,61 @@ namespace {
 
 using namespace kt;
 
-// A dump of what came before the damage would lose the rest without a word: each
-// damaged file is named and nothing is written.
-void TellDamage(const core::CDeclarationDump& declarations)
+// Each problem of the sources, named with its file; false when there was one. A dump of
+// what came before damage would lose the rest without a word: nothing is written then.
+bool TellProblems(const core::CDeclarationDump& declarations)
 {
-    for (const std::string& damage : declarations.GetXmlDamage())
-        std::fprintf(stderr, "ktanimdecl: %s\n", damage.c_str());
+    for (const core::SDeclarationProblem& problem : declarations.GetProblems().Get())
+        std::fprintf(stderr, "ktanimdecl: %s\n", problem.Text().c_str());
+    return declarations.GetProblems().IsEmpty();
+}
+
+// A texture image that no declaration holds draws nothing in the game, with no word at
+// build time: the build fails on it as on a damaged source. The images are checked
+// against the folder's texture declarations; without usable ones they cannot be.
+void CheckImages(core::CDeclarationDump& declarations)
+{
+    core::CFileSystem& files = core::CFileSystem::Instance();
+    if (!files.FileExists("properties/resources.bindump") && !files.FileExists("properties/resources.xml")) {
+        std::fprintf(stderr, "ktanimdecl: warning: the texture images are not checked: the folder declares no "
+                             "textures\n");
+        return;
+    }
+    core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
+    // Only the names are needed: no picture is read for its size.
+    textures.SetSurfaceInfoReader([](const char*, core::SSurfaceInfo&) { return true; });
+    if (!textures.Load()) {
+        std::fprintf(stderr, "ktanimdecl: warning: the texture images are not checked: %s\n",
+                     textures.GetProblem().c_str());
+        return;
+    }
+    declarations.ReportUndeclaredImages([&textures](const char* image) { return textures.FindImage(image) != nullptr; });
+}
+
+int Build(core::CDeclarationDump& declarations, const char* what, uint32_t count)
+{
+    if (!TellProblems(declarations))
+        return 1;
+    if (!declarations.SaveDump())
+        return 1;
+    std::printf("%s: %u %s, %u bytes\n", declarations.GetDumpFile(), count, what, declarations.GetDump().GetSize());
+    return 0;
 }
 
 int BuildClips()
 {
     core::CClipDeclarations& clips = core::CClipDeclarations::Instance();
-    if (!clips.LoadFromXml()) {
-        TellDamage(clips);
-        return 1;
-    }
-    if (!clips.SaveDump())
-        return 1;
-    std::printf("properties/clips.bindump: %u clips, %u bytes\n",
-                clips.GetDump().GetReader().Get<core::SClipDumpHeader>(0).Count, clips.GetDump().GetSize());
-    return 0;
+    if (clips.LoadFromXml())
+        CheckImages(clips);
+    return Build(clips, "clips", clips.GetCount());
 }
 
 int BuildParticles()
 {
     core::CParticleDeclarations& particles = core::CParticleDeclarations::Instance();
-    if (!particles.LoadFromXml()) {
-        TellDamage(particles);
-        return 1;
-    }
-    if (!particles.SaveDump())
-        return 1;
-    std::printf("properties/particles.bindump: %u effects, %u bytes\n", particles.GetCount(),
-                particles.GetDump().GetSize());
-    return 0;
+    if (particles.LoadFromXml())
+        CheckImages(particles);
+    return Build(particles, "effects", particles.GetCount());
 }
 
 const char* KindName(int32_t kind)
@@ -76,6 +101,11 @@ int List()
 {
     core::CClipDeclarations& clips = core::CClipDeclarations::Instance();
     clips.Load();
+    core::CParticleDeclarations& particles = core::CParticleDeclarations::Instance();
+    particles.Load();
+    // What the game would tell and play on with is refused here.
+    if (!TellProblems(clips) || !TellProblems(particles))
+        return 1;
     const core::CBinDump& dump = clips.GetDump();
     if (dump.IsEmpty()) {
         std::fprintf(stderr, "ktanimdecl: no usable clip declarations\n");
@@ -102,8 +132,6 @@ int List()
             at += element.Size;
         }
     }
-    core::CParticleDeclarations& particles = core::CParticleDeclarations::Instance();
-    particles.Load();
     for (uint32_t i = 0; i < particles.GetCount(); ++i) {
         const auto record = particles.GetDump().GetReader().Get<core::SParticleRecord>(
             sizeof(core::SParticleDumpHeader) + uint64_t(i) * sizeof(core::SParticleRecord));

@@ -9,11 +9,7 @@
 #include "core/decl/TextureAlphaDeclarations.h"
 #include "core/decl/TextureAlphaDumpWriter.h"
 #include "core/decl/TextureDeclarations.h"
-#include "core/decl/TextureDumpBuilder.h"
 #include "core/diag/Log.h"
-#include "core/fs/FileSystem.h"
-#include "core/text/Utf.h"
-#include "core/xml/XmlDamage.h"
 #include "graphics/image/ImageLib.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "tools/common/FolderCommand.h"
@@ -22,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,14 +26,12 @@ namespace {
 
 using namespace kt;
 
-const char* const kXmlFile = "properties/resources.xml";
-
 bool LoadDeclarations()
 {
     core::CTextureDeclarations& declarations = core::CTextureDeclarations::Instance();
     declarations.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
     if (!declarations.Load()) {
-        const std::string& problem = declarations.GetProblem();
+        const std::string problem = declarations.GetProblem();
         std::fprintf(stderr, "kttexdecl: %s\n", problem.empty() ? "no usable texture declarations" : problem.c_str());
         return false;
     }
@@ -47,33 +40,17 @@ bool LoadDeclarations()
 
 int Build()
 {
-    core::CFileSystem& files = core::CFileSystem::Instance();
-    uint32_t size = 0;
-    const uint8_t* xml = files.ReadFile(kXmlFile, size);
-    if (!xml) {
-        std::fprintf(stderr, "kttexdecl: properties/resources.xml not found\n");
+    core::CTextureDeclarations& declarations = core::CTextureDeclarations::Instance();
+    declarations.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
+    // A dump of what came before damage would lose the rest without a word.
+    if (!declarations.LoadFromXml()) {
+        const std::string problem = declarations.GetProblem();
+        std::fprintf(stderr, "kttexdecl: %s\n", problem.empty() ? "no usable texture declarations" : problem.c_str());
         return 1;
     }
-    std::vector<uint8_t> bytes;
-    const char* text = reinterpret_cast<const char*>(xml);
-    int open = 0;
-    const bool built = core::BuildTextureDump(text, size, graphics::ReadSurfaceInfo, bytes, &open);
-    const std::string damage = core::DescribeXmlDamage(kXmlFile, text, size, open);
-    files.ReleaseFile(xml);
-    if (!built) {
-        std::fprintf(stderr, "kttexdecl: properties/resources.xml is not readable XML\n");
+    if (!declarations.SaveDump())
         return 1;
-    }
-    // A dump of what came before the damage would lose the rest without a word.
-    if (!damage.empty()) {
-        std::fprintf(stderr, "kttexdecl: %s\n", damage.c_str());
-        return 1;
-    }
-    core::CBinDump dump;
-    dump.Adopt(std::move(bytes));
-    if (!dump.WriteToFile("properties/resources.bindump"))
-        return 1;
-    std::printf("properties/resources.bindump: %u bytes\n", dump.GetSize());
+    std::printf("properties/resources.bindump: %u bytes\n", declarations.GetDump().GetSize());
     return 0;
 }
 

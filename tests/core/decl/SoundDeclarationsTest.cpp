@@ -140,7 +140,7 @@ TEST(SoundDump, AVolumeThatCannotBeReadNamesTheFileAndLine)
                                     c.volume + "' file='b.ogg'/></sounds>");
         std::vector<uint8_t> bytes;
         ::testing::internal::CaptureStderr();
-        ASSERT_TRUE(BuildSoundDump(xml.data(), static_cast<uint32_t>(xml.size()), bytes, "properties/sounds.xml"));
+        ASSERT_TRUE(BuildSoundDump(xml.data(), static_cast<uint32_t>(xml.size()), bytes));
         const std::string stderrText = ::testing::internal::GetCapturedStderr();
         CBinDump dump;
         dump.Adopt(bytes);

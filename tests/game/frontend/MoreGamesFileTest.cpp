@@ -1,5 +1,6 @@
 // The "omg.xml" reader and the rule for the links it may open.
 #include "game/frontend/MoreGamesFile.h"
+#include "platform/fs/FileMapping.h"
 #include "game/frontend/PreviewArguments.h"
 #include "game/frontend/WebLink.h"
 #include "tests/core/fs/FsFixtures.h"
@@ -81,6 +82,11 @@ TEST(MoreGamesFileTest, RefusesWhatTheFixedLimitsOrTheFormatRule)
         // A link missing a coordinate ends the list; what came before stays.
         {"second link incomplete", Describe(Url(kArea, "https://a") + Url(R"(x="1" y="1")", "https://b")), ""},
         {"only link incomplete", Describe(Url(R"(x="1" y="1")", "https://b")), "links holds no link"},
+        // Cut short: said so, not that what it never reached is empty.
+        {"cut in the links", Describe(Url(kArea, "https://a")).substr(0, Describe(Url(kArea, "https://a")).find("</links>")),
+         "<links> is never closed; the file is cut short or damaged"},
+        {"cut in a title", "<ButtonTitle>a</ButtonTitle><DialogTitle>More ga",
+         "<DialogTitle> is never closed; the file is cut short or damaged"},
     };
     for (const Case& c : cases) {
         CMoreGamesFile file;
@@ -117,11 +123,25 @@ TEST(MoreGamesFileTest, KeepsTheFirstTwentyLinks)
 TEST(MoreGamesFileTest, AFileIsCutAfter8191Characters)
 {
     kt::test::CTempFolder folder("kt_omg");
-    std::string text, warning;
-    EXPECT_FALSE(ReadMoreGamesText((folder / "omg.xml").string(), text, warning));
+    std::string text, warning, error;
+    // No file offers no more games, and says nothing; one that is there and cannot be
+    // read says why.
+    EXPECT_FALSE(ReadMoreGamesText((folder / "omg.xml").string(), text, warning, error));
+    EXPECT_EQ(error, "");
+    kt::test::WriteDiskFile(folder / "empty.xml", "");
+    EXPECT_FALSE(ReadMoreGamesText((folder / "empty.xml").string(), text, warning, error));
+    EXPECT_EQ(error, "the file is empty");
+    std::filesystem::create_directories(folder / "folder.xml");
+    EXPECT_FALSE(ReadMoreGamesText((folder / "folder.xml").string(), text, warning, error));
+    EXPECT_EQ(error, "the file is a folder");
+    kt::test::WriteDiskFile(folder / "locked.xml", "abc");
+    kt::platform::MakeUnreadableForTests((folder / "locked.xml").string());
+    EXPECT_FALSE(ReadMoreGamesText((folder / "locked.xml").string(), text, warning, error));
+    kt::platform::ClearUnreadableForTests();
+    EXPECT_EQ(error, "the file cannot be read: Permission denied");
 
     kt::test::WriteDiskFile(folder / "small.xml", "abc");
-    ASSERT_TRUE(ReadMoreGamesText((folder / "small.xml").string(), text, warning));
+    ASSERT_TRUE(ReadMoreGamesText((folder / "small.xml").string(), text, warning, error));
     EXPECT_EQ(text, "abc");
     EXPECT_TRUE(warning.empty());
 
@@ -130,11 +150,10 @@ TEST(MoreGamesFileTest, AFileIsCutAfter8191Characters)
     const std::string big = head.substr(0, head.find("<links>")) + std::string(9000, ' ') + "<links>" +
                             Url(kArea, "https://late.example") + "</links>";
     kt::test::WriteDiskFile(folder / "big.xml", big);
-    ASSERT_TRUE(ReadMoreGamesText((folder / "big.xml").string(), text, warning));
+    ASSERT_TRUE(ReadMoreGamesText((folder / "big.xml").string(), text, warning, error));
     EXPECT_EQ(text.size(), 8191u);
     EXPECT_EQ(warning, "longer than 8191 characters; the rest is ignored");
     CMoreGamesFile file;
-    std::string error;
     EXPECT_FALSE(ParseMoreGames(text, file, error, warning));
 }
 

@@ -284,4 +284,35 @@ rm -f "$dump" && cp "$root/script.whole" "$dump"
 timeout 300 "$root/save_kept/adventure" --replay "$tmp/play_on.replay" >"$root/save_kept.out" 2>&1 ||
   fail "save_kept: the mended game failed: $(cat "$root/save_kept.out")"
 grep -aq "loaded the save " "$log" || fail "save_kept: the save did not go on once the dump was mended"
+
+# A file of another kind where resources.xml belongs, and a damaged language copy beside
+# the intact file: the file read is the one named, with what is wrong with it.
+copy_game resources_kind
+replace "$root/resources_kind/properties/resources.xml" <"$here/properties/sounds.xml"
+first_window resources_kind "the texture declarations cannot be loaded: \
+$root/resources_kind/properties/resources.xml is no <resources> document: its root element is <sounds>."
+copy_game resources_language
+mkdir -p "$root/resources_language/!langs/de/properties"
+cp "$here/properties/resources.xml" "$root/resources_language/!langs/de/properties/resources.xml"
+read -r element line < <(drop_slash "$root/resources_language/!langs/de/properties/resources.xml")
+LC_ALL=de_DE.UTF-8 first_window resources_language "the texture declarations cannot be loaded: \
+$root/resources_language/!langs/de/properties/resources.xml ends inside 1 open elements (the element <$element> \
+opened at line $line is never closed); the file is cut short or damaged."
+
+# Names that name nothing, and a clip source that cannot be read: told once, and the game
+# goes on.
+export XDG_DATA_HOME="$root/names.data"
+copy_game template_font
+sed 's/<label_template id="demo_title" font="[a-z0-9]*"/<label_template id="demo_title" font="nosuch"/' \
+  "$here/properties/guitemplates.xml" | replace "$root/template_font/properties/guitemplates.xml"
+runs_on template_font 'properties/guitemplates.xml: <label_template id="demo_title"> names the font "nosuch", which no font declaration holds'
+copy_game clip_texture
+rm -f "$root/clip_texture/properties/clips.bindump"
+sed '0,/i_id="clip_lantern"/s//i_id="nosuch"/' "$here/properties/clips.xml" |
+  replace "$root/clip_texture/properties/clips.xml"
+runs_on clip_texture 'names the texture image "nosuch", which no texture declaration holds'
+copy_game clips_empty
+rm -f "$root/clips_empty/properties/clips.bindump"
+replace "$root/clips_empty/properties/clips.xml" </dev/null
+runs_on clips_empty "properties/clips.xml is empty"
 echo "damaged data: every case told"
