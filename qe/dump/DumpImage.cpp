@@ -11,14 +11,14 @@ void CDumpImage::Load(CQuestXmlSource& xml)
 {
     Clear();
     const char* file = m_Kind.DumpFile;
-    if (!m_Dump.Load(file)) {
-        const std::string why = WhyFileIsUnread(file);
-        if (why.empty()) {
+    kt::core::SUnreadFile unread;
+    if (!m_Dump.Load(file, &unread)) {
+        if (unread.Path.empty()) {
             BuildFromXml(xml);
             return;
         }
         // There, but nothing of it: never taken for a dump that is not there.
-        m_Problem = std::string(file) + " cannot be read: " + why;
+        m_Problem = unread.Path + " " + unread.What;
         kt::core::ShowMessageBox("Error", m_Problem.c_str());
         return;
     }

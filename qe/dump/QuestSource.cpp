@@ -4,38 +4,21 @@
 #include "core/diag/MessageBox.h"
 #include "core/fs/FileSystem.h"
 #include "core/xml/XmlDamage.h"
-#include "platform/fs/DiskPath.h"
-#include "platform/fs/FileMapping.h"
 #include "qe/dump/QuestDumpFormat.h"
 
 namespace qe {
 
 using kt::core::CSettingsGroup;
 
-std::string WhyFileIsUnread(const char* path)
-{
-    if (!kt::core::CFileSystem::Instance().FileExists(path))
-        return {};
-    std::string found;
-    std::string problem;
-    kt::platform::FileView view;
-    if (kt::platform::FindExistingPath(path, found) &&
-        kt::platform::MapFileViewWithReason(found, view, problem) != kt::platform::MapOutcome::Unreadable) {
-        kt::platform::UnmapFileView(view);
-        problem.clear();
-    }
-    return problem.empty() ? "it cannot be read" : problem;
-}
-
 bool LoadQuestXml(CSettingsGroup& document, std::string& problem)
 {
     const std::string file = kQuestXmlFile;
     kt::core::CFileSystem& files = kt::core::CFileSystem::Instance();
     uint32_t size = 0;
-    const uint8_t* bytes = files.ReadFile(kQuestXmlFile, size);
+    kt::core::SUnreadFile unread;
+    const uint8_t* bytes = files.ReadFile(kQuestXmlFile, size, &unread);
     if (!bytes) {
-        const std::string why = WhyFileIsUnread(kQuestXmlFile);
-        problem = file + (why.empty() ? " is missing" : " cannot be read: " + why);
+        problem = unread.Path.empty() ? file + " is missing" : unread.Path + " " + unread.What;
         return false;
     }
     const char* text = reinterpret_cast<const char*>(bytes);

@@ -30,8 +30,4 @@ private:
     bool m_Missing = false;
 };
 
-// Why a data file the file system did not give is not read: "it is empty", "it is a
-// folder", a system error; empty when nothing of that name is there.
-std::string WhyFileIsUnread(const char* path);
-
 } // namespace qe

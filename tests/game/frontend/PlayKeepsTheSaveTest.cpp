@@ -255,7 +255,7 @@ TEST_F(PlayKeepsTheSaveTest, DamagedQuestDataIsRefusedAndTheSaveIsKept)
         {"script dump overwritten", "quest_script.bindump", overwritten,
          "Error: quest_script.bindump has incompatible version."},
         {"script dump empty", "quest_script.bindump", "",
-         "Error: properties/quest_script.bindump cannot be read: it is empty"},
+         "Error: properties/quest_script.bindump is empty"},
         {"quest dump cut in half", "quest.bindump",
          std::string(questImage.begin(), questImage.begin() + long(questImage.size() / 2)),
          "Error: quest.bindump is corrupted or has incompatible version."},

@@ -210,8 +210,8 @@ TEST_F(QuestFolderTest, AQuestXmlThatCannotBeReadWholeGivesNoLevel)
                 "cut short or damaged"},
         {"not XML", "<<<>>>", file + " is not readable XML"},
         {"of another kind", sounds, file + " holds <sounds>, not a quest: its root element has no <Structure>"},
-        {"empty", "", file + " cannot be read: it is empty"},
-        {"a folder", "", file + " cannot be read: it is a folder"},
+        {"empty", "", file + " is empty"},
+        {"a folder", "", file + " is a folder"},
         {"unreadable", quest, file + " cannot be read: Permission denied"},
         {"missing", "", file + " is missing"},
     };
@@ -254,8 +254,8 @@ TEST_F(QuestFolderTest, ADumpThatIsThereButUnusableIsRefused)
         const std::vector<std::pair<std::string, std::string>> table = {
             {"cut in half", file + " is refused: "},
             {"overwritten", file + " is refused: "},
-            {"empty", file + " cannot be read: it is empty"},
-            {"a folder", file + " cannot be read: it is a folder"},
+            {"empty", file + " is empty"},
+            {"a folder", file + " is a folder"},
             {"unreadable", file + " cannot be read: Permission denied"},
         };
         for (const auto& [form, problem] : table) {
