@@ -96,8 +96,12 @@ void CStringTable::LoadXmlSource()
 {
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
-    const uint8_t* bytes = files.ReadFile(kXmlFile, size);
+    SUnreadFile unread;
+    const uint8_t* bytes = files.ReadFile(kXmlFile, size, &unread);
     if (!bytes) {
+        if (!unread.Path.empty())
+            CLog::Instance().Print("StringTable", LogError, "%s %s: every text shows as not found",
+                                   unread.Path.c_str(), unread.What.c_str());
         CLog::Instance().Print("StringTable", LogError, "Failed to load StringTable data");
         return;
     }

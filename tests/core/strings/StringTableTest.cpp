@@ -239,6 +239,32 @@ TEST_F(StringTableFiles, AStringsFileReadInPartIsNamedWithItsLine)
     EXPECT_EQ(log.Count("properties/strings.xml"), 0u);
 }
 
+TEST_F(StringTableFiles, AStringsFileThatIsThereAndCannotBeReadIsNamedWithWhy)
+{
+    const struct {
+        const char* what;
+        bool folder;
+        const char* told;
+    } cases[] = {
+        {"empty", false, "properties/strings.xml is empty: every text shows as not found"},
+        {"a folder", true, "properties/strings.xml is a folder: every text shows as not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Here("properties"));
+        if (c.folder)
+            std::filesystem::create_directories(Here("properties/strings.xml"));
+        else
+            Write("properties/strings.xml", "");
+        testing::CLogCapture log;
+        Start(nullptr);
+        CStringTable table;
+        table.Load();
+        EXPECT_EQ(log.Count(std::string("[StringTable][3]: ") + c.told), 1u) << log.Contents();
+        EXPECT_EQ(std::u16string(table.GetString(1)), u"! string 1 is not found !");
+    }
+}
+
 TEST_F(StringTableFiles, TheLanguageVariantReplacesTheDefault)
 {
     WriteXml("<s><t id='1'>default</t></s>");
