@@ -304,8 +304,10 @@ void CRandomBackgroundSounds::Update(bool cutscenePlaying)
     m_Handle = sounds.Play(soundId.c_str());
     m_CurrentId = soundId;
     if (m_Handle == 0 && sounds.IsAvailable()) {
-        kt::core::ShowMessageBoxFormat("Error", "can't play background sound (random version) sound: %s",
-                                       soundId.c_str());
+        // The port's reason names the sound's file and what is wrong with it.
+        const std::string why = sounds.GetLastPlayProblem();
+        kt::core::ShowMessageBoxFormat("Error", "can't play background sound (random version) sound: %s%s%s",
+                                       soundId.c_str(), why.empty() ? "" : ": ", why.c_str());
         Drop(soundId);
     }
 }

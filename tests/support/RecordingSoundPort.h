@@ -36,6 +36,8 @@ public:
         Types.clear();
         Available = true;
         Undeclared.clear();
+        Unplayable.clear();
+        m_LastProblem.clear();
         Starts.clear();
         Names.clear();
         Calls.clear();
@@ -52,8 +54,13 @@ public:
     bool HasSoundType(const char* name) override { return Undeclared.count(name) == 0; }
     sound::SoundHandle PlayInGroup(const char* name, const char* group) override
     {
+        m_LastProblem.clear();
         if (!Available || !HasSoundType(name))
             return 0;
+        if (const auto unplayable = Unplayable.find(name); unplayable != Unplayable.end()) {
+            m_LastProblem = unplayable->second;
+            return 0;
+        }
         const sound::SoundHandle handle = ++m_Last;
         Starts.push_back({name, handle, group ? group : ""});
         Names.push_back(name);
@@ -61,6 +68,7 @@ public:
         Live[handle] = name;
         return handle;
     }
+    std::string GetLastPlayProblem() override { return m_LastProblem; }
     bool IsPlaying(sound::SoundHandle handle) override { return Live.count(handle) != 0; }
     void Stop(sound::SoundHandle handle, float fadeMs) override
     {
@@ -127,6 +135,8 @@ public:
     bool Available = true;
     std::map<std::string, SType> Types;
     std::set<std::string> Undeclared;
+    // Declared sounds whose file cannot play, with the reason the port gives.
+    std::map<std::string, std::string> Unplayable;
     std::vector<SStart> Starts;
     // The names asked to play, in order.
     std::vector<std::string> Names;
@@ -157,6 +167,7 @@ private:
     }
 
     sound::SoundHandle m_Last = 0;
+    std::string m_LastProblem;
 };
 
 } // namespace kt::test

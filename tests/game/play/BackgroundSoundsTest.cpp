@@ -243,5 +243,15 @@ TEST_F(RandomBackgroundSoundsTest, AnUndeclaredSoundIsReportedOnceAndLeftOut)
     EXPECT_TRUE(Port.Calls.empty());
 }
 
+TEST_F(RandomBackgroundSoundsTest, ASoundWhoseFileCannotPlayNamesTheFile)
+{
+    WriteList("<sound id='bird'/>");
+    Port.Unplayable["bird"] = "sounds/ambient/bird.ogg is not an Ogg Vorbis stream";
+    for (int i = 0; i < 3; ++i)
+        Random.Update(false);
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"Error: can't play background sound (random version) sound: bird: "
+                                                "sounds/ambient/bird.ogg is not an Ogg Vorbis stream"});
+}
+
 } // namespace
 } // namespace game
