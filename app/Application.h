@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kt::graphics {
 class CRenderer;
@@ -96,6 +97,10 @@ public:
     // once playback ends, writes the frame read back to framePath (a PPM picture; none
     // when empty) and quits. Set before Init.
     void SetReplayRun(const std::u16string& replayPath, const std::u16string& framePath);
+    // Also keeps the frame a run of the replay's records up to that time (ms) would end
+    // on, drawn as that run draws it, to framePath; none when records of that time and
+    // later ones take effect in the same frame (the log says so).
+    void AddReplayFrameAt(int32_t time, const std::u16string& framePath);
     void SetSystemIntegration(std::unique_ptr<CSystemIntegration> shell);
     CSystemIntegration* GetSystemIntegration() const { return m_SystemIntegration.get(); }
 
@@ -156,6 +161,12 @@ private:
     void StepReplayRun();
     void AdvanceFixedClock();
     void FinishReplayRun();
+    // The records delivered so far end a frame to keep at its time, not kept yet.
+    bool IsReplayFrameAtDue() const;
+    // Writes the frames due; after a draw, before the present.
+    void KeepReplayFramesAt();
+    // The frame read back, as a PPM picture; false, with the log saying why, when not.
+    bool WriteReplayFrame(const std::u16string& path);
 
     int32_t m_State = StateCreated;
     std::u16string m_Company;
@@ -187,6 +198,13 @@ private:
     std::string m_StartProblem;
     std::u16string m_ReplayRunPath;
     std::u16string m_ReplayFramePath;
+    struct SReplayFrameAt {
+        int32_t Time;
+        std::u16string Path;
+        bool Kept;
+    };
+    std::vector<SReplayFrameAt> m_ReplayFramesAt;
+    CPoint m_ReplayFrameSize;
     int m_ReplayRunState = 0; // none, waiting for the first frame, playing, done
     // Read by the time system's clock, which outlives the application.
     std::shared_ptr<std::atomic<int64_t>> m_FixedClock;

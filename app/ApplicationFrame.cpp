@@ -79,12 +79,17 @@ void CApplication::DrawFrameIf(bool activated)
         return;
     if (!m_Renderer->BeginFrame())
         return;
+    // A frame kept at a time is drawn as a run that stopped there draws it: no playing mark.
+    const bool frameAtDue = IsReplayFrameAtDue();
     OnRender(*m_Renderer);
-    gui::CInputPlayer::Instance().DrawIndicator(*m_Renderer);
+    if (!frameAtDue)
+        gui::CInputPlayer::Instance().DrawIndicator(*m_Renderer);
     gui::CInputRecorder::Instance().DrawIndicator(*m_Renderer);
     if (IsActive())
         gui::CCursorManager::Instance().Draw(*m_Renderer);
     DrawLetterbox();
+    if (frameAtDue)
+        KeepReplayFramesAt();
     FinishReplayRun();
     m_Renderer->EndFrame();
 }

@@ -15,6 +15,8 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/window/Pointer.h"
 
+#include <algorithm>
+
 namespace kt::core {
 namespace {
 
@@ -60,6 +62,33 @@ void CApplication::AdvanceFixedClock()
         m_FixedClock->fetch_add(kFixedFramePeriodMs);
 }
 
+void CApplication::AddReplayFrameAt(int32_t time, const std::u16string& framePath)
+{
+    m_ReplayFramesAt.push_back({time, framePath, false});
+}
+
+bool CApplication::IsReplayFrameAtDue() const
+{
+    if (m_ReplayRunState != ReplayPlaying)
+        return false;
+    const gui::CInputPlayer& player = gui::CInputPlayer::Instance();
+    return std::any_of(m_ReplayFramesAt.begin(), m_ReplayFramesAt.end(), [&player](const SReplayFrameAt& frame) {
+        return !frame.Kept && player.HasDeliveredUpTo(frame.Time);
+    });
+}
+
+void CApplication::KeepReplayFramesAt()
+{
+    const gui::CInputPlayer& player = gui::CInputPlayer::Instance();
+    for (SReplayFrameAt& frame : m_ReplayFramesAt)
+        if (!frame.Kept && player.HasDeliveredUpTo(frame.Time)) {
+            frame.Kept = true;
+            if (WriteReplayFrame(frame.Path))
+                CLog::Instance().Print("app", LogInfo, "replay run: frame at %d ms of %d x %d written",
+                                       static_cast<int>(frame.Time), m_ReplayFrameSize.X, m_ReplayFrameSize.Y);
+        }
+}
+
 void CApplication::FinishReplayRun()
 {
     if (m_ReplayRunState != ReplayPlaying || gui::CInputPlayer::Instance().IsPlaying())
@@ -67,20 +96,16 @@ void CApplication::FinishReplayRun()
     m_ReplayRunState = ReplayDone;
     CLog::Instance().Print("app", LogInfo, "replay run: finished at game time %d",
                            CTimeSystem::Instance().GetRootTime());
+    for (const SReplayFrameAt& frame : m_ReplayFramesAt)
+        if (!frame.Kept)
+            CLog::Instance().Print("app", LogWarning,
+                                   "replay run: no frame kept at %d ms: records of that time and later ones came in "
+                                   "the same frame",
+                                   static_cast<int>(frame.Time));
     if (!m_ReplayFramePath.empty()) {
-        std::unique_ptr<uint32_t[]> pixels;
-        int width = 0;
-        int height = 0;
-        std::string error;
-        if (!m_Renderer->CaptureScreen(pixels, width, height, CRect())) {
-            CLog::Instance().Print("app", LogError, "replay run: the frame could not be read back");
-        } else {
-            const std::vector<uint8_t> picture = EncodePpm(pixels.get(), width, height);
-            if (!platform::WriteFileAtomically(WideToUtf8(m_ReplayFramePath), picture.data(), picture.size(), error))
-                CLog::Instance().Print("app", LogError, "replay run: %s", error.c_str());
-            else
-                CLog::Instance().Print("app", LogInfo, "replay run: frame of %d x %d written", width, height);
-        }
+        if (WriteReplayFrame(m_ReplayFramePath))
+            CLog::Instance().Print("app", LogInfo, "replay run: frame of %d x %d written", m_ReplayFrameSize.X,
+                                   m_ReplayFrameSize.Y);
         // Where the display has the pointer as the frame is kept, to hold the drawn one against.
         CPoint pointer;
         if (m_SystemIntegration && platform::GetPointerPosition(pointer.X, pointer.Y)) {
@@ -90,6 +115,25 @@ void CApplication::FinishReplayRun()
         }
     }
     Quit();
+}
+
+bool CApplication::WriteReplayFrame(const std::u16string& path)
+{
+    std::unique_ptr<uint32_t[]> pixels;
+    int width = 0;
+    int height = 0;
+    std::string error;
+    if (!m_Renderer->CaptureScreen(pixels, width, height, CRect())) {
+        CLog::Instance().Print("app", LogError, "replay run: the frame could not be read back");
+        return false;
+    }
+    const std::vector<uint8_t> picture = EncodePpm(pixels.get(), width, height);
+    if (!platform::WriteFileAtomically(WideToUtf8(path), picture.data(), picture.size(), error)) {
+        CLog::Instance().Print("app", LogError, "replay run: %s", error.c_str());
+        return false;
+    }
+    m_ReplayFrameSize = CPoint(width, height);
+    return true;
 }
 
 } // namespace kt::core

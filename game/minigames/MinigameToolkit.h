@@ -71,6 +71,8 @@ public:
     ~CMinigameRandomKept();
     CMinigameRandomKept(const CMinigameRandomKept&) = delete;
     CMinigameRandomKept& operator=(const CMinigameRandomKept&) = delete;
+    // The place kept: where what runs in between starts drawing.
+    const std::minstd_rand& GetKept() const { return m_Engine; }
 
 private:
     std::minstd_rand m_Engine;

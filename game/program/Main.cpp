@@ -14,7 +14,10 @@
 #include "platform/shell/InstanceNotify.h"
 #include "platform/shell/SingleInstance.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -46,16 +49,35 @@ bool IsFirstInstance()
 
 // The value after an option ("--replay <file>"), made absolute from the folder the
 // program was started in; empty when the option is not given.
+std::string AbsolutePath(const char* argument)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(argument, error);
+    return error ? std::string(argument) : path.string();
+}
+
 std::string OptionPath(int argc, char** argv, const char* option)
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == option) {
-            std::error_code error;
-            const std::filesystem::path path = std::filesystem::absolute(argv[i + 1], error);
-            return error ? std::string(argv[i + 1]) : path.string();
-        }
-    }
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == option)
+            return AbsolutePath(argv[i + 1]);
     return {};
+}
+
+// Each "--replay-frame-at <ms> <file>": the frame the replay's records up to that time end on.
+void AddReplayFramesAt(int argc, char** argv, game::CGameApplication& application)
+{
+    for (int i = 1; i + 2 < argc; ++i) {
+        if (std::string(argv[i]) != "--replay-frame-at")
+            continue;
+        char* end = nullptr;
+        const long time = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end != '\0' || time < 0 || time > INT32_MAX) {
+            std::fprintf(stderr, "adventure: --replay-frame-at takes a time in ms, not \"%s\"\n", argv[i + 1]);
+            continue;
+        }
+        application.AddReplayFrameAt(static_cast<int32_t>(time), kt::core::Utf8ToWide(AbsolutePath(argv[i + 2])));
+    }
 }
 
 bool HasOption(int argc, char** argv, const char* option)
@@ -84,7 +106,8 @@ int main(int argc, char** argv)
     if (!IsFirstInstance())
         return 0;
     // Test runs: "--replay <file>" plays recorded input on a fixed frame clock,
-    // "--replay-frame <file>" keeps the last frame as a picture, and "--check-saves"
+    // "--replay-frame <file>" keeps the last frame as a picture ("--replay-frame-at <ms>
+    // <file>": also the frame the records up to that time end on), and "--check-saves"
     // loads the game as saved at every press and release of the replay beside it
     // ("--check-saves-known <file>": the faults it meets that are not yet mended).
     const std::string replay = OptionPath(argc, argv, "--replay");
@@ -103,7 +126,10 @@ int main(int argc, char** argv)
     {
         game::CGameApplication application;
         if (!replay.empty())
+        {
             application.SetReplayRun(kt::core::Utf8ToWide(replay), kt::core::Utf8ToWide(replayFrame));
+            AddReplayFramesAt(argc, argv, application);
+        }
         if (application.Init()) {
             application.Run();
         } else {

@@ -41,6 +41,37 @@ struct SKnownLine {
     std::string ShownAfter;
 };
 
+struct SCheckMade {
+    bool Made = false;
+    std::vector<uint8_t> Bytes;
+    std::map<uint64_t, std::vector<SObjectPicture>> Expected;
+    std::string Open;
+    std::string Covered;
+    std::minstd_rand Random;
+    std::string Failure;
+    std::string Known;
+};
+
+bool SamePicture(const SObjectPicture& a, const SObjectPicture& b)
+{
+    return a.Path == b.Path && a.Shown == b.Shown && a.Opacity == b.Opacity && a.Image == b.Image &&
+           a.Playing == b.Playing && a.X == b.X && a.Y == b.Y && a.Angle == b.Angle && a.Held == b.Held &&
+           a.Group == b.Group && a.Area == b.Area;
+}
+
+bool SameCheck(const SCheckMade& made, const uint8_t* bytes, uint32_t size,
+               const std::map<uint64_t, std::vector<SObjectPicture>>& expected, const std::string& open,
+               const std::string& covered, const std::minstd_rand& random)
+{
+    const auto samePictures = [](const auto& a, const auto& b) {
+        return a.first == b.first && std::equal(a.second.begin(), a.second.end(), b.second.begin(), b.second.end(),
+                                                SamePicture);
+    };
+    return made.Made && made.Bytes.size() == size && std::equal(made.Bytes.begin(), made.Bytes.end(), bytes) &&
+           made.Open == open && made.Covered == covered && made.Random == random &&
+           std::equal(made.Expected.begin(), made.Expected.end(), expected.begin(), expected.end(), samePictures);
+}
+
 struct SSaveCheck {
     bool Enabled = false;
     bool Failed = false;
@@ -55,6 +86,10 @@ struct SSaveCheck {
     // holds is told as known and fails nothing.
     std::vector<SKnownLine> Known;
     std::function<void(CGameWindow&)> LoadFault;
+    // The last check made, by all it was made of, and what it found: the same bytes and
+    // pictures with the random sequence at the same place load the same fresh game, so
+    // the check repeated (a press that changed nothing the save holds) finds the same.
+    SCheckMade Last;
 };
 
 SSaveCheck& Check()
@@ -303,14 +338,22 @@ void CheckSave(CGameWindow& game, const char* input, const kt::core::CPoint& poi
     {
         // The fresh game draws nothing from the game's random sequence and plays nothing.
         CMinigameRandomKept random;
-        kt::sound::ISoundPort& sounds = kt::sound::Sounds();
-        kt::sound::CNullSoundPort quiet;
-        kt::sound::SetSoundPort(&quiet);
-        boost::intrusive_ptr<CGameWindow> fresh(new CGameWindow(CGameWindow::SBeside{}));
-        failure = CheckFreshGame(*fresh, bytes, size, expected, open, covered, known);
-        fresh.reset();
-        kt::sound::SetSoundPort(&sounds);
-        game.GetMinigameHost().ReceiveNewMinigames();
+        SCheckMade& last = check.Last;
+        if (!check.LoadFault && SameCheck(last, bytes, size, expected, open, covered, random.GetKept())) {
+            failure = last.Failure;
+            known = last.Known;
+        } else {
+            kt::sound::ISoundPort& sounds = kt::sound::Sounds();
+            kt::sound::CNullSoundPort quiet;
+            kt::sound::SetSoundPort(&quiet);
+            boost::intrusive_ptr<CGameWindow> fresh(new CGameWindow(CGameWindow::SBeside{}));
+            failure = CheckFreshGame(*fresh, bytes, size, expected, open, covered, known);
+            fresh.reset();
+            kt::sound::SetSoundPort(&sounds);
+            game.GetMinigameHost().ReceiveNewMinigames();
+            last = {true, std::vector<uint8_t>(bytes, bytes + size), expected, open, covered, random.GetKept(),
+                    failure, known};
+        }
     }
     if (!failure.empty())
         Fail(failure, false, input, point);

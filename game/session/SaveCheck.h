@@ -14,6 +14,9 @@ class CGameWindow;
 // restarts) or as they were (one that keeps its state in the save), with nothing left on
 // the pointer; and that game, saved again, must write what it read, block by block. Each
 // fault is told on standard error and in the log, and the program ends with a failure.
+// A press or release that leaves the save's bytes, the pictures held against and the
+// mini-games' random sequence as the last check had them loads no game again: that one
+// would be the same, and the last check's finding holds.
 void EnableSaveCheck(const std::string& replayName);
 // The faults not yet mended and the changes a load makes on purpose, one a line ("#"
 // lines left out): a fault whose text holds a line ("*" in it stands for any text) is

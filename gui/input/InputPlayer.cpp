@@ -12,6 +12,7 @@
 #include "gui/desktop/Desktop.h"
 #include "gui/desktop/DesktopShell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -106,6 +107,13 @@ void CInputPlayer::Update(CDesktop& desktop)
     }
     if (m_Next >= m_Count)
         m_Playing = false;
+}
+
+bool CInputPlayer::HasDeliveredUpTo(int32_t time) const
+{
+    const size_t count = std::min<size_t>(m_Count, m_Records.size());
+    return m_Next > 0 && m_Next <= count && m_Records[m_Next - 1].Time <= time &&
+           (m_Next == count || m_Records[m_Next].Time > time);
 }
 
 void CInputPlayer::Deliver(CDesktop& desktop, const SReplayRecord& record)

@@ -48,6 +48,9 @@ public:
     uint32_t GetNextIndex() const { return m_Next; }
     // The recorded time of the record delivered last; 0 before the first.
     int32_t GetDeliveredTime() const { return m_Next > 0 && m_Next <= m_Records.size() ? m_Records[m_Next - 1].Time : 0; }
+    // Every record of a time up to this one delivered, and none later: the input a
+    // player of only those records has given when it stops.
+    bool HasDeliveredUpTo(int32_t time) const;
 
 private:
     void Deliver(CDesktop& desktop, const SReplayRecord& record);

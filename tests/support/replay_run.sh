@@ -2,10 +2,11 @@
 # with $program and $tool (ktreplay) set.
 #   replay_scratch            the scratch folder $tmp, a private runtime folder and a
 #                             display of the run's own
-#   run NAME REPLAY [FROM]    runs the program on a replay with a fresh data folder (the
+#   run NAME REPLAY [FROM [ARG...]]
+#                             runs the program on a replay with a fresh data folder (the
 #                             players' settings asking for a window), or a copy of the one
-#                             the run FROM left; the frame kept goes to $tmp/NAME.ppm; sets
-#                             $log and $saves
+#                             the run FROM left ("" for none); the frame kept goes to
+#                             $tmp/NAME.ppm; the ARGs go to the program; sets $log and $saves
 #   run_killed NAME REPLAY CONDITION
 #                             like run on a fresh data folder, but the program is killed
 #                             (SIGKILL) as soon as the condition (a command line) holds;
@@ -51,12 +52,13 @@ run_data() {
 
 run() {
   local name=$1 replay=$2 from=${3:-}
+  shift $(($# < 3 ? $# : 3))
   run_data "$name" "$from"
   local status=0
   # The game clock is fixed, so a run's length in game time never changes, but its wall
   # time grows with the machine's load (a sanitizer build at a few frames a second): the
   # limit only catches a hang.
-  timeout 600 "$program" --replay "$replay" "${save_check[@]}" --replay-frame "$tmp/$name.ppm" >"$tmp/$name.out" 2>&1 || status=$?
+  timeout 600 "$program" --replay "$replay" "${save_check[@]}" --replay-frame "$tmp/$name.ppm" "$@" >"$tmp/$name.out" 2>&1 || status=$?
   [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }
 }
 

@@ -7,8 +7,9 @@
 # its data, and the frame read back at the end: every "# frame X Y R G B" line of the
 # replay names a pixel and its colour, usually the puzzle's solved mark on its
 # workshop's door. A "# frame at T X Y R G B" line checks a pixel of the frame seen at
-# replay time T instead, from a second run of the replay's lines up to T (T must be a
-# line's time, where that run ends); "within D" after its colour lets each channel be D
+# replay time T instead: the frame a run of the replay's lines up to T ends on (T must be
+# a line's time), kept by the first run when it plays those same lines on its way, else
+# by a run of its own that ends there; "within D" after its colour lets each channel be D
 # away from it, for a video's picture.
 # Every "# log TEXT" line names a line the game must have logged (in the "game"
 # category) on the way, when the puzzle is played through without a break.
@@ -63,6 +64,14 @@ if [ -n "$half" ]; then
 fi
 first=puzzle
 [ -z "$cut$half" ] || first=left
+# The times of the frames to check, each kept by the first run where it plays the
+# replay's lines up to that time as they are.
+frames_at=()
+while read -r at; do
+  if [ -n "$half" ]; then ((at <= cut_end)) || continue; fi
+  if [ -n "$cut" ]; then ((at < $(grep -v '^#' "$cut" | awk 'NF { print $1; exit }'))) || continue; fi
+  frames_at+=(--replay-frame-at "$((at + 5000))" "$tmp/puzzle_at_$at.ppm")
+done < <(grep -E '^# frame at [0-9]+ ' "$script" | awk '{ print $4 }' | sort -un)
 if [ -n "$half" ]; then
   puzzle_replay "$cut_end"
   echo "$((cut_end + 5100)) move 600 700"
@@ -76,7 +85,7 @@ else
     grep -v '^#' "$cut"
   } | awk 'NF { $1 += 5000; print }'
 fi | replay_file "$first"
-run "$first" "$tmp/$first.replay"
+run "$first" "$tmp/$first.replay" "" "${frames_at[@]}"
 app_lines | grep -qx "replay run: frame of 1024 x 768 written" || fail "no frame"
 game_lines | grep -qx "level level_01 begins in hall" || fail "no game started: $(game_lines)"
 game_lines | grep -qx "on top: desk_closeup" || fail "the desk was not opened: $(game_lines)"
@@ -130,7 +139,7 @@ while read -r _ _ x y r g b; do
   checked=$((checked + 1))
 done < <(grep -E '^# frame [0-9]+ [0-9]+ [0-9]+ [0-9]+ [0-9]+ *$' "$script")
 while read -r _ _ _ at x y r g b _ spread; do
-  # One run for every line of the same time.
+  # One run for every line of the same time, unless the first run kept its frame.
   if [ ! -f "$tmp/puzzle_at_$at.ppm" ]; then
     puzzle_replay "$at" | replay_file "puzzle_at_$at"
     run "puzzle_at_$at" "$tmp/puzzle_at_$at.replay" </dev/null

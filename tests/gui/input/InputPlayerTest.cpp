@@ -168,6 +168,32 @@ TEST_F(RecordedInput, RecordsArriveAtTheFirstFrameAfterTheirTime)
     EXPECT_EQ(Journal().size(), 4u);
 }
 
+// The frame a replay cut after a time ends on: every record up to it delivered, and none
+// later in the same frame (a frame that took a later one too is no such frame).
+TEST_F(RecordedInput, DeliveredUpToATimeOnlyWhenNoLaterRecordCameWithThem)
+{
+    Play({KeyAt(0, 1), KeyAt(100, 2), KeyAt(100, 3), KeyAt(110, 4), KeyAt(1000, 5)});
+    const struct {
+        double advance;
+        bool upTo0, upTo50, upTo100, upTo110, upTo1000;
+    } frames[] = {
+        {0.0, false, false, false, false, false},
+        {16.0, true, true, false, false, false},
+        {100.0, false, false, false, true, false}, // 100, 100 and 110 in one frame
+        {900.0, false, false, false, false, true},
+    };
+    for (const auto& frame : frames) {
+        Advance(frame.advance);
+        SCOPED_TRACE(::testing::Message() << "elapsed " << m_Time.GetRootTime());
+        m_Player.Update(m_Desktop);
+        EXPECT_EQ(m_Player.HasDeliveredUpTo(0), frame.upTo0);
+        EXPECT_EQ(m_Player.HasDeliveredUpTo(50), frame.upTo50);
+        EXPECT_EQ(m_Player.HasDeliveredUpTo(100), frame.upTo100);
+        EXPECT_EQ(m_Player.HasDeliveredUpTo(110), frame.upTo110);
+        EXPECT_EQ(m_Player.HasDeliveredUpTo(1000), frame.upTo1000);
+    }
+}
+
 TEST_F(RecordedInput, PausedTimeDoesNotCountAndAnEmptyFileStopsAtOnce)
 {
     Play({KeyAt(50, 1)});
