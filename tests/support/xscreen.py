@@ -5,6 +5,7 @@
   xscreen.py down X Y           moves the pointer there and presses the left button, holding it
   xscreen.py up X Y             moves the pointer there and lets the left button go
   xscreen.py move X Y           moves the pointer there
+                                (all four on the screen of $DISPLAY: ":1.1" is the second)
   xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape),
                                 or of keys joined by "+" (Alt_L+Return), let go in reverse order
   xscreen.py window NAME W H     shows a window of its own named NAME, W x H, as another
@@ -14,7 +15,8 @@
   xscreen.py focus              prints the window that has the keyboard's focus, as "xwininfo"
                                 prints ids, or PointerRoot or None
   xscreen.py give-focus WINDOW  gives the window of that id the keyboard's focus, as a program
-                                holding it does (back to the pointer when the window goes)
+                                holding it does (back to the pointer when the window goes);
+                                "root" is the screen's root window, PointerRoot the pointer
   xscreen.py destroy WINDOW     destroys the window of that id (as a program closing it from
                                 outside does), as "xwininfo" prints it
   xscreen.py button X Y W H     prints "X Y", the middle of the button of the message box whose
@@ -162,7 +164,9 @@ def main():
     if sys.argv[1] == "give-focus":
         revert_to_pointer_root, current_time = 1, 0
         x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-        x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_pointer_root, current_time)
+        named = {"root": x11.XDefaultRootWindow(display), "PointerRoot": 1}
+        target = named[sys.argv[2]] if sys.argv[2] in named else int(sys.argv[2], 0)
+        x11.XSetInputFocus(display, target, revert_to_pointer_root, current_time)
         x11.XSync(display, 0)
         return 0
     if sys.argv[1] == "destroy":
@@ -173,7 +177,8 @@ def main():
     x, y = int(sys.argv[2]), int(sys.argv[3])
     if sys.argv[1] in ("click", "down", "up", "move"):
         xtest = xtest_library()
-        xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
+        x11.XDefaultScreen.argtypes = [ctypes.c_void_p]
+        xtest.XTestFakeMotionEvent(display, x11.XDefaultScreen(display), x, y, 0)
         if sys.argv[1] in ("click", "down"):
             xtest.XTestFakeButtonEvent(display, 1, 1, 0)
         if sys.argv[1] in ("click", "up"):
