@@ -81,6 +81,16 @@ def xtest_library():
     return xtest
 
 
+def on_screen_of(display, root):
+    """Whether the pointer is on the screen of that root window."""
+    ids = [ctypes.c_ulong() for _ in range(2)]
+    places = [ctypes.c_int() for _ in range(4)]
+    mask = ctypes.c_uint()
+    x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.POINTER(ctypes.c_ulong)] * 2 + \
+        [ctypes.POINTER(ctypes.c_int)] * 4 + [ctypes.POINTER(ctypes.c_uint)]
+    return x11.XQueryPointer(display, root, *[ctypes.byref(v) for v in ids + places], ctypes.byref(mask)) != 0
+
+
 def box_button(display, x, y, width, height):
     """The middle of the box's button: up a column left of the box's middle (clear of the
     button's words) from the bottom edge, which shows the box's background, to the first
@@ -177,8 +187,13 @@ def main():
     x, y = int(sys.argv[2]), int(sys.argv[3])
     if sys.argv[1] in ("click", "down", "up", "move"):
         xtest = xtest_library()
-        x11.XDefaultScreen.argtypes = [ctypes.c_void_p]
-        xtest.XTestFakeMotionEvent(display, x11.XDefaultScreen(display), x, y, 0)
+        root = x11.XDefaultRootWindow(display)
+        if not on_screen_of(display, root):
+            # XTest moves the pointer within its screen only.
+            x11.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                         ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
+            x11.XWarpPointer(display, 0, root, 0, 0, 0, 0, x, y)
+        xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
         if sys.argv[1] in ("click", "down"):
             xtest.XTestFakeButtonEvent(display, 1, 1, 0)
         if sys.argv[1] in ("click", "up"):

@@ -69,10 +69,10 @@ before=$(looks "$on_game_by_root")
 python3 "$screen" give-focus root
 wait_for 'alive; (($(looks "$on_game_by_root") > before))' "$limit" ||
   fail "the game never looked at the focus fallen back to the root window"
-lit_colour="LIT" # the "More games" button under the pointer
+lit_colour="85 117 181" # the "More games" button lit, beside the pointer
 game_input move 420 494
-wait_for 'alive; [ "$(game_pixel 420 494)" = "$lit_colour" ]' "$limit" ||
-  fail "the focus on the root window, the pointer on the game: the button does not light ($(game_pixel 420 494))"
+wait_for 'alive; [ "$(game_pixel 440 494)" = "$lit_colour" ]' "$limit" ||
+  fail "the focus on the root window, the pointer on the game: the button does not light ($(game_pixel 440 494))"
 python3 "$screen" give-focus PointerRoot
 
 # The pointer moved on to a window on the second screen: the game does not take the keys
