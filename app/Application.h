@@ -147,6 +147,16 @@ private:
     CRect FitWindowSize(int width, int height);
     // After the window was switched: the size the window really has, where it differs.
     void TakeWindowSize(bool fullscreen, int& width, int& height);
+    // The pointer in the window's client area; false while it is elsewhere, or recorded
+    // input puts it.
+    bool GetPointerInWindow(CPoint& client);
+    // Moves made while the game was inactive went by unheard: the desktop is told where the
+    // pointer rests in the window once it is active.
+    void TellPointerPlace();
+    // The point of the scene under the pointer while it is in the window; false else.
+    bool GetPointerScenePoint(CPoint& logical);
+    // Puts the pointer on that point of the scene as the window now shows it.
+    void PutPointerOnScene(const CPoint& logical);
     // The window has a new size (a window manager acting late on a switch, or resizing it
     // later): the renderer is set up again for the size to draw for, and the desktop maps
     // clicks onto the picture as it is now laid out.

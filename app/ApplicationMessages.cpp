@@ -109,6 +109,26 @@ void CApplication::UpdateDesktopViewport()
     m_Desktop->SetViewport(area, scale);
 }
 
+bool CApplication::GetPointerInWindow(CPoint& client)
+{
+    // Recorded input puts the pointer itself.
+    if (!m_SystemIntegration || gui::CInputPlayer::Instance().IsPlaying())
+        return false;
+    m_SystemIntegration->GetCursorPosition(client);
+    m_SystemIntegration->ScreenToClient(client);
+    CRect area;
+    m_SystemIntegration->GetClientRect(area);
+    return area.Contains(client.X, client.Y);
+}
+
+void CApplication::TellPointerPlace()
+{
+    // The inventory, for one, rises under a pointer that came into the window on it.
+    CPoint client;
+    if (GetPointerInWindow(client))
+        m_SystemIntegration->PostWindowMessage(WM_MOUSEMOVE, 0, MakeLParam(client.X, client.Y));
+}
+
 void CApplication::UpdateActiveState()
 {
     const bool active = m_IsActivated && !m_IsMinimised && !m_IsSessionLocked;
@@ -121,6 +141,7 @@ void CApplication::UpdateActiveState()
         if (m_State == StateLoadingInactive)
             m_State = StateLoading;
         ClipCursorToGame();
+        TellPointerPlace();
         if (m_MediaPaused)
             PauseMedia(false);
     } else {

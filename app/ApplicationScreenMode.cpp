@@ -8,6 +8,7 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
+#include "gui/desktop/Desktop.h"
 
 namespace kt::core {
 namespace {
@@ -41,6 +42,10 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, int width, i
     if (fullscreen)
         MatchDisplayMode(m_Renderer->GetDisplayModes(), width, height, colour32);
 
+    // The window system puts the pointer back on the same pixel of the window, which
+    // shows another point of the scene once the window is scaled or letterboxed otherwise.
+    CPoint scenePoint;
+    const bool pointerOnScene = GetPointerScenePoint(scenePoint);
     CTimeSystem::Instance().SetPaused(true);
     if (!fullscreen && m_Renderer->IsFullscreen()) {
         m_Renderer->ReleaseDeviceResources(true);
@@ -73,9 +78,33 @@ bool CApplication::ChangeScreenMode(bool fullscreen, bool colour32, int width, i
     CTimeSystem::Instance().SetPaused(false);
     m_IsMinimised = false;
     UpdateActiveState();
+    if (changed && pointerOnScene)
+        PutPointerOnScene(scenePoint);
     ClipCursorToGame();
     CLog::Instance().Print("app", LogInfo, "change screen mode complete");
     return changed;
+}
+
+bool CApplication::GetPointerScenePoint(CPoint& logical)
+{
+    const gui::SClientMapping& mapping = m_Desktop->GetMapping();
+    CPoint pointer;
+    if (mapping.GameArea.Width <= 0 || mapping.GameArea.Height <= 0 || !GetPointerInWindow(pointer))
+        return false;
+    logical = mapping.ToLogical(mapping.Clamp(pointer));
+    return true;
+}
+
+void CApplication::PutPointerOnScene(const CPoint& logical)
+{
+    const gui::SClientMapping& mapping = m_Desktop->GetMapping();
+    if (mapping.GameArea.Width <= 0 || mapping.GameArea.Height <= 0)
+        return;
+    // On the screen where the window stands once the switch is carried out, which a
+    // window manager may do after the window system put the pointer back.
+    CPoint screen = mapping.ToClient(logical);
+    m_SystemIntegration->ClientToScreen(screen);
+    m_SystemIntegration->SetCursorPosition(screen);
 }
 
 void CApplication::TakeWindowSize(bool fullscreen, int& width, int& height)

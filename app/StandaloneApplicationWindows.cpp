@@ -181,7 +181,7 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         const bool looked = m_Focus.Looked;
         const std::optional<bool> managerRuns = FollowKeyboardFocus(*m_MainWindow, m_Focus, m_ClickedSinceLook);
         // Where the pointer rests counts only where it hands the keys over.
-        const bool pointerCounts = managerRuns == false || m_Focus.Seen.Focus == EFocusKind::UnderPointer;
+        const bool pointerCounts = managerRuns == false || PointerHandsKeys(m_Focus.Seen);
         if (m_Focus.Looked && (!looked || m_Focus.Seen.Focus != seen.Focus ||
                                (pointerCounts && m_Focus.Seen.Pointer != seen.Pointer)))
             CLog::Instance().Print("focus", LogTrace, "keyboard focus: %s", DescribeFocus(m_Focus.Seen).c_str());

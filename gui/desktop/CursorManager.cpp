@@ -156,8 +156,10 @@ void CCursorManager::SetSoftwareCursor(bool software)
 
 void CCursorManager::Draw(graphics::CRenderer& renderer)
 {
+    core::CPoint place;
     if (!m_SoftwareMode) {
-        if (m_OverlayImage && m_OverlayImage->GetImage()) {
+        // Beside the system cursor, which shows only while the pointer is on the window.
+        if (m_OverlayImage && m_OverlayImage->GetImage() && GetDrawnPlace(renderer, place)) {
             const core::CPoint size = m_OverlayImage->GetSize();
             m_OverlayImage->DrawInRect(renderer,
                                        core::CRectF(static_cast<float>(m_MousePosition.X + kOverlayOffset),
@@ -168,7 +170,6 @@ void CCursorManager::Draw(graphics::CRenderer& renderer)
     }
     if (!m_SoftwareImage || !m_SoftwareImage->GetImage() || m_Hidden)
         return;
-    core::CPoint place;
     if (!GetDrawnPlace(renderer, place))
         return;
     const core::CPoint size = m_SoftwareImage->GetSize();

@@ -47,6 +47,8 @@ void RememberPointer(const SDL_Event& event)
         RememberMainWindowPointer(event.motion.x, event.motion.y);
     else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
         RememberMainWindowPointer(event.button.x, event.button.y);
+    else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE)
+        ForgetMainWindowPointer();
 }
 
 } // namespace

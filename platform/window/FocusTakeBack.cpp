@@ -1,11 +1,25 @@
 #include "platform/window/FocusTakeBack.h"
 
 namespace kt::platform {
+namespace {
+
+bool OverAnotherApplication(EPointerOver pointer)
+{
+    return pointer == EPointerOver::Other || pointer == EPointerOver::OtherScreen;
+}
+
+} // namespace
+
+bool PointerHandsKeys(const SFocusState& state)
+{
+    // The root holds the keys for the windows of its own screen only.
+    return state.Focus == EFocusKind::UnderPointer ||
+           (state.Focus == EFocusKind::Root && state.Pointer != EPointerOver::OtherScreen);
+}
 
 bool KeysGoToGame(const SFocusState& state)
 {
-    return state.Focus == EFocusKind::Game ||
-           (state.Focus == EFocusKind::UnderPointer && state.Pointer == EPointerOver::Game);
+    return state.Focus == EFocusKind::Game || (PointerHandsKeys(state) && state.Pointer == EPointerOver::Game);
 }
 
 std::string DescribeFocus(const SFocusState& state)
@@ -27,25 +41,35 @@ std::string DescribeFocus(const SFocusState& state)
     case EFocusKind::OtherWindow:
         break;
     }
-    const char* pointer = state.Pointer == EPointerOver::Game      ? "the game's window"
-                          : state.Pointer == EPointerOver::Nothing ? "the bare desktop"
-                                                                   : "another window";
-    return std::string(holder) + ", the pointer over " + pointer;
+    const char* pointer = "the pointer over another window";
+    switch (state.Pointer) {
+    case EPointerOver::Game:
+        pointer = "the pointer over the game's window";
+        break;
+    case EPointerOver::Nothing:
+        pointer = "the pointer over the bare desktop";
+        break;
+    case EPointerOver::OtherScreen:
+        pointer = "the pointer on another screen";
+        break;
+    case EPointerOver::Other:
+        break;
+    }
+    return std::string(holder) + ", " + pointer;
 }
 
 void NoteKeyHolder(const SFocusState& state, bool& heldLast)
 {
     if (KeysGoToGame(state))
         heldLast = true;
-    else if (state.Focus == EFocusKind::OtherWindow ||
-             (state.Focus == EFocusKind::UnderPointer && state.Pointer == EPointerOver::Other))
+    else if (state.Focus == EFocusKind::OtherWindow || (PointerHandsKeys(state) && OverAnotherApplication(state.Pointer)))
         heldLast = false;
 }
 
 EFocusMove DecideFocusMove(const SFocusState& state, bool heldLast, bool clicked)
 {
     if (state.Focus == EFocusKind::Game)
-        return state.Pointer == EPointerOver::Other ? EFocusMove::HandToPointer : EFocusMove::Stay;
+        return OverAnotherApplication(state.Pointer) ? EFocusMove::HandToPointer : EFocusMove::Stay;
     if (KeysGoToGame(state))
         return EFocusMove::Stay;
     if (clicked && state.Pointer == EPointerOver::Game)
@@ -56,7 +80,7 @@ EFocusMove DecideFocusMove(const SFocusState& state, bool heldLast, bool clicked
     // them; elsewhere they go where the pointer gives them, as without a manager.
     if (state.Pointer == EPointerOver::Nothing)
         return EFocusMove::TakeFocus;
-    return state.Focus == EFocusKind::UnderPointer ? EFocusMove::Stay : EFocusMove::HandToPointer;
+    return PointerHandsKeys(state) ? EFocusMove::Stay : EFocusMove::HandToPointer;
 }
 
 SFocusState AfterMove(SFocusState state, EFocusMove move)

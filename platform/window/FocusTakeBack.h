@@ -13,15 +13,17 @@ enum class EFocusKind {
     Game,        // the game's own window
     UnderPointer, // PointerRoot: the top-level window under the pointer
     Nobody,      // None: nowhere
-    Root,        // the root window
+    Root,        // the root window: the keys go to the window under the pointer, as with
+                 // PointerRoot, while the pointer is on the root's screen
     OtherWindow, // another window holds it
 };
 
 // The top-level window under the pointer.
 enum class EPointerOver {
     Game,
-    Nothing, // the bare desktop
-    Other,   // another application's window
+    Nothing,     // the bare desktop
+    Other,       // another application's window
+    OtherScreen, // another screen of the display: its windows get what the pointer hands over
 };
 
 struct SFocusState {
@@ -31,6 +33,10 @@ struct SFocusState {
     bool operator==(const SFocusState& other) const { return Focus == other.Focus && Pointer == other.Pointer; }
     bool operator!=(const SFocusState& other) const { return !(*this == other); }
 };
+
+// Whether the keys go to the window under the pointer (PointerRoot, or the root window's
+// focus with the pointer on its screen), whatever window that is.
+bool PointerHandsKeys(const SFocusState& state);
 
 bool KeysGoToGame(const SFocusState& state);
 
@@ -50,9 +56,10 @@ enum class EFocusMove {
 
 // What the game does where no window manager runs. clicked: a button was pressed in the
 // game's window since the last look. The focus held by the game is handed to the pointer
-// once the pointer rests on another window, so the keys follow it there; over the bare
-// desktop the game keeps what it held, and takes back a focus nobody holds, only where it
-// held the keys last. A click on the game gives it the keys (the pointer's, on it).
+// once the pointer rests on another window or on another screen, so the keys follow it
+// there; over the bare desktop the game keeps what it held, and takes back a focus nobody
+// holds, only where it held the keys last. A click on the game gives it the keys (the
+// pointer's, on it).
 EFocusMove DecideFocusMove(const SFocusState& state, bool heldLast, bool clicked);
 
 // The state a move leaves.

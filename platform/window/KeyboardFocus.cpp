@@ -3,7 +3,9 @@
 #include "platform/window/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/window/FocusHandBack.h"
 #include "platform/window/WindowManagerCheck.h"
+#include "platform/window/XErrorCatch.h"
 #endif
 
 namespace kt::platform {
@@ -30,7 +32,7 @@ EFocusKind ReadFocusKind(Display* display, Window handle)
 }
 
 // Down the windows under the pointer: the game's is one of them also inside a manager's
-// frame.
+// frame. The server answers no child where the pointer is on another screen.
 EPointerOver ReadPointerOver(Display* display, Window handle)
 {
     const Window root = DefaultRootWindow(display);
@@ -41,7 +43,10 @@ EPointerOver ReadPointerOver(Display* display, Window handle)
         Window child = None;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned mask = 0;
-        if (!XQueryPointer(display, at, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask) || child == None)
+        const bool sameScreen = XQueryPointer(display, at, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask);
+        if (!sameScreen && at == root)
+            return EPointerOver::OtherScreen;
+        if (!sameScreen || child == None)
             break;
         if (child == handle)
             return EPointerOver::Game;
@@ -66,25 +71,11 @@ bool IsShown(Display* display, Window handle)
     return XGetWindowAttributes(display, handle, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-bool g_SetFailed = false;
-
-int NoteSetError(Display*, XErrorEvent*)
-{
-    g_SetFailed = true;
-    return 0;
-}
-
 // A window that stops showing meanwhile cannot take the focus: that is no fault of the
 // program's. The focus the game sets goes to the pointer once its window goes.
 bool SetFocus(Display* display, Window target, int revert = RevertToPointerRoot)
 {
-    XSync(display, False);
-    g_SetFailed = false;
-    const XErrorHandler before = XSetErrorHandler(&NoteSetError);
-    XSetInputFocus(display, target, revert, CurrentTime);
-    XSync(display, False);
-    XSetErrorHandler(before);
-    return !g_SetFailed;
+    return RequestsSucceed(display, [&] { XSetInputFocus(display, target, revert, CurrentTime); });
 }
 
 bool MoveFocus(Display* display, Window handle, EFocusMove move)
@@ -149,10 +140,17 @@ std::optional<bool> FollowKeyboardFocus(SDL_Window* window, SKeyboardFocusWatch&
             NoteKeyHolder(state, watch.HeldLast);
         }
     }
+    const bool holds = !managed && viewable && state.Focus == EFocusKind::Game;
+    if (holds && !watch.HandBack)
+        watch.HandBack = std::make_shared<CFocusHandBack>(DisplayString(display), handle);
+    if (watch.HandBack)
+        watch.HandBack->Arm(holds);
     // A manager tells of every focus it sets; the news it cannot give is told when it
-    // starts or ends.
+    // starts or ends, and while the pointer hands the keys over (as a manager replaced by
+    // another may leave them) or did at the last look.
     const bool managerChanged = !watch.Looked || managed != watch.ManagerRan;
-    if (viewable && (!managed || managerChanged))
+    const bool pointerHands = PointerHandsKeys(state) || (watch.Looked && PointerHandsKeys(watch.Seen));
+    if (viewable && (!managed || managerChanged || pointerHands))
         KeepSdlTold(window, display, handle, managerChanged || state != watch.Seen, KeysGoToGame(state), watch);
     watch.Looked = true;
     watch.ManagerRan = managed;

@@ -2,6 +2,7 @@
 #include "platform/window/FocusTakeBack.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 struct SDL_Window;
@@ -13,6 +14,8 @@ struct SDL_Window;
 // itself inactive for good. The game tells SDL itself, as the server would.
 namespace kt::platform {
 
+class CFocusHandBack;
+
 // What is kept from one look to the next.
 struct SKeyboardFocusWatch {
     // The game had the keys last; a window that shows is owed them.
@@ -22,6 +25,8 @@ struct SKeyboardFocusWatch {
     SFocusState Seen;
     // SDL's ticks when SDL was last told of the focus.
     uint32_t ToldAt = 0;
+    // Hands a focus the game holds over between two looks (see FocusHandBack.h).
+    std::shared_ptr<CFocusHandBack> HandBack;
 };
 
 // Once a pass of the main loop: where no window manager runs, takes or hands over the

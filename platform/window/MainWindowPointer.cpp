@@ -63,6 +63,11 @@ void RememberMainWindowPointer(int x, int y)
     g_PointerY = y;
 }
 
+void ForgetMainWindowPointer()
+{
+    g_HasPointer = false;
+}
+
 bool GetRememberedMainWindowPointer(int& x, int& y)
 {
     x = g_PointerX;

@@ -17,6 +17,9 @@ bool WarpPointerInMainWindow(int x, int y);
 // the pointer may be older (X11 refreshes it only now and then) or missing (Wayland).
 void RememberMainWindowPointer(int x, int y);
 bool GetRememberedMainWindowPointer(int& x, int& y);
+// The pointer left the main window: the place it was last seen at there (the window's
+// edge, where the window system puts its last move) is no longer where it is.
+void ForgetMainWindowPointer();
 // After the main window moved under a still pointer (a switch of the screen mode): the
 // pointer moves already queued hold places in the window where it stood, so they give
 // way to one move to where the display server has the pointer now, which is also

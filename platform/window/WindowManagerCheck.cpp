@@ -1,17 +1,11 @@
 #include "platform/window/WindowManagerCheck.h"
 
+#include "platform/window/XErrorCatch.h"
+
 #include <X11/Xatom.h>
 
 namespace kt::platform {
 namespace {
-
-bool g_CheckFailed = false;
-
-int NoteCheckError(Display*, XErrorEvent*)
-{
-    g_CheckFailed = true;
-    return 0;
-}
 
 // The window that a window names as the manager's check window; None when it names none.
 Window NamedCheckWindow(Display* display, Window window, Atom check)
@@ -43,13 +37,8 @@ bool HasWindowManager(Display* display)
         return false;
     // A manager that was killed leaves the root naming a window that went with it; a
     // running one's check window names itself.
-    XSync(display, False);
-    g_CheckFailed = false;
-    const auto before = XSetErrorHandler(&NoteCheckError);
-    const Window itself = NamedCheckWindow(display, named, check);
-    XSync(display, False);
-    XSetErrorHandler(before);
-    return !g_CheckFailed && itself == named;
+    Window itself = None;
+    return RequestsSucceed(display, [&] { itself = NamedCheckWindow(display, named, check); }) && itself == named;
 }
 
 } // namespace kt::platform

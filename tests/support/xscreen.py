@@ -5,6 +5,7 @@
   xscreen.py down X Y           moves the pointer there and presses the left button, holding it
   xscreen.py up X Y             moves the pointer there and lets the left button go
   xscreen.py move X Y           moves the pointer there
+                                (all four on the screen of $DISPLAY: ":1.1" is the second)
   xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape),
                                 or of keys joined by "+" (Alt_L+Return), let go in reverse order
   xscreen.py window NAME W H     shows a window of its own named NAME, W x H, as another
@@ -14,7 +15,8 @@
   xscreen.py focus              prints the window that has the keyboard's focus, as "xwininfo"
                                 prints ids, or PointerRoot or None
   xscreen.py give-focus WINDOW  gives the window of that id the keyboard's focus, as a program
-                                holding it does (back to the pointer when the window goes)
+                                holding it does (back to the pointer when the window goes);
+                                "root" is the screen's root window, PointerRoot the pointer
   xscreen.py destroy WINDOW     destroys the window of that id (as a program closing it from
                                 outside does), as "xwininfo" prints it
   xscreen.py button X Y W H     prints "X Y", the middle of the button of the message box whose
@@ -77,6 +79,16 @@ def xtest_library():
     xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
     return xtest
+
+
+def on_screen_of(display, root):
+    """Whether the pointer is on the screen of that root window."""
+    ids = [ctypes.c_ulong() for _ in range(2)]
+    places = [ctypes.c_int() for _ in range(4)]
+    mask = ctypes.c_uint()
+    x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.POINTER(ctypes.c_ulong)] * 2 + \
+        [ctypes.POINTER(ctypes.c_int)] * 4 + [ctypes.POINTER(ctypes.c_uint)]
+    return x11.XQueryPointer(display, root, *[ctypes.byref(v) for v in ids + places], ctypes.byref(mask)) != 0
 
 
 def box_button(display, x, y, width, height):
@@ -162,7 +174,9 @@ def main():
     if sys.argv[1] == "give-focus":
         revert_to_pointer_root, current_time = 1, 0
         x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
-        x11.XSetInputFocus(display, int(sys.argv[2], 0), revert_to_pointer_root, current_time)
+        named = {"root": x11.XDefaultRootWindow(display), "PointerRoot": 1}
+        target = named[sys.argv[2]] if sys.argv[2] in named else int(sys.argv[2], 0)
+        x11.XSetInputFocus(display, target, revert_to_pointer_root, current_time)
         x11.XSync(display, 0)
         return 0
     if sys.argv[1] == "destroy":
@@ -173,6 +187,12 @@ def main():
     x, y = int(sys.argv[2]), int(sys.argv[3])
     if sys.argv[1] in ("click", "down", "up", "move"):
         xtest = xtest_library()
+        root = x11.XDefaultRootWindow(display)
+        if not on_screen_of(display, root):
+            # XTest moves the pointer within its screen only.
+            x11.XWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                         ctypes.c_uint, ctypes.c_uint, ctypes.c_int, ctypes.c_int]
+            x11.XWarpPointer(display, 0, root, 0, 0, 0, 0, x, y)
         xtest.XTestFakeMotionEvent(display, -1, x, y, 0)
         if sys.argv[1] in ("click", "down"):
             xtest.XTestFakeButtonEvent(display, 1, 1, 0)

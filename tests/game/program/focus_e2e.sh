@@ -5,7 +5,9 @@
 # that window keeps its keys, also after a click on it; the pointer on the game gives the
 # game its keys, in a window and full screen; the game ended, the keyboard is the pointer's
 # again and the other window gets its keys. Another program that gives the other window the
-# focus keeps the keys from the game until a click on the game.
+# focus keeps the keys from the game until a click on the game. A focus fallen back to the
+# root window, the pointer on the game, leaves the game playing; the pointer moved on to a
+# window on the display's second screen takes the keys there.
 # Usage: focus_e2e.sh <path of adventure>
 set -euo pipefail
 program=$(realpath "$1")
@@ -13,6 +15,8 @@ program=$(realpath "$1")
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
+# A second screen of the same display, for the pointer to move on to.
+e2e_server_args+=(-screen 1 1024x768x24)
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
 game_window_run xwininfo python3
@@ -52,6 +56,44 @@ for mode in "full screen" "a window"; do
   python3 "$screen" key Alt_L+Return
   wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter over the game did not switch to $mode"
 done
+
+# looks WHAT: how often the game told in its log of a new look at the focus, as WHAT.
+looks() { grep -acF "keyboard focus: $1" "$log" || true; }
+
+# A program that held the focus ends, and the focus falls back to the root window, as one
+# held with RevertToParent does: the keys go to the window under the pointer, the game's,
+# and the game plays on: the button under the pointer lights.
+game_input move 512 200
+on_game_by_root="the root window, the pointer over the game's window"
+before=$(looks "$on_game_by_root")
+python3 "$screen" give-focus root
+wait_for 'alive; (($(looks "$on_game_by_root") > before))' "$limit" ||
+  fail "the game never looked at the focus fallen back to the root window"
+lit_colour="85 117 181" # the "More games" button lit, beside the pointer
+game_input move 420 494
+wait_for 'alive; [ "$(game_pixel 440 494)" = "$lit_colour" ]' "$limit" ||
+  fail "the focus on the root window, the pointer on the game: the button does not light ($(game_pixel 440 494))"
+python3 "$screen" give-focus PointerRoot
+
+# The pointer moved on to a window on the second screen: the game does not take the keys
+# there, they reach that window.
+beyond="${DISPLAY%.*}.1"
+if xwininfo -root -display "$beyond" >/dev/null 2>&1; then
+  DISPLAY=$beyond python3 "$screen" window Beyond 100 80 >"$tmp/beyond" &
+  pids+=("$!")
+  wait_for '[ -s "$tmp/beyond" ]' "$limit" || fail "the window on the second screen did not show"
+  game_input click 512 200
+  elsewhere="the window under the pointer, the pointer on another screen"
+  before=$(looks "$elsewhere")
+  DISPLAY=$beyond python3 "$screen" move 50 40
+  wait_for 'alive; (($(looks "$elsewhere") > before)) || [ "$(python3 "$screen" focus)" != PointerRoot ]' "$limit" ||
+    fail "the game never looked at the focus with the pointer on the second screen"
+  focus=$(python3 "$screen" focus)
+  [ "$focus" = PointerRoot ] || fail "the pointer on the second screen: the game took the keyboard ($focus)"
+  python3 "$screen" key f
+  wait_for 'grep -q "^key f$" "$tmp/beyond"' "$limit" ||
+    fail "the key typed on the second screen did not reach its window (the focus: $(python3 "$screen" focus))"
+fi
 
 # The game ends: the keys go to the window under the pointer.
 end_game_in_order

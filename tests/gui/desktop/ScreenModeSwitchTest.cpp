@@ -260,6 +260,10 @@ protected:
     CJournalWindowPtr m_Root{new CWhiteRoot()};
 };
 
+// The switch puts the pointer back on the point of the scene it was on (the window
+// system alone would put it on the same pixel of the window, another point of the scene
+// once it is scaled otherwise), and the cursor is drawn where a click there goes. Coming
+// back to a window, a window manager may place the window after the pointer was put.
 TEST_P(ScreenModeSwitch, TheFirstClickReachesWhatIsDrawnUnderTheCursor)
 {
     ASSERT_TRUE(m_Pointer->MoveTo(kPointerX, kPointerY));
@@ -270,8 +274,10 @@ TEST_P(ScreenModeSwitch, TheFirstClickReachesWhatIsDrawnUnderTheCursor)
     SwitchTo(!GetParam().FromFullscreen);
     ASSERT_NO_FATAL_FAILURE(Settle());
     const core::CPoint after = LogicalUnderPointer();
-    ASSERT_GT(std::abs(after.X - before.X) + std::abs(after.Y - before.Y), 40)
-        << "the switch left the pointer over nearly the same place: nothing to tell apart";
+    if (!GetParam().FromFullscreen) {
+        EXPECT_LE(std::abs(after.X - before.X) + std::abs(after.Y - before.Y), 2)
+            << "the pointer left the point of the scene it was on";
+    }
     EXPECT_EQ(CCursorManager::Instance().GetMousePosition(), after);
 
     ExpectTheClickReaches(after);

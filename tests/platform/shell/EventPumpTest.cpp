@@ -164,5 +164,25 @@ TEST_F(EventPumpTest, KeepsThePointerOfTheLastEventTaken)
     EXPECT_EQ(y, 8);
 }
 
+// The pointer leaving the window: its last move, which the window system puts on the
+// window's edge, is no longer where it is, until it comes back.
+TEST_F(EventPumpTest, ThePointerLeavingTheWindowIsNoLongerKept)
+{
+    PushMove(1023, 500);
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    ASSERT_EQ(SDL_PushEvent(&leave), 1) << SDL_GetError();
+    Drain();
+    int x = -1;
+    int y = -1;
+    EXPECT_FALSE(GetRememberedMainWindowPointer(x, y));
+    PushMove(12, 34);
+    Drain();
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
+}
+
 } // namespace
 } // namespace kt::platform
