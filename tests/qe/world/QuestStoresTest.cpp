@@ -1,5 +1,6 @@
 #include "tests/qe/QuestTestSupport.h"
 
+#include "core/diag/MessageBox.h"
 #include "core/fs/FileSystem.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/fs/FileMapping.h"
@@ -321,6 +322,7 @@ TEST_F(QuestFolderTest, ADamagedLanguageCopyIsNamedAsTheCopy)
     };
     const kt::platform::testing::ScopedEnv german("LC_ALL", "de_DE.UTF-8");
     std::vector<std::string> boxes;
+    kt::core::SetMessageBoxesSuppressed(false);
     kt::platform::SetMessageBoxHandler([&](const std::string&, const std::string& text) { boxes.push_back(text); });
     for (const SRow& row : table) {
         SCOPED_TRACE(row.Form);
@@ -347,6 +349,7 @@ TEST_F(QuestFolderTest, ADamagedLanguageCopyIsNamedAsTheCopy)
         EXPECT_EQ(boxes[0], row.Box.empty() ? problem : row.Box);
     }
     kt::platform::SetMessageBoxHandler(nullptr);
+    kt::core::SetMessageBoxesSuppressed(true);
     kt::core::CFileSystem::Destroy();
 }
 
