@@ -121,7 +121,8 @@ CApplication::CApplication()
     CStringTable& strings = CStringTable::Instance();
     strings.Load();
     int openAtEnd = 0;
-    const bool configRead = m_Settings->LoadXml("game.xml", &openAtEnd);
+    SUnreadFile configUnread;
+    const bool configRead = m_Settings->LoadXml("game.xml", &openAtEnd, nullptr, &configUnread);
     const CSettingsGroupPtr settings = m_Settings->GetChild("settings");
     settings->Read("debug", m_DebugLevel);
     m_Company = strings.ExpandReferences(settings->GetValue("company").c_str());
@@ -142,6 +143,8 @@ CApplication::CApplication()
     // taken for the game, or game.xml blamed for it.
     if (const SUnreadFile* pack = CFileSystem::Instance().FindUnmountedPack("game.pack"))
         m_StartProblem = "Cannot read \"" + folder + pack->Path + "\": it " + pack->What + ".";
+    else if (!configRead && !configUnread.Path.empty() && configUnread.What != "is missing")
+        m_StartProblem = "Cannot read \"" + folder + configUnread.Path + "\": it " + configUnread.What + ".";
     else if (!configRead)
         m_StartProblem = "Cannot read \"" + where + "\": the file is missing, unreadable or damaged.";
     else if (openAtEnd > 0)

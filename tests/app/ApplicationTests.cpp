@@ -126,6 +126,7 @@ TEST(ApplicationLifeTest, AGameXmlThatCannotNameTheGameEndsTheStartWithAMessage)
          "is cut short: it ends inside an element"},
         {"no company, no product", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings version=\"3\"/>\n",
          "names neither a company nor a product"},
+        {"not XML", "\x89PNG\r\n no markup", "game.xml\": it is not readable XML."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
