@@ -8,6 +8,7 @@
 #include "core/diag/CrashHandler.h"
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
+#include "core/fs/FileSystem.h"
 #include "core/mt/FrameTimer.h"
 #include "core/mt/ThreadPool.h"
 #include "core/strings/StringTable.h"
@@ -120,7 +121,8 @@ CApplication::CApplication()
     CStringTable& strings = CStringTable::Instance();
     strings.Load();
     int openAtEnd = 0;
-    const bool configRead = m_Settings->LoadXml("game.xml", &openAtEnd);
+    SUnreadFile configUnread;
+    const bool configRead = m_Settings->LoadXml("game.xml", &openAtEnd, nullptr, &configUnread);
     const CSettingsGroupPtr settings = m_Settings->GetChild("settings");
     settings->Read("debug", m_DebugLevel);
     m_Company = strings.ExpandReferences(settings->GetValue("company").c_str());
@@ -133,11 +135,17 @@ CApplication::CApplication()
 
     // Without a company or a product there is no folder of this game to write into; the
     // start ends in Init with a message, and the lines so far go to standard error.
-    std::string where = "game.xml";
-    std::string current;
-    if (platform::GetWorkingDirectory(current))
-        where = current + "/game.xml";
-    if (!configRead)
+    std::string folder;
+    if (platform::GetWorkingDirectory(folder))
+        folder += "/";
+    const std::string where = folder + "game.xml";
+    // The game's data ships in its pack: without it, whatever is on the disk would be
+    // taken for the game, or game.xml blamed for it.
+    if (const SUnreadFile* pack = CFileSystem::Instance().FindUnmountedPack("game.pack"))
+        m_StartProblem = "Cannot read \"" + folder + pack->Path + "\": it " + pack->What + ".";
+    else if (!configRead && !configUnread.Path.empty() && configUnread.What != "is missing")
+        m_StartProblem = "Cannot read \"" + folder + configUnread.Path + "\": it " + configUnread.What + ".";
+    else if (!configRead)
         m_StartProblem = "Cannot read \"" + where + "\": the file is missing, unreadable or damaged.";
     else if (openAtEnd > 0)
         m_StartProblem = "\"" + where + "\" is cut short: it ends inside an element.";

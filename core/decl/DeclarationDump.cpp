@@ -25,9 +25,11 @@ bool CDeclarationDump::Load()
     SUnreadFile unread;
     if (dump.Load(m_Kind.DumpFile, &unread)) {
         m_FromDumpFile = true;
-        // Its check logged what is wrong with it, the box told the player.
+        // Its check logged what is wrong with it, the box told the player. A language
+        // copy is the file read.
+        const std::string fileRead = CFileSystem::NameOfRead(dump.GetBytes(), m_Kind.DumpFile);
         if (!TakeDump(std::move(dump), m_Kind.DumpFile))
-            m_Problems.Keep(m_Kind.DumpFile, "is damaged or of another version");
+            m_Problems.Keep(fileRead, "is damaged or of another version");
     } else if (!unread.Path.empty()) {
         // A dump that is there stands for the XML: one that cannot be read is refused as
         // a damaged one is, never passed over for the XML beside it.
@@ -81,6 +83,7 @@ bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)
 {
     m_Dump.Release();
     const int version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
+    const std::string fileRead = CFileSystem::NameOfRead(dump.GetBytes(), m_Kind.DumpFile);
     if (dump.HasMagic(m_Kind.Letters, m_Kind.Version)) {
         dump.AlignForRecords();
         if (dump.Verify(name, m_Kind.Check)) {
@@ -88,7 +91,7 @@ bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)
             return true;
         }
     }
-    ShowMessageBoxFormat("Error", kRefusedDumpText, m_Kind.DumpFile, int(m_Kind.Version), version);
+    ShowMessageBoxFormat("Error", kRefusedDumpText, fileRead.c_str(), int(m_Kind.Version), version);
     return false;
 }
 

@@ -57,8 +57,12 @@ bool CFileSystem::AddPack(const char* packName)
     if (HasPack(packName))
         return true;
     auto pack = std::make_unique<CPackFile>(packName, m_Language, m_HasLanguage);
-    if (!pack->IsOpen())
+    m_UnmountedPacks.erase(packName);
+    if (!pack->IsOpen()) {
+        if (!pack->GetProblem().empty())
+            m_UnmountedPacks[packName] = SUnreadFile{packName, pack->GetProblem()};
         return false;
+    }
     if (m_Preload)
         pack->StartPreload();
     m_Packs.emplace(packName, std::move(pack));
@@ -74,6 +78,12 @@ void CFileSystem::RemovePack(const char* packName)
 bool CFileSystem::HasPack(const char* packName) const
 {
     return packName && m_Packs.count(packName) != 0;
+}
+
+const SUnreadFile* CFileSystem::FindUnmountedPack(const char* packName) const
+{
+    const auto found = packName ? m_UnmountedPacks.find(packName) : m_UnmountedPacks.end();
+    return found == m_UnmountedPacks.end() ? nullptr : &found->second;
 }
 
 void CFileSystem::PreloadAll()
@@ -122,13 +132,14 @@ const uint8_t* CFileSystem::ReadFile(const char* fileName, uint32_t& size, SUnre
     }
     SUnreadFile problem;
     const uint8_t* bytes = MapDiskFile(fileName, size, problem);
-    // A language copy that is there but cannot be read is told, whatever stands in for it.
+    // A language copy that is there but cannot be read is told (once), whatever stands in
+    // for it.
     if (!languageProblem.Path.empty()) {
-        if (bytes)
-            CLog::Instance().Print("gamepack", LogWarning, "%s %s; %s is read in its place",
-                                   languageProblem.Path.c_str(), languageProblem.What.c_str(), fileName);
-        else
+        if (!bytes)
             problem = languageProblem;
+        else if (m_ToldCopies.insert(languageProblem.Path).second)
+            CLog::Instance().Print("gamepack", LogError, "%s %s; %s is read in its place",
+                                   languageProblem.Path.c_str(), languageProblem.What.c_str(), fileName);
     }
     if (!bytes && whyNot && !problem.Path.empty())
         *whyNot = problem;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace kt::core {
@@ -32,6 +33,10 @@ public:
     bool AddPack(const char* packName);
     void RemovePack(const char* packName);
     bool HasPack(const char* packName) const;
+    // Why the pack of that name, there when AddPack last tried it, was not mounted: its
+    // name and "is empty", "is a folder", "cannot be read: <why>" or "is invalid: <why>".
+    // Null when it is mounted, was not there or was never tried.
+    const SUnreadFile* FindUnmountedPack(const char* packName) const;
     // Preloads every mounted pack and every pack mounted from now on.
     void PreloadAll();
 
@@ -40,7 +45,9 @@ public:
     // The same; when a file of that name is there but cannot be read, whyNot (when
     // given) receives its path (the language copy, when that one is bad) and what is
     // wrong: "is empty", "is a folder", "cannot be read: <why>". It is left alone for a
-    // file that is missing.
+    // file that is missing. A language copy on the disk that cannot be read while the
+    // file beside it can is damage too: it is told once as an error (on standard
+    // error), and the file beside it is read in its place.
     const uint8_t* ReadFile(const char* fileName, uint32_t& size, SUnreadFile* whyNot);
     // The name to tell for the file whose bytes ReadFile gave when asked for asked: the
     // language copy's path when that was read ("!langs/de/<asked>", with its pack's name
@@ -80,6 +87,8 @@ private:
     void NoteLanguageCopy(const uint8_t* bytes, std::string name);
 
     std::map<std::string, std::unique_ptr<CPackFile>> m_Packs; // byte order of the names
+    std::map<std::string, SUnreadFile> m_UnmountedPacks;
+    std::set<std::string> m_ToldCopies; // unreadable language copies already told
     char m_Language[64] = {};
     bool m_HasLanguage = false;
     bool m_Preload = false;

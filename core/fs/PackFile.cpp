@@ -21,11 +21,18 @@ CPackFile::CPackFile(const char* fileName, const char* language, bool hasLanguag
     m_HasLanguage = hasLanguage && m_Language[0] != 0;
 
     uint32_t size = 0;
-    const uint8_t* bytes = MapFileA(m_FileName.c_str(), &size);
-    if (!bytes)
-        return;
     std::string problem;
+    const uint8_t* bytes = MapFileA(m_FileName.c_str(), &size, &problem);
+    if (!bytes) {
+        // A pack that is not there is no fault: the files may be on the disk.
+        if (!problem.empty()) {
+            m_Problem = DescribeMapProblem(problem);
+            CLog::Instance().Print("gamepack", LogError, "%s %s", m_FileName.c_str(), m_Problem.c_str());
+        }
+        return;
+    }
     if (!m_Directory.Attach(bytes, size, problem)) {
+        m_Problem = "is invalid: " + problem;
         CLog::Instance().Print("gamepack", LogError, "game.pack is invalid");
         CLog::Instance().Print("gamepack", LogError, "%s: %s", m_FileName.c_str(), problem.c_str());
         UnmapFile(bytes);

@@ -23,6 +23,10 @@ public:
     CPackFile& operator=(const CPackFile&) = delete;
 
     bool IsOpen() const { return m_Directory.IsAttached(); }
+    // Why a pack that is there stayed closed, to follow its name: "is empty", "is a
+    // folder", "cannot be read: <why>", "is invalid: <why>". Empty when it is open or
+    // missing.
+    const std::string& GetProblem() const { return m_Problem; }
     const std::string& GetFileName() const { return m_FileName; }
 
     // A language entry for the name, else a plain entry.
@@ -59,6 +63,7 @@ private:
     void StopPreload();
 
     std::string m_FileName;
+    std::string m_Problem;
     char m_Language[64] = {};
     bool m_HasLanguage = false;
     uint32_t m_LanguageFirst = 0;

@@ -6,6 +6,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DiskPath.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace kt::core {
@@ -13,17 +14,23 @@ namespace {
 
 constexpr uint64_t kDataAlignment = 16;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data)
+// why says what failed: the system's reason.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why)
 {
+    errno = 0;
     FILE* stream = OpenFileA(path.c_str(), "rb");
-    if (!stream)
+    if (!stream) {
+        why = errno != 0 ? std::strerror(errno) : "it is no longer there";
         return false;
+    }
     data.clear();
     uint8_t buffer[65536];
     size_t read;
     while ((read = std::fread(buffer, 1, sizeof(buffer), stream)) > 0)
         data.insert(data.end(), buffer, buffer + read);
     const bool ok = !std::ferror(stream);
+    if (!ok)
+        why = std::strerror(errno);
     std::fclose(stream);
     return ok;
 }
@@ -68,8 +75,9 @@ bool CPackWriter::AddFolderBelow(const std::string& root, const std::string& rel
             continue;
         }
         std::vector<uint8_t> data;
-        if (!ReadWholeFile(root + "/" + name, data)) {
-            error = FormatString("cannot read %s/%s", root.c_str(), name.c_str());
+        std::string why;
+        if (!ReadWholeFile(root + "/" + name, data, why)) {
+            error = FormatString("cannot read %s/%s: %s", root.c_str(), name.c_str(), why.c_str());
             return false;
         }
         if (!AddFile(name, std::move(data), error))

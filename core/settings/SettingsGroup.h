@@ -15,6 +15,7 @@
 namespace kt::core {
 
 struct CColor;
+struct SUnreadFile;
 class CSettingsGroup;
 using CSettingsGroupPtr = boost::shared_ptr<CSettingsGroup>;
 
@@ -129,8 +130,12 @@ public:
     // A narrow path goes through the file system (packs, language folder, disk).
     // openAtEnd, when given, receives how many elements the file left open (a file cut
     // short leaves some; what it held is still loaded); damage, when given, what the log
-    // says of it (the file and the line of the element left open), empty for a whole file.
-    bool LoadXml(const char* path, int* openAtEnd = nullptr, std::string* damage = nullptr);
+    // says of it (the file and the line of the element left open), empty for a whole file;
+    // unread, when given, the file read (a language copy, when that was it) and why it
+    // was not loaded: "is missing", "is empty", "is a folder", "cannot be read: <why>",
+    // "is not readable XML". Every message names the file read.
+    bool LoadXml(const char* path, int* openAtEnd = nullptr, std::string* damage = nullptr,
+                 SUnreadFile* unread = nullptr);
     // A wide path is a disk file; a relative one is taken from the current directory.
     bool LoadXml(const std::u16string& path, int* openAtEnd = nullptr);
     bool ParseXml(const char* text);

@@ -171,25 +171,35 @@ bool CSettingsGroup::ParseXml(const char* text)
     return text && ParseXml(text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd, std::string* damage)
+bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd, std::string* damage, SUnreadFile* unread)
 {
     if (damage)
         damage->clear();
     CLog::Instance().Print("core", LogTrace, "CSettings::LoadXml loading %s", path);
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
-    const uint8_t* bytes = files.ReadFile(path, size);
+    SUnreadFile whyNot;
+    const uint8_t* bytes = files.ReadFile(path, size, &whyNot);
     bool parsed = false;
     int open = 0;
     if (bytes) {
-        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open, path);
+        const std::string fileRead = CFileSystem::NameOfRead(bytes, path);
+        parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open, fileRead.c_str());
         const std::string told = parsed ? ReportDamage(path, bytes, size, open) : std::string();
         if (damage)
             *damage = told;
         files.ReleaseFile(bytes);
+        if (!parsed)
+            whyNot = {fileRead, "is not readable XML"};
+    } else if (whyNot.Path.empty()) {
+        whyNot = {path, "is missing"};
     }
-    if (!parsed)
-        CLog::Instance().Print("core", LogError, "CSettings::LoadXml failed on file %s", path);
+    if (!parsed) {
+        CLog::Instance().Print("core", LogError, "CSettings::LoadXml failed on file %s: %s %s", path,
+                               whyNot.Path.c_str(), whyNot.What.c_str());
+        if (unread)
+            *unread = whyNot;
+    }
     if (openAtEnd)
         *openAtEnd = parsed ? open : 0;
     return parsed;

@@ -28,6 +28,17 @@ bool WriteWholeFile(const char* path, const std::vector<uint8_t>& bytes)
     return true;
 }
 
+// A stored block that is there and cannot be read is told, and the next source is read.
+const uint8_t* ReadStoredBlock(const char* file, uint32_t& size)
+{
+    SUnreadFile unread;
+    const uint8_t* bytes = CFileSystem::Instance().ReadFile(file, size, &unread);
+    if (!bytes && !unread.Path.empty())
+        CLog::Instance().Print("StringTable", LogError, "%s %s and is passed over", unread.Path.c_str(),
+                               unread.What.c_str());
+    return bytes;
+}
+
 } // namespace
 
 CStringTable& CStringTable::Instance()
@@ -57,10 +68,10 @@ void CStringTable::Load()
     CFileSystem& files = CFileSystem::Instance();
     uint32_t size = 0;
     const char* fileName = kDumpFile;
-    const uint8_t* bytes = files.ReadFile(kDumpFile, size);
+    const uint8_t* bytes = ReadStoredBlock(kDumpFile, size);
     if (!bytes) {
         fileName = kCacheFile;
-        bytes = files.ReadFile(kCacheFile, size);
+        bytes = ReadStoredBlock(kCacheFile, size);
     }
     if (bytes) {
         const bool isDump = fileName == kDumpFile;
@@ -76,7 +87,8 @@ bool CStringTable::UseStoredBlock(const char* fileName, const uint8_t* bytes, ui
 {
     std::string problem;
     if (!ValidateStringBlock(bytes, size, magic, problem)) {
-        CLog::Instance().Print("StringTable", LogError, "%s cannot be used: %s", fileName, problem.c_str());
+        CLog::Instance().Print("StringTable", LogError, "%s cannot be used: %s",
+                               CFileSystem::NameOfRead(bytes, fileName).c_str(), problem.c_str());
         return false;
     }
     if (reinterpret_cast<uintptr_t>(bytes) % alignof(char16_t) == 0) {
@@ -111,9 +123,10 @@ void CStringTable::LoadXmlSource()
     // The texts after the damage show as not found: the file and its line are named.
     if (parsed)
         ReportXmlDamage("StringTable", kXmlFile, reinterpret_cast<const char*>(bytes), size, open);
+    const std::string fileRead = CFileSystem::NameOfRead(bytes, kXmlFile);
     files.ReleaseFile(bytes);
     if (!parsed)
-        CLog::Instance().Print("StringTable", LogError, "%s is not a valid XML file", kXmlFile);
+        CLog::Instance().Print("StringTable", LogError, "%s is not a valid XML file", fileRead.c_str());
     if (m_Owned.empty())
         return;
     m_Block = m_Owned.data();

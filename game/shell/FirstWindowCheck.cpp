@@ -1,6 +1,5 @@
 #include "game/shell/FirstWindowCheck.h"
 
-#include "core/fs/FileSystem.h"
 #include "core/text/Printable.h"
 #include "gui/tree/BaseWidget.h"
 #include "platform/fs/DiskPath.h"
@@ -24,10 +23,9 @@ std::string Quoted(const std::string& text)
     return "\"" + kt::core::PrintableText(text) + "\"";
 }
 
-std::string Unreadable(const char* path)
+std::string Unreadable(const kt::core::SUnreadFile& unread)
 {
-    const char* what = kt::core::CFileSystem::Instance().FileExists(path) ? "is not readable XML" : "is missing";
-    return "\"" + DataFilePath(path) + "\" " + what + ".";
+    return "\"" + DataFilePath(unread.Path.c_str()) + "\" " + unread.What + ".";
 }
 
 bool EndsWith(const char* text, const char* end)
@@ -70,9 +68,9 @@ std::string DataFilePath(const char* path)
 std::string FindFirstWindowProblem(const SFirstWindowData& data)
 {
     if (!data.TemplatesRead)
-        return Unreadable(data.TemplatesFile);
+        return Unreadable(data.TemplatesUnread);
     if (!data.GuiRead)
-        return Unreadable(data.GuiFile);
+        return Unreadable(data.GuiUnread);
     // What a file read in part left out would be a window, a button or a screen that
     // does nothing.
     for (const std::string* damage : {&data.TemplatesDamage, &data.GuiDamage}) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/fs/FileSystem.h"
 #include "core/settings/SettingsGroup.h"
 
 #include <string>
@@ -17,6 +18,10 @@ struct SFirstWindowData {
     const char* TemplatesFile = ""; // where the templates come from
     bool GuiRead = false;
     bool TemplatesRead = false;
+    // Why a file was not read: the file read (a language copy, when that was it) and
+    // what is wrong with it.
+    kt::core::SUnreadFile GuiUnread;
+    kt::core::SUnreadFile TemplatesUnread;
     // What each file left open when it was read in part (its path, the element and its
     // line); empty for a whole file.
     std::string GuiDamage;

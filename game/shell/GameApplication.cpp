@@ -74,8 +74,9 @@ bool CGameApplication::Init()
     firstWindow.WindowId = CMainMenuWindow::kDescriptionId;
     firstWindow.GuiFile = kGuiFile;
     firstWindow.TemplatesFile = kTemplatesFile;
-    firstWindow.TemplatesRead = GetSettings().LoadXml(kTemplatesFile, nullptr, &firstWindow.TemplatesDamage);
-    firstWindow.GuiRead = GetSettings().LoadXml(kGuiFile, nullptr, &firstWindow.GuiDamage);
+    firstWindow.TemplatesRead =
+        GetSettings().LoadXml(kTemplatesFile, nullptr, &firstWindow.TemplatesDamage, &firstWindow.TemplatesUnread);
+    firstWindow.GuiRead = GetSettings().LoadXml(kGuiFile, nullptr, &firstWindow.GuiDamage, &firstWindow.GuiUnread);
     LoadProfiles();
     LoadDeclarations();
     firstWindow.TextureProblem = core::CTextureDeclarations::Instance().GetProblem();

@@ -82,9 +82,12 @@ bool CFontManager::EnterDump(const std::string& file, const std::string& dumpPat
         m_Files[file] = SFileEntry{false, Keep(std::move(block))};
         return true;
     }
+    // The file read: a language copy when that is it.
+    const std::string fileRead = bytes ? CFileSystem::NameOfRead(bytes, dumpPath) : unread.Path.empty() ? dumpPath
+                                                                                                          : unread.Path;
     files.ReleaseFile(bytes);
-    CLog::Instance().Print("font", LogError, "Font dump '%s' is unusable: %s", dumpPath.c_str(), problem.c_str());
-    ShowMessageBoxFormat("Error", "'%s' has wrong format version or is corrupted.", dumpPath.c_str());
+    CLog::Instance().Print("font", LogError, "Font dump '%s' is unusable: %s", fileRead.c_str(), problem.c_str());
+    ShowMessageBoxFormat("Error", "'%s' has wrong format version or is corrupted.", fileRead.c_str());
     return false;
 }
 
@@ -108,7 +111,8 @@ bool CFontManager::BuildFromXml(const FontDeclaration& declaration, graphics::CI
     properties.Color = declaration.color;
     properties.Image = image;
     const char* xml = reinterpret_cast<const char*>(text);
-    const int open = graphics::ParseFontProperties(xml, size, properties, declaration.file.c_str());
+    const int open =
+        graphics::ParseFontProperties(xml, size, properties, CFileSystem::NameOfRead(text, declaration.file).c_str());
     ReportXmlDamage("font", declaration.file, xml, size, open);
     files.ReleaseFile(text);
     if (properties.RectOnAnimatedImage) {

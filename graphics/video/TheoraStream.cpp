@@ -34,14 +34,22 @@ bool CTheoraStream::Open(const char* fileName)
     Close();
     if (!fileName)
         return false;
-    m_Name = fileName;
     uint32_t size = 0;
-    m_Data = core::CFileSystem::Instance().ReadFile(fileName, size);
+    core::SUnreadFile unread;
+    m_Data = core::CFileSystem::Instance().ReadFile(fileName, size, &unread);
     if (!m_Data || size == 0) {
-        core::CLog::Instance().Print(kChannel, core::LogError, "Cannot read video \"%s\"", fileName);
+        if (m_Data) // an empty entry of a pack
+            unread = {core::CFileSystem::NameOfRead(m_Data, fileName), "is empty"};
+        else if (unread.Path.empty())
+            unread = {fileName, "is missing"};
+        core::CLog::Instance().Print(kChannel, core::LogError, "Cannot read video \"%s\": it %s",
+                                     unread.Path.c_str(), unread.What.c_str());
         Close();
         return false;
     }
+    // A language copy is the file read, and the one named.
+    m_Name = core::CFileSystem::NameOfRead(m_Data, fileName);
+    fileName = m_Name.c_str();
     m_Size = size;
     m_Cursor = 0;
     m_Chunk = ChunkSize(m_Size);

@@ -2,6 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
+#include "core/fs/FileSystem.h"
 #include "platform/fs/AtomicFile.h"
 #include "qe/dump/QuestSource.h"
 
@@ -22,16 +23,23 @@ void CDumpImage::Load(CQuestXmlSource& xml)
         kt::core::ShowMessageBox("Error", m_Problem.c_str());
         return;
     }
+    // Named before the bytes may be copied: a language copy is the file read.
+    const std::string fileRead = kt::core::CFileSystem::NameOfRead(m_Dump.GetBytes(), file);
+    const bool ofThisVersion = m_Dump.HasMagic(m_Kind.Letters, m_Kind.Version);
     std::string problem = "wrong header";
-    if (m_Dump.HasMagic(m_Kind.Letters, m_Kind.Version)) {
+    if (ofThisVersion) {
         // Records are read in place: bytes that are not 4-aligned (inside a pack) are copied.
         m_Dump.AlignForRecords();
         if (m_Kind.Check(m_Dump.GetReader(), problem))
             return;
     }
-    m_Problem = std::string(file) + " is refused: " + problem;
+    m_Problem = fileRead + " is refused: " + problem;
     kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s", m_Problem.c_str());
-    m_Kind.TellDamaged(m_Dump);
+    // The box of another version would mislead for a dump of this version damaged inside.
+    if (ofThisVersion)
+        kt::core::ShowMessageBox("Error", m_Problem.c_str());
+    else
+        m_Kind.TellDamaged(m_Dump);
     m_Dump.Release();
 }
 

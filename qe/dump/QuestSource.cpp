@@ -12,15 +12,16 @@ using kt::core::CSettingsGroup;
 
 bool LoadQuestXml(CSettingsGroup& document, std::string& problem)
 {
-    const std::string file = kQuestXmlFile;
     kt::core::CFileSystem& files = kt::core::CFileSystem::Instance();
     uint32_t size = 0;
     kt::core::SUnreadFile unread;
     const uint8_t* bytes = files.ReadFile(kQuestXmlFile, size, &unread);
     if (!bytes) {
-        problem = unread.Path.empty() ? file + " is missing" : unread.Path + " " + unread.What;
+        problem = unread.Path.empty() ? std::string(kQuestXmlFile) + " is missing" : unread.Path + " " + unread.What;
         return false;
     }
+    // A language copy is the file read, and the one named.
+    const std::string file = kt::core::CFileSystem::NameOfRead(bytes, kQuestXmlFile);
     const char* text = reinterpret_cast<const char*>(bytes);
     const size_t before = document.GetChildren().size();
     int open = 0;

@@ -1,6 +1,9 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "core/diag/MessageBox.h"
+#include "core/fs/FileSystem.h"
+#include "core/fs/PackFormat.h"
+#include "core/fs/PackWriter.h"
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/text/FontManager.h"
@@ -8,12 +11,17 @@
 #include "gui/desktop/Desktop.h"
 #include "gui/input/InputPlayer.h"
 #include "platform/dialog/MessageBox.h"
+#include "platform/fs/FileMapping.h"
 #include "platform/gpu/NullDevice.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <utility>
 
 namespace kt::core {
 
@@ -77,6 +85,30 @@ TEST(ApplicationLifeTest, ReadsGameXml)
     EXPECT_EQ(&app.GetFontManager(), &CFontManager::Instance());
 }
 
+// An application started in the current folder that must end its start at Init: the
+// boxes it showed and what it wrote on standard error.
+std::pair<std::vector<std::string>, std::string> RefusedStart()
+{
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxHandler(
+        [&](const std::string& caption, const std::string& message) { boxes.push_back(caption + ": " + message); });
+    CLog::Instance().Close();
+    ::testing::internal::CaptureStderr();
+    {
+        CTestApplication app;
+        auto shell = std::make_unique<CFakeShell>();
+        CFakeShell* fake = shell.get();
+        app.SetSystemIntegration(std::move(shell));
+        EXPECT_FALSE(app.Init());
+        EXPECT_EQ(fake->InitCount, 0);
+        // Nothing is written into the data folder's parent in the game's name.
+        EXPECT_TRUE(app.GetDataFolder().empty());
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    platform::SetMessageBoxHandler(nullptr);
+    return {boxes, errors};
+}
+
 TEST(ApplicationLifeTest, AGameXmlThatCannotNameTheGameEndsTheStartWithAMessage)
 {
     struct Case {
@@ -94,27 +126,12 @@ TEST(ApplicationLifeTest, AGameXmlThatCannotNameTheGameEndsTheStartWithAMessage)
          "is cut short: it ends inside an element"},
         {"no company, no product", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings version=\"3\"/>\n",
          "names neither a company nor a product"},
+        {"not XML", "\x89PNG\r\n no markup", "game.xml\": it is not readable XML."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         CAppFolder folder(c.GameXml);
-        std::vector<std::string> boxes;
-        platform::SetMessageBoxHandler(
-            [&](const std::string& caption, const std::string& message) { boxes.push_back(caption + ": " + message); });
-        CLog::Instance().Close();
-        ::testing::internal::CaptureStderr();
-        {
-            CTestApplication app;
-            auto shell = std::make_unique<CFakeShell>();
-            CFakeShell* fake = shell.get();
-            app.SetSystemIntegration(std::move(shell));
-            EXPECT_FALSE(app.Init());
-            EXPECT_EQ(fake->InitCount, 0);
-            // Nothing is written into the data folder's parent in the game's name.
-            EXPECT_TRUE(app.GetDataFolder().empty());
-        }
-        const std::string errors = ::testing::internal::GetCapturedStderr();
-        platform::SetMessageBoxHandler(nullptr);
+        const auto [boxes, errors] = RefusedStart();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].rfind("Error: ", 0), 0u) << boxes[0];
         EXPECT_NE(boxes[0].find(folder.Path() + "/game.xml"), std::string::npos) << boxes[0];
@@ -122,6 +139,61 @@ TEST(ApplicationLifeTest, AGameXmlThatCannotNameTheGameEndsTheStartWithAMessage)
         EXPECT_NE(errors.find(c.Message), std::string::npos) << errors;
         EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/data/log.ktlog"));
         EXPECT_TRUE(AreMessageBoxesSuppressed());
+    }
+}
+
+// The game's data ships in game.pack: a pack that is there and cannot be mounted ends the
+// start with the pack named, and why, in the box and on standard error; game.xml, which
+// the pack held, is not blamed.
+TEST(ApplicationLifeTest, AGamePackThatCannotBeMountedEndsTheStartNamingIt)
+{
+    struct Case {
+        const char* Name;
+        const char* Why;
+    };
+    const Case cases[] = {
+        {"cut", "it is invalid: the header gives "},
+        {"an entry past its end", "it is invalid: entry 0 (game.xml) lies outside the file"},
+        {"empty", "it is empty."},
+        {"a folder", "it is a folder."},
+        {"unreadable", "it cannot be read: Permission denied."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CAppFolder folder("");
+        const std::string pack = folder.Path() + "/game.pack";
+        {
+            CPackWriter writer;
+            std::string error;
+            ASSERT_TRUE(writer.AddFile("game.xml", std::vector<uint8_t>(kGameXml, kGameXml + std::strlen(kGameXml)),
+                                       error));
+            ASSERT_TRUE(writer.Write(pack, error)) << error;
+        }
+        const std::string name = c.Name;
+        if (name == "cut") {
+            std::filesystem::resize_file(pack, std::filesystem::file_size(pack) / 2);
+        } else if (name == "an entry past its end") {
+            std::fstream file(pack, std::ios::in | std::ios::out | std::ios::binary);
+            const uint32_t size = 0x7fffffff;
+            file.seekp(sizeof(PackHeader) + offsetof(PackEntry, Size));
+            file.write(reinterpret_cast<const char*>(&size), sizeof(size));
+        } else if (name == "empty") {
+            std::filesystem::resize_file(pack, 0);
+        } else if (name == "a folder") {
+            std::filesystem::remove(pack);
+            std::filesystem::create_directory(pack);
+        } else {
+            platform::MakeUnreadableForTests("game.pack");
+        }
+        CFileSystem::Destroy(); // the next use mounts the pack of this folder
+        const auto [boxes, errors] = RefusedStart();
+        platform::ClearUnreadableForTests();
+        CFileSystem::Destroy();
+        const std::string told = "Cannot read \"" + pack + "\": " + c.Why;
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Error: " + told, 0), 0u) << boxes[0];
+        EXPECT_NE(errors.find(told), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("game.xml\": the file is missing"), std::string::npos) << errors;
     }
 }
 

@@ -264,18 +264,27 @@ struct BadFontRun {
     const char* what;
     std::vector<std::string> args; // "FOLDER" becomes the output folder
     int exitCode;
-    const char* message;
+    std::string message;
 };
 
 TEST(FontGen, BadInputFailsWithAMessageAndWritesNothing)
 {
     TempFolder folder;
     WriteDiskFile(folder / "not-a-font.ttf", "this is not a font\n");
+    WriteDiskFile(folder / "empty.ttf", "");
+    fs::create_directory(folder / "folder.ttf");
     const std::string notFont = (folder / "not-a-font.ttf").string();
+    const std::string empty = (folder / "empty.ttf").string();
+    const std::string folderFont = (folder / "folder.ttf").string();
     const BadFontRun cases[] = {
         {"missing font", {"--font", "/nonexistent/font.ttf", "--size", "16", "--name", "x"}, 1,
          "cannot open font '/nonexistent/font.ttf': No such file"},
-        {"not a font", {"--font", notFont, "--size", "16", "--name", "x"}, 1, "cannot read font"},
+        {"not a font", {"--font", notFont, "--size", "16", "--name", "x"}, 1,
+         "cannot read font '" + notFont + "': unknown file format"},
+        {"empty font", {"--font", empty, "--size", "16", "--name", "x"}, 1,
+         "cannot read font '" + empty + "': it is empty"},
+        {"folder font", {"--font", folderFont, "--size", "16", "--name", "x"}, 1,
+         "cannot read font '" + folderFont + "': it is a folder"},
         {"no size", {"--font", kDejaVuSans, "--name", "x"}, 2, "missing --size"},
         {"size zero", {"--font", kDejaVuSans, "--size", "0", "--name", "x"}, 2, "--size"},
         {"size text", {"--font", kDejaVuSans, "--size", "16px", "--name", "x"}, 2, "--size"},

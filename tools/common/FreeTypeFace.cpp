@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace kt::tools {
 
@@ -22,11 +23,25 @@ int CeilPixels(FT_Pos value26_6)
     return static_cast<int>(std::ceil(value26_6 / 64.0));
 }
 
+// FreeType is built without its error strings here; its header lists them all the same.
+const char* DescribeFreeTypeError(int error)
+{
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (error) {
+#define FT_ERRORDEF(e, v, s)                                                                                           \
+    case v: return s;
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+    return nullptr;
+}
+
 } // namespace
 
 std::string FreeTypeErrorText(int error)
 {
     if (const char* text = FT_Error_String(error))
+        return text;
+    if (const char* text = DescribeFreeTypeError(error))
         return text;
     return "FreeType error " + std::to_string(error);
 }
@@ -46,6 +61,12 @@ std::unique_ptr<FreeTypeFace> FreeTypeFace::Open(const std::string& path, std::s
         std::fclose(file);
     } else {
         error = "cannot open font '" + path + "': " + std::strerror(errno);
+        return nullptr;
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored) || std::filesystem::file_size(path, ignored) == 0) {
+        error = "cannot read font '" + path + "': it is " +
+                (std::filesystem::is_directory(path, ignored) ? "a folder" : "empty");
         return nullptr;
     }
     std::unique_ptr<FreeTypeFace> face(new FreeTypeFace());

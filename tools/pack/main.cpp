@@ -34,9 +34,10 @@ int Create(const char* folder, const char* packPath)
 int List(const char* packPath)
 {
     uint32_t size = 0;
-    const uint8_t* bytes = kt::core::MapFileA(packPath, &size);
+    std::string why;
+    const uint8_t* bytes = kt::core::MapFileA(packPath, &size, &why);
     if (!bytes) {
-        std::fprintf(stderr, "ktpack: cannot read %s\n", packPath);
+        std::fprintf(stderr, "ktpack: %s %s\n", packPath, kt::core::DescribeMapProblem(why).c_str());
         return 1;
     }
     kt::core::CPackDirectory directory;

@@ -25,4 +25,15 @@ if "$ktpack" list "$work/out.pack" 2>"$work/err"; then
   exit 1
 fi
 grep -q "is invalid" "$work/err"
+
+# A pack that is there and cannot be read is named with why.
+: >"$work/empty.pack"
+mkdir "$work/folder.pack"
+for form in "empty.pack:is empty" "folder.pack:is a folder"; do
+  if "$ktpack" list "$work/${form%%:*}" 2>"$work/err"; then
+    echo "${form%%:*} was listed" >&2
+    exit 1
+  fi
+  grep -qF "ktpack: $work/${form%%:*} ${form#*:}" "$work/err" || { echo "not said: ${form#*:}: $(cat "$work/err")" >&2; exit 1; }
+done
 echo "ktpack round trip ok"

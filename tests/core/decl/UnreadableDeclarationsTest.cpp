@@ -232,6 +232,34 @@ TEST_F(UnreadableDeclarationsTest, ADamagedLanguageCopyIsTheFileNamed)
 }
 
 // A clip or effect naming a texture image no declaration holds: named once, with its file.
+// A damaged language copy of a clip or effect dump beside the intact source is the file
+// named, in the problem and in the box.
+TEST_F(UnreadableDeclarationsTest, ADamagedLanguageCopyOfADumpIsTheFileNamed)
+{
+    const struct {
+        size_t Reader;
+        const char* Dump;
+    } cases[] = {{3, "properties/clips.bindump"}, {4, "properties/particles.bindump"}};
+    for (const auto& c : cases) {
+        const SReader& reader = Readers()[c.Reader];
+        SCOPED_TRACE(c.Dump);
+        fs::remove_all(Here("properties"));
+        fs::remove_all(Here("!langs"));
+        WriteDiskFile(Here("properties/resources.xml"), kResources);
+        WriteDiskFile(Here(reader.File), reader.Text);
+        const std::string copy = std::string("!langs/de/") + c.Dump;
+        WriteDiskFile(Here(copy), "not a dump of any kind");
+        Start("de_DE.UTF-8");
+        ::testing::internal::CaptureStderr();
+        const std::vector<SDeclarationProblem> problems = reader.Read();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems.front().Text(), copy + " is damaged or of another version");
+        EXPECT_NE(errors.find("Error: '" + copy + "' has wrong format version or is corrupted."), std::string::npos)
+            << errors;
+    }
+}
+
 TEST_F(UnreadableDeclarationsTest, TextureImagesNoDeclarationHoldsAreNamedOnce)
 {
     WriteDiskFile(Here("properties/resources.xml"), kResources);

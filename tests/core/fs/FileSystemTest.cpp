@@ -1,8 +1,13 @@
 #include "core/fs/FileSystem.h"
 #include "core/fs/MappedFile.h"
+#include "core/fs/PackFormat.h"
+#include "platform/fs/FileMapping.h"
 #include "tests/core/fs/FsFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
 
 namespace kt::core {
 namespace {
@@ -143,6 +148,105 @@ TEST_F(FileSystemTest, InvalidGamePackIsNotMounted)
     EXPECT_EQ(Read(files, "x.txt"), "disk");
     EXPECT_EQ(log.Count("[gamepack][3]: game.pack is invalid"), 2u);
     EXPECT_FALSE(files.AddPack("missing.pack"));
+}
+
+// A language copy on the disk that is there and cannot be read is damage: told once as
+// an error, naming the copy and why, and the file beside it is read in its place. With
+// nothing beside it, the reader is given the copy and why.
+TEST_F(FileSystemTest, ALanguageCopyThatCannotBeReadIsToldAndTheFileBesideItRead)
+{
+    const struct {
+        const char* what;
+        const char* told;
+    } cases[] = {{"empty", "is empty"}, {"a folder", "is a folder"}, {"unreadable", "cannot be read: Permission denied"}};
+    for (const auto& c : cases) {
+        for (const bool beside : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (beside ? ", beside the file" : ", alone"));
+            fs::remove_all(Here("!langs"));
+            fs::remove(Here("x.txt"));
+            if (beside)
+                WriteDiskFile(Here("x.txt"), "plain");
+            const std::string copy = "!langs/de/x.txt";
+            if (std::string(c.what) == "a folder")
+                fs::create_directories(Here(copy));
+            else
+                WriteDiskFile(Here(copy), std::string(c.what) == "empty" ? "" : "deutsch");
+            if (std::string(c.what) == "unreadable")
+                platform::MakeUnreadableForTests(copy);
+            CLogCapture log;
+            CFileSystem& files = Start("de_DE");
+            for (int read = 0; read < 2; ++read) {
+                uint32_t size = 0;
+                SUnreadFile unread;
+                const uint8_t* bytes = files.ReadFile("x.txt", size, &unread);
+                EXPECT_EQ(Text(bytes, size), beside ? "plain" : "<null>");
+                EXPECT_EQ(unread.Path, beside ? "" : copy);
+                EXPECT_EQ(unread.What, beside ? "" : c.told);
+                if (bytes)
+                    EXPECT_EQ(CFileSystem::NameOfRead(bytes, "x.txt"), "x.txt");
+                files.ReleaseFile(bytes);
+            }
+            platform::ClearUnreadableForTests();
+            EXPECT_EQ(log.Count("[gamepack][3]: " + copy + " " + c.told + "; x.txt is read in its place"),
+                      beside ? 1u : 0u)
+                << log.Contents();
+        }
+    }
+}
+
+// A pack that is there and cannot be mounted says why, and the file system keeps it; a
+// pack that is not there is no fault.
+TEST_F(FileSystemTest, APackThatCannotBeMountedIsNamedWithWhy)
+{
+    WritePack(Here("whole.pack"), {{"a.txt", "first"}, {"b.txt", "second"}});
+    const std::string whole = ReadDiskFile(Here("whole.pack"));
+    std::string pastEnd = whole;
+    const uint32_t size = 0x7fffffff; // the first entry's size, far past the end
+    std::memcpy(&pastEnd[sizeof(PackHeader) + offsetof(PackEntry, Size)], &size, sizeof(size));
+    const struct {
+        const char* what;
+        const char* told;   // after "game.pack "; null for no fault
+        const char* logged; // the error line
+    } cases[] = {
+        {"cut", "is invalid: the header gives ", "[gamepack][3]: game.pack: the header gives "},
+        {"an entry past its end", "is invalid: entry 0 (a.txt) lies outside the file",
+         "[gamepack][3]: game.pack: entry 0 (a.txt) lies outside the file"},
+        {"empty", "is empty", "[gamepack][3]: game.pack is empty"},
+        {"a folder", "is a folder", "[gamepack][3]: game.pack is a folder"},
+        {"unreadable", "cannot be read: Permission denied", "[gamepack][3]: game.pack cannot be read: Permission denied"},
+        {"missing", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Here("game.pack"));
+        const std::string what = c.what;
+        if (what == "cut")
+            WriteDiskFile(Here("game.pack"), whole.substr(0, whole.size() / 2));
+        else if (what == "an entry past its end")
+            WriteDiskFile(Here("game.pack"), pastEnd);
+        else if (what == "empty")
+            WriteDiskFile(Here("game.pack"), "");
+        else if (what == "a folder")
+            fs::create_directories(Here("game.pack"));
+        else if (what == "unreadable")
+            WriteDiskFile(Here("game.pack"), whole);
+        if (what == "unreadable")
+            platform::MakeUnreadableForTests("game.pack");
+        CLogCapture log;
+        CFileSystem& files = Start(nullptr);
+        platform::ClearUnreadableForTests();
+        EXPECT_FALSE(files.HasPack("game.pack"));
+        const SUnreadFile* unmounted = files.FindUnmountedPack("game.pack");
+        if (!c.told) {
+            EXPECT_EQ(unmounted, nullptr);
+            EXPECT_EQ(log.Count("[gamepack][3]"), 0u) << log.Contents();
+            continue;
+        }
+        ASSERT_NE(unmounted, nullptr);
+        EXPECT_EQ(unmounted->Path, "game.pack");
+        EXPECT_EQ(unmounted->What.rfind(c.told, 0), 0u) << unmounted->What;
+        EXPECT_EQ(log.Count(c.logged), 1u) << log.Contents();
+    }
 }
 
 TEST_F(FileSystemTest, ReleaseKeepsPacksAndFreesDiskSlots)

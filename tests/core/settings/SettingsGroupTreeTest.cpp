@@ -237,6 +237,53 @@ TEST_F(SettingsLoading, NarrowPathsGoThroughPacksAndLanguageFolders)
     EXPECT_EQ(NameOf(root.GetFirstChild()->GetNextSibling()), "german");
 }
 
+// Every file not loaded is named as the file read, with why: a damaged language copy
+// beside an intact gui.xml is the one named; an empty copy is told (by the file system)
+// and the file beside it loaded.
+TEST_F(SettingsLoading, AFileNotLoadedIsNamedAsTheFileReadWithWhy)
+{
+    const std::string gui = "properties/gui.xml";
+    const std::string copy = "!langs/de/" + gui;
+    const std::string whole = "<?xml version='1.0'?><GUI><window id='w'/></GUI>";
+    const struct {
+        const char* what;
+        const char* file; // written, beside the intact gui.xml when it is the copy
+        const char* bytes;
+        std::string unreadPath; // empty when the document is loaded
+        std::string unreadWhat;
+        std::string logged;
+    } cases[] = {
+        {"copy cut", "!langs/de/properties/gui.xml", "<?xml version='1.0'?><GUI><window id='w'", "", "",
+         "[core][3]: CSettings::LoadXml: " + copy + " ends inside 2 open elements"},
+        {"copy not XML", "!langs/de/properties/gui.xml", "\x89PNG no markup", copy, "is not readable XML",
+         "[core][3]: CSettings::LoadXml failed on file " + gui + ": " + copy + " is not readable XML"},
+        {"copy empty", "!langs/de/properties/gui.xml", "", "", "",
+         "[gamepack][3]: " + copy + " is empty; " + gui + " is read in its place"},
+        {"empty", "properties/gui.xml", "", gui, "is empty",
+         "[core][3]: CSettings::LoadXml failed on file " + gui + ": " + gui + " is empty"},
+        {"missing", nullptr, nullptr, gui, "is missing",
+         "[core][3]: CSettings::LoadXml failed on file " + gui + ": " + gui + " is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Here("properties"));
+        std::filesystem::remove_all(Here("!langs"));
+        if (c.file) {
+            if (std::string(c.file) != gui)
+                testing::WriteDiskFile(Here(gui), whole);
+            testing::WriteDiskFile(Here(c.file), c.bytes);
+        }
+        testing::CLogCapture log;
+        Start("de_DE.UTF-8");
+        CSettingsGroup root;
+        SUnreadFile unread;
+        EXPECT_EQ(root.LoadXml(gui.c_str(), nullptr, nullptr, &unread), c.unreadPath.empty());
+        EXPECT_EQ(unread.Path, c.unreadPath);
+        EXPECT_EQ(unread.What, c.unreadWhat);
+        EXPECT_EQ(log.Count(c.logged), 1u) << log.Contents();
+    }
+}
+
 TEST_F(SettingsLoading, MissingOrBadFilesAreLoggedAndKeepWhatWasRead)
 {
     testing::WriteDiskFile(Here("bad.xml"), "no declaration here");

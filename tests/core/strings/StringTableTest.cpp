@@ -275,6 +275,56 @@ TEST_F(StringTableFiles, TheLanguageVariantReplacesTheDefault)
     EXPECT_EQ(First(table), u"deutsch");
 }
 
+// A damaged language copy beside an intact strings.xml is named as the copy, with why;
+// the intact file is never blamed. An empty copy is told as damage, and the file beside
+// it is read in its place, as for any file read through a language copy.
+TEST_F(StringTableFiles, ADamagedLanguageCopyIsNamedAsTheCopy)
+{
+    const std::string body = "<strings>\n<t id='1'>deutsch</t>\n<t id='2'>zwei</t>\n</strings>\n";
+    const std::string copy = "!langs/de/properties/strings.xml";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string told;
+        const char16_t* first;
+    } cases[] = {
+        {"cut", kDeclaration + body.substr(0, body.find("zwei")),
+         "[StringTable][3]: " + copy + " ends inside 2 open elements", u"deutsch"},
+        {"empty", "", "[gamepack][3]: " + copy + " is empty; properties/strings.xml is read in its place", u"base"},
+        {"not XML", "\x89PNG\r\n\x1a\n<<\x01\x02 no markup", "[StringTable][3]: " + copy + " is not a valid XML file",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Here("properties"));
+        std::filesystem::remove_all(Here("!langs"));
+        WriteXml("<s><t id='1'>base</t></s>");
+        Write(copy, c.bytes);
+        testing::CLogCapture log;
+        Start("de_DE.UTF-8");
+        CStringTable table;
+        table.Load();
+        EXPECT_EQ(log.Count(c.told), 1u) << log.Contents();
+        EXPECT_EQ(log.Count("[StringTable][3]: properties/strings.xml"), 0u) << log.Contents();
+        if (c.first)
+            EXPECT_EQ(First(table), c.first);
+    }
+}
+
+// A stored block that is there and cannot be read is named, and the next source read.
+TEST_F(StringTableFiles, AnEmptyStringsDumpIsNamedAndPassedOver)
+{
+    Write("properties/strings.bindump", "");
+    WriteXml("<s><t id='1'>xml</t></s>");
+    testing::CLogCapture log;
+    Start(nullptr);
+    CStringTable table;
+    table.Load();
+    EXPECT_EQ(First(table), u"xml");
+    EXPECT_EQ(log.Count("[StringTable][3]: properties/strings.bindump is empty and is passed over"), 1u)
+        << log.Contents();
+}
+
 TEST_F(StringTableFiles, ADumpAtAnOddPlaceInAPackIsCopiedBeforeUse)
 {
     const std::string dump = MakeBlock(kStringDumpMagic, {{1, u"packed"}, {3, u"three"}});

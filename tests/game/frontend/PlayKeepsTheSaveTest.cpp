@@ -251,14 +251,14 @@ TEST_F(PlayKeepsTheSaveTest, DamagedQuestDataIsRefusedAndTheSaveIsKept)
     };
     const std::vector<SRow> table = {
         {"script dump cut in half", "quest_script.bindump", scripts.substr(0, scripts.size() / 2),
-         "Error: quest_script.bindump has incompatible version."},
+         "Error: properties/quest_script.bindump is refused: "},
         {"script dump overwritten", "quest_script.bindump", overwritten,
-         "Error: quest_script.bindump has incompatible version."},
+         "Error: properties/quest_script.bindump is refused: "},
         {"script dump empty", "quest_script.bindump", "",
          "Error: properties/quest_script.bindump is empty"},
         {"quest dump cut in half", "quest.bindump",
          std::string(questImage.begin(), questImage.begin() + long(questImage.size() / 2)),
-         "Error: quest.bindump is corrupted or has incompatible version."},
+         "Error: properties/quest.bindump is refused: "},
         {"quest xml cut in half", "quest.xml", quest.substr(0, quest.size() / 2),
          "Error: properties/quest.xml ends inside "},
     };

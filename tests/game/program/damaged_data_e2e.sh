@@ -10,11 +10,15 @@
 # or of another kind (either dump, or quest.xml with no dumps) is named at the start and
 # leaves the menu working: Play says the game cannot start, the menu is back, and a
 # sound save beside it is neither blamed nor touched.
-# Usage: damaged_data_e2e.sh <path of adventure> <path of kttexdecl> <path of ktreplay>
+# A game shipped as its program beside a game.pack made by ktpack, with the pack cut, an
+# entry's size past its end, empty, a folder or unreadable: the box and standard error
+# name the pack and why, never game.xml, and the start ends with status 1.
+# Usage: damaged_data_e2e.sh <path of adventure> <path of kttexdecl> <path of ktreplay> <path of ktpack>
 set -euo pipefail
 program=$(realpath "$1")
 texdecl=$(realpath "$2")
 tool=$(realpath "$3")
+ktpack=$(realpath "$4")
 
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
@@ -138,6 +142,33 @@ copy_game game_xml_cut
 head -c 120 "$here/game.xml" | replace "$root/game_xml_cut/game.xml"
 refused game_xml_cut "\"$root/game_xml_cut/game.xml\" is cut short: it ends inside an element."
 
+# The game shipped in its pack, the pack damaged: named with why, game.xml never blamed.
+mkdir "$root/packed_data"
+cp "$here/game.xml" "$root/packed_data/"
+"$ktpack" create "$root/packed_data" "$root/whole.pack" >/dev/null || fail "ktpack could not make the pack"
+pack_cases="cut past_end empty folder"
+# Root reads a file of mode 000 all the same; the unit tests show that case for root.
+[ "$(id -u)" = 0 ] || pack_cases="$pack_cases unreadable"
+for form in $pack_cases; do
+  name=pack_$form
+  mkdir "$root/$name"
+  cp -al "$program" "$root/$name/"
+  pack="$root/$name/game.pack"
+  case $form in
+  cut) head -c $(($(stat -c %s "$root/whole.pack") / 2)) "$root/whole.pack" >"$pack"
+    why="it is invalid: the header gives $(stat -c %s "$root/whole.pack") bytes, the file has $(stat -c %s "$pack")" ;;
+  past_end) cp "$root/whole.pack" "$pack"
+    # The first entry's size (12-byte header, then the size at 120 in its entry).
+    printf '\xff\xff\xff\x7f' | dd of="$pack" bs=1 seek=132 conv=notrunc status=none
+    why="it is invalid: entry 0 (game.xml) lies outside the file" ;;
+  empty) : >"$pack"; why="it is empty" ;;
+  folder) mkdir "$pack"; why="it is a folder" ;;
+  unreadable) cp "$root/whole.pack" "$pack" && chmod 000 "$pack"; why="it cannot be read: Permission denied" ;;
+  esac
+  refused "$name" "Cannot read \"$pack\": $why."
+  ! grep -qF 'game.xml": the file is missing' "$root/$name.err" || fail "$name: game.xml was blamed"
+done
+
 # The games that go on: runs until the line is said, a few frames more, then SIGTERM.
 runs_on() {
   local name=$1 text=$2
@@ -254,7 +285,7 @@ new_player quest_cut
 refused_play quest_cut play_new "properties/quest.bindump is refused"
 for name in script_cut script_overwritten; do
   new_player $name
-  refused_play $name play_new "Error: quest_script.bindump has incompatible version."
+  refused_play $name play_new "Error: properties/quest_script.bindump is refused: "
   grep -qF "properties/quest_script.bindump is refused: " "$root/$name.out" || fail "$name: the dump is not named"
 done
 new_player quest_xml_cut
@@ -277,7 +308,7 @@ dump="$root/save_kept/properties/quest_script.bindump"
 cp "$dump" "$root/script.whole"
 half "$dump"
 rm -f "$log"
-refused_play save_kept play_on "Error: quest_script.bindump has incompatible version."
+refused_play save_kept play_on "Error: properties/quest_script.bindump is refused: "
 diff -r "$root/saves.before" "$saves" >/dev/null || fail "save_kept: the saves changed: $(ls -l "$saves")"
 ! grep -qiF "saved game" "$root/save_kept.out" || fail "save_kept: the save was blamed: $(cat "$root/save_kept.out")"
 rm -f "$dump" && cp "$root/script.whole" "$dump"

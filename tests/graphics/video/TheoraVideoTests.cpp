@@ -217,6 +217,7 @@ TEST_F(TheoraVideoTest, BadFilesFailToOpen)
         EXPECT_EQ(video.GetLength(), 0u);
     }
     EXPECT_TRUE(log.Contains("No usable Theora stream in"));
+    EXPECT_TRUE(log.Contains("Cannot read video \"" + (folder.Path() / "empty.ogv").string() + "\": it is empty"));
     // Damaged picture data: decoding goes on without a crash.
     std::string damaged = good;
     for (size_t i = 1200; i < damaged.size(); i += 5)

@@ -1,6 +1,10 @@
 #include "tests/qe/QuestTestSupport.h"
 
+#include "core/diag/MessageBox.h"
+#include "core/fs/FileSystem.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/fs/FileMapping.h"
+#include "tests/platform/PlatformTestUtil.h"
 #include "qe/dump/NameField.h"
 #include "qe/dump/QuestSource.h"
 #include "qe/world/QuestStructure.h"
@@ -277,6 +281,76 @@ TEST_F(QuestFolderTest, ADumpThatIsThereButUnusableIsRefused)
             std::filesystem::remove_all(m_Folder / file);
         }
     }
+}
+
+// A damaged language copy beside the intact quest file is named as the copy, with why,
+// in the problem and in the box; the intact file is never blamed. A dump of this version
+// damaged inside says so in its box, never that its version is another. An empty copy
+// is told as damage, and the intact file beside it is read in its place.
+TEST_F(QuestFolderTest, ADamagedLanguageCopyIsNamedAsTheCopy)
+{
+    const std::string quest = test::ExampleQuestXml();
+    const std::vector<uint8_t> questImage = test::BuildQuest(quest);
+    const std::vector<uint8_t> scriptImage = test::BuildScripts(quest);
+    const std::string questDump(questImage.begin(), questImage.end());
+    const std::string scriptDump(scriptImage.begin(), scriptImage.end());
+    std::string overwritten = questDump;
+    for (size_t i = 12; i < 412; ++i)
+        overwritten[i] = char(0xA5 ^ i);
+    struct SRow {
+        const char* Form;
+        std::string File; // under properties/
+        std::string Base; // the intact file beside the copy
+        std::string Copy;
+        std::string Problem; // the start of the problem and of the box; empty when the base is read
+        std::string Box;     // the box, when it is not the problem
+    };
+    const std::string copy = "!langs/de/properties/";
+    const std::vector<SRow> table = {
+        {"quest dump cut", "quest.bindump", questDump, Cut(questDump), copy + "quest.bindump is refused: ", ""},
+        {"quest dump overwritten inside", "quest.bindump", questDump, overwritten, copy + "quest.bindump is refused: ",
+         ""},
+        {"quest dump of another kind", "quest.bindump", questDump, "<?xml version='1.0'?><quest/>",
+         copy + "quest.bindump is refused: wrong header",
+         "quest.bindump is corrupted or has incompatible version.Supported version 2, version in bindump 109.\n"},
+        {"script dump cut", "quest_script.bindump", scriptDump, Cut(scriptDump),
+         copy + "quest_script.bindump is refused: ", ""},
+        {"script dump empty", "quest_script.bindump", scriptDump, "", "", ""},
+        {"quest xml cut", "quest.xml", quest, Cut(quest), copy + "quest.xml ends inside ", ""},
+        {"quest xml not XML", "quest.xml", quest, "<<<>>>", copy + "quest.xml is not readable XML", ""},
+        {"quest xml empty", "quest.xml", quest, "", "", ""},
+    };
+    const kt::platform::testing::ScopedEnv german("LC_ALL", "de_DE.UTF-8");
+    std::vector<std::string> boxes;
+    kt::core::SetMessageBoxesSuppressed(false);
+    kt::platform::SetMessageBoxHandler([&](const std::string&, const std::string& text) { boxes.push_back(text); });
+    for (const SRow& row : table) {
+        SCOPED_TRACE(row.Form);
+        std::filesystem::remove_all(m_Folder / "properties");
+        std::filesystem::remove_all(m_Folder / "!langs");
+        WriteXml(quest);
+        Write(("properties/" + row.File).c_str(), row.Base);
+        Write((copy + row.File).c_str(), row.Copy);
+        boxes.clear();
+        kt::core::CFileSystem::Destroy(); // made again in German
+        CQuestStructure questStore;
+        scripts::CScriptStore scriptStore;
+        LoadBoth(questStore, scriptStore);
+        const std::string& problem =
+            row.File == "quest_script.bindump" ? scriptStore.GetProblem() : questStore.GetProblem();
+        if (row.Problem.empty()) {
+            EXPECT_EQ(problem, "");
+            EXPECT_NE(questStore.FindLevelRecord("level_01"), nullptr);
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            continue;
+        }
+        EXPECT_EQ(problem.substr(0, row.Problem.size()), row.Problem);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], row.Box.empty() ? problem : row.Box);
+    }
+    kt::platform::SetMessageBoxHandler(nullptr);
+    kt::core::SetMessageBoxesSuppressed(true);
+    kt::core::CFileSystem::Destroy();
 }
 
 TEST(NameField, CutsAndHashes)
