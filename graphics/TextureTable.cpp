@@ -131,6 +131,8 @@ void CTextureManager::ReleaseTextureTable()
     m_ImageCount = 0;
     m_Declarations = nullptr;
     m_TableBuilt = false;
+    // Another set of declarations may name the same files whole.
+    ForgetToldPictures();
     // The declared records point into the declarations, which may go after this.
     m_Pool.RemoveUnused();
 }
