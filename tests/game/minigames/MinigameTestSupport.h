@@ -173,9 +173,9 @@ protected:
         QuestFolderFixture::TearDown();
     }
 
-    // After UseDemoData: the demo picture of the declared image, cut short in the test's
-    // folder (where files are read from), and its texture loaded again from there; its
-    // file then cannot be read.
+    // After UseDemoData and Play: the demo picture of the declared image, cut short in the
+    // test's folder (where files are read from), and its texture loaded again from there
+    // on the null device; its file then cannot be read.
     void LoadCutPicture(const char* image)
     {
         kt::graphics::CImage* picture = kt::graphics::CTextureManager::Instance().FindImage(image);
@@ -188,6 +188,7 @@ protected:
         ASSERT_FALSE(bytes.empty()) << file;
         kt::test::WriteDiskFile(m_Folder.Path() / file, bytes.substr(0, bytes.size() / 2));
         std::filesystem::current_path(m_Folder.Path());
+        DrawnFrames(1);
         texture->Unload();
         m_CutTextures.push_back(texture);
         texture->GetDeviceTexture();

@@ -185,9 +185,9 @@ TEST_F(HogTest, ClickAreasDecide)
 TEST_F(HogTest, AnItemWhosePictureCannotBeReadIsFoundOnItsPlace)
 {
     CShownBoxes boxes;
-    LoadCutPicture("demo_hog_cup");
     CHog& hog = Search(HogObjects("<image id=\"hog1_mug\" guid=\"gMug\" image_id=\"demo_hog_cup\" "
                                   "offset=\"600 300\" size=\"64 64\"/>"));
+    LoadCutPicture("demo_hog_cup");
     const int mug = Item(hog, "hog1_mug");
     ASSERT_GE(mug, 0);
     Click(600, 340); // below it
