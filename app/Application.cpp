@@ -16,6 +16,7 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
+#include "graphics/UnreadablePictures.h"
 #include "graphics/text/FontManager.h"
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
@@ -117,6 +118,8 @@ CApplication::CApplication()
     // The window system works in device pixels here; nothing to declare about scaling.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     g_Application = this;
+    // A picture that cannot be read is told in the game's box, as other damaged data is.
+    graphics::SetPictureProblemTeller([](const std::string& message) { kt::core::TellPlayer(message); });
 
     CStringTable& strings = CStringTable::Instance();
     strings.Load();
@@ -173,6 +176,7 @@ CApplication::~CApplication()
         gui::SetSettingsRoot(nullptr);
         gui::SetScreenRenderer(nullptr);
         gui::CCursorManager::SetShell(nullptr);
+        graphics::SetPictureProblemTeller(nullptr);
     }
 }
 

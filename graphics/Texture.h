@@ -49,6 +49,10 @@ public:
     void SetDeclaration(const core::STexSurfaceRecord* declaration);
     // The declared file name; empty for textures made at run time.
     const char* GetName() const { return m_Declaration->Path.GetText(); }
+    // Its file could not be read at the latest try: it shows nothing, and a click is
+    // tested against its picture's rectangle in place of its pixels.
+    bool IsUnreadable() const { return m_Unreadable; }
+    void SetUnreadable(bool unreadable) { m_Unreadable = unreadable; }
 
     // Loads the record first when it has no device texture, and marks it used in this
     // frame; null when loading failed.
@@ -94,6 +98,7 @@ private:
     int16_t m_RefCount = 0;
     uint8_t m_Flags;
     uint8_t m_Format = 1;
+    bool m_Unreadable = false;
     uint32_t m_MemorySize = 0;
     uint32_t m_LastUse = 0;
     const core::STexSurfaceRecord* m_Declaration;

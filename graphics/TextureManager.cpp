@@ -4,10 +4,12 @@
 #include "core/fs/FileSystem.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/TextureFormat.h"
+#include "graphics/UnreadablePictures.h"
 #include "graphics/image/ImageLib.h"
 #include "graphics/image/PvrFile.h"
 
 #include <cstring>
+#include <string>
 
 namespace kt::graphics {
 namespace {
@@ -60,14 +62,20 @@ void CTextureManager::LoadTextureData(CTexture& texture)
         return;
     core::CLog& log = core::CLog::Instance();
     if (std::strstr(name, ".pvr")) {
-        if (!LoadPvrTexture(name, &texture))
+        if (!LoadPvrTexture(name, &texture)) {
             log.Print("texman", core::LogError, "Cannot load surface data with pvrimagecontainer: \"%s\"", name);
+            NoteUnreadablePicture(texture, std::string(name) + " is no readable PVR texture");
+            return;
+        }
+        texture.SetUnreadable(false);
         return;
     }
     misc::imagelib::CImageBuffer picture;
-    if (!misc::imagelib::LoadImageFile(name, picture)) {
-        log.Print("texman", core::LogError, "Cannot load surface data with imagelib: \"%s\"", name);
+    std::string why;
+    if (!misc::imagelib::LoadImageFile(name, picture, &why)) {
+        log.Print("texman", core::LogError, "Cannot load surface data with imagelib: \"%s\": %s", name, why.c_str());
         ClearTexture(texture);
+        NoteUnreadablePicture(texture, why);
         return;
     }
     // Decoded pixels are 32-bit and must cover the record exactly, or the upload would
@@ -78,8 +86,13 @@ void CTextureManager::LoadTextureData(CTexture& texture)
                   picture.GetWidth(), picture.GetHeight(), texture.GetWidth(), texture.GetHeight(),
                   texture.GetFormat(), name);
         ClearTexture(texture);
+        NoteUnreadablePicture(texture, std::string(name) + " is " + std::to_string(picture.GetWidth()) + " x " +
+                                    std::to_string(picture.GetHeight()) + " pixels, not the " +
+                                    std::to_string(texture.GetWidth()) + " x " + std::to_string(texture.GetHeight()) +
+                                    " it was declared with");
         return;
     }
+    texture.SetUnreadable(false);
     texture.Upload(picture.GetPixels());
 }
 

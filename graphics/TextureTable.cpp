@@ -5,10 +5,12 @@
 #include "core/strings/NameString.h"
 #include "core/time/TickCount.h"
 #include "graphics/TextureManager.h"
+#include "graphics/UnreadablePictures.h"
 #include "graphics/image/SurfaceInfo.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace kt::graphics {
@@ -30,9 +32,9 @@ SSurfaceTexture CreateSurfaceTexture(CTexturePool& pool, const core::STexSurface
     int width = surface.Width;
     int height = surface.Height;
     int format = surface.Format;
+    core::SSurfaceInfo info;
     // A language's own copy of the file may differ in size from the declaration.
     if (core::CFileSystem::Instance().LocalizedFileExists(path) || (surface.Flags & CTexture::FlagSizeFromFile)) {
-        core::SSurfaceInfo info;
         ReadSurfaceInfo(path, info);
         width = info.Width;
         height = info.Height;
@@ -42,6 +44,14 @@ SSurfaceTexture CreateSurfaceTexture(CTexturePool& pool, const core::STexSurface
     result.Texture = pool.CreateTexture(std::max(width, 0), std::max(height, 0), flags);
     result.Texture->SetFormat(static_cast<uint8_t>(format));
     result.Texture->SetDeclaration(&surface);
+    // A file that could not be measured gives a texture of no size, which is never
+    // loaded: it is told now, with why.
+    if (*path && (width <= 0 || height <= 0)) {
+        if (!result.SizedFromFile)
+            ReadSurfaceInfo(path, info);
+        NoteUnreadablePicture(*result.Texture,
+                              info.Problem.empty() ? std::string(path) + " has no size" : info.Problem);
+    }
     return result;
 }
 
@@ -121,6 +131,8 @@ void CTextureManager::ReleaseTextureTable()
     m_ImageCount = 0;
     m_Declarations = nullptr;
     m_TableBuilt = false;
+    // Another set of declarations may name the same files whole.
+    ForgetToldPictures();
     // The declared records point into the declarations, which may go after this.
     m_Pool.RemoveUnused();
 }

@@ -309,8 +309,9 @@ bool CBuild::ReadSurfaceFromFile(STexSurfaceRecord& surface)
     const char* path = surface.Path.GetText();
     const bool read = m_Reader && m_Reader(path, info);
     if (!read)
-        CLog::Instance().Print(kChannel, LogError, "Cannot load surface dimensions: \"%s\"",
-                               PrintableText(path, 256).c_str());
+        CLog::Instance().Print(kChannel, LogError, "Cannot load surface dimensions: \"%s\"%s%s",
+                               PrintableText(path, 256).c_str(), info.Problem.empty() ? "" : ": ",
+                               PrintableText(info.Problem, 512).c_str());
     surface.Width = Clamped<int16_t>(info.Width);
     surface.Height = Clamped<int16_t>(info.Height);
     surface.Format = Clamped<uint16_t>(info.Format);

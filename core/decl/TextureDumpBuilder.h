@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kt::core {
@@ -10,6 +11,8 @@ struct SSurfaceInfo {
     int Width = 0;
     int Height = 0;
     int Format = 0; // texture format id: 1 for picture files
+    // When the file cannot be read: its name and what is wrong with it.
+    std::string Problem;
 };
 
 // Reads a texture file's size and format (the image library does it; the core cannot

@@ -16,27 +16,49 @@ bool CImageDecoder::Decode(const uint8_t*, uint32_t, CImageBuffer&)
     return false;
 }
 
+const uint8_t* CImageDecoder::ReadWhole(const char* path, uint32_t& size)
+{
+    m_Problem.clear();
+    m_What.clear();
+    if (!path) {
+        m_Problem = "a picture without a name";
+        return nullptr;
+    }
+    core::SUnreadFile unread;
+    const uint8_t* bytes = core::CFileSystem::Instance().ReadFile(path, size, &unread);
+    if (!bytes)
+        m_Problem = unread.Path.empty() ? std::string(path) + " is missing" : unread.Path + " " + unread.What;
+    return bytes;
+}
+
+void CImageDecoder::Refused(const uint8_t* bytes, const char* path)
+{
+    m_Problem = core::CFileSystem::NameOfRead(bytes, path) + " " + (m_What.empty() ? "cannot be decoded" : m_What);
+}
+
 bool CImageDecoder::QueryFile(const char* path, int& width, int& height)
 {
-    core::CFileSystem& files = core::CFileSystem::Instance();
     uint32_t size = 0;
-    const uint8_t* bytes = path ? files.ReadFile(path, size) : nullptr;
+    const uint8_t* bytes = ReadWhole(path, size);
     if (!bytes)
         return false;
     const bool read = ReadHeader(bytes, size, width, height);
-    files.ReleaseFile(bytes);
+    if (!read)
+        Refused(bytes, path);
+    core::CFileSystem::Instance().ReleaseFile(bytes);
     return read;
 }
 
 bool CImageDecoder::LoadFile(const char* path, CImageBuffer& buffer)
 {
-    core::CFileSystem& files = core::CFileSystem::Instance();
     uint32_t size = 0;
-    const uint8_t* bytes = path ? files.ReadFile(path, size) : nullptr;
+    const uint8_t* bytes = ReadWhole(path, size);
     if (!bytes)
         return false;
     const bool decoded = Decode(bytes, size, buffer);
-    files.ReleaseFile(bytes);
+    if (!decoded)
+        Refused(bytes, path);
+    core::CFileSystem::Instance().ReleaseFile(bytes);
     return decoded;
 }
 

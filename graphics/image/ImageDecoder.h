@@ -2,6 +2,8 @@
 #include "graphics/image/ImageBuffer.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace kt::misc::imagelib {
 
@@ -19,6 +21,10 @@ public:
     virtual bool Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffer);
     // Reads the file through the file system and decodes it.
     virtual bool LoadFile(const char* path, CImageBuffer& buffer);
+    // Why the latest QueryFile or LoadFile failed: the name of the file read (the language
+    // copy when that was read) and what is wrong with it: "is missing", "is empty", "is a
+    // folder", "cannot be read: ...", "is cut short", "is not a PNG picture", ...
+    const std::string& GetProblem() const { return m_Problem; }
 
     // Copies up to count bytes from the read position on; the number copied.
     uint32_t ReadBytes(void* out, uint32_t count);
@@ -29,11 +35,21 @@ public:
 
 protected:
     void Attach(const uint8_t* data, uint32_t size);
+    // What is wrong with the bytes being read, said after the file's name.
+    void SetProblem(std::string what) { m_What = std::move(what); }
 
 private:
+    // The file's bytes through the file system; null, with the problem told, when there
+    // are none.
+    const uint8_t* ReadWhole(const char* path, uint32_t& size);
+    // The problem of a file whose bytes were read and refused.
+    void Refused(const uint8_t* bytes, const char* path);
+
     const uint8_t* m_Data = nullptr;
     uint32_t m_Size = 0;
     uint32_t m_Position = 0;
+    std::string m_What;
+    std::string m_Problem;
 };
 
 } // namespace kt::misc::imagelib

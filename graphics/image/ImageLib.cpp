@@ -20,16 +20,28 @@ std::unique_ptr<CImageDecoder> CreateDecoder(const char* path)
     return nullptr;
 }
 
-bool QueryImageFile(const char* path, int& width, int& height)
+namespace {
+
+// The decoder's reason, or why there is none for the path.
+bool Said(bool done, const CImageDecoder* decoder, const char* path, std::string* why)
 {
-    const std::unique_ptr<CImageDecoder> decoder = CreateDecoder(path);
-    return decoder && decoder->QueryFile(path, width, height);
+    if (!done && why)
+        *why = decoder ? decoder->GetProblem() : std::string(path ? path : "") + " is no .png or .jpg picture";
+    return done;
 }
 
-bool LoadImageFile(const char* path, CImageBuffer& buffer)
+} // namespace
+
+bool QueryImageFile(const char* path, int& width, int& height, std::string* why)
 {
     const std::unique_ptr<CImageDecoder> decoder = CreateDecoder(path);
-    return decoder && decoder->LoadFile(path, buffer);
+    return Said(decoder && decoder->QueryFile(path, width, height), decoder.get(), path, why);
+}
+
+bool LoadImageFile(const char* path, CImageBuffer& buffer, std::string* why)
+{
+    const std::unique_ptr<CImageDecoder> decoder = CreateDecoder(path);
+    return Said(decoder && decoder->LoadFile(path, buffer), decoder.get(), path, why);
 }
 
 } // namespace kt::misc::imagelib

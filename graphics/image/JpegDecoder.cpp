@@ -159,14 +159,23 @@ void ConvertCmyk(uint32_t* pixels, size_t count, bool inverted)
     }
 }
 
+// What is wrong with bytes whose header libjpeg refused.
+const char* HeaderProblem(const uint8_t* data, uint32_t size)
+{
+    const bool startsAsJpeg = data && size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
+    return startsAsJpeg ? "is damaged" : "is not a JPEG picture";
+}
+
 } // namespace
 
 bool CJPEGDecoder::ReadHeader(const uint8_t* data, uint32_t size, int& width, int& height)
 {
     Attach(data, size);
     CJpegRead read(*this);
-    if (!ReadJpegHeader(read))
+    if (!ReadJpegHeader(read)) {
+        SetProblem(HeaderProblem(data, size));
         return false;
+    }
     width = static_cast<int>(read.cinfo.image_width);
     height = static_cast<int>(read.cinfo.image_height);
     return true;
@@ -177,19 +186,27 @@ bool CJPEGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buff
     buffer.Release();
     Attach(data, size);
     CJpegRead read(*this);
-    if (!ReadJpegHeader(read))
+    if (!ReadJpegHeader(read)) {
+        SetProblem(HeaderProblem(data, size));
         return false;
+    }
     jpeg_decompress_struct& cinfo = read.cinfo;
-    if (!IsWithinSizeLimit("JPEG", cinfo.image_width, cinfo.image_height))
+    if (!IsWithinSizeLimit("JPEG", cinfo.image_width, cinfo.image_height)) {
+        SetProblem("is larger than the pictures the game can show");
         return false;
-    if (!StartJpeg(read))
+    }
+    if (!StartJpeg(read)) {
+        SetProblem("is damaged");
         return false;
+    }
     if (cinfo.output_components != 4 || !buffer.Allocate(cinfo.output_width, cinfo.output_height)) {
         core::CLog::Instance().Print("imagelib", core::LogError, "JPEG: %d components cannot be converted",
                                      cinfo.output_components);
+        SetProblem("cannot be converted to 32 bits");
         return false;
     }
     if (!ReadJpegScanlines(read, buffer.GetPixels())) {
+        SetProblem("is damaged");
         buffer.Release();
         return false;
     }

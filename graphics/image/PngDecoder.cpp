@@ -15,6 +15,7 @@ namespace {
 struct SPngSource {
     CImageDecoder* decoder;
     char error[256];
+    bool cutShort;
 };
 
 void OnError(png_structp png, png_const_charp message)
@@ -32,15 +33,17 @@ void OnWarning(png_structp, png_const_charp)
 void OnRead(png_structp png, png_bytep out, png_size_t count)
 {
     auto* source = static_cast<SPngSource*>(png_get_io_ptr(png));
-    if (count > source->decoder->GetRemaining())
+    if (count > source->decoder->GetRemaining()) {
+        source->cutShort = true;
         png_error(png, "Read Error");
+    }
     source->decoder->ReadBytes(out, static_cast<uint32_t>(count));
 }
 
 // The libpng read and info structures of one decode, destroyed with it.
 class CPngRead {
 public:
-    explicit CPngRead(CImageDecoder& decoder) : m_Source{&decoder, {}}
+    explicit CPngRead(CImageDecoder& decoder) : m_Source{&decoder, {}, false}
     {
         m_Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &m_Source, OnError, OnWarning);
         if (m_Png)
@@ -58,6 +61,13 @@ public:
     png_structp Png() const { return m_Png; }
     png_infop Info() const { return m_Info; }
     const char* Error() const { return m_Source.error; }
+    // What is wrong with the file, after libpng gave up on it.
+    std::string Problem() const
+    {
+        if (m_Source.cutShort)
+            return "is cut short";
+        return "is damaged: " + core::PrintableText(m_Source.error);
+    }
 
 private:
     SPngSource m_Source;
@@ -157,17 +167,33 @@ bool HeaderSize(const uint8_t* data, uint32_t size, uint32_t& width, uint32_t& h
     return true;
 }
 
+// Why the bytes are no PNG picture at all; empty when they start as one.
+std::string SignatureProblem(const uint8_t* data, uint32_t size)
+{
+    constexpr uint32_t kSignature = 8;
+    const png_size_t compared = size < kSignature ? size : kSignature;
+    if (!data || png_sig_cmp(data, 0, compared) != 0)
+        return "is not a PNG picture";
+    return size < kSignature ? "is cut short" : "";
+}
+
 } // namespace
 
 bool CPNGDecoder::ReadHeader(const uint8_t* data, uint32_t size, int& width, int& height)
 {
-    std::string problem;
-    if (!data || !ChunksFit(data, size, problem))
+    std::string problem = SignatureProblem(data, size);
+    if (!problem.empty() || !ChunksFit(data, size, problem)) {
+        SetProblem(problem.rfind("is ", 0) == 0 ? problem : "is cut short or damaged: " + problem);
         return false;
+    }
     Attach(data, size);
     CPngRead read(*this);
-    if (!read.IsValid() || !ReadInfo(read.Png(), read.Info()))
+    if (!read.IsValid())
         return false;
+    if (!ReadInfo(read.Png(), read.Info())) {
+        SetProblem(read.Problem());
+        return false;
+    }
     width = static_cast<int>(png_get_image_width(read.Png(), read.Info()));
     height = static_cast<int>(png_get_image_height(read.Png(), read.Info()));
     return true;
@@ -176,16 +202,22 @@ bool CPNGDecoder::ReadHeader(const uint8_t* data, uint32_t size, int& width, int
 bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffer)
 {
     buffer.Release();
-    std::string problem;
-    if (data && !ChunksFit(data, size, problem)) {
+    std::string problem = SignatureProblem(data, size);
+    if (!problem.empty()) {
+        SetProblem(problem);
+        return false;
+    }
+    if (!ChunksFit(data, size, problem)) {
         core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s", problem.c_str());
+        SetProblem("is cut short or damaged: " + problem);
         return false;
     }
     uint32_t claimedWidth = 0;
     uint32_t claimedHeight = 0;
-    if (data && HeaderSize(data, size, claimedWidth, claimedHeight) &&
-        !IsWithinSizeLimit("PNG", claimedWidth, claimedHeight))
+    if (HeaderSize(data, size, claimedWidth, claimedHeight) && !IsWithinSizeLimit("PNG", claimedWidth, claimedHeight)) {
+        SetProblem("is larger than the pictures the game can show");
         return false;
+    }
     Attach(data, size);
     CPngRead read(*this);
     if (!read.IsValid())
@@ -194,6 +226,7 @@ bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffe
     if (passes == 0) {
         core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s",
                                      core::PrintableText(read.Error()).c_str());
+        SetProblem(read.Problem());
         return false;
     }
     const uint32_t width = png_get_image_width(read.Png(), read.Info());
@@ -202,6 +235,7 @@ bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffe
         png_get_bit_depth(read.Png(), read.Info()) != 8) {
         core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %ux%u picture cannot be converted to 32 bits",
                                      width, height);
+        SetProblem("cannot be converted to 32 bits");
         return false;
     }
     if (!buffer.Allocate(width, height))
@@ -209,6 +243,7 @@ bool CPNGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buffe
     if (!ReadRows(read.Png(), passes, buffer.GetPixels(), width, height)) {
         core::CLog::Instance().Print("imagelib", core::LogError, "PNG: %s",
                                      core::PrintableText(read.Error()).c_str());
+        SetProblem(read.Problem());
         buffer.Release();
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/time/TimeSystem.h"
 #include "core/time/Timer.h"
 #include "graphics/Image.h"
+#include "graphics/PictureHit.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 #include "gui/desktop/CursorManager.h"
@@ -274,20 +275,16 @@ bool CButtonWidget::HitTest(const core::CPoint& point) const
         return false;
     if (!m_UseAlpha)
         return true;
-    const core::CTextureAlphaDeclarations& alpha = core::CTextureAlphaDeclarations::Instance();
-    if (alpha.IsLoaded())
-        return alpha.HitTest(m_ImageName.GetText(), point.X, point.Y);
     const CImageWidget* normal = m_StateImages[StateNormal].get();
     graphics::CImage* image = normal ? normal->GetSprite().GetImage() : nullptr;
-    if (!image)
-        return false;
-    if (!image->GetTexture() || !image->GetTexture()->GetCpuCopy()) {
-        // Read back once; the copy stays for the following tests.
-        image->PrepareReadback();
-        image->ReadPixels();
+    if (!image) {
+        // Without a picture only the masks can say.
+        const core::CTextureAlphaDeclarations& masks = core::CTextureAlphaDeclarations::Instance();
+        return masks.IsLoaded() && masks.HitTest(m_ImageName.GetText(), point.X, point.Y);
     }
-    const uint32_t* pixel = image->GetPixel(point.X, point.Y, normal->GetSprite().GetCurrentFrame());
-    return pixel && (*pixel >> 24) != 0;
+    // A picture that cannot be read takes the click on the whole button.
+    return graphics::HitsPicture(*image, m_ImageName.GetText(), point.X, point.Y,
+                                 normal->GetSprite().GetCurrentFrame());
 }
 
 void CButtonWidget::OnUpdate()

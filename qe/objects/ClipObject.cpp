@@ -5,9 +5,9 @@
 #include "core/diag/Log.h"
 #include "core/math/Matrix3.h"
 #include "graphics/Image.h"
+#include "graphics/PictureHit.h"
 #include "qe/state/BinaryReader.h"
 #include "qe/state/BinaryWriter.h"
-#include "qe/objects/ImageObject.h"
 #include "qe/world/Scene.h"
 
 #include <algorithm>
@@ -72,14 +72,15 @@ bool HitsImage(const kt::misc::anim::CImageObject& element, const CVector2& q)
     const CVector2 extent = Extent(element.GetQuad());
     if (!image || std::fabs(extent.X) <= 0.1f || std::fabs(extent.Y) <= 0.1f)
         return false;
-    const int width = image->GetWidth();
-    const int height = image->GetHeight();
+    const CVector2 size = kt::graphics::PictureHitSize(*image, {std::fabs(extent.X), std::fabs(extent.Y)});
+    const int width = static_cast<int>(size.X);
+    const int height = static_cast<int>(size.Y);
     CVector2 local = (q - element.GetPosition()).Transformed(CMatrix3::Rotation(-element.GetRotation()));
     local = {local.X * (width / extent.X) + width / 2, local.Y * (height / extent.Y) + height / 2};
     if (!Inside(local, width, height))
         return false;
-    return IsOpaqueImagePixel(*image, element.GetResourceName().GetText(), static_cast<int>(local.X),
-                              static_cast<int>(local.Y), image->GetFrameAtTime(element.GetAnimationTime()));
+    return kt::graphics::HitsPicture(*image, element.GetResourceName().GetText(), static_cast<int>(local.X),
+                                     static_cast<int>(local.Y), image->GetFrameAtTime(element.GetAnimationTime()));
 }
 
 // Any visible image element with an opaque pixel under the point, in element order,

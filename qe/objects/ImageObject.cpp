@@ -1,9 +1,9 @@
 #include "qe/objects/ImageObject.h"
 
-#include "core/decl/TextureAlphaDeclarations.h"
 #include "core/math/Matrix3.h"
 #include "core/math/Rect.h"
 #include "graphics/Image.h"
+#include "graphics/PictureHit.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
@@ -104,27 +104,10 @@ bool CImageObject::HitTest(const kt::core::CPoint& point)
 {
     kt::core::CVector2 pixel;
     if (!m_Image || !ScenePointToPicture(kt::core::CVector2(float(point.X), float(point.Y)), m_Position, m_Angle, m_Size,
-                                         kt::core::CVector2(float(m_Image->GetWidth()), float(m_Image->GetHeight())),
-                                         pixel))
+                                         kt::graphics::PictureHitSize(*m_Image, m_Size), pixel))
         return false;
-    return IsOpaqueImagePixel(*m_Image, m_ImageName.GetText(), static_cast<int>(pixel.X), static_cast<int>(pixel.Y),
-                              m_Image->GetFrameAtTime(m_Time));
-}
-
-bool IsOpaqueImagePixel(kt::graphics::CImage& image, const char* maskName, int x, int y, int frame)
-{
-    const kt::core::CTextureAlphaDeclarations& masks = kt::core::CTextureAlphaDeclarations::Instance();
-    if (masks.IsLoaded())
-        return masks.HitTest(maskName, x, y);
-    if (!image.GetTexture())
-        return false;
-    if (!image.GetTexture()->GetCpuCopy()) {
-        // Once: the copy stays for the following tests.
-        image.PrepareReadback();
-        image.ReadPixels();
-    }
-    const uint32_t* pixel = image.GetPixel(x, y, frame);
-    return pixel && (*pixel >> 24) != 0;
+    return kt::graphics::HitsPicture(*m_Image, m_ImageName.GetText(), static_cast<int>(pixel.X),
+                                     static_cast<int>(pixel.Y), m_Image->GetFrameAtTime(m_Time));
 }
 
 } // namespace qe

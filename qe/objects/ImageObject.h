@@ -7,11 +7,6 @@ class CImage;
 
 namespace qe {
 
-// The pixel at (x, y) of the frame is not fully transparent: by the alpha masks when
-// they are loaded (they go by the image's name), else by the memory copy of the
-// picture, read back from the texture the first time.
-bool IsOpaqueImagePixel(kt::graphics::CImage& image, const char* maskName, int x, int y, int frame);
-
 // A still or frame-animated picture; its frames advance with the level's time group.
 class CImageObject : public CPlacedObject {
 public:
@@ -21,8 +16,9 @@ public:
 
     // Advances the animation time while the picture is loaded and not paused.
     void Update() override;
-    // By the pixel under the point: the alpha mask when loaded, else the memory copy of
-    // the picture. An object drawn at size 0 is never hit.
+    // By the pixel under the point (see graphics::HitsPicture): a picture that cannot be
+    // read is hit anywhere in the rectangle it is drawn in. An object drawn at size 0 is
+    // never hit.
     bool HitTest(const kt::core::CPoint& point) override;
     int GetType() const override { return TypeImage; }
     CSceneObject* Clone() const override;

@@ -1,8 +1,12 @@
 #include "TextureTestSupport.h"
 
 #include "core/time/TimeSystem.h"
+#include "graphics/UnreadablePictures.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The texture manager over declared textures on the null device: images by name,
 // textures loaded when first drawn, eviction under the memory limits, preloading.
@@ -139,6 +143,61 @@ TEST_F(TextureManagerTest, UnreadableFilesLeaveAnEmptyTexture)
     EXPECT_TRUE(log.Contains("[texman][3]: Cannot load surface data with imagelib: \"bad.png\""));
     EXPECT_TRUE(log.Contains("[texman][3]: Cannot load surface data with imagelib: \"gone.png\""));
     EXPECT_TRUE(log.Contains("[texman][3]: Picture 4x4 does not fit its texture 8x8 format 1: \"small.png\""));
+}
+
+// A picture file that cannot be read leaves its texture transparent and marked as such,
+// and the player is told once, naming the file read (the language copy when that is the
+// one) and why, however often the texture is loaded again.
+TEST_F(TextureManagerTest, AnUnreadablePictureIsToldOnceWithTheFileAndWhy)
+{
+    Files->Start("de_DE");
+    std::vector<std::string> told;
+    SetPictureProblemTeller([&told](const std::string& message) { told.push_back(message); });
+    Files->Write("cut.png", test::CutPng(32, 32));
+    Files->Write("empty.png", {});
+    Files->Write("noise.png", test::Bytes(300, 'x'));
+    std::filesystem::create_directory("folder.png");
+    Files->Write("small.png", test::SolidPng(4, 4, 0xFFFF0000u));
+    Files->Write("copy.png", test::SolidPng(32, 32, 0xFFFF0000u));
+    Files->Write("!langs/de/copy.png", test::CutPng(32, 32));
+    Files->Write("whole.png", test::SolidPng(32, 32, 0xFFFF0000u));
+    const struct {
+        const char* Name;
+        const char* Why; // null: read
+    } cases[] = {
+        {"cut", "cut.png is cut short"},
+        {"empty", "empty.png is empty"},
+        {"noise", "noise.png is not a PNG picture"},
+        {"folder", "folder.png is a folder"},
+        {"gone", "gone.png is missing"},
+        {"small", "small.png is 4 x 4 pixels, not the 32 x 32 it was declared with"},
+        {"copy", "!langs/de/copy.png is cut short"},
+        {"whole", nullptr},
+    };
+    std::string surfaces = "<surfaces>";
+    std::string images = "<group id=\"g\">";
+    for (const auto& c : cases) {
+        surfaces += SurfaceXml(std::string(c.Name) + ".png", 32, 32);
+        images += ImageXml(c.Name, std::string(c.Name) + ".png", 32, 32);
+    }
+    test::CLogCapture log;
+    ASSERT_TRUE(Files->Declare(surfaces + "</surfaces>" + images + "</group>"));
+    std::vector<std::string> expected;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            CTexture* texture = Manager().FindImage(c.Name)->GetTexture();
+            texture->Unload();
+            ASSERT_NE(texture->GetDeviceTexture(), nullptr);
+            EXPECT_EQ(texture->IsUnreadable(), c.Why != nullptr);
+            if (c.Why && pass == 0)
+                expected.push_back(std::string("A picture cannot be shown: ") + c.Why + ".");
+        }
+    }
+    EXPECT_EQ(told, expected);
+    // The loader's line says why as well.
+    EXPECT_TRUE(log.Contains("[texman][3]: Cannot load surface data with imagelib: \"cut.png\": cut.png is cut short"));
+    SetPictureProblemTeller(nullptr);
 }
 
 TEST_F(TextureManagerTest, AllOnDemandDecidesWhatMayBeEvicted)

@@ -35,6 +35,21 @@ inline Bytes SolidPng(int width, int height, uint32_t argb)
     return ArgbPng(width, height, std::vector<uint32_t>(size_t(width) * height, argb));
 }
 
+// A PNG of pixels that do not compress away, cut after half its bytes: its header reads,
+// its picture data ends early.
+inline Bytes CutPng(int width, int height)
+{
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    uint32_t state = 12345;
+    for (uint32_t& pixel : pixels) {
+        state = state * 1103515245u + 12345u;
+        pixel = state | 0xFF000000u;
+    }
+    Bytes whole = ArgbPng(width, height, pixels);
+    whole.resize(whole.size() / 2);
+    return whole;
+}
+
 // Runs the file system in a fresh working folder (language from the locale given to
 // Start) and holds the texture declarations built from the folder's resources.xml; the
 // texture manager's table goes with it.

@@ -11,7 +11,9 @@
 #include "qe/state/BinaryWriter.h"
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
+#include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
+#include "graphics/UnreadablePictures.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "qe/world/Level.h"
 #include "qe/world/QuestStructure.h"
@@ -22,6 +24,9 @@
 #include "tests/graphics/TextureTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -158,7 +163,36 @@ protected:
         }
         qe::CMinigameFactory::Instance().Unregister("probe");
         kt::core::CTimeSystem::Instance().SetClockSource(nullptr);
+        // The demo's pictures read whole again by whoever draws them next.
+        for (kt::graphics::CTexture* texture : m_CutTextures) {
+            texture->Unload();
+            texture->SetUnreadable(false);
+        }
+        if (!m_CutTextures.empty())
+            kt::graphics::ForgetToldPictures();
         QuestFolderFixture::TearDown();
+    }
+
+    // After UseDemoData and Play: the demo picture of the declared image, cut short in the
+    // test's folder (where files are read from), and its texture loaded again from there
+    // on the null device; its file then cannot be read.
+    void LoadCutPicture(const char* image)
+    {
+        kt::graphics::CImage* picture = kt::graphics::CTextureManager::Instance().FindImage(image);
+        ASSERT_NE(picture, nullptr) << image;
+        kt::graphics::CTexture* texture = picture->GetTexture();
+        ASSERT_NE(texture, nullptr) << image;
+        const std::string file = texture->GetName();
+        std::ifstream whole(std::filesystem::path(KT_DATA_DIR) / file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << file;
+        kt::test::WriteDiskFile(m_Folder.Path() / file, bytes.substr(0, bytes.size() / 2));
+        std::filesystem::current_path(m_Folder.Path());
+        DrawnFrames(1);
+        texture->Unload();
+        m_CutTextures.push_back(texture);
+        texture->GetDeviceTexture();
+        ASSERT_TRUE(texture->IsUnreadable()) << file;
     }
 
     // The demo's declarations (its skip strip of 120 x 40 buttons, its close button of
@@ -241,6 +275,7 @@ protected:
     kt::graphics::test::CTestHost m_RendererHost;
     std::unique_ptr<kt::graphics::CRenderer> m_Renderer;
     double m_Now = 1000.0;
+    std::vector<kt::graphics::CTexture*> m_CutTextures;
 };
 
 // A mini-game block of the probe on the scene, with the given parameters.

@@ -1,5 +1,7 @@
 // Widgets drawn through OpenGL and read back: the button's state pictures, its
 // per-pixel hit test, and the drawn cursor.
+#include "graphics/Texture.h"
+#include "graphics/TextureManager.h"
 #include "gui/widgets/ButtonWidget.h"
 #include "gui/desktop/CursorManager.h"
 #include "gui/layout/WidgetTemplate.h"
@@ -133,6 +135,19 @@ TEST_F(GlWidgetTest, TransparentPixelsOfTheNormalPictureMissWithUseAlpha)
     m_Root->OnMouseDown({102, 105}, 0, 0, false);
     EXPECT_EQ(m_Button->GetState(), CButtonWidget::StateNormal);
     m_Root->OnMouseDown({110, 105}, 0, 0, false);
+    EXPECT_EQ(m_Button->GetState(), CButtonWidget::StatePressed);
+}
+
+// Its picture cut short, the button shows nothing but still takes a press anywhere on
+// its rectangle.
+TEST_F(GlWidgetTest, AButtonWhosePictureCannotBeReadIsPressedOnItsWholeRectangle)
+{
+    m_Files->Write("ui/strip.png", graphics::test::CutPng(80, 10));
+    graphics::CTextureManager::Instance().FindImage("strip")->GetTexture()->Unload();
+    EXPECT_EQ(DrawButton(), Black);
+    EXPECT_TRUE(m_Button->HitTest({2, 5}));
+    EXPECT_FALSE(m_Button->HitTest({25, 5})); // outside the rectangle
+    m_Root->OnMouseDown({102, 105}, 0, 0, false);
     EXPECT_EQ(m_Button->GetState(), CButtonWidget::StatePressed);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/game/minigames/MinigameTestSupport.h"
+#include "tests/game/ShownBoxes.h"
 
 #include "game/hud/Hud.h"
 #include "game/hud/TakeItemPopup.h"
@@ -176,6 +177,25 @@ TEST_F(HogTest, ClickAreasDecide)
     EXPECT_EQ(hog.GetItem(jar).FoundParts, 2);
     Land();
     EXPECT_TRUE(hog.GetItem(jar).Found);
+}
+
+// An item whose picture cannot be read (the demo's cup, cut short) shows nothing, yet is
+// found by a click anywhere on the place it stands; the player is told once which file
+// and why.
+TEST_F(HogTest, AnItemWhosePictureCannotBeReadIsFoundOnItsPlace)
+{
+    CShownBoxes boxes;
+    CHog& hog = Search(HogObjects("<image id=\"hog1_mug\" guid=\"gMug\" image_id=\"demo_hog_cup\" "
+                                  "offset=\"600 300\" size=\"64 64\"/>"));
+    LoadCutPicture("demo_hog_cup");
+    const int mug = Item(hog, "hog1_mug");
+    ASSERT_GE(mug, 0);
+    Click(600, 340); // below it
+    EXPECT_EQ(hog.GetItem(mug).FoundParts, 0);
+    EXPECT_TRUE(Click(570, 270)); // its corner
+    EXPECT_EQ(hog.GetItem(mug).FoundParts, 1);
+    EXPECT_EQ(boxes.Naming("hog_cup.png"),
+              std::vector<std::string>{"Error: A picture cannot be shown: textures/quest/hog_cup.png is cut short."});
 }
 
 TEST_F(HogTest, FrantickClickingIsPunished)

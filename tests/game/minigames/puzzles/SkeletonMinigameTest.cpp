@@ -1,4 +1,5 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
+#include "tests/game/ShownBoxes.h"
 
 #include "game/hud/CursorItem.h"
 #include "game/minigames/puzzles/SkeletonMinigame.h"
@@ -84,6 +85,25 @@ TEST_F(SkeletonTest, NineStonesDraggedHomeCompleteOnce)
     EXPECT_EQ(CompleteCalls(), 1);
     EXPECT_FLOAT_EQ(Object("part_9/original")->GetOpacity(), 0.0f);
     ExpectSolvedOnce();
+}
+
+// The stones' picture cut short: drawn as nothing, each stone is still taken by a click
+// on its place and dragged home, and the puzzle is solved; the file is told once.
+TEST_F(SkeletonTest, StonesWhosePictureCannotBeReadAreStillDraggedHome)
+{
+    CShownBoxes boxes;
+    CSkeletonMinigame& skeleton = Open("minigame_skeleton", SkeletonObjects(),
+                                       Argument("fading_time", "200") + Argument("skip_waiting_time", "300"));
+    LoadCutPicture("demo_desk_bg");
+    for (int k = 1; k <= 9; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(Drag(StoneX(k) - 18, kStoneY - 18, StoneX(k), kPlaceY));
+        EXPECT_TRUE(skeleton.GetPart(k - 1).Placed);
+    }
+    Frame(14);
+    EXPECT_EQ(CompleteCalls(), 1);
+    EXPECT_EQ(boxes.Naming("desk_bg.png"),
+              std::vector<std::string>{"Error: A picture cannot be shown: textures/quest/desk_bg.png is cut short."});
 }
 
 TEST_F(SkeletonTest, ThirtyPixelsOnBothAxesPlaceAStone)

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace kt::graphics {
+
+class CTexture;
+
+// Tells the player of a picture file that cannot be read: once per file, with the
+// message the texture loader makes. The application installs the teller that shows its
+// box (and says it on standard error); without one the message box layer is used.
+using PictureProblemTeller = std::function<void(const std::string& message)>;
+void SetPictureProblemTeller(PictureProblemTeller teller);
+
+// "A picture cannot be shown: " and why (the file read and what is wrong with it), told
+// the first time the file is named; false when it was told before.
+bool TellUnreadablePicture(const std::string& file, const std::string& why);
+// The texture's file cannot be read, for the reason why: the texture is marked so (see
+// CTexture::IsUnreadable) and the player told.
+void NoteUnreadablePicture(CTexture& texture, const std::string& why);
+// Forgets what was told (the texture table is released: another data set may follow).
+void ForgetToldPictures();
+
+} // namespace kt::graphics
