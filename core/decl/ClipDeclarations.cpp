@@ -142,12 +142,15 @@ CClipDeclarations::CClipDeclarations()
 std::vector<uint8_t> CClipDeclarations::BuildFromXml()
 {
     ClipsLoader loader;
-    const auto parse = [&loader](const char* text, uint32_t length, int* open) {
-        return loader.Parse(text, length, open);
-    };
-    const auto readFile = [this, &loader, &parse](const std::string& path, bool reportMissing) {
-        loader.SetSource(path);
-        const ESourceRead read = ReadSource(path, parse, reportMissing);
+    const auto readFile = [this, &loader](const std::string& path, bool reportMissing) {
+        ClipsLoader part;
+        part.SetSource(path);
+        const ESourceRead read = ReadSource(
+            path,
+            [&part](const char* text, uint32_t length, int* open, CDeclarationValues& values) {
+                return part.Parse(text, length, open, values);
+            },
+            [&loader, &part] { loader.Add(part); }, reportMissing);
         if (read == ESourceRead::Read)
             CLog::Instance().Print(kChannel, LogTrace, "Loaded clip: '%s'", path.c_str());
         else if (read != ESourceRead::Missing)

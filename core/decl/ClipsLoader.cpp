@@ -2,15 +2,13 @@
 
 #include "core/decl/BinDumpWriter.h"
 #include "core/decl/ClipDumpFormat.h"
+#include "core/decl/DeclarationValues.h"
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/text/Utf.h"
 #include "core/xml/XmlParser.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace kt::core {
@@ -30,57 +28,9 @@ bool Is(XmlPiece piece, const char* expected)
     return piece.length == std::strlen(expected) && std::memcmp(piece.data, expected, piece.length) == 0;
 }
 
-float ToFloat(const std::string& text)
-{
-    return static_cast<float>(std::strtod(text.c_str(), nullptr));
-}
-
-int32_t ToInt(const std::string& text)
-{
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
-}
-
 bool ToBool(const std::string& text)
 {
     return text == "true";
-}
-
-// A decimal 32-bit number holding alpha, red, green and blue from the highest byte down.
-CColor ToColor(const std::string& text)
-{
-    return CColor(static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10)));
-}
-
-// Numbers missing from the text keep their previous values.
-void ToFloats(const std::string& text, float* values, int count)
-{
-    if (count == 2)
-        std::sscanf(text.c_str(), "%f %f", &values[0], &values[1]);
-    else if (count == 4)
-        std::sscanf(text.c_str(), "%f %f %f %f", &values[0], &values[1], &values[2], &values[3]);
-    else
-        std::sscanf(text.c_str(), "%f %f %f %f %f %f %f %f", &values[0], &values[1], &values[2], &values[3],
-                    &values[4], &values[5], &values[6], &values[7]);
-}
-
-void ToVector(const std::string& text, CVector2& v)
-{
-    float values[2] = {v.X, v.Y};
-    ToFloats(text, values, 2);
-    v = CVector2(values[0], values[1]);
-}
-
-void ToQuad(const std::string& text, CQuad& quad)
-{
-    float values[8];
-    for (int i = 0; i < 4; ++i) {
-        values[2 * i] = quad.Corners[i].X;
-        values[2 * i + 1] = quad.Corners[i].Y;
-    }
-    ToFloats(text, values, 8);
-    for (int i = 0; i < 4; ++i)
-        quad.Corners[i] = CVector2(values[2 * i], values[2 * i + 1]);
 }
 
 template <uint16_t N>
@@ -95,8 +45,9 @@ class CClipBuild {
 public:
     // The block grows as a clip needs it: most clips are a few KiB, and zeroing the whole
     // work block for every parse cost more than the parse.
-    CClipBuild(std::map<std::string, std::vector<uint8_t>>& clips, std::vector<std::string>& stored)
-        : m_Clips(clips), m_Stored(stored), m_Block(4096)
+    CClipBuild(std::map<std::string, std::vector<uint8_t>>& clips, std::vector<std::string>& stored,
+               CDeclarationValues& values)
+        : m_Clips(clips), m_Stored(stored), m_Values(values), m_Block(4096)
     {
     }
 
@@ -127,9 +78,12 @@ private:
     void KindAttribute(const char* name, const std::string& value);
     void SubAttribute(uintptr_t level, const char* name, const std::string& value);
     void EndClip();
+    // Four corners, "x y" each.
+    void ReadQuad(const char* name, const std::string& value, CQuad& quad);
 
     std::map<std::string, std::vector<uint8_t>>& m_Clips;
     std::vector<std::string>& m_Stored; // the ids stored by this parse
+    CDeclarationValues& m_Values;
     std::vector<uint8_t> m_Block;
     bool m_InClip = false;
     bool m_Refused = false;
@@ -302,6 +256,7 @@ void CClipBuild::ElementStart(XmlStackEntry* stack, int depth)
 {
     XmlStackEntry& entry = stack[depth];
     entry.user[0] = LevelOther;
+    m_Values.Enter(entry.name);
     if (Is(entry.name, "Clip")) {
         if (!m_InClip) {
             StartClip();
@@ -354,13 +309,13 @@ void CClipBuild::ClipAttribute(const char* name, const std::string& value)
     else if (std::strcmp(name, "absolute_transform") == 0)
         head.Flags = ToBool(value) ? (head.Flags | ClipAbsoluteTransform) : (head.Flags & ~ClipAbsoluteTransform);
     else if (std::strcmp(name, "x") == 0)
-        head.X = ToFloat(value);
+        head.X = m_Values.Float(name, value);
     else if (std::strcmp(name, "y") == 0)
-        head.Y = ToFloat(value);
+        head.Y = m_Values.Float(name, value);
     else if (std::strcmp(name, "w") == 0)
-        head.Width = ToFloat(value);
+        head.Width = m_Values.Float(name, value);
     else if (std::strcmp(name, "h") == 0)
-        head.Height = ToFloat(value);
+        head.Height = m_Values.Float(name, value);
     Put(0, head);
 }
 
@@ -370,21 +325,21 @@ void CClipBuild::ElementAttribute(const char* name, const std::string& value)
     if (std::strcmp(name, "id") == 0)
         ToName(value, head.Id, name);
     else if (std::strcmp(name, "p") == 0)
-        ToVector(value, head.Position);
+        m_Values.Vector(name, value, head.Position);
     else if (std::strcmp(name, "py") == 0)
-        ToQuad(value, head.Quad);
+        ReadQuad(name, value, head.Quad);
     else if (std::strcmp(name, "a") == 0)
-        head.Angle = ToFloat(value);
+        head.Angle = m_Values.Float(name, value);
     else if (std::strcmp(name, "c") == 0)
-        head.Color = ToColor(value);
+        head.Color = m_Values.Color(name, value);
     else if (std::strcmp(name, "flip") == 0)
-        head.Flip = ToInt(value);
+        head.Flip = m_Values.Int(name, value);
     else if (std::strcmp(name, "uflags") == 0)
-        head.UserFlags = ToInt(value);
+        head.UserFlags = m_Values.Int(name, value);
     else if (std::strcmp(name, "at") == 0)
-        head.LoopMode = ToInt(value);
+        head.LoopMode = m_Values.Int(name, value);
     else if (std::strcmp(name, "ad") == 0)
-        head.Direction = ToInt(value);
+        head.Direction = m_Values.Int(name, value);
     else if (std::strcmp(name, "path") == 0)
         ToName(value, head.Path, name);
     else if (std::strcmp(name, "snap") == 0)
@@ -406,7 +361,7 @@ void CClipBuild::KindAttribute(const char* name, const std::string& value)
     const uint32_t at = m_Element + sizeof(SClipElementHead);
     if (kind == ClipElementPath && std::strcmp(name, "closed") == 0) {
         SClipPathPart part = Get<SClipPathPart>(at);
-        part.Closed = ToInt(value) != 0;
+        part.Closed = m_Values.Int(name, value) != 0;
         Put(at, part);
     } else if ((kind == ClipElementImage && std::strcmp(name, "i_id") == 0) ||
                (kind == ClipElementClip && std::strcmp(name, "clip_id") == 0)) {
@@ -418,7 +373,7 @@ void CClipBuild::KindAttribute(const char* name, const std::string& value)
         if (std::strcmp(name, "p_id") == 0)
             ToName(value, part.ParticleId, name);
         else if (std::strcmp(name, "adv_time") == 0)
-            part.PrewarmTime = ToInt(value);
+            part.PrewarmTime = m_Values.Int(name, value);
         else if (std::strcmp(name, "fix_emit") == 0)
             part.FixedEmission = ToBool(value);
         else if (std::strcmp(name, "scale") == 0)
@@ -429,15 +384,15 @@ void CClipBuild::KindAttribute(const char* name, const std::string& value)
         if (std::strcmp(name, "ft") == 0)
             ToName(value, part.Font, name);
         else if (std::strcmp(name, "tx_fl") == 0)
-            part.TextFlags = ToInt(value);
+            part.TextFlags = m_Values.Int(name, value);
         else if (std::strcmp(name, "bnd") == 0)
-            ToFloats(value, part.Bounds, 4);
+            m_Values.Floats(name, value, part.Bounds, 4);
         else if (std::strcmp(name, "bk") == 0)
             ToName(value, part.Background, name);
         else if (std::strcmp(name, "bk_c") == 0)
-            part.BackgroundColor = ToColor(value);
+            part.BackgroundColor = m_Values.Color(name, value);
         else if (std::strcmp(name, "ins") == 0)
-            ToFloats(value, part.Insets, 4);
+            m_Values.Floats(name, value, part.Insets, 4);
         else if (std::strcmp(name, "tx") == 0) {
             std::string text = Utf8ToAnsi(value);
             if (text.size() >= CNameString56::kCapacity) {
@@ -458,41 +413,53 @@ void CClipBuild::SubAttribute(uintptr_t level, const char* name, const std::stri
     if (level == LevelKeypoint) {
         SClipKeypoint keypoint = Get<SClipKeypoint>(m_Sub);
         if (std::strcmp(name, "t") == 0)
-            keypoint.Time = ToInt(value);
+            keypoint.Time = m_Values.Int(name, value);
         else if (std::strcmp(name, "p") == 0)
-            ToVector(value, keypoint.Position);
+            m_Values.Vector(name, value, keypoint.Position);
         else if (std::strcmp(name, "k") == 0)
-            keypoint.PathParameter = ToFloat(value);
+            keypoint.PathParameter = m_Values.Float(name, value);
         else if (std::strcmp(name, "py") == 0)
-            ToQuad(value, keypoint.Quad);
+            ReadQuad(name, value, keypoint.Quad);
         else if (std::strcmp(name, "a") == 0)
-            keypoint.Angle = ToFloat(value);
+            keypoint.Angle = m_Values.Float(name, value);
         else if (std::strcmp(name, "c") == 0)
-            keypoint.Color = ToColor(value);
+            keypoint.Color = m_Values.Color(name, value);
         else if (std::strcmp(name, "fl") == 0)
-            keypoint.Flags = ToInt(value);
+            keypoint.Flags = m_Values.Int(name, value);
         else if (std::strcmp(name, "cf") == 0)
-            keypoint.ControlFlags = ToInt(value);
+            keypoint.ControlFlags = m_Values.Int(name, value);
         else if (std::strcmp(name, "itpl") == 0)
             keypoint.Interpolate = ToBool(value);
         Put(m_Sub, keypoint);
     } else if (level == LevelSound || level == LevelEvent) {
         SClipTimedName entry = Get<SClipTimedName>(m_Sub);
         if (std::strcmp(name, "k") == 0)
-            entry.Time = ToInt(value);
+            entry.Time = m_Values.Int(name, value);
         else if (std::strcmp(name, "id") == 0)
             ToName(value, entry.Name, name);
         Put(m_Sub, entry);
     } else if (level == LevelPoint) {
         SClipPathPoint point = Get<SClipPathPoint>(m_Sub);
         if (std::strcmp(name, "p1") == 0)
-            ToVector(value, point.Out);
+            m_Values.Vector(name, value, point.Out);
         else if (std::strcmp(name, "p2") == 0)
-            ToVector(value, point.In);
+            m_Values.Vector(name, value, point.In);
         else if (std::strcmp(name, "a") == 0)
-            ToVector(value, point.Anchor);
+            m_Values.Vector(name, value, point.Anchor);
         Put(m_Sub, point);
     }
+}
+
+void CClipBuild::ReadQuad(const char* name, const std::string& value, CQuad& quad)
+{
+    float values[8];
+    for (int i = 0; i < 4; ++i) {
+        values[2 * i] = quad.Corners[i].X;
+        values[2 * i + 1] = quad.Corners[i].Y;
+    }
+    m_Values.Floats(name, value, values, 8);
+    for (int i = 0; i < 4; ++i)
+        quad.Corners[i] = CVector2(values[2 * i], values[2 * i + 1]);
 }
 
 void CClipBuild::ElementEnd(XmlStackEntry* stack, int depth)
@@ -552,13 +519,28 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 
 bool ClipsLoader::Parse(const char* xml, uint32_t length, int* openAtEnd)
 {
+    CDeclarationProblems problems(kChannel);
+    CDeclarationValues values(m_Source, xml, length, problems);
+    return Parse(xml, length, openAtEnd, values);
+}
+
+bool ClipsLoader::Parse(const char* xml, uint32_t length, int* openAtEnd, CDeclarationValues& values)
+{
     std::vector<std::string> stored;
-    CClipBuild build(m_Clips, stored);
+    CClipBuild build(m_Clips, stored, values);
     const bool parsed =
         ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, openAtEnd);
     for (const std::string& id : stored)
         m_Sources[id] = m_Source;
     return parsed;
+}
+
+void ClipsLoader::Add(const ClipsLoader& later)
+{
+    for (const auto& [id, block] : later.m_Clips)
+        m_Clips[id] = block;
+    for (const auto& [id, file] : later.m_Sources)
+        m_Sources[id] = file;
 }
 
 std::vector<uint8_t> ClipsLoader::MakeDump() const

@@ -6,6 +6,8 @@
 
 namespace kt::core {
 
+class CDeclarationValues;
+
 // Builds clip blocks from clip XML, one work block per clip. Clips are kept by id; a
 // later clip of the same id replaces an earlier one. Declarations that do not fit the
 // stored layout (too many sub-records, sub-records out of order, a clip beyond the work
@@ -17,6 +19,11 @@ public:
     // Parses one document; false when it is not readable XML. Clips finished before a
     // failure are kept. openAtEnd, when given, receives how many elements the text left open.
     bool Parse(const char* xml, uint32_t length, int* openAtEnd = nullptr);
+    // The same, values telling the numbers it cannot read (the other logs them as of the
+    // source file).
+    bool Parse(const char* xml, uint32_t length, int* openAtEnd, CDeclarationValues& values);
+    // Takes the clips of later, which replace those of the same ids.
+    void Add(const ClipsLoader& later);
     // The file the clips of the next Parse come from.
     void SetSource(std::string file) { m_Source = std::move(file); }
 

@@ -58,14 +58,18 @@ bool CDeclarationDump::TakeBuiltDump()
 }
 
 CDeclarationDump::ESourceRead CDeclarationDump::ReadSource(const std::string& file, const Parse& parse,
-                                                           bool reportMissing)
+                                                           const std::function<void()>& keep, bool reportMissing)
 {
     CDeclarationSource source(file.c_str(), CDeclarationSource::EFrom::Disk);
     if (!source.Open(m_Problems, reportMissing))
         return source.IsMissing() ? ESourceRead::Missing : ESourceRead::Unreadable;
     int open = 0;
-    const bool parsed = parse(source.GetText(), source.GetSize(), &open);
-    return source.CheckParse(parsed, open, m_Kind.Roots, m_Problems) ? ESourceRead::Read : ESourceRead::Refused;
+    CDeclarationValues values(source.GetName(), source.GetText(), source.GetSize(), m_Problems);
+    const bool parsed = parse(source.GetText(), source.GetSize(), &open, values);
+    if (!source.CheckParse(parsed, open, m_Kind.Roots, m_Problems))
+        return ESourceRead::Refused;
+    keep();
+    return ESourceRead::Read;
 }
 
 void CDeclarationDump::ReportUndeclaredImages(const ImageCheck& isDeclared)

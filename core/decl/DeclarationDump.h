@@ -1,6 +1,7 @@
 #pragma once
 #include "core/decl/BinDump.h"
 #include "core/decl/DeclarationSource.h"
+#include "core/decl/DeclarationValues.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,13 +68,16 @@ protected:
     };
     virtual std::vector<SImageUse> ListImageUses() const = 0;
 
-    // Reads one source file from disk with parse(text, length, openAtEnd) (false: not
-    // readable XML), telling what is wrong with it: missing (told only when
-    // reportMissing), unreadable, refused (not readable XML, or a document of another
-    // kind), or read (what it held is used; damage is told).
+    // Reads one source file from disk with parse(text, length, openAtEnd, values) (false:
+    // not readable XML; values tells the numbers it cannot read with their lines),
+    // telling what is wrong with it: missing (told only when reportMissing), unreadable,
+    // refused (not readable XML, or a document of another kind), or read (damage is
+    // told). parse reads into a part of the caller's own, which keep adds to what is
+    // held only when the file was read: a refused file adds nothing.
     enum class ESourceRead { Missing, Unreadable, Refused, Read };
-    using Parse = std::function<bool(const char* text, uint32_t length, int* openAtEnd)>;
-    ESourceRead ReadSource(const std::string& file, const Parse& parse, bool reportMissing);
+    using Parse = std::function<bool(const char* text, uint32_t length, int* openAtEnd, CDeclarationValues& values)>;
+    ESourceRead ReadSource(const std::string& file, const Parse& parse, const std::function<void()>& keep,
+                           bool reportMissing);
     // Where the held dump came from: the dump file, or the XML it was built from.
     bool IsFromDumpFile() const { return m_FromDumpFile; }
     const SKind& Kind() const { return m_Kind; }

@@ -8,9 +8,19 @@
 
 namespace kt::core {
 
+std::string SDeclarationProblem::Text() const
+{
+    return Line > 0 ? File + ":" + std::to_string(Line) + ": " + What : File + " " + What;
+}
+
 void CDeclarationProblems::Report(std::string file, std::string what)
 {
-    Keep(std::move(file), std::move(what));
+    Report(std::move(file), 0, std::move(what));
+}
+
+void CDeclarationProblems::Report(std::string file, int line, std::string what)
+{
+    m_Problems.push_back({std::move(file), std::move(what), line});
     CLog::Instance().Print(m_Channel, LogError, "%s", m_Problems.back().Text().c_str());
 }
 
@@ -61,7 +71,7 @@ bool CDeclarationSource::CheckParse(bool parsed, int openAtEnd, const std::vecto
                                     CDeclarationProblems& problems) const
 {
     if (!parsed) {
-        problems.Report(GetName(), "is not readable XML");
+        problems.Report(GetName(), DescribeUnreadableXml(GetText(), m_Size));
         return false;
     }
     const std::string wrongKind = CheckXmlRoot(GetText(), m_Size, roots);

@@ -10,7 +10,9 @@ namespace kt::core {
 struct SDeclarationProblem {
     std::string File;
     std::string What; // "is empty", "ends inside 1 open elements (...) ..."
-    std::string Text() const { return File + " " + What; }
+    int Line = 0;     // the line of the file it is on, 0 for the file as a whole
+    // "<file> <what>", or "<file>:<line>: <what>".
+    std::string Text() const;
 };
 
 // What reading one kind of declarations found wrong. Every kind reports the same way: a
@@ -22,6 +24,8 @@ public:
     explicit CDeclarationProblems(const char* channel) : m_Channel(channel) {}
 
     void Report(std::string file, std::string what);
+    // A problem of one line of the file.
+    void Report(std::string file, int line, std::string what);
     // A problem logged where it was found (a dump's check logs its own words).
     void Keep(std::string file, std::string what);
     void Clear() { m_Problems.clear(); }

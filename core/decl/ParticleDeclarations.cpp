@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,16 +32,12 @@ bool Fail(std::string& problem, std::string text)
 // The collected records and the one the attributes go to.
 struct SParse {
     std::vector<SParticleRecord>* Records;
+    CDeclarationValues* Values;
     bool Current = false;
 };
 
-void SetField(SParticleRecord& r, const char* name, const std::string& value)
+void SetField(SParticleRecord& r, CDeclarationValues& values, const char* name, const std::string& value)
 {
-    const auto number = [&value] { return static_cast<float>(std::strtod(value.c_str(), nullptr)); };
-    const auto integer = [&value] {
-        return static_cast<int32_t>(std::clamp<long>(std::strtol(value.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
-    };
-    const auto colour = [&value] { return CColor(static_cast<uint32_t>(std::strtoll(value.c_str(), nullptr, 10))); };
     const auto name88 = [&value, name](CNameString88& field) {
         if (!MakeDumpName(value, field))
             CLog::Instance().Print(kChannel, LogError, "particle attribute %s: \"%s\" is longer than 87 characters",
@@ -74,7 +69,7 @@ void SetField(SParticleRecord& r, const char* name, const std::string& value)
     };
     for (const SFloat& f : floats) {
         if (std::strcmp(name, f.Name) == 0) {
-            r.*f.Field = number();
+            r.*f.Field = values.Float(name, value);
             return;
         }
     }
@@ -83,29 +78,29 @@ void SetField(SParticleRecord& r, const char* name, const std::string& value)
     else if (std::strcmp(name, "tex_id") == 0)
         name88(r.TextureId);
     else if (std::strcmp(name, "pos") == 0)
-        std::sscanf(value.c_str(), "%f %f", &r.Position.X, &r.Position.Y);
+        values.Vector(name, value, r.Position);
     else if (std::strcmp(name, "emiter_size") == 0)
-        std::sscanf(value.c_str(), "%f %f", &r.EmitterSize.X, &r.EmitterSize.Y);
+        values.Vector(name, value, r.EmitterSize);
     else if (std::strcmp(name, "max_life_particles") == 0)
-        r.MaxLiveParticles = integer();
+        r.MaxLiveParticles = values.Int(name, value);
     else if (std::strcmp(name, "flags") == 0)
-        r.Flags = integer();
+        r.Flags = values.Int(name, value);
     else if (std::strcmp(name, "emiter_type") == 0)
-        r.EmitterType = integer();
+        r.EmitterType = values.Int(name, value);
     else if (std::strcmp(name, "spin") == 0)
-        std::sscanf(value.c_str(), "%f %f %f %f %f", &r.Spin[0], &r.Spin[1], &r.Spin[2], &r.Spin[3], &r.Spin[4]);
+        values.Floats(name, value, r.Spin, 5);
     else if (std::strcmp(name, "size") == 0)
-        std::sscanf(value.c_str(), "%f %f %f %f %f", &r.Size[0], &r.Size[1], &r.Size[2], &r.Size[3], &r.Size[4]);
+        values.Floats(name, value, r.Size, 5);
     else if (std::strcmp(name, "start_color") == 0)
-        r.StartColor = colour();
+        r.StartColor = values.Color(name, value);
     else if (std::strcmp(name, "mid_color") == 0)
-        r.MidColor = colour();
+        r.MidColor = values.Color(name, value);
     else if (std::strcmp(name, "end_color") == 0)
-        r.EndColor = colour();
+        r.EndColor = values.Color(name, value);
     else if (std::strcmp(name, "var_color") == 0)
-        r.VarColor = colour();
+        r.VarColor = values.Color(name, value);
     else if (std::strcmp(name, "base_var_color") == 0)
-        r.BaseVarColor = colour();
+        r.BaseVarColor = values.Color(name, value);
 }
 
 void OnElementStart(void* context, XmlStackEntry* stack, int depth)
@@ -113,8 +108,10 @@ void OnElementStart(void* context, XmlStackEntry* stack, int depth)
     SParse& parse = *static_cast<SParse*>(context);
     const XmlPiece name = stack[depth].name;
     parse.Current = name.length == 8 && std::memcmp(name.data, "particle", 8) == 0;
-    if (parse.Current)
+    if (parse.Current) {
         parse.Records->push_back(DefaultParticleRecord());
+        parse.Values->Enter(name);
+    }
 }
 
 void OnAttribute(void* context, XmlStackEntry*, int, XmlPiece name, XmlPiece value, bool)
@@ -128,7 +125,7 @@ void OnAttribute(void* context, XmlStackEntry*, int, XmlPiece name, XmlPiece val
                                key.c_str(), kMaxValueLength);
         return;
     }
-    SetField(parse.Records->back(), key.c_str(), std::string(value.data, value.length));
+    SetField(parse.Records->back(), *parse.Values, key.c_str(), std::string(value.data, value.length));
 }
 
 } // namespace
@@ -144,7 +141,15 @@ SParticleRecord DefaultParticleRecord()
 
 bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records, int* openAtEnd)
 {
-    SParse parse{&records};
+    CDeclarationProblems problems(kChannel);
+    CDeclarationValues values(kXmlFile, xml, length, problems);
+    return ParseParticleXml(xml, length, records, openAtEnd, values);
+}
+
+bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records, int* openAtEnd,
+                      CDeclarationValues& values)
+{
+    SParse parse{&records, &values};
     return ParseXml(xml, length, &parse, OnElementStart, OnAttribute, nullptr, nullptr, nullptr, openAtEnd);
 }
 
@@ -196,18 +201,18 @@ std::vector<uint8_t> CParticleDeclarations::BuildFromXml()
     std::vector<SParticleRecord> records;
     m_Sources.clear();
     const auto readFile = [this, &records](const std::string& path, bool reportMissing) {
-        const size_t before = records.size();
-        const ESourceRead read = ReadSource(
-            path, [&records](const char* text, uint32_t length, int* open) {
-                return ParseParticleXml(text, length, records, open);
+        std::vector<SParticleRecord> part;
+        return ReadSource(
+            path,
+            [&part](const char* text, uint32_t length, int* open, CDeclarationValues& values) {
+                return ParseParticleXml(text, length, part, open, values);
+            },
+            [this, &records, &part, &path] {
+                for (const SParticleRecord& record : part)
+                    m_Sources.emplace(record.Id.GetText(), path);
+                records.insert(records.end(), part.begin(), part.end());
             },
             reportMissing);
-        // A document of another kind declares no effect of this kind.
-        if (read == ESourceRead::Refused)
-            records.erase(records.begin() + long(before), records.end());
-        for (size_t i = before; i < records.size(); ++i)
-            m_Sources.emplace(records[i].Id.GetText(), path);
-        return read;
     };
     // The effect files are read when the single file cannot be.
     const ESourceRead single = readFile(kXmlFile, false);

@@ -33,9 +33,12 @@ private:
 SParticleRecord DefaultParticleRecord();
 // The records of the "particle" elements of one document, appended in document order;
 // false when it is not readable XML. openAtEnd, when given, receives how many elements
-// the text left open.
+// the text left open; values tells the numbers it cannot read (without it they are
+// logged as of properties/particle.xml).
 bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records,
                       int* openAtEnd = nullptr);
+bool ParseParticleXml(const char* xml, uint32_t length, std::vector<SParticleRecord>& records, int* openAtEnd,
+                      CDeclarationValues& values);
 // The PAR 1 dump of records sorted by id; of equal ids the first declared is kept.
 std::vector<uint8_t> MakeParticleDump(std::vector<SParticleRecord> records);
 // The check a dump passes before anything reads it.

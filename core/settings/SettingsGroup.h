@@ -161,6 +161,8 @@ private:
     template <typename T>
     bool ReadNumber(const CNameString88& name, T& out) const;
     void ReportUnreadable(const Attribute& attribute, const char* expected, const std::string& outcome) const;
+    // "true" is true; anything but "false" (or nothing) is told and read as false.
+    bool ReadYesNo(const Attribute& attribute) const;
 
     CInternedName m_Name;
     CSettingsGroup* m_Parent = nullptr;

@@ -157,6 +157,13 @@ std::string ReportDamage(const std::string& path, const uint8_t* bytes, uint32_t
     return damage;
 }
 
+// A document the parser refused, named with where it could tell.
+void ReportUnreadableXml(const std::string& path, const uint8_t* bytes, uint32_t size)
+{
+    CLog::Instance().Print("core", LogError, "%s %s", path.c_str(),
+                           DescribeUnreadableXml(reinterpret_cast<const char*>(bytes), size).c_str());
+}
+
 } // namespace
 
 bool CSettingsGroup::ParseXml(const char* bytes, uint32_t length, int* openAtEnd, const char* sourceFile)
@@ -186,6 +193,8 @@ bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd, std::string* dama
         const std::string fileRead = CFileSystem::NameOfRead(bytes, path);
         parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open, fileRead.c_str());
         const std::string told = parsed ? ReportDamage(path, bytes, size, open) : std::string();
+        if (!parsed)
+            ReportUnreadableXml(path, bytes, size);
         if (damage)
             *damage = told;
         files.ReleaseFile(bytes);
@@ -224,6 +233,8 @@ bool CSettingsGroup::LoadXml(const std::u16string& path, int* openAtEnd)
         parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open, name.c_str());
         if (parsed)
             ReportDamage(name, bytes, size, open);
+        else
+            ReportUnreadableXml(name, bytes, size);
         UnmapFile(bytes);
     }
     if (!parsed)

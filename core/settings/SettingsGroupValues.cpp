@@ -74,10 +74,20 @@ const CSettingsRefCountedConstString& CSettingsGroup::GetValue(const CNameString
     return attribute ? attribute->Value : EmptyValue();
 }
 
+bool CSettingsGroup::ReadYesNo(const Attribute& attribute) const
+{
+    if (attribute.Value == "true")
+        return true;
+    // An empty value is false, as an empty number is 0.
+    if (!attribute.Value.IsEmpty() && !(attribute.Value == "false"))
+        ReportUnreadable(attribute, "\"true\" or \"false\"", "false is used");
+    return false;
+}
+
 bool CSettingsGroup::GetBool(const CNameString88& name) const
 {
     const Attribute* attribute = FindAttribute(name);
-    return attribute && attribute->Value == "true";
+    return attribute && ReadYesNo(*attribute);
 }
 
 uint16_t CSettingsGroup::GetUShort(const CNameString88& name) const
@@ -110,7 +120,7 @@ bool CSettingsGroup::Read(const CNameString88& name, uint16_t& out) const
 void CSettingsGroup::Read(const CNameString88& name, bool& out) const
 {
     if (const Attribute* attribute = FindAttribute(name))
-        out = attribute->Value == "true";
+        out = ReadYesNo(*attribute);
 }
 
 bool CSettingsGroup::Read(const CNameString88& name, int& out) const

@@ -11,6 +11,7 @@ enum XmlByteClass : uint8_t {
     kXmlQuoteByte = 4,  // double and single quote
     kXmlAmpByte = 8,    // "&"
     kXmlLeadByte = 16,  // starts a UTF-8 sequence of two bytes or more
+    kXmlOpenByte = 32,  // "<"
 };
 
 constexpr std::array<uint8_t, 256> MakeXmlByteClasses() {
@@ -27,6 +28,8 @@ constexpr std::array<uint8_t, 256> MakeXmlByteClasses() {
             bits |= kXmlAmpByte;
         if (c >= 0xC2 && c <= 0xF4)
             bits |= kXmlLeadByte;
+        if (c == '<')
+            bits |= kXmlOpenByte;
         table[c] = bits;
     }
     return table;

@@ -4,6 +4,7 @@
 #include "core/fs/FileSystem.h"
 #include "core/xml/XmlBytes.h"
 #include "core/xml/XmlLineCounter.h"
+#include "core/xml/XmlParser.h"
 
 #include <cstring>
 #include <string_view>
@@ -163,6 +164,20 @@ std::string ReportXmlDamage(const char* channel, const std::string& file, const 
     if (!message.empty())
         CLog::Instance().Print(channel, LogError, "%s", message.c_str());
     return message;
+}
+
+std::string DescribeUnreadableXml(const char* text, uint32_t length)
+{
+    std::string what = "is not readable XML";
+    XmlRefusal refusal;
+    if (ParseXml(text, length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &refusal) ||
+        !refusal.At)
+        return what;
+    what.append(": ").append(refusal.Why);
+    if (refusal.Element.data)
+        what.append(" <").append(refusal.Element.data, refusal.Element.length).append(">");
+    CXmlLineCounter lines(text, length);
+    return what + " at line " + std::to_string(lines.LineOf(refusal.At));
 }
 
 } // namespace kt::core

@@ -31,4 +31,9 @@ std::string DescribeXmlDamage(const std::string& file, const char* text, uint32_
 std::string ReportXmlDamage(const char* channel, const std::string& file, const char* text, uint32_t length,
                             int openAtEnd);
 
+// What to tell of a document the parser refused, without the file's name: "is not
+// readable XML", and where it could tell: ": a stray "<" inside the start tag <name> at
+// line L". It parses the text again: run it only for a document the parser refused.
+std::string DescribeUnreadableXml(const char* text, uint32_t length);
+
 } // namespace kt::core

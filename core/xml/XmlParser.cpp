@@ -45,12 +45,15 @@ public:
     bool Run();
     // An element whose tag was cut counts as open.
     int OpenElements() const { return depth_ + (stoppedInTag_ ? 1 : 0); }
+    const XmlRefusal& Refusal() const { return refusal_; }
 
 private:
     bool ReadDeclaration();
     Step EndTag();
     Step Comment();
     Step StartTag();
+    // A "<" inside a start tag: another tag began before this one ended.
+    Step RefuseStrayOpen(const uint8_t* at, XmlPiece element);
     // Moves q to the quote that closes a value; false when the input ends first.
     bool ScanValue(const uint8_t*& q, uint8_t quote, bool& hasReference) const;
     bool HasReference(const XmlPiece& piece) const;
@@ -64,9 +67,10 @@ private:
     // the last ">" bounds the search for the next attribute, the last quote bounds
     // values, and a last byte that is not a name byte bounds every name.
     void FindScanLimits();
+    // Stopping earlier (at a "<") keeps within the same bounds.
     const uint8_t* SkipToNameOrTagEnd(const uint8_t* q) const {
-        return q < afterLastTagEnd_ ? XmlScanUnchecked<true>(q, kXmlNameByte | kXmlTagEndByte)
-                                    : XmlSkipUntil(q, end_, kXmlNameByte | kXmlTagEndByte);
+        const uint8_t stop = kXmlNameByte | kXmlTagEndByte | kXmlOpenByte;
+        return q < afterLastTagEnd_ ? XmlScanUnchecked<true>(q, stop) : XmlSkipUntil(q, end_, stop);
     }
     // `stop` holds kXmlQuoteByte.
     const uint8_t* SkipToQuote(const uint8_t* q, uint8_t stop) const {
@@ -98,6 +102,7 @@ private:
     bool stoppedInTag_ = false;
     bool utf8_ = false;
     XmlScratch scratch_;
+    XmlRefusal refusal_;
 };
 
 void XmlRun::FindScanLimits() {
@@ -194,13 +199,24 @@ Step XmlRun::Comment() {
     return Step::kGoOn;
 }
 
+Step XmlRun::RefuseStrayOpen(const uint8_t* at, XmlPiece element) {
+    refusal_.At = reinterpret_cast<const char*>(at);
+    refusal_.Why = "a stray \"<\" inside the start tag";
+    refusal_.Element = element;
+    return Step::kFailed;
+}
+
 Step XmlRun::StartTag() {
     if (depth_ >= kXmlStackSize)
         return Step::kFailed;
-    // Blanks and every other byte before the name are skipped alike.
-    const uint8_t* name = XmlSkipUntil(p_ + 1, end_, kXmlNameByte);
+    // Declarations and processing instructions ("<!", "<?") keep their old leniency.
+    const bool strict = p_ + 1 < end_ && p_[1] != '!' && p_[1] != '?';
+    // Blanks and every other byte before the name are skipped alike; a "<" is damage.
+    const uint8_t* name = XmlSkipUntil(p_ + 1, end_, kXmlNameByte | (strict ? kXmlOpenByte : 0));
     if (name == end_)
         return Step::kDone;
+    if (*name == '<')
+        return RefuseStrayOpen(name, {nullptr, 0});
     const uint8_t* q = SkipName(name + 1);
     if (q == end_)
         return Step::kDone;
@@ -213,15 +229,23 @@ Step XmlRun::StartTag() {
         q = SkipToNameOrTagEnd(q);
         if (q == end_)
             return Step::kDone;
+        if (*q == '<') {
+            if (strict)
+                return RefuseStrayOpen(q, entry.name);
+            ++q;
+            continue;
+        }
         if (kXmlByteClasses[*q] & kXmlTagEndByte)
             break;
         const uint8_t* attributeName = q;
         q = SkipName(q + 1);
         const XmlPiece attribute = Piece(attributeName, q);
-        // Whatever lies between the name and the quote ("=", blanks) is ignored.
-        q = SkipToQuote(q, kXmlQuoteByte);
+        // Whatever else lies between the name and the quote ("=", blanks) is ignored.
+        q = SkipToQuote(q, kXmlQuoteByte | (strict ? kXmlOpenByte : 0));
         if (q == end_)
             return Step::kDone;
+        if (*q == '<')
+            return RefuseStrayOpen(q, entry.name);
         const uint8_t quote = *q++;
         const uint8_t* value = q;
         bool hasReference = false;
@@ -314,9 +338,11 @@ void XmlRun::ReportText(XmlStackEntry& entry) {
 bool ParseXml(const char* text, uint32_t length, void* context,
               XmlElementCallback onElementStart, XmlAttributeCallback onAttribute,
               XmlElementCallback onStartTagEnd, XmlElementCallback onElementEnd,
-              XmlTextCallback onText, int* openAtEnd) {
+              XmlTextCallback onText, int* openAtEnd, XmlRefusal* refusal) {
     if (openAtEnd)
         *openAtEnd = 0;
+    if (refusal)
+        *refusal = {};
     if (!text)
         return false;
     XmlRun run(text, length, context, onElementStart, onAttribute, onStartTagEnd, onElementEnd,
@@ -324,6 +350,8 @@ bool ParseXml(const char* text, uint32_t length, void* context,
     const bool parsed = run.Run();
     if (openAtEnd)
         *openAtEnd = run.OpenElements();
+    if (refusal && !parsed)
+        *refusal = run.Refusal();
     return parsed;
 }
 

@@ -23,6 +23,17 @@ bool ReadWhole(const char* text, const char* end)
     return *end == '\0';
 }
 
+std::string DescribeXmlValue(std::string_view value, std::string_view attribute, std::string_view element,
+                             std::string_view expected, std::string_view outcome)
+{
+    std::string message;
+    message.append("value \"").append(value).append("\" of attribute ").append(attribute);
+    message.append(" in <").append(element).append("> is not ").append(expected);
+    if (!outcome.empty())
+        message.append("; ").append(outcome);
+    return message;
+}
+
 std::string ReportXmlValue(const char* channel, std::string_view place, std::string_view value,
                            std::string_view attribute, std::string_view element, std::string_view expected,
                            std::string_view outcome)
@@ -30,10 +41,7 @@ std::string ReportXmlValue(const char* channel, std::string_view place, std::str
     std::string message;
     if (!place.empty())
         message.append(place).append(": ");
-    message.append("value \"").append(value).append("\" of attribute ").append(attribute);
-    message.append(" in <").append(element).append("> is not ").append(expected);
-    if (!outcome.empty())
-        message.append("; ").append(outcome);
+    message.append(DescribeXmlValue(value, attribute, element, expected, outcome));
     CLog::Instance().Print(channel, LogError, "%s", message.c_str());
     return message;
 }

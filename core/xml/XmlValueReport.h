@@ -12,6 +12,11 @@ std::string DescribeXmlPlace(std::string_view file, int line);
 // whole value: something was read, and only blanks follow.
 bool ReadWhole(const char* text, const char* end);
 
+// What a message says of an attribute's value that cannot be read as it should:
+// "value "<value>" of attribute <attribute> in <<element>> is not <expected>; <outcome>".
+std::string DescribeXmlValue(std::string_view value, std::string_view attribute, std::string_view element,
+                             std::string_view expected, std::string_view outcome);
+
 // Logs as an error (so it also reaches standard error) that an attribute's value cannot
 // be read as it should:
 // "<place>: value "<value>" of attribute <attribute> in <<element>> is not <expected>; <outcome>"

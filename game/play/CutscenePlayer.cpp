@@ -90,7 +90,7 @@ void CCutscenePlayer::Start(const char* cutsceneId)
             continue;
         m_Videos.push_back({child->GetValue("path").GetText(), child->GetValue("sound").GetText(),
                             child->GetValue("subtitles").GetText(),
-                            std::strcmp(child->GetValue("enable_skip").GetText(), "true") == 0});
+                            child->GetBool("enable_skip")});
     }
     if (m_Videos.empty()) {
         kt::core::ShowMessageBoxFormat("Error",

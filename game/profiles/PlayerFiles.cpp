@@ -110,14 +110,24 @@ std::vector<std::string> CPlayerFiles::ListSaveUids() const
     return uids;
 }
 
-bool CPlayerFiles::HoldsFilesOf(const std::string& uid) const
+bool CPlayerFiles::HoldsAnyOf(const std::string& uid, std::initializer_list<const char*> suffixes) const
 {
     std::error_code error;
-    for (const char* suffix : {kProfileSuffix, kSaveSuffix, kBackupSuffix}) {
+    for (const char* suffix : suffixes) {
         if (fs::exists(fs::symlink_status(PathOf(uid + suffix), error)))
             return true;
     }
     return false;
+}
+
+bool CPlayerFiles::HoldsFilesOf(const std::string& uid) const
+{
+    return HoldsAnyOf(uid, {kProfileSuffix, kSaveSuffix, kBackupSuffix});
+}
+
+bool CPlayerFiles::HoldsSaveOf(const std::string& uid) const
+{
+    return HoldsAnyOf(uid, {kSaveSuffix, kBackupSuffix});
 }
 
 bool CPlayerFiles::WriteChanged(const std::string& path, const kt::core::CXmlWriter& writer)

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     std::vector<std::string> ListSaveUids() const;
     // Something of that uid lies in the folder.
     bool HoldsFilesOf(const std::string& uid) const;
+    // The uid's save or its copy lies in the folder (a folder or a link in its place too).
+    bool HoldsSaveOf(const std::string& uid) const;
 
     // Writes the file unless this object last wrote it with these very bytes and it is
     // still there: every save writes the players' files, most often unchanged.
@@ -51,6 +54,8 @@ public:
     bool RemovePlayer(const std::string& uid, const std::string& name);
 
 private:
+    // Something named the uid and one of the suffixes lies in the folder.
+    bool HoldsAnyOf(const std::string& uid, std::initializer_list<const char*> suffixes) const;
     // The names in the folder, in order.
     std::vector<std::string> FileNames() const;
 

@@ -7,6 +7,9 @@
 #include "game/profiles/DamagedFiles.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,9 +29,16 @@ bool ReadWholeNumber(const kt::core::CSettingsGroup& element, const std::string&
     if (!attribute)
         return false;
     const std::string text = attribute->Value.GetText();
-    int read = 0;
-    // An empty value would read as 0: a volume nobody chose.
-    const bool isNumber = !text.empty() && element.Read(CNameString88(key), read);
+    // An empty value would read as 0: a volume nobody chose. Read quietly: what cannot
+    // be read is told once, by the one who shares the volume in its place.
+    char* end = nullptr;
+    errno = 0;
+    const long long whole = text.empty() || std::isspace(static_cast<unsigned char>(text[0]))
+                                ? 0
+                                : std::strtoll(text.c_str(), &end, 10);
+    const bool isNumber = end && end != text.c_str() && *end == '\0' && errno != ERANGE && whole >= INT_MIN &&
+                          whole <= INT_MAX;
+    const int read = static_cast<int>(whole);
     if (isNumber)
         number = read;
     if (isNumber && read >= low && read <= high)

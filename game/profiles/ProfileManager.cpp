@@ -1,5 +1,3 @@
-#include "game/profiles/ProfileManager.h"
-
 // The players' list: who is in it, in which order, who is current, and the current
 // player's options (the volumes everyone's).
 #include "game/profiles/ProfileManager.h"
@@ -13,14 +11,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 namespace game {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -309,11 +303,7 @@ bool CProfileManager::GetSavePath(const CProfile* profile, std::string& path) co
 bool CProfileManager::HasSave(const CProfile* profile) const
 {
     std::string path;
-    if (!GetSavePath(profile, path))
-        return false;
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error)) ||
-           fs::exists(fs::symlink_status(PathOf(profile->Uid + std::string(CPlayerFiles::kBackupSuffix)), error));
+    return GetSavePath(profile, path) && m_Files.HoldsSaveOf(profile->Uid);
 }
 
 } // namespace game

@@ -25,8 +25,11 @@ bool LoadQuestXml(CSettingsGroup& document, std::string& problem)
     const char* text = reinterpret_cast<const char*>(bytes);
     const size_t before = document.GetChildren().size();
     int open = 0;
-    const bool parsed = document.ParseXml(text, size, &open);
-    problem = !parsed ? file + " is not readable XML" : kt::core::DescribeXmlDamage(file, text, size, open);
+    // Values it cannot read are named with the file read (a language copy when that one).
+    const std::string read = kt::core::CFileSystem::NameOfRead(bytes, file);
+    const bool parsed = document.ParseXml(text, size, &open, read.c_str());
+    problem = !parsed ? file + " " + kt::core::DescribeUnreadableXml(text, size)
+                      : kt::core::DescribeXmlDamage(file, text, size, open);
     files.ReleaseFile(bytes);
     const CSettingsGroup* root = document.GetChildren().size() > before ? document.GetChildren()[before].get() : nullptr;
     if (problem.empty() && !root)

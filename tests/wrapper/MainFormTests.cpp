@@ -58,6 +58,54 @@ TEST(MainFormStartTest, UnreadableOptionsSkipTheRemainingCalls)
     EXPECT_TRUE(fs::is_directory(rig.SaveFolder() + "options")); // left as it is
 }
 
+// An "options" entry that is a folder or a link (never followed) stays as it is: the
+// movie is not handed it, every save of it fails, and the player is told why once, at
+// the start, not again at each save. A save that fails later is told the same way.
+TEST(MainFormStartTest, AnOptionsEntryInTheWayIsToldToThePlayerOnce)
+{
+    const std::string save = Command("&lt;data fileName=&quot;options&quot;&gt;\nmine\n&lt;/data&gt;");
+    const struct {
+        const char* Case;
+        bool AtStart; // in the way before the start, or made so after it
+        bool Link;
+        const char* What;
+    } cases[] = {
+        {"folder", true, false, "is a folder"},
+        {"link", true, true, "is a symbolic link, which is never followed"},
+        {"folder after the start", false, false, "is a folder"},
+        {"link after the start", false, true, "is a symbolic link, which is never followed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        CFormRig rig;
+        const std::string options = rig.SaveFolder() + "options";
+        const fs::path elsewhere = rig.Folder / "elsewhere";
+        kt::test::WriteDiskFile(elsewhere, "theirs");
+        const auto putInTheWay = [&] {
+            fs::create_directories(rig.SaveFolder());
+            fs::remove(options);
+            if (c.Link)
+                fs::create_symlink(elsewhere, options);
+            else
+                fs::create_directories(options);
+        };
+        if (c.AtStart)
+            putInTheWay();
+        ::testing::internal::CaptureStderr();
+        rig.Start();
+        if (!c.AtStart)
+            putInTheWay();
+        rig.Send(save);
+        rig.Send(save);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"The game's progress cannot be kept: the save file " +
+                                                               options + " " + c.What +
+                                                               ": move it away and start the game again."});
+        EXPECT_EQ(kt::test::ReadDiskFile(elsewhere), "theirs");
+        EXPECT_EQ(c.Link ? fs::is_symlink(fs::symlink_status(options)) : fs::is_directory(options), true);
+    }
+}
+
 TEST(MainFormStartTest, FailingCallsAreSwallowed)
 {
     CFormRig rig;

@@ -91,7 +91,8 @@ for dump in clips particles; do
   rm "$work/properties/$dump.bindump"
 done
 
-# Sources the tool cannot read whole: each named, exit status 1, and no dump written.
+# Sources the tool cannot read whole (a number it cannot read among them): each named with
+# its file (and line), exit status 1, and no dump written.
 # root reads a file of mode 000 all the same: the unreadable case runs as nobody.
 as_other() {
   if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
@@ -107,6 +108,9 @@ cases=(
   "particles|properties/particle.xml|folder|properties/particle.xml is a folder"
   "particles|properties/particle.xml|unreadable|properties/particle.xml cannot be read: Permission denied"
   "particles|properties/particle.xml|clips|properties/particle.xml is no <particles> document: its root element is <Clip>"
+  "clips|properties/clips.xml|text_time|properties/clips.xml:5: value \"soon\" of attribute t in <kp> is not a valid int; 0 is used"
+  "clips|properties/clips.xml|stray_open|properties/clips.xml is not readable XML: a stray \"<\" inside the start tag <image> at line 4"
+  "particles|properties/particle.xml|text_emission|properties/particle.xml:3: value \"lots\" of attribute emission in <particle> is not a valid float; 0 is used"
   "particles|properties/particle.xml|dangling|properties/particle.xml particle \"smoke\" names the texture image \"nothing\", which no texture declaration holds"
 )
 for entry in "${cases[@]}"; do
@@ -122,6 +126,9 @@ for entry in "${cases[@]}"; do
     unreadable) chmod 000 "$file" && run=(as_other "$tool") ;;
     particles) cp "$folder/properties/particle.xml" "$file" ;;
     clips) cp "$folder/properties/clips.xml" "$file" ;;
+    text_time) sed -i 's/<kp t="0"/<kp t="soon"/' "$file" ;;
+    stray_open) sed -i 's/ c="-1"/ c<<="-1"/' "$file" ;;
+    text_emission) sed -i 's/emission="25"/emission="lots"/' "$file" ;;
     dangling) sed -i 's/i_id="door_img"/i_id="nothing"/;s/tex_id="puff"/tex_id="nothing"/' "$file" ;;
   esac
   dump=properties/$command.bindump

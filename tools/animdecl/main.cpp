@@ -5,9 +5,9 @@
 //   ktanimdecl list <folder>        the declared clips, their elements and the particle
 //                                   effects, as the game loads them
 // The XML is read from the folder on disk; the log lines of the build go to standard error.
-// A source that cannot be read whole, holds a document of another kind, or names a
-// texture image the folder's texture declarations do not hold is refused: exit status 1
-// and nothing written.
+// A source that cannot be read whole (a number it cannot read among it, named with its
+// line), holds a document of another kind, or names a texture image the folder's
+// texture declarations do not hold is refused: exit status 1 and nothing written.
 #include "core/decl/ClipDeclarations.h"
 #include "core/decl/ParticleDeclarations.h"
 #include "core/decl/TextureDeclarations.h"

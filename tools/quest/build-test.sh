@@ -25,7 +25,7 @@ cat >"$work/traps/properties/quest.xml" <<XML
   <scene_content guid="sRoom">
     <objects>
       <image id="$long" guid="o_1" image_id="pic" color="#"/>
-      <image id="twin" guid="o/1" image_id="pic" color="#"/>
+      <image id="twin" guid="o/1" image_id="pic" color="#" offset="wide 800"/>
       <sprite id="odd" guid="oOdd"/>
     </objects>
     <scripts>
@@ -46,7 +46,8 @@ for expected in 'is longer than 87 bytes' 'guid "o/1" packs like "o_1"' 'block g
                 'object "nowhere" is no top-level object of the scene' 'scene "attic" is no scene of the level' \
                 '<wiggle>: no command of that name is registered' '<sleep>: argument 1 "soon" is not a number' \
                 '<hide>: "ghost" names no object' '<play_sound>: its arguments come from attributes' \
-                '<stop_video>: takes 1 arguments, not 2'; do
+                '<stop_video>: takes 1 arguments, not 2' \
+                'properties/quest.xml:12: value "wide 800" of attribute offset in <image> is not two numbers'; do
   if ! grep -qF "$expected" "$work/err"; then
     echo "missing warning: $expected" >&2
     cat "$work/err" >&2
@@ -64,6 +65,20 @@ if "$tool" build --strict "$work/traps" >/dev/null 2>"$work/err"; then
 fi
 grep -q 'nothing written (--strict)' "$work/err"
 test ! -e "$work/traps/properties/quest.bindump"
+
+# A stray "<" inside a start tag: the file is refused as damaged XML, with the line.
+mkdir -p "$work/stray/properties"
+sed 's/color="#" offset/co<<lor="#" offset/' "$work/traps/properties/quest.xml" >"$work/stray/properties/quest.xml"
+if "$tool" build "$work/stray" >/dev/null 2>"$work/err"; then
+  echo "a quest.xml with a stray < was built" >&2
+  exit 1
+fi
+if ! grep -qF 'properties/quest.xml is not readable XML: a stray "<" inside the start tag <image> at line 12' "$work/err"; then
+  echo "the stray < was not named with its line:" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+test ! -e "$work/stray/properties/quest.bindump"
 
 # A clean quest passes --strict and lists back record by record.
 mkdir -p "$work/clean/properties"

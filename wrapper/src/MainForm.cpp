@@ -179,12 +179,25 @@ void TfrmMain::SendStartUpCalls()
     CallFunctionEx("setAppPath", EscapeArgument(address));
     CallFunctionEx("useCheats", m_StartUp.cheatsEnabled ? "true" : "false");
     std::string text;
-    if (!m_SaveFolder.ReadOptions(text))
+    if (!m_SaveFolder.ReadOptions(text)) {
+        TellSaveProblem();
         return;
+    }
     CallFunctionEx("setOptions", text);
-    if (!m_SaveFolder.ReadPlayers(text))
+    if (!m_SaveFolder.ReadPlayers(text)) {
+        TellSaveProblem();
         return;
+    }
     CallFunctionEx("setPlayers", text);
+}
+
+void TfrmMain::TellSaveProblem()
+{
+    // Every later save meets the same: one box is enough.
+    if (m_SaveProblemTold || m_SaveFolder.Problem().empty())
+        return;
+    m_SaveProblemTold = true;
+    m_Shell.ShowMessage("The game's progress cannot be kept: " + m_SaveFolder.Problem() + ".");
 }
 
 void TfrmMain::FormShow()
@@ -303,8 +316,8 @@ void TfrmMain::CarryOut(const SMovieCommand& command)
     } else if (name == "data") {
         if (command.Payload.empty())
             CLog::Instance().Print(kChannel, LogWarning, "data command outside its envelope dropped");
-        else
-            m_SaveFolder.StoreData(command.Payload);
+        else if (!m_SaveFolder.StoreData(command.Payload))
+            TellSaveProblem();
     } else if (name == "delete") {
         m_SaveFolder.Delete(command.Attribute("fileName"));
     } else if (name == "beforeLoad") {

@@ -89,6 +89,8 @@ public:
 
 private:
     void SendStartUpCalls();
+    // Tells the player, once a run, that saves are not kept and why.
+    void TellSaveProblem();
     // Says that the configured save folder lies outside the data folder, and ends.
     void RefuseSaveFolder(const std::string& dataFolder);
     void ProcessRequests();
@@ -117,6 +119,7 @@ private:
     bool m_Processing = false;
     bool m_Closed = false;
     bool m_Ended = false;
+    bool m_SaveProblemTold = false;
 };
 
 } // namespace wrapper

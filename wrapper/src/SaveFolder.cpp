@@ -34,6 +34,16 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// What keeps a save file from being read or written in its place, with what the player
+// can do; empty when it is neither a link nor a folder.
+std::string DescribeInTheWay(const std::string& path)
+{
+    const char* what = IsSymlink(path) ? "a symbolic link, which is never followed"
+                       : kt::platform::IsDirectory(path) ? "a folder"
+                                                         : nullptr;
+    return what ? std::string("is ") + what + ": move it away and start the game again" : std::string();
+}
+
 // One folder level below an existing one.
 bool MakeLevel(const std::string& folder)
 {
@@ -161,6 +171,8 @@ bool CSaveFolder::ReadSaveText(const std::string& name, std::string& text)
     if (IsSymlink(path) || !ReadFileBytes(path, bytes)) {
         CLog::Instance().Print(kChannel, LogError, "cannot read the save file %s: it is not handed to the movie",
                                path.c_str());
+        const std::string inTheWay = DescribeInTheWay(path);
+        m_Problem = "the save file " + path + " " + (inTheWay.empty() ? "cannot be read" : inTheWay);
         return false;
     }
     text = JoinLinesCrLf(SplitLines(DecodeTextBytes(bytes)));
@@ -173,6 +185,8 @@ bool CSaveFolder::WriteSaveText(const std::string& path, const std::string& text
     if (kt::platform::WriteFileAtomically(path, text.data(), text.size(), error))
         return true;
     CLog::Instance().Print(kChannel, LogError, "cannot write the save file: %s", error.c_str());
+    const std::string inTheWay = DescribeInTheWay(path);
+    m_Problem = "the save file " + path + " " + (inTheWay.empty() ? "cannot be written: " + error : inTheWay);
     return false;
 }
 
@@ -200,12 +214,16 @@ bool CSaveFolder::StoreData(const std::string& payload)
     if (!ResolveName(m_Path, name, path, why)) {
         CLog::Instance().Print(kChannel, LogWarning, "data command for \"%s\" dropped: %s", name.c_str(),
                                why.c_str());
+        const std::string inTheWay = DescribeInTheWay(m_Path + name);
+        m_Problem = inTheWay.empty() ? "the save file \"" + name + "\" is not kept: " + why
+                                     : "the save file " + m_Path + name + " " + inTheWay;
         return false;
     }
     const std::string folder = std::filesystem::path(path).parent_path().string();
     if (!MakeLevel(folder)) {
         CLog::Instance().Print(kChannel, LogError, "cannot make the folder of the save file %s: the save is not kept",
                                path.c_str());
+        m_Problem = "the folder of the save file " + path + " cannot be made";
         return false;
     }
     return WriteSaveText(path, JoinLinesCrLf(SplitLines(payload)));

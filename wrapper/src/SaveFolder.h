@@ -33,6 +33,9 @@ public:
 
     // The data command: stores the payload in the file its fileName names.
     bool StoreData(const std::string& payload);
+    // What the last failed read or save of a save file met, for the player: "the save
+    // file <path> is a folder"; empty when none failed.
+    const std::string& Problem() const { return m_Problem; }
     // The delete command; a missing file is no failure.
     bool Delete(const std::string& name);
 
@@ -50,6 +53,7 @@ private:
 
     std::string m_Path;
     std::string m_Outside;
+    std::string m_Problem;
 };
 
 } // namespace wrapper

@@ -4,6 +4,8 @@
 #include "wrapper/src/TextLines.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 namespace wrapper {
@@ -45,6 +47,23 @@ bool TakeNumber(std::string& rest, int& value)
     if (word.empty() || !end || *end != '\0' || number < -kReach || number > kReach)
         return false;
     value = static_cast<int>(number);
+    return true;
+}
+
+// A word of digits of base alone, within 32 bits: strtoul by itself takes blanks and a
+// sign, and wraps past its range.
+bool ReadDigits(const std::string& word, int base, uint32_t& value)
+{
+    const auto isDigit = [base](char c) {
+        return base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) != 0
+                          : std::isdigit(static_cast<unsigned char>(c)) != 0;
+    };
+    if (word.empty() || word.size() > 20 || !std::all_of(word.begin(), word.end(), isDigit))
+        return false;
+    const unsigned long long number = std::strtoull(word.c_str(), nullptr, base);
+    if (number > UINT32_MAX)
+        return false;
+    value = static_cast<uint32_t>(number);
     return true;
 }
 
@@ -117,11 +136,12 @@ bool CScriptReader::ReadRule(std::string rest, std::string& why)
 {
     const std::string keyword = TakeWord(rest);
     if (keyword == "colour") {
-        char* end = nullptr;
-        const unsigned long rgb = std::strtoul(rest.c_str(), &end, 16);
-        if (rest.size() != 6 || !end || *end != '\0')
+        uint32_t rgb = 0;
+        if (rest.size() != 6 || !ReadDigits(rest, 16, rgb)) {
+            why = "the colour \"" + rest + "\" is not six hex digits RRGGBB";
             return false;
-        m_Script.Colour = 0xFF000000u | static_cast<uint32_t>(rgb);
+        }
+        m_Script.Colour = 0xFF000000u | rgb;
         return true;
     }
     if (keyword == "picture") {
@@ -133,11 +153,14 @@ bool CScriptReader::ReadRule(std::string rest, std::string& why)
     }
     if (keyword == "at") {
         const std::string time = TakeWord(rest);
-        char* end = nullptr;
-        const unsigned long ms = std::strtoul(time.c_str(), &end, 10);
-        if (time.empty() || !end || *end != '\0' || TakeWord(rest) != "send" || rest.empty())
+        uint32_t ms = 0;
+        if (!ReadDigits(time, 10, ms)) {
+            why = "the time \"" + time + "\" is not a whole number of milliseconds from 0 to 4294967295";
             return false;
-        m_Script.Timed.push_back({static_cast<uint32_t>(ms), Unescape(rest)});
+        }
+        if (TakeWord(rest) != "send" || rest.empty())
+            return false;
+        m_Script.Timed.push_back({ms, Unescape(rest)});
         return true;
     }
     if (keyword == "on") {

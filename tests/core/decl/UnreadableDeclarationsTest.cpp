@@ -146,7 +146,8 @@ TEST_F(UnreadableDeclarationsTest, AFileThatIsThereAndCannotBeReadIsNamedWithWhy
     EXPECT_EQ(CParticleDeclarations::Instance().GetCount(), 0u);
 }
 
-// A well-formed file of another kind would declare nothing: named with the root found.
+// A well-formed file of another kind is named with the root found, and nothing of it is
+// kept, though it holds declarations of the reader's kind.
 TEST_F(UnreadableDeclarationsTest, AFileOfAnotherKindIsNamedWithItsRoot)
 {
     for (const SReader& reader : Readers()) {
@@ -155,17 +156,99 @@ TEST_F(UnreadableDeclarationsTest, AFileOfAnotherKindIsNamedWithItsRoot)
         SCOPED_TRACE(reader.File);
         fs::remove_all(Here("properties"));
         WriteDiskFile(Here("properties/resources.xml"), kResources);
-        const char* other = std::string(reader.File) == "properties/sounds.xml" ? kParticles : kSounds;
-        const std::string root = other == kSounds ? "sounds" : "particles";
+        const std::string own = reader.Text;
+        const std::string other = "<?xml version='1.0'?><Workspace>" + own.substr(own.find("?>") + 2) + "</Workspace>";
         WriteDiskFile(Here(reader.File), other);
         const std::vector<SDeclarationProblem> problems = Read(reader);
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems.front().File, reader.File);
-        EXPECT_NE(problems.front().What.find("its root element is <" + root + ">"), std::string::npos)
+        EXPECT_NE(problems.front().What.find("its root element is <Workspace>"), std::string::npos)
             << problems.front().What;
     }
     EXPECT_FALSE(CTextureDeclarations::Instance().IsLoaded());
     EXPECT_EQ(CClipDeclarations::Instance().Find("c"), nullptr);
+    EXPECT_EQ(CParticleDeclarations::Instance().GetCount(), 0u);
+}
+
+// Of the clip and effect files read one by one, a refused one adds nothing and replaces
+// nothing: what the others declare is held as if it were not there.
+TEST_F(UnreadableDeclarationsTest, ARefusedFileAmongSeveralTakesNothingFromTheOthers)
+{
+    fs::remove_all(Here("properties"));
+    WriteDiskFile(Here("clips/a.xml"), "<?xml version='1.0'?><Clip id='c' w='5' h='1'/>");
+    WriteDiskFile(Here("clips/b.xml"),
+                  "<?xml version='1.0'?><Workspace><Clip id='c' w='9' h='1'/><Clip id='d' w='1' h='1'/></Workspace>");
+    WriteDiskFile(Here("properties/particles/a.xml"),
+                  "<?xml version='1.0'?><particles><particle id='p' emission='5'/></particles>");
+    WriteDiskFile(Here("properties/particles/b.xml"),
+                  "<?xml version='1.0'?><Workspace><particle id='p' emission='9'/><particle id='q'/></Workspace>");
+    Start(nullptr);
+    CClipDeclarations& clips = CClipDeclarations::Instance();
+    CParticleDeclarations& particles = CParticleDeclarations::Instance();
+    clips.Load();
+    particles.Load();
+    ASSERT_EQ(clips.GetProblems().Get().size(), 1u);
+    EXPECT_EQ(clips.GetProblems().Get().front().File, "clips/b.xml");
+    ASSERT_EQ(particles.GetProblems().Get().size(), 1u);
+    EXPECT_EQ(particles.GetProblems().Get().front().File, "properties/particles/b.xml");
+    ASSERT_NE(clips.Find("c"), nullptr);
+    EXPECT_EQ(clips.Find("c")->Width, 5.0f);
+    EXPECT_EQ(clips.Find("d"), nullptr);
+    ASSERT_EQ(particles.GetCount(), 1u);
+    ASSERT_NE(particles.Find("p"), nullptr);
+    EXPECT_EQ(particles.Find("p")->Emission, 5.0f);
+}
+
+// A number of a clip or an effect that cannot be read is named with its file and the line
+// of its element, as the game's settings name theirs; what the conversion gave is kept.
+TEST_F(UnreadableDeclarationsTest, ANumberItCannotReadIsNamedWithFileAndLine)
+{
+    const std::string particle = "<?xml version='1.0'?>\n<particles>\n<particle id='p' ";
+    const std::string clip = "<?xml version='1.0'?>\n<Clip id='c' w='1' h='1'>\n<image id='e' i_id='door'>\n<kp ";
+    const struct {
+        size_t Reader;
+        std::string Text;
+        std::string Said; // empty: nothing to say
+    } cases[] = {
+        {4, particle + "emission='lots'/></particles>",
+         "properties/particle.xml:3: value \"lots\" of attribute emission in <particle> is not a valid float; 0 is "
+         "used"},
+        {4, particle + "max_life_particles='9999999999'/></particles>",
+         "properties/particle.xml:3: value \"9999999999\" of attribute max_life_particles in <particle> is not a "
+         "valid int; 2147483647 is used"},
+        {4, particle + "flags='2.5'/></particles>",
+         "properties/particle.xml:3: value \"2.5\" of attribute flags in <particle> is not a valid int; 2 is used"},
+        {4, particle + "start_color='0xFF'/></particles>",
+         "properties/particle.xml:3: value \"0xFF\" of attribute start_color in <particle> is not a colour as one "
+         "decimal 32-bit number; 0x00000000 is used"},
+        {4, particle + "pos='1 x'/></particles>",
+         "properties/particle.xml:3: value \"1 x\" of attribute pos in <particle> is not two numbers apart by "
+         "blanks; \"1 0\" is used"},
+        {4, particle + "emission='2.5e1' start_color='-1' pos='4' size='1 2 3 4 5' flags=''/></particles>", ""},
+        {3, clip + "t='soon'/></image></Clip>",
+         "properties/clips.xml:4: value \"soon\" of attribute t in <kp> is not a valid int; 0 is used"},
+        {3, clip + "c='4294967296'/></image></Clip>",
+         "properties/clips.xml:4: value \"4294967296\" of attribute c in <kp> is not a colour as one decimal 32-bit "
+         "number; 0x00000000 is used"},
+        {3, clip + "py='1 2 3 4 5 6 7 8 9'/></image></Clip>",
+         "properties/clips.xml:4: value \"1 2 3 4 5 6 7 8 9\" of attribute py in <kp> is not eight numbers apart by "
+         "blanks; \"1 2 3 4 5 6 7 8\" is used"},
+        {3, clip + "t='500' c='-1' p='10' a=' 1.5 '/></image></Clip>", ""},
+    };
+    for (const auto& c : cases) {
+        const SReader& reader = Readers()[c.Reader];
+        SCOPED_TRACE(c.Text);
+        fs::remove_all(Here("properties"));
+        WriteDiskFile(Here("properties/resources.xml"), kResources);
+        WriteDiskFile(Here(reader.File), c.Text);
+        const std::vector<SDeclarationProblem> problems = Read(reader);
+        if (c.Said.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front().Text();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems.front().Text(), c.Said);
+    }
 }
 
 // Clips and effects without their dumps and without any source: that is said too.

@@ -70,22 +70,30 @@ TEST(SettingsGetters, NumbersTable)
     }
 }
 
+// Anything but "true", "false" or nothing is a yes/no that cannot be read: false, and
+// said by each read.
 TEST(SettingsGetters, BoolIsTrueOnlyForExactlyTrue)
 {
     const struct {
         std::optional<std::string> value;
         bool get;
         bool readFromTrue;
+        bool told;
     } cases[] = {
-        {std::nullopt, false, true}, {"true", true, true}, {"True", false, false},
-        {"1", false, false},         {"", false, false},   {"true ", false, false},
+        {std::nullopt, false, true, false}, {"true", true, true, false}, {"false", false, false, false},
+        {"True", false, false, true},       {"1", false, false, true},   {"", false, false, false},
+        {"true ", false, false, true},      {"maybe", false, false, true},
     };
     for (const auto& c : cases) {
+        const std::string name = c.value ? *c.value : "absent";
+        testing::CLogCapture log;
         const CSettingsGroupPtr g = GroupWith(c.value);
-        EXPECT_EQ(g->GetBool("v"), c.get) << (c.value ? *c.value : "absent");
+        EXPECT_EQ(g->GetBool("v"), c.get) << name;
         bool b = true;
         g->Read("v", b);
-        EXPECT_EQ(b, c.readFromTrue) << (c.value ? *c.value : "absent");
+        EXPECT_EQ(b, c.readFromTrue) << name;
+        EXPECT_EQ(log.Count("is not \"true\" or \"false\"; false is used"), c.told ? 2u : 0u)
+            << name << "\n" << log.Contents();
     }
 }
 

@@ -83,6 +83,24 @@ TEST_F(SettingsValuePlace, AValueThatCannotBeReadNamesItsFileAndLine)
          },
          "properties/gui.xml:4: value \"wide\" of attribute width in <button_widget> is not a valid float" + kIgnored,
          "0.000000"},
+        // A yes/no that is neither is false, and said.
+        {"properties/cutscenes.xml", false,
+         "<cutscenes>\n<cutscene id='intro'>\n<video path='a.webm' enable_skip='maybe'/></cutscene></cutscenes>",
+         [](const CSettingsGroup& root) { return std::to_string(root.GetChild("video", true)->GetBool("enable_skip")); },
+         "properties/cutscenes.xml:4: value \"maybe\" of attribute enable_skip in <video> is not \"true\" or "
+         "\"false\"; false is used",
+         "0"},
+        {"settings.xml", true, "<Profile name='Ann'\n custom_cursors='yes' tutorial_enabled='true'/>",
+         [](const CSettingsGroup& root) {
+             bool cursors = true;
+             bool tutorial = false;
+             root.GetFirstChild()->Read("custom_cursors", cursors);
+             root.GetFirstChild()->Read("tutorial_enabled", tutorial);
+             return std::to_string(cursors) + std::to_string(tutorial);
+         },
+         absoluteSettings + ":2: value \"yes\" of attribute custom_cursors in <Profile> is not \"true\" or "
+                            "\"false\"; false is used",
+         "01"},
     };
     for (const auto& c : cases) {
         testing::WriteDiskFile(Here(c.file), std::string("<?xml version='1.0'?>\n") + c.body);

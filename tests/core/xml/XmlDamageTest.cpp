@@ -57,6 +57,25 @@ TEST(XmlDamageTest, NamesTheElementLeftOpenAndItsLine)
     }
 }
 
+// A document the parser refused: said with why and the line where it could tell.
+TEST(XmlDamageTest, ARefusedDocumentSaysWhereItCould)
+{
+    const struct {
+        std::string Text;
+        std::string Said;
+    } cases[] = {
+        {"<?xml version='1.0'?>\n<cutscenes>\n<video en<<<<_skip='true'/></cutscenes>",
+         "is not readable XML: a stray \"<\" inside the start tag <video> at line 3"},
+        {"<?xml version='1.0'?>\n<a>\n<b\n c='1'\n<d/></a>",
+         "is not readable XML: a stray \"<\" inside the start tag <b> at line 5"},
+        {"<?xml version='1.0'?>\n<<a/>", "is not readable XML: a stray \"<\" inside the start tag at line 2"},
+        {"<?xml version='1.0'?>\n</a>", "is not readable XML"},
+        {"no declaration", "is not readable XML"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DescribeUnreadableXml(c.Text.data(), uint32_t(c.Text.size())), c.Said) << c.Text;
+}
+
 TEST(XmlDamageTest, AnElementItCannotNameLeavesTheCountAlone)
 {
     // The parser saw an open element; its tag has no name for the pass to give.

@@ -172,6 +172,45 @@ const std::vector<DocumentCase> kBadDocuments = {
      {"start a", "tagend a", "text a=Tom & J", "end a"}},
 };
 
+// A "<" inside a start tag outside its values is a tag that never ended: the document is
+// refused, and the refusal says where. Values may hold ">", comments and texts "<" as
+// escaped; those still parse.
+TEST(XmlParser, AStrayOpenInsideAStartTagIsRefusedWithWhere) {
+    const struct {
+        const char* what;
+        std::string doc;
+        bool result;
+        const char* element; // the tag named by the refusal, or null
+        size_t at;           // where the refusal points, from the start of doc
+    } cases[] = {
+        {"inside an attribute name", kDecl + "<video en<<<<_skip='true'/>", false, "video", kDecl.size() + 9},
+        {"inside another name", kDecl + "<r>\n<image co<<lor='1'/></r>", false, "image", kDecl.size() + 13},
+        {"between attributes", kDecl + "<a b='1' <c/>", false, "a", kDecl.size() + 9},
+        {"before a value's quote", kDecl + "<a b=<'1'/>", false, "a", kDecl.size() + 5},
+        {"a tag left unclosed", kDecl + "<a\n<b/>", false, "a", kDecl.size() + 3},
+        {"before the name", kDecl + "<<a/>", false, nullptr, kDecl.size() + 1},
+        {"> and < in values", kDecl + "<a v='x>y' w=\"<\"/>", true, nullptr, 0},
+        {"< in comments and texts", kDecl + "<!-- a < b --><a>1 &lt; 2</a>", true, nullptr, 0},
+        {"blanks and = between", kDecl + "<a\n  b = '1'\n/>", true, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XmlRefusal refusal;
+        EXPECT_EQ(ParseXml(c.doc.data(), uint32_t(c.doc.size()), nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, &refusal),
+                  c.result);
+        if (c.result) {
+            EXPECT_EQ(refusal.At, nullptr);
+            continue;
+        }
+        ASSERT_NE(refusal.At, nullptr);
+        EXPECT_EQ(size_t(refusal.At - c.doc.data()), c.at);
+        EXPECT_EQ(c.doc[c.at], '<');
+        EXPECT_EQ(refusal.Element.data ? Str(refusal.Element) : std::string("(none)"),
+                  c.element ? c.element : "(none)");
+    }
+}
+
 TEST(XmlParser, BadInputStaysInsideTheBuffer) {
     for (const DocumentCase& c : kBadDocuments) {
         SCOPED_TRACE(c.what);

@@ -354,6 +354,15 @@ TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
           "profile " + (m_Saves / "cccccccc.prf").string() +
               " holds no readable music_vol (line 2: \"\" is no number); it takes the shared volume 70"})
         EXPECT_EQ(log.Count(said), 1u) << said << "\n" << log.Contents();
+    // Said once each: not again by the reader of numbers. A yes/no that is neither is
+    // named too.
+    EXPECT_EQ(log.Count("\"loud\""), 1u) << log.Contents();
+    for (const char* key : {"sound_vol", "music_vol", "difficulty"})
+        EXPECT_EQ(log.Count(std::string("of attribute ") + key), 0u) << log.Contents();
+    EXPECT_EQ(log.Count(a_prf + ":2: value \"no\" of attribute custom_cursors in <Profile> is not \"true\" or "
+                                "\"false\"; false is used"),
+              1u)
+        << log.Contents();
     // An unreadable screen mode is a window; a uid of the wrong shape names no one.
     EXPECT_EQ(Manager().GetScreenMode(), 0);
     EXPECT_EQ(Manager().GetCurrent(), nullptr);

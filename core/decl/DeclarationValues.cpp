@@ -1,0 +1,110 @@
+#include "core/decl/DeclarationValues.h"
+
+#include "core/text/Format.h"
+#include "core/xml/XmlValueReport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace kt::core {
+namespace {
+
+bool IsBlank(const std::string& value)
+{
+    return value.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+const char* CountWord(int count)
+{
+    static const char* const words[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+    return count >= 0 && count <= 8 ? words[count] : "more";
+}
+
+} // namespace
+
+CDeclarationValues::CDeclarationValues(std::string file, const char* text, uint32_t length,
+                                       CDeclarationProblems& problems)
+    : m_File(std::move(file)), m_Lines(text, length), m_Problems(problems)
+{
+}
+
+void CDeclarationValues::Enter(XmlPiece element)
+{
+    m_Element.assign(element.data, element.length);
+    m_Line = m_Lines.LineOf(element.data);
+}
+
+void CDeclarationValues::Tell(const char* attribute, const std::string& value, const std::string& expected,
+                              const std::string& outcome)
+{
+    m_Problems.Report(m_File, m_Line, DescribeXmlValue(value, attribute, m_Element, expected, outcome));
+}
+
+float CDeclarationValues::Float(const char* attribute, const std::string& value)
+{
+    char* end = nullptr;
+    const float number = static_cast<float>(std::strtod(value.c_str(), &end));
+    if (!IsBlank(value) && (!ReadWhole(value.c_str(), end) || !std::isfinite(number)))
+        Tell(attribute, value, "a valid float", FormatString("%g is used", double(number)));
+    return number;
+}
+
+int32_t CDeclarationValues::Int(const char* attribute, const std::string& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(value.c_str(), &end, 10);
+    const long long kept = std::min<long long>(std::max<long long>(number, INT32_MIN), INT32_MAX);
+    if (!IsBlank(value) && (!ReadWhole(value.c_str(), end) || errno == ERANGE || kept != number))
+        Tell(attribute, value, "a valid int", FormatString("%lld is used", kept));
+    return static_cast<int32_t>(kept);
+}
+
+CColor CDeclarationValues::Color(const char* attribute, const std::string& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(value.c_str(), &end, 10);
+    const CColor colour(static_cast<uint32_t>(number));
+    if (!IsBlank(value) &&
+        (!ReadWhole(value.c_str(), end) || errno == ERANGE || number < INT32_MIN || number > UINT32_MAX))
+        Tell(attribute, value, "a colour as one decimal 32-bit number",
+             FormatString("0x%08X is used", static_cast<unsigned>(colour.ToArgb())));
+    return colour;
+}
+
+void CDeclarationValues::Floats(const char* attribute, const std::string& value, float* values, int count)
+{
+    const char* at = value.c_str();
+    int read = 0;
+    for (;;) {
+        while (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n')
+            ++at;
+        if (*at == '\0')
+            return;
+        char* end = nullptr;
+        const double number = std::strtod(at, &end);
+        const bool separated = end != at && (*end == '\0' || *end == ' ' || *end == '\t' || *end == '\r' || *end == '\n');
+        if (read == count || !separated || !std::isfinite(number))
+            break;
+        values[read++] = static_cast<float>(number);
+        at = end;
+    }
+    std::string used;
+    for (int i = 0; i < count; ++i)
+        used += (i ? " " : "") + FormatString("%g", double(values[i]));
+    Tell(attribute, value, std::string(CountWord(count)) + " numbers apart by blanks",
+         "\"" + used + "\" is used");
+}
+
+void CDeclarationValues::Vector(const char* attribute, const std::string& value, CVector2& vector)
+{
+    float numbers[2] = {vector.X, vector.Y};
+    Floats(attribute, value, numbers, 2);
+    vector = CVector2(numbers[0], numbers[1]);
+}
+
+} // namespace kt::core
