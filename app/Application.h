@@ -101,6 +101,10 @@ public:
     // on, drawn as that run draws it, to framePath; none when records of that time and
     // later ones take effect in the same frame (the log says so).
     void AddReplayFrameAt(int32_t time, const std::u16string& framePath);
+    // Frames the run does not keep are still drawn in full by the game, but none of their
+    // pixels reach the back buffer or the window: for runs whose checks read only the
+    // frames kept. Set before Init.
+    void SetReplayRasterKeptOnly(bool keptOnly) { m_ReplayRasterKeptOnly = keptOnly; }
     void SetSystemIntegration(std::unique_ptr<CSystemIntegration> shell);
     CSystemIntegration* GetSystemIntegration() const { return m_SystemIntegration.get(); }
 
@@ -170,7 +174,10 @@ private:
     // The replay run's part of a frame step and of a draw step.
     void StepReplayRun();
     void AdvanceFixedClock();
+    // Writes the last frame and quits once playback has ended, on a frame rasterized.
     void FinishReplayRun();
+    // Playback has ended and the run is not finished yet.
+    bool IsReplayRunEnding() const;
     // The records delivered so far end a frame to keep at its time, not kept yet.
     bool IsReplayFrameAtDue() const;
     // Writes the frames due; after a draw, before the present.
@@ -216,6 +223,8 @@ private:
     std::vector<SReplayFrameAt> m_ReplayFramesAt;
     CPoint m_ReplayFrameSize;
     int m_ReplayRunState = 0; // none, waiting for the first frame, playing, done
+    bool m_ReplayRasterKeptOnly = false;
+    bool m_FrameRasterized = true; // the frame being drawn reaches the back buffer
     // Read by the time system's clock, which outlives the application.
     std::shared_ptr<std::atomic<int64_t>> m_FixedClock;
     int m_WindowWidth = 1024;

@@ -77,10 +77,12 @@ void CApplication::DrawFrameIf(bool activated)
         m_Renderer->RestoreLostFullscreen();
     if (m_IsShutDown || m_IsMinimised || !activated)
         return;
-    if (!m_Renderer->BeginFrame())
-        return;
     // A frame kept at a time is drawn as a run that stopped there draws it: no playing mark.
     const bool frameAtDue = IsReplayFrameAtDue();
+    m_FrameRasterized = !m_ReplayRasterKeptOnly || frameAtDue || IsReplayRunEnding();
+    m_Renderer->SetFrameRasterized(m_FrameRasterized);
+    if (!m_Renderer->BeginFrame())
+        return;
     OnRender(*m_Renderer);
     if (!frameAtDue)
         gui::CInputPlayer::Instance().DrawIndicator(*m_Renderer);

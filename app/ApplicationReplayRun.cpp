@@ -89,9 +89,15 @@ void CApplication::KeepReplayFramesAt()
         }
 }
 
+bool CApplication::IsReplayRunEnding() const
+{
+    return m_ReplayRunState == ReplayPlaying && !gui::CInputPlayer::Instance().IsPlaying();
+}
+
 void CApplication::FinishReplayRun()
 {
-    if (m_ReplayRunState != ReplayPlaying || gui::CInputPlayer::Instance().IsPlaying())
+    // A frame left out of the back buffer cannot be kept: the next one, drawn, is.
+    if (!IsReplayRunEnding() || !m_FrameRasterized)
         return;
     m_ReplayRunState = ReplayDone;
     CLog::Instance().Print("app", LogInfo, "replay run: finished at game time %d",

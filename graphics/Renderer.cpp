@@ -177,6 +177,13 @@ void CRenderer::RequestModeRestore(bool colour32)
     m_RestoreColour32 = colour32;
 }
 
+void CRenderer::SetFrameRasterized(bool rasterized)
+{
+    m_Batcher->Flush(); // what is drawn so far keeps the way it was asked for
+    if (gpu::CDevice* device = GetDeviceHolder().GetDevice())
+        device->SetBackBufferRasterized(rasterized);
+}
+
 bool CRenderer::BeginFrame()
 {
     if (!TestCooperativeLevel() || !GetDeviceHolder().GetDevice())

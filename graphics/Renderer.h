@@ -69,6 +69,9 @@ public:
     bool GetSnapToPixels() const { return m_SnapToPixels; }
     void RestoreLostFullscreen();
     void RequestModeRestore(bool colour32);
+    // Whether the next frame's clears and draws reach the back buffer's pixels (textures
+    // drawn into always do): off for a frame nobody reads back nor sees.
+    void SetFrameRasterized(bool rasterized);
     // False: skip drawing this frame.
     bool BeginFrame();
     bool EndFrame();

@@ -109,7 +109,9 @@ int main(int argc, char** argv)
     // "--replay-frame <file>" keeps the last frame as a picture ("--replay-frame-at <ms>
     // <file>": also the frame the records up to that time end on), and "--check-saves"
     // loads the game as saved at every press and release of the replay beside it
-    // ("--check-saves-known <file>": the faults it meets that are not yet mended).
+    // ("--check-saves-known <file>": the faults it meets that are not yet mended);
+    // "--replay-raster-kept-only" leaves every frame not kept out of the back buffer and
+    // the window, though the game draws each in full.
     const std::string replay = OptionPath(argc, argv, "--replay");
     const std::string replayFrame = OptionPath(argc, argv, "--replay-frame");
     if (!replay.empty() && HasOption(argc, argv, "--check-saves")) {
@@ -129,6 +131,7 @@ int main(int argc, char** argv)
         {
             application.SetReplayRun(kt::core::Utf8ToWide(replay), kt::core::Utf8ToWide(replayFrame));
             AddReplayFramesAt(argc, argv, application);
+            application.SetReplayRasterKeptOnly(HasOption(argc, argv, "--replay-raster-kept-only"));
         }
         if (application.Init()) {
             application.Run();

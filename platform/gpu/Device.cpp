@@ -133,6 +133,14 @@ Result CDevice::Clear(uint32_t argb)
     return DoClear(argb);
 }
 
+void CDevice::SetBackBufferRasterized(bool rasterized)
+{
+    if (m_BackBufferRasterized == rasterized)
+        return;
+    m_BackBufferRasterized = rasterized;
+    m_Dirty |= DirtyTarget;
+}
+
 void CDevice::SetRenderState(ERenderState state, uint32_t value)
 {
     const auto index = static_cast<size_t>(state);

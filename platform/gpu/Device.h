@@ -64,6 +64,11 @@ public:
     Result Present();
     // The whole render target.
     Result Clear(uint32_t argb);
+    // Whether clears and draws into the back buffer reach its pixels (on until turned
+    // off). A run that keeps only some frames turns it off for the others: every call is
+    // made and checked as ever and textures drawn into are drawn in full, but the back
+    // buffer, and the window at the present, keep what they had.
+    void SetBackBufferRasterized(bool rasterized);
 
     void SetRenderState(ERenderState state, uint32_t value);
     uint32_t GetRenderState(ERenderState state) const { return m_RenderStates[static_cast<size_t>(state)]; }
@@ -139,6 +144,7 @@ protected:
     uint32_t m_Fvf = 0;
     uint32_t m_Dirty = DirtyAll;
     SDeviceStats m_Stats;
+    bool m_BackBufferRasterized = true;
 
 private:
     void SetDefaultStates();

@@ -208,6 +208,7 @@ Result CGlDevice::DoReset(SPresentParameters& params)
         return glGetError() == GL_OUT_OF_MEMORY ? ResultOutOfVideoMemory : ResultNotAvailable;
     }
     BindBackBuffer();
+    ApplyScissor(false);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     m_Dirty = DirtyAll;
@@ -264,12 +265,23 @@ bool CGlDevice::ApplyTarget()
     } else if (!BindBackBuffer()) {
         return false;
     }
+    ApplyScissor(surface.GetTexture() == nullptr);
     m_TargetWidth = surface.GetWidth();
     m_TargetHeight = surface.GetHeight();
     glViewport(0, 0, static_cast<GLsizei>(m_TargetWidth), static_cast<GLsizei>(m_TargetHeight));
     m_Dirty &= ~DirtyTarget;
     m_Dirty |= DirtyShading; // the programs take the target size
     return true;
+}
+
+void CGlDevice::ApplyScissor(bool toBackBuffer)
+{
+    if (toBackBuffer && !m_BackBufferRasterized) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
 }
 
 void CGlDevice::ApplyBlend()
@@ -389,6 +401,7 @@ Result CGlDevice::DoPresent()
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         // Row 0 of the back buffer is the top of the picture: turned over for the window.
         const GLenum filter = width == backWidth && height == backHeight ? GL_NEAREST : GL_LINEAR;
+        ApplyScissor(true);
         glBlitFramebuffer(0, 0, backWidth, backHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT, filter);
     }
     m_Window.SwapBuffers();

@@ -40,6 +40,9 @@ private:
     // storage cannot be made.
     bool BindBackBuffer();
     bool MakeBackStorage();
+    // An empty scissor while the back buffer (or the window it is shown in) is drawn
+    // into on a frame that is not rasterized; none otherwise.
+    void ApplyScissor(bool toBackBuffer);
     // Whether the next frame goes straight into the window.
     bool NextFrameInWindow() const;
     Result ReadWindowPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t* pixels);

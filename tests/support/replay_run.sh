@@ -14,6 +14,8 @@
 #   Every run checks the save at each press and release of its replay (--check-saves):
 #   a fault the check meets fails the run, unless save_check_known.txt beside this
 #   file names it as not yet mended.
+#   No test reads the game's window here, only the frames kept: the frames not kept are
+#   drawn by the game but left out of the back buffer (--replay-raster-kept-only).
 #   app_lines, game_lines     the log's lines of that category, without their prefix
 #   pixel FILE X Y            "r g b" of a pixel of a 1024 x 768 frame
 #   replay_file NAME          a replay $tmp/NAME.replay from replay lines on standard input
@@ -22,6 +24,7 @@
 #   block_state SAVE GUID     the saved state byte of the script block of that guid
 
 save_check=(--check-saves --check-saves-known "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/save_check_known.txt")
+kept_frames_only=(--replay-raster-kept-only)
 # The lines of the check's faults on standard error: a killed run has no exit status to
 # tell them (a known fault is told as "met a known fault" and fails nothing).
 save_check_failure='^save check of .* failed at |\]: save check: '
@@ -58,14 +61,14 @@ run() {
   # The game clock is fixed, so a run's length in game time never changes, but its wall
   # time grows with the machine's load (a sanitizer build at a few frames a second): the
   # limit only catches a hang.
-  timeout 600 "$program" --replay "$replay" "${save_check[@]}" --replay-frame "$tmp/$name.ppm" "$@" >"$tmp/$name.out" 2>&1 || status=$?
+  timeout 600 "$program" --replay "$replay" "${save_check[@]}" "${kept_frames_only[@]}" --replay-frame "$tmp/$name.ppm" "$@" >"$tmp/$name.out" 2>&1 || status=$?
   [ "$status" = 0 ] || { cat "$tmp/$name.out" >&2; fail "$name: exit status $status"; }
 }
 
 run_killed() {
   local name=$1 replay=$2 condition=$3
   run_data "$name"
-  "$program" --replay "$replay" "${save_check[@]}" >"$tmp/$name.out" 2>&1 &
+  "$program" --replay "$replay" "${save_check[@]}" "${kept_frames_only[@]}" >"$tmp/$name.out" 2>&1 &
   local game=$!
   pids+=("$game")
   # Only a hang should reach the limit (see run).

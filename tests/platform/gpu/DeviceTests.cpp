@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -362,6 +364,59 @@ TEST_F(GlDeviceTest, AFrameDrawnIntoTheWindowReadsBackAsAnOffScreenOne)
     DrawTwoSquares();
     ASSERT_EQ(m_Device->Present(), ResultOk);
     EXPECT_EQ(Read(0, 0, 64, 48), offScreen);
+}
+
+// A frame not rasterized keeps the back buffer as the last one left it, while what it
+// draws into a texture is drawn in full; turned on again, the very next draw reaches the
+// back buffer.
+TEST_F(GlDeviceTest, AFrameNotRasterizedLeavesTheBackBufferAsItWas)
+{
+    DrawTwoSquares();
+    ASSERT_EQ(m_Device->Present(), ResultOk);
+    const std::vector<uint32_t> kept = Read(0, 0, 64, 48);
+    ASSERT_EQ(kept[0], 0xFFFF0000u);
+
+    std::shared_ptr<CTexture> texture;
+    ASSERT_EQ(m_Device->CreateTexture(16, 8, 1, UsageRenderTarget, EFormat::A8R8G8B8, EPool::Default, texture),
+              ResultOk);
+    std::shared_ptr<CSurface> target;
+    std::shared_ptr<CSurface> backBuffer;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, target), ResultOk);
+    ASSERT_EQ(m_Device->GetRenderTarget(0, backBuffer), ResultOk);
+    const uint32_t white = 0xFFFFFFFFu;
+    const uint32_t green = 0xFF00FF00u;
+    const CTransformedVertex whole[6] = {At(0, 0, white), At(64, 0, white), At(0, 48, white),
+                                         At(0, 48, white), At(64, 0, white), At(64, 48, white)};
+    const CTransformedVertex left[6] = {At(0, 0, green), At(8, 0, green), At(0, 8, green),
+                                        At(0, 8, green), At(8, 0, green), At(8, 8, green)};
+
+    m_Device->SetBackBufferRasterized(false);
+    ASSERT_EQ(m_Device->BeginScene(), ResultOk);
+    ASSERT_EQ(m_Device->Clear(white), ResultOk);
+    ASSERT_EQ(m_Device->SetRenderTarget(0, target), ResultOk);
+    ASSERT_EQ(m_Device->Clear(0xFF0000FFu), ResultOk);
+    ASSERT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 2, left, sizeof(CTransformedVertex)), ResultOk);
+    ASSERT_EQ(m_Device->SetRenderTarget(0, backBuffer), ResultOk);
+    ASSERT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 2, whole, sizeof(CTransformedVertex)), ResultOk);
+    ASSERT_EQ(m_Device->EndScene(), ResultOk);
+    EXPECT_EQ(Read(0, 0, 64, 48), kept);
+    ASSERT_EQ(m_Device->Present(), ResultOk);
+    EXPECT_EQ(Read(0, 0, 64, 48), kept);
+    std::vector<uint32_t> drawn(16 * 8);
+    ASSERT_EQ(m_Device->ReadPixels(*target, 0, 0, 16, 8, drawn.data()), ResultOk);
+    EXPECT_EQ(drawn[7 * 16 + 7], green);
+    EXPECT_EQ(drawn[7 * 16 + 8], 0xFF0000FFu);
+
+    // The clear still falls on a frame not rasterized; the draw after the switch does not.
+    ASSERT_EQ(m_Device->BeginScene(), ResultOk);
+    ASSERT_EQ(m_Device->Clear(white), ResultOk);
+    m_Device->SetBackBufferRasterized(true);
+    ASSERT_EQ(m_Device->DrawPrimitiveUp(EPrimitiveType::TriangleList, 2, left, sizeof(CTransformedVertex)), ResultOk);
+    ASSERT_EQ(m_Device->EndScene(), ResultOk);
+    std::vector<uint32_t> expected = kept;
+    for (size_t row = 0; row < 8; ++row)
+        std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(row * 64), 8, green);
+    EXPECT_EQ(Read(0, 0, 64, 48), expected);
 }
 
 } // namespace
