@@ -11,6 +11,12 @@
 #   e2e_server_args    the options of every virtual X server the tests start
 #   e2e_openbox        after e2e_scratch: the openbox window manager on $DISPLAY, stopped
 #                      at exit; skips the test (exit 77) when it is not installed
+#   e2e_offscreen      after e2e_scratch: no display (drawn offscreen), no sound device and
+#                      a private runtime folder, for starts nobody needs to see
+#   e2e_game_copy PROGRAM DEST
+#                      a copy of the game at DEST beside its data, its files hard-linked: a
+#                      damaged file is written as a new file in place of its link, never
+#                      through it
 #   drop_slash FILE    leaves an element of the XML file open: drops the "/" of the first
 #                      empty element ending a line in its second half; prints its name
 #                      and the line of its start tag
@@ -42,6 +48,20 @@ e2e_scratch() {
   tmp=$(mktemp -d)
   pids=()
   trap e2e_cleanup EXIT
+}
+
+e2e_offscreen() {
+  unset DISPLAY WAYLAND_DISPLAY
+  export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$tmp/run"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  log=""
+}
+
+e2e_game_copy() {
+  local here
+  here=$(dirname "$1")
+  mkdir "$2"
+  cp -al "$1" "$here/game.xml" "$here/properties" "$here/fonts" "$here/textures" "$here/sounds" "$here/video" "$2/"
 }
 
 drop_slash() {

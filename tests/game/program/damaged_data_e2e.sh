@@ -27,18 +27,9 @@ source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
 e2e_scratch
 root=$(realpath "$tmp")
 here=$(dirname "$program")
-unset DISPLAY WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$root/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-log=""
+e2e_offscreen
 
-# A copy of the game beside its own data, its files linked: a damaged file is written as
-# a new file in place of its link, never through it.
-copy_game() {
-  mkdir "$root/$1"
-  cp -al "$program" "$here/game.xml" "$here/properties" "$here/fonts" "$here/textures" "$here/sounds" \
-    "$here/video" "$root/$1/"
-}
+copy_game() { e2e_game_copy "$program" "$root/$1"; }
 replace() { rm -f "$1" && cat >"$1"; }
 # The first half of the file, as a new file in place of its link.
 half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$1.half" && rm -f "$1" && mv "$1.half" "$1"; }

@@ -16,15 +16,11 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
 e2e_scratch
 here=$(dirname "$program")
-unset DISPLAY WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null XDG_RUNTIME_DIR="$tmp/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-log=""
+e2e_offscreen
 
-# A copy of the game, its files linked; the cup's picture a new file in place of its link.
+# The cup's picture a new file in place of its link.
 game="$tmp/game"
-mkdir "$game"
-cp -al "$program" "$here/game.xml" "$here/properties" "$here/fonts" "$here/textures" "$here/sounds" "$here/video" "$game/"
+e2e_game_copy "$program" "$game"
 cup=textures/quest/hog_cup.png
 head -c $(($(stat -c %s "$here/$cup") / 2)) "$here/$cup" >"$tmp/cup.half"
 rm -f "$game/$cup" && mv "$tmp/cup.half" "$game/$cup"
