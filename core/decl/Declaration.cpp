@@ -1,8 +1,11 @@
 #include "core/decl/Declaration.h"
 
+#include "core/text/WholeNumber.h"
+
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace kt::core {
 namespace {
@@ -40,9 +43,8 @@ void FontDeclaration::SetAttribute(XmlPiece name, XmlPiece value)
     } else if (XmlNameIs(name, "color")) {
         // A signed or unsigned decimal 32-bit word, alpha in the highest byte: "-1" and
         // "4294967295" are both opaque white.
-        char digits[32] = {};
-        std::memcpy(digits, value.data, std::min<size_t>(value.length, sizeof(digits) - 1));
-        color = CColor(static_cast<uint32_t>(std::strtoll(digits, nullptr, 10)));
+        const SWholeNumber number = ParseWholeNumber(std::string_view(value.data, value.length), INT64_MIN, INT64_MAX);
+        color = CColor(static_cast<uint32_t>(number.Value));
     }
 }
 

@@ -1,12 +1,11 @@
 #include "core/decl/DeclarationValues.h"
 
 #include "core/text/Format.h"
+#include "core/text/WholeNumber.h"
 #include "core/xml/XmlValueReport.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace kt::core {
@@ -54,23 +53,19 @@ float CDeclarationValues::Float(const char* attribute, const std::string& value)
 
 int32_t CDeclarationValues::Int(const char* attribute, const std::string& value)
 {
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(value.c_str(), &end, 10);
-    const long long kept = std::min<long long>(std::max<long long>(number, INT32_MIN), INT32_MAX);
-    if (!IsBlank(value) && (!ReadWhole(value.c_str(), end) || errno == ERANGE || kept != number))
-        Tell(attribute, value, "a valid int", FormatString("%lld is used", kept));
-    return static_cast<int32_t>(kept);
+    const SWholeNumber number = ParseWholeNumber(value, INT32_MIN, INT32_MAX);
+    if (number.Outcome != EWholeNumber::Whole && number.Outcome != EWholeNumber::Blank)
+        Tell(attribute, value, "a valid int", FormatString("%lld is used", static_cast<long long>(number.Value)));
+    return static_cast<int32_t>(number.Value);
 }
 
 CColor CDeclarationValues::Color(const char* attribute, const std::string& value)
 {
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(value.c_str(), &end, 10);
-    const CColor colour(static_cast<uint32_t>(number));
-    if (!IsBlank(value) &&
-        (!ReadWhole(value.c_str(), end) || errno == ERANGE || number < INT32_MIN || number > UINT32_MAX))
+    // Read as 64 bits and cut to the low 32, as the colour was always taken.
+    const SWholeNumber number = ParseWholeNumber(value, INT64_MIN, INT64_MAX);
+    const CColor colour(static_cast<uint32_t>(number.Value));
+    const bool fits = number.Value >= INT32_MIN && number.Value <= UINT32_MAX;
+    if (number.Outcome != EWholeNumber::Blank && (!number.IsWhole() || !fits))
         Tell(attribute, value, "a colour as one decimal 32-bit number",
              FormatString("0x%08X is used", static_cast<unsigned>(colour.ToArgb())));
     return colour;

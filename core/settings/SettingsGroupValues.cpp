@@ -2,9 +2,14 @@
 
 #include "core/text/Format.h"
 #include "core/text/Utf.h"
+#include "core/text/WholeNumber.h"
 #include "core/xml/XmlValueReport.h"
 
 #include <boost/lexical_cast.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 namespace kt::core {
 namespace {
@@ -21,22 +26,30 @@ const char* Expected<unsigned int>() { return "a valid unsigned int"; }
 template <>
 const char* Expected<float>() { return "a valid float"; }
 
+// Whole numbers are read as every other reader of outside text reads them. An unsigned
+// one may carry a minus and wraps, as boost's conversion did ("-1" is the highest value).
 template <typename T>
-T ConvertNumber(const char* text, size_t length)
+bool ConvertNumber(std::string_view text, T& out)
 {
-    return boost::lexical_cast<T>(text, length);
+    using Limits = std::numeric_limits<T>;
+    const int64_t low = Limits::is_signed ? int64_t(Limits::min()) : -int64_t(Limits::max());
+    const SWholeNumber number = ParseWholeNumber(text, low, int64_t(Limits::max()));
+    // Blanks alone are an empty value.
+    if (!number.IsWhole() && number.Outcome != EWholeNumber::Blank)
+        return false;
+    out = static_cast<T>(number.Value);
+    return true;
 }
 
-// Boost converts unsigned short with int arithmetic that overflows on long digit runs;
-// convert through 32 bits instead, with the same results (a leading minus wraps).
 template <>
-uint16_t ConvertNumber<uint16_t>(const char* text, size_t length)
+bool ConvertNumber<float>(std::string_view text, float& out)
 {
-    const bool negative = length > 0 && text[0] == '-';
-    const uint32_t magnitude = boost::lexical_cast<uint32_t>(text + (negative ? 1 : 0), length - (negative ? 1 : 0));
-    if (magnitude > 0xFFFFu || (negative && length > 1 && (text[1] == '-' || text[1] == '+')))
-        throw boost::bad_lexical_cast();
-    return static_cast<uint16_t>(negative ? 0x10000u - magnitude : magnitude);
+    try {
+        out = boost::lexical_cast<float>(text.data(), text.size());
+        return true;
+    } catch (const boost::bad_lexical_cast&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -52,13 +65,10 @@ bool CSettingsGroup::ReadNumber(const CNameString88& name, T& out) const
         return true;
     }
     // A typing error in a data file costs this one value, never the game.
-    try {
-        out = ConvertNumber<T>(attribute->Value.GetText(), attribute->Value.GetLength());
+    if (ConvertNumber<T>(attribute->Value.View(), out))
         return true;
-    } catch (const boost::bad_lexical_cast&) {
-        ReportUnreadable(*attribute, Expected<T>(), "the attribute is ignored");
-        return false;
-    }
+    ReportUnreadable(*attribute, Expected<T>(), "the attribute is ignored");
+    return false;
 }
 
 void CSettingsGroup::ReportUnreadable(const Attribute& attribute, const char* expected,

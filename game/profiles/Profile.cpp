@@ -3,12 +3,11 @@
 #include "core/diag/Log.h"
 #include "core/settings/SettingsGroup.h"
 #include "core/text/Utf.h"
+#include "core/text/WholeNumber.h"
 #include "core/xml/XmlWriter.h"
 #include "game/profiles/DamagedFiles.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -31,14 +30,9 @@ bool ReadWholeNumber(const kt::core::CSettingsGroup& element, const std::string&
     const std::string text = attribute->Value.GetText();
     // An empty value would read as 0: a volume nobody chose. Read quietly: what cannot
     // be read is told once, by the one who shares the volume in its place.
-    char* end = nullptr;
-    errno = 0;
-    const long long whole = text.empty() || std::isspace(static_cast<unsigned char>(text[0]))
-                                ? 0
-                                : std::strtoll(text.c_str(), &end, 10);
-    const bool isNumber = end && end != text.c_str() && *end == '\0' && errno != ERANGE && whole >= INT_MIN &&
-                          whole <= INT_MAX;
-    const int read = static_cast<int>(whole);
+    const kt::core::SWholeNumber whole = kt::core::ParseWholeNumber(text, INT_MIN, INT_MAX);
+    const bool isNumber = whole.IsWhole();
+    const int read = static_cast<int>(whole.Value);
     if (isNumber)
         number = read;
     if (isNumber && read >= low && read <= high)

@@ -4,6 +4,7 @@
 #include "app/InstanceFolder.h"
 #include "core/diag/CrashHandler.h"
 #include "core/text/Utf.h"
+#include "core/text/WholeNumber.h"
 #include "game/frontend/PreviewArguments.h"
 #include "game/session/SaveCheck.h"
 #include "game/shell/GameApplication.h"
@@ -14,10 +15,8 @@
 #include "platform/shell/InstanceNotify.h"
 #include "platform/shell/SingleInstance.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -70,13 +69,12 @@ void AddReplayFramesAt(int argc, char** argv, game::CGameApplication& applicatio
     for (int i = 1; i + 2 < argc; ++i) {
         if (std::string(argv[i]) != "--replay-frame-at")
             continue;
-        char* end = nullptr;
-        const long time = std::strtol(argv[i + 1], &end, 10);
-        if (end == argv[i + 1] || *end != '\0' || time < 0 || time > INT32_MAX) {
+        const kt::core::SWholeNumber time = kt::core::ParseWholeNumber(argv[i + 1], 0, INT32_MAX);
+        if (!time.IsWhole()) {
             std::fprintf(stderr, "adventure: --replay-frame-at takes a time in ms, not \"%s\"\n", argv[i + 1]);
             continue;
         }
-        application.AddReplayFrameAt(static_cast<int32_t>(time), kt::core::Utf8ToWide(AbsolutePath(argv[i + 2])));
+        application.AddReplayFrameAt(static_cast<int32_t>(time.Value), kt::core::Utf8ToWide(AbsolutePath(argv[i + 2])));
     }
 }
 

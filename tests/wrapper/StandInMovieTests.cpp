@@ -69,10 +69,11 @@ TEST(StandInMovieTest, ScriptedRequestsAndAnswers)
             movie.CallFunction(kt::core::Utf8ToWide(testing::Invoke("externalExit", "\"exit\"")));
     });
     std::string why;
+    // A time is read as every whole number in a file is: a sign and blanks around it are taken.
     ASSERT_TRUE(movie.LoadScript("#stand-in movie\n"
                                  "# comment\n"
                                  "colour 102030\n"
-                                 "at 200 send second\\nline\n"
+                                 "at +200\t send second\\nline\n"
                                  "at 100 send first\n"
                                  "on externalExit send bye\n"
                                  "on setWidth 1024 send narrow\n"
@@ -233,7 +234,7 @@ TEST(StandInMovieTest, MovieFileReadWholeOrRefused)
         {"rule not understood", head + "bogus line\nend\n", " line 4: not understood: bogus line"},
         {"time not a number", head + "at x send y\nend\n", " line 4: the time \"x\" is not a whole number"},
         {"time below zero", head + "at -1 send hello\nend\n", " line 4: the time \"-1\" is not a whole number"},
-        {"time with a sign", head + "at +5 send hello\nend\n", " line 4: the time \"+5\" is not"},
+        {"time with text after it", head + "at 5ms send hello\nend\n", " line 4: the time \"5ms\" is not"},
         {"time past 32 bits", head + "at 4294967296 send hello\nend\n", " line 4: the time \"4294967296\" is not"},
         {"colour below zero", "#stand-in movie\ncolour -00001\nend\n", " line 2: the colour \"-00001\" is not six"},
         {"colour with blanks", "#stand-in movie\ncolour  12345\nend\n", " line 2: the colour \" 12345\" is not six"},

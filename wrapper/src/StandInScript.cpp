@@ -1,12 +1,12 @@
 #include "wrapper/src/StandInScript.h"
 
+#include "core/text/WholeNumber.h"
 #include "wrapper/src/BmpPicture.h"
 #include "wrapper/src/TextLines.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 
 namespace wrapper {
 namespace {
@@ -40,30 +40,11 @@ std::string TakeWord(std::string& rest)
 // The next word as a whole number within the movie's reach.
 bool TakeNumber(std::string& rest, int& value)
 {
-    constexpr long kReach = 100000;
-    const std::string word = TakeWord(rest);
-    char* end = nullptr;
-    const long number = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || !end || *end != '\0' || number < -kReach || number > kReach)
+    constexpr int kReach = 100000;
+    const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(TakeWord(rest), -kReach, kReach);
+    if (!number.IsWhole())
         return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-// A word of digits of base alone, within 32 bits: strtoul by itself takes blanks and a
-// sign, and wraps past its range.
-bool ReadDigits(const std::string& word, int base, uint32_t& value)
-{
-    const auto isDigit = [base](char c) {
-        return base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) != 0
-                          : std::isdigit(static_cast<unsigned char>(c)) != 0;
-    };
-    if (word.empty() || word.size() > 20 || !std::all_of(word.begin(), word.end(), isDigit))
-        return false;
-    const unsigned long long number = std::strtoull(word.c_str(), nullptr, base);
-    if (number > UINT32_MAX)
-        return false;
-    value = static_cast<uint32_t>(number);
+    value = static_cast<int>(number.Value);
     return true;
 }
 
@@ -136,12 +117,13 @@ bool CScriptReader::ReadRule(std::string rest, std::string& why)
 {
     const std::string keyword = TakeWord(rest);
     if (keyword == "colour") {
-        uint32_t rgb = 0;
-        if (rest.size() != 6 || !ReadDigits(rest, 16, rgb)) {
+        // A colour is written as a code, six digits alone: no sign, no blanks.
+        const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        if (rest.size() != 6 || !std::all_of(rest.begin(), rest.end(), isHex)) {
             why = "the colour \"" + rest + "\" is not six hex digits RRGGBB";
             return false;
         }
-        m_Script.Colour = 0xFF000000u | rgb;
+        m_Script.Colour = 0xFF000000u | static_cast<uint32_t>(kt::core::ParseWholeNumber(rest, 0, 0xFFFFFF, 16).Value);
         return true;
     }
     if (keyword == "picture") {
@@ -153,14 +135,14 @@ bool CScriptReader::ReadRule(std::string rest, std::string& why)
     }
     if (keyword == "at") {
         const std::string time = TakeWord(rest);
-        uint32_t ms = 0;
-        if (!ReadDigits(time, 10, ms)) {
+        const kt::core::SWholeNumber ms = kt::core::ParseWholeNumber(time, 0, UINT32_MAX);
+        if (!ms.IsWhole()) {
             why = "the time \"" + time + "\" is not a whole number of milliseconds from 0 to 4294967295";
             return false;
         }
         if (TakeWord(rest) != "send" || rest.empty())
             return false;
-        m_Script.Timed.push_back({ms, Unescape(rest)});
+        m_Script.Timed.push_back({static_cast<uint32_t>(ms.Value), Unescape(rest)});
         return true;
     }
     if (keyword == "on") {

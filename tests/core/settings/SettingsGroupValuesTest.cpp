@@ -51,7 +51,12 @@ TEST(SettingsGetters, NumbersTable)
         {"2.5", nullopt, nullopt, nullopt, 2.5f},
         {"1e3", nullopt, nullopt, nullopt, 1000.0f},
         {"12px", nullopt, nullopt, nullopt, nullopt},
-        {" 5", nullopt, nullopt, nullopt, nullopt},
+        // Whole numbers take blanks around them, as every reader of numbers in files does.
+        {" 5", 5, 5u, 5, nullopt},
+        {"5 \t", 5, 5u, 5, nullopt},
+        {"  ", 0, 0u, 0, nullopt}, // blanks alone are an empty value
+        {"+5", 5, 5u, 5, 5.0f},
+        {"- 5", nullopt, nullopt, nullopt, nullopt},
         {"70000", 70000, 70000u, nullopt, 70000.0f},
         {"65535", 65535, 65535u, 65535, 65535.0f},
         {"4000000000", nullopt, 4000000000u, nullopt, 4e9f},

@@ -324,7 +324,8 @@ TEST_F(ProfileManagerTest, NumbersFromFilesAreCheckedAndCut)
     WriteDiskFile(m_Saves / "aaaaaaaa.prf",
                   ProfileXml("aaaaaaaa", " sound_vol=\"loud\" music_vol=\"150\" difficulty=\"7\" custom_cursors=\"no\""));
     WriteDiskFile(m_Saves / "bbbbbbbb.prf", ProfileXml("bbbbbbbb", " sound_vol=\"-5\" music_vol=\"99999999\" difficulty=\"x\""));
-    WriteDiskFile(m_Saves / "cccccccc.prf", ProfileXml("cccccccc", " sound_vol=\"40\" music_vol=\"\" difficulty=\"1\""));
+    // Blanks around a number are taken, as in every other file the game reads.
+    WriteDiskFile(m_Saves / "cccccccc.prf", ProfileXml("cccccccc", " sound_vol=\" 40\t\" music_vol=\"\" difficulty=\"1\""));
     WriteDiskFile(m_Saves / "settings.xml",
                   "<?xml version=\"1.0\"?>\n<GameSettings screen_mode=\"full\" current_profile_uid=\"../aaaaa\"/>\n");
     CLogCapture log;

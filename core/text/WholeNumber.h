@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace kt::core {
+
+// How a text read as a whole number turned out.
+enum class EWholeNumber {
+    Whole,        // a number of the range and nothing else
+    Blank,        // nothing but blanks (or nothing at all)
+    NoDigits,     // no digit where the number should start
+    TrailingText, // a number followed by something that is neither a digit nor a blank
+    OutOfRange,   // beyond the range asked for
+};
+
+struct SWholeNumber {
+    EWholeNumber Outcome = EWholeNumber::Blank;
+    // The number read, brought into the range asked for; the leading number when text
+    // follows it; 0 when there is no digit.
+    int64_t Value = 0;
+
+    bool IsWhole() const { return Outcome == EWholeNumber::Whole; }
+};
+
+// The one way a whole number from a file or a command line is read: blanks around it,
+// one optional sign right before the digits, digits of base 10 or 16 (no "0x"), leading
+// zeros taken as they come (not octal), and nothing else. A number past the range is
+// out of range however many digits it has (it never wraps); the range is the caller's.
+SWholeNumber ParseWholeNumber(std::string_view text, int64_t low, int64_t high, int base = 10);
+
+} // namespace kt::core
