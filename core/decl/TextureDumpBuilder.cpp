@@ -4,9 +4,11 @@
 #include "core/decl/TextureDumpFormat.h"
 #include "core/diag/Log.h"
 #include "core/text/Printable.h"
+#include "core/text/WholeNumber.h"
 #include "core/xml/XmlParser.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -36,7 +38,7 @@ std::string TextOf(XmlPiece piece)
 
 long ParseNumber(XmlPiece piece)
 {
-    return std::strtol(TextOf(piece).c_str(), nullptr, 10);
+    return static_cast<long>(ParseWholeNumber(TextOf(piece), LONG_MIN, LONG_MAX).Value);
 }
 
 template <typename T>

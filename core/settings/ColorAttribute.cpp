@@ -1,5 +1,8 @@
 #include "core/settings/ColorAttribute.h"
 
+#include "core/text/WholeNumber.h"
+
+#include <cstdint>
 #include <cstdlib>
 
 namespace kt::core {
@@ -26,8 +29,8 @@ CColor& ReadColorAttribute(const CSettingsGroup& group, CColor& out, const CName
         out = CColor(channels[0], channels[1], channels[2], channels[3]);
     } else {
         // Opaque colours written unsigned do not fit an int; the low 32 bits are the colour.
-        const long long value = std::strtoll(text, nullptr, 10);
-        out = CColor(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
+        const int64_t value = ParseWholeNumber(text, INT64_MIN, INT64_MAX).Value;
+        out = CColor(static_cast<uint32_t>(static_cast<uint64_t>(value)));
     }
     return out;
 }

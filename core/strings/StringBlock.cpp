@@ -4,10 +4,11 @@
 #include "core/strings/NameString.h"
 #include "core/text/Format.h"
 #include "core/text/Utf.h"
+#include "core/text/WholeNumber.h"
 #include "core/xml/XmlParser.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 namespace kt::core {
@@ -70,7 +71,8 @@ void OnStringAttribute(void* context, XmlStackEntry*, int, XmlPiece name, XmlPie
         return;
     // Read through a name string, as the stored tools did; longer values are cut.
     const CNameString88 text(value.data, value.length);
-    static_cast<BuildContext*>(context)->PendingId = static_cast<int32_t>(std::strtoll(text.GetText(), nullptr, 10));
+    static_cast<BuildContext*>(context)->PendingId =
+        static_cast<int32_t>(ParseWholeNumber(text.GetText(), INT64_MIN, INT64_MAX).Value);
 }
 
 void OnStringText(void* context, XmlStackEntry* stack, int depth, bool)

@@ -54,9 +54,10 @@ SWholeNumber ParseWholeNumber(std::string_view text, int64_t low, int64_t high, 
     result.Value = inRange ? value : below ? low : high;
     while (at < text.size() && IsBlank(text[at]))
         ++at;
-    result.Outcome = at < text.size() ? EWholeNumber::TrailingText
-                     : inRange        ? EWholeNumber::Whole
-                                      : EWholeNumber::OutOfRange;
+    // A leading number past the range is no number to keep, whatever follows it.
+    result.Outcome = !inRange            ? EWholeNumber::OutOfRange
+                     : at < text.size() ? EWholeNumber::TrailingText
+                                        : EWholeNumber::Whole;
     return result;
 }
 

@@ -9,8 +9,8 @@ enum class EWholeNumber {
     Whole,        // a number of the range and nothing else
     Blank,        // nothing but blanks (or nothing at all)
     NoDigits,     // no digit where the number should start
-    TrailingText, // a number followed by something that is neither a digit nor a blank
-    OutOfRange,   // beyond the range asked for
+    TrailingText, // a number of the range followed by something that is not a blank
+    OutOfRange,   // beyond the range asked for, whatever follows
 };
 
 struct SWholeNumber {

@@ -1,12 +1,14 @@
 #include "game/commands/CommandParameters.h"
 
 #include "core/diag/MessageBox.h"
+#include "core/text/WholeNumber.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace game {
 
@@ -27,19 +29,11 @@ bool StartsWithNumber(const char* text)
     return *text != '\0' && !std::isspace(static_cast<unsigned char>(*text));
 }
 
-// An integer at the start of text (no blank before it); end is where it stopped.
-bool ParseInteger(const char* text, const char*& end, int32_t& value)
+bool ReadInteger(std::string_view text, int32_t& value)
 {
-    if (!StartsWithNumber(text))
-        return false;
-    char* stop = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text, &stop, 10);
-    end = stop;
-    if (stop == text || errno == ERANGE || parsed < INT32_MIN || parsed > INT32_MAX)
-        return false;
-    value = static_cast<int32_t>(parsed);
-    return true;
+    const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text, INT32_MIN, INT32_MAX);
+    value = static_cast<int32_t>(number.Value);
+    return number.IsWhole();
 }
 
 } // namespace
@@ -54,10 +48,11 @@ bool HasParameterCount(const SNamedCommandRecord& record, uint32_t count, const 
 
 bool ReadStrictInteger(const SNamedCommandRecord& record, uint32_t index, int32_t& value)
 {
-    const char* text = GetArgument(record, index);
-    const char* end = nullptr;
-    if (ParseInteger(text, end, value) && *end == '\0')
+    int32_t read = 0;
+    if (ReadInteger(GetArgument(record, index), read)) {
+        value = read;
         return true;
+    }
     ReportNotANumber(record, index, "an integer");
     return false;
 }
@@ -78,19 +73,15 @@ bool ReadStrictFloat(const SNamedCommandRecord& record, uint32_t index, float& v
 bool ReadStrictRect(const SNamedCommandRecord& record, uint32_t index, kt::core::CRect& rect)
 {
     int32_t parts[4] = {};
-    const char* cursor = GetArgument(record, index);
+    std::string_view rest = GetArgument(record, index);
     bool valid = true;
+    // One space between numbers: a second one leaves a piece with no number.
     for (int i = 0; i < 4 && valid; ++i) {
-        // One space between numbers; ParseInteger refuses a second one.
-        if (i > 0 && *cursor != ' ') {
-            valid = false;
-            break;
-        }
-        const char* end = nullptr;
-        valid = ParseInteger(i > 0 ? cursor + 1 : cursor, end, parts[i]);
-        cursor = end;
+        const size_t space = i < 3 ? rest.find(' ') : rest.size();
+        valid = space != std::string_view::npos && ReadInteger(rest.substr(0, space), parts[i]);
+        rest.remove_prefix(valid ? std::min(space + 1, rest.size()) : 0);
     }
-    if (!valid || *cursor != '\0') {
+    if (!valid) {
         ReportNotANumber(record, index, "four integers \"x y width height\"");
         return false;
     }

@@ -1,9 +1,10 @@
 #include "game/commands/DialogueCommands.h"
 
 #include "game/hud/Hud.h"
+#include "core/text/WholeNumber.h"
 #include "game/play/PlayServices.h"
 
-#include <cstdlib>
+#include <climits>
 
 namespace game {
 
@@ -16,7 +17,7 @@ namespace {
 // Leniently: a text that is not a number counts as 0.
 int Lenient(const SNamedCommandRecord& record, uint32_t index)
 {
-    return std::atoi(GetArgument(record, index));
+    return static_cast<int>(kt::core::ParseWholeNumber(GetArgument(record, index), INT_MIN, INT_MAX).Value);
 }
 
 } // namespace

@@ -3,15 +3,15 @@
 #include "app/Application.h"
 #include "core/diag/MessageBox.h"
 #include "core/strings/StringTable.h"
+#include "core/text/WholeNumber.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "qe/objects/ClipObject.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/objects/ImageObject.h"
 
-#include <charconv>
+#include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace game {
 
@@ -109,11 +109,7 @@ void DrawPictureCentred(kt::graphics::CRenderer& renderer, qe::CSceneObject* pic
 
 const char16_t* GetLabelText(const char* labelId)
 {
-    int id = 0;
-    if (labelId) {
-        const char* end = labelId + std::strlen(labelId);
-        std::from_chars(labelId, end, id);
-    }
+    const int id = labelId ? static_cast<int>(kt::core::ParseWholeNumber(labelId, INT_MIN, INT_MAX).Value) : 0;
     if (id == 0)
         return u"<empty_label>";
     const char16_t* text = kt::core::CStringTable::Instance().GetString(id);

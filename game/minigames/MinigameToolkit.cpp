@@ -2,6 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "core/math/Color.h"
+#include "core/text/WholeNumber.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "qe/objects/SceneObject.h"
@@ -45,7 +46,7 @@ void LogBadValue(const char* text, const char* parameter, const char* minigame)
                                      text ? text : "", parameter ? parameter : "", minigame ? minigame : "");
 }
 
-// strtol and friends accept leading blanks; a number here is the whole text.
+// strtof accepts leading blanks; a number here is the whole text.
 bool StartsAsNumber(const char* text)
 {
     return text && *text && !std::isspace(static_cast<unsigned char>(*text));
@@ -55,32 +56,22 @@ bool StartsAsNumber(const char* text)
 
 bool ReadIntParameter(const char* text, int& value, const char* parameter, const char* minigame)
 {
-    if (StartsAsNumber(text)) {
-        char* end = nullptr;
-        errno = 0;
-        const long parsed = std::strtol(text, &end, 10);
-        if (errno == 0 && *end == '\0' && parsed >= INT_MIN && parsed <= INT_MAX) {
-            value = static_cast<int>(parsed);
-            return true;
-        }
-    }
-    LogBadValue(text, parameter, minigame);
-    return false;
+    const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text ? text : "", INT_MIN, INT_MAX);
+    if (number.IsWhole())
+        value = static_cast<int>(number.Value);
+    else
+        LogBadValue(text, parameter, minigame);
+    return number.IsWhole();
 }
 
 bool ReadUnsignedParameter(const char* text, uint32_t& value, const char* parameter, const char* minigame)
 {
-    if (StartsAsNumber(text) && *text != '-') {
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long parsed = std::strtoull(text, &end, 10);
-        if (errno == 0 && *end == '\0' && parsed <= UINT32_MAX) {
-            value = static_cast<uint32_t>(parsed);
-            return true;
-        }
-    }
-    LogBadValue(text, parameter, minigame);
-    return false;
+    const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text ? text : "", 0, UINT32_MAX);
+    if (number.IsWhole())
+        value = static_cast<uint32_t>(number.Value);
+    else
+        LogBadValue(text, parameter, minigame);
+    return number.IsWhole();
 }
 
 bool ReadFloatParameter(const char* text, float& value, const char* parameter, const char* minigame)

@@ -2,12 +2,14 @@
 
 #include "core/text/Format.h"
 #include "core/text/Utf.h"
+#include "core/text/WholeNumber.h"
 #include "core/xml/XmlLineCounter.h"
 #include "core/xml/XmlParser.h"
 #include "core/xml/XmlValueReport.h"
 #include "graphics/Image.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,7 +51,7 @@ bool NameIs(core::XmlPiece name, const char* expected)
 
 int Integer(const std::string& text)
 {
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    return static_cast<int>(core::ParseWholeNumber(text, INT_MIN, INT_MAX).Value);
 }
 
 // A real number truncated; values beyond the int range are cut to it.
@@ -67,12 +69,10 @@ int TruncatedReal(const std::string& text)
 // number is taken as 0, and a value not read whole as what the conversion made of it.
 int LineBoxHeight(const SParse& parse, core::XmlPiece name)
 {
-    const char* text = parse.Value.c_str();
-    char* end = nullptr;
-    int value = static_cast<int>(std::strtol(text, &end, 10));
-    if (core::ReadWhole(text, end) && value >= 0)
+    const core::SWholeNumber number = core::ParseWholeNumber(parse.Value, 0, INT_MAX);
+    const int value = static_cast<int>(number.Value);
+    if (number.IsWhole())
         return value;
-    value = std::max(value, 0);
     core::ReportXmlValue("font", core::DescribeXmlPlace(parse.File, parse.FontLine), parse.Value,
                          std::string_view(name.data, name.length), "Font", "a whole number of 0 or more",
                          core::FormatString("%d is used", value));

@@ -2,6 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
+#include "core/text/WholeNumber.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/world/Level.h"
 #include "qe/world/Scene.h"
@@ -50,6 +51,9 @@ const char* GetArgument(const SNamedCommandRecord& record, uint32_t index)
 
 namespace {
 
+// What an argument's leading number was followed by, if there was one.
+enum class ELeading { None, Whole, Trailing };
+
 // Reads the leading number of an argument as the C conversions do (strtod, strtol):
 // text after it is dropped with a warning naming the command; only an argument with no
 // leading number (or one out of range) takes the fallback.
@@ -57,23 +61,18 @@ template <typename T, typename Convert>
 T ReadLeadingNumber(const SNamedCommandRecord& record, uint32_t index, T fallback, const char* kind, Convert convert)
 {
     const char* text = GetArgument(record, index);
-    char* end = nullptr;
-    errno = 0;
     T value{};
-    const bool inRange = convert(text, &end, value) && errno != ERANGE;
-    const bool taken = end && end != text && inRange;
+    const ELeading read = convert(text, value);
     std::ostringstream shownText;
-    shownText << (taken ? value : fallback);
+    shownText << (read != ELeading::None ? value : fallback);
     const std::string shown = shownText.str();
-    if (!taken) {
+    if (read == ELeading::None) {
         kt::core::CLog::Instance().Print("script", kt::core::LogError,
                                          "command \"%s\": argument %u \"%s\" is not %s; %s is taken",
                                          record.Name.GetText(), index + 1, text, kind, shown.c_str());
         return fallback;
     }
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0')
+    if (read == ELeading::Trailing)
         kt::core::CLog::Instance().Print("script", kt::core::LogWarning,
                                          "command \"%s\": argument %u \"%s\" has text after its number; %s is taken",
                                          record.Name.GetText(), index + 1, text, shown.c_str());
@@ -84,20 +83,27 @@ T ReadLeadingNumber(const SNamedCommandRecord& record, uint32_t index, T fallbac
 
 double GetNumberArgument(const SNamedCommandRecord& record, uint32_t index, double fallback)
 {
-    return ReadLeadingNumber<double>(record, index, fallback, "a number", [](const char* text, char** end, double& out) {
-        out = std::strtod(text, end);
-        return std::isfinite(out);
+    return ReadLeadingNumber<double>(record, index, fallback, "a number", [](const char* text, double& out) {
+        char* end = nullptr;
+        errno = 0;
+        out = std::strtod(text, &end);
+        if (end == text || errno == ERANGE || !std::isfinite(out))
+            return ELeading::None;
+        while (*end == ' ' || *end == '\t')
+            ++end;
+        return *end == '\0' ? ELeading::Whole : ELeading::Trailing;
     });
 }
 
 int32_t GetIntegerArgument(const SNamedCommandRecord& record, uint32_t index, int32_t fallback)
 {
-    return ReadLeadingNumber<int32_t>(record, index, fallback, "an integer",
-                                      [](const char* text, char** end, int32_t& out) {
-                                          const long value = std::strtol(text, end, 10);
-                                          out = int32_t(value);
-                                          return value >= INT32_MIN && value <= INT32_MAX;
-                                      });
+    return ReadLeadingNumber<int32_t>(record, index, fallback, "an integer", [](const char* text, int32_t& out) {
+        const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text, INT32_MIN, INT32_MAX);
+        out = static_cast<int32_t>(number.Value);
+        return number.IsWhole()                                      ? ELeading::Whole
+               : number.Outcome == kt::core::EWholeNumber::TrailingText ? ELeading::Trailing
+                                                                        : ELeading::None;
+    });
 }
 
 const char* const CCommandFactory::kBuiltinNames[6] = {"hide",       "show",           "sleep",

@@ -1,5 +1,7 @@
 #include "tools/common/NumberText.h"
 
+#include "core/text/WholeNumber.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -10,18 +12,12 @@ namespace kt::tools {
 
 namespace {
 
-bool ParseLong(std::string_view text, int base, long& value)
+bool ParseLong(std::string_view text, int base, long low, long& value)
 {
-    if (text.empty() || text.front() == ' ' || text.front() == '\t' || text.front() == '+')
-        return false;
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(copy.c_str(), &end, base);
-    if (errno != 0 || end != copy.c_str() + copy.size())
-        return false;
-    value = parsed;
-    return true;
+    const core::SWholeNumber number = core::ParseWholeNumber(text, low, LONG_MAX, base);
+    if (number.IsWhole())
+        value = static_cast<long>(number.Value);
+    return number.IsWhole();
 }
 
 } // namespace
@@ -29,7 +25,7 @@ bool ParseLong(std::string_view text, int base, long& value)
 bool ParseInteger(std::string_view text, int& value)
 {
     long parsed = 0;
-    if (!ParseLong(text, 10, parsed) || parsed < INT_MIN || parsed > INT_MAX)
+    if (!ParseLong(text, 10, INT_MIN, parsed) || parsed > INT_MAX)
         return false;
     value = static_cast<int>(parsed);
     return true;
@@ -40,9 +36,9 @@ bool ParseCode(std::string_view text, long& value)
     if (text.size() > 2 && (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X" ||
                             text.substr(0, 2) == "U+" || text.substr(0, 2) == "u+")) {
         text.remove_prefix(2);
-        return !text.empty() && text.front() != '-' && ParseLong(text, 16, value);
+        return ParseLong(text, 16, 0, value);
     }
-    return ParseLong(text, 10, value);
+    return ParseLong(text, 10, LONG_MIN, value);
 }
 
 bool ParseNumber(std::string_view text, float& value)

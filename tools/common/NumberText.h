@@ -3,7 +3,7 @@
 
 namespace kt::tools {
 
-// The whole text must be the number: no blanks, no trailing characters, within range.
+// A whole number as the game reads one (blanks around it taken), within int.
 bool ParseInteger(std::string_view text, int& value);
 // Decimal with "0x" or "U+" for hexadecimal, as character codes are written.
 bool ParseCode(std::string_view text, long& value);

@@ -2,10 +2,12 @@
 
 #include "tools/quest/MinigameLint.h"
 
+#include "core/text/WholeNumber.h"
 #include "qe/dump/Guid.h"
 #include "qe/dump/QuestXml.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -44,11 +46,10 @@ bool IsNumber(const std::string& text, bool integer)
 {
     if (text.empty())
         return false;
-    char* end = nullptr;
     if (integer)
-        std::strtol(text.c_str(), &end, 10);
-    else
-        std::strtod(text.c_str(), &end);
+        return kt::core::ParseWholeNumber(text, INT32_MIN, INT32_MAX).IsWhole();
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
     return end && *end == '\0';
 }
 

@@ -1,15 +1,15 @@
 #include "tools/replay/ReplayScript.h"
 
 #include "core/text/Utf.h"
+#include "core/text/WholeNumber.h"
 #include "platform/fs/AtomicFile.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace kt::tools {
 namespace {
@@ -22,15 +22,13 @@ const char* const kModifierNames[] = {"shift", "control", "alt"};
 
 bool ToNumber(const std::string& word, int64_t low, int64_t high, int64_t& value)
 {
-    if (word.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long parsed = std::strtoll(word.c_str(), &end, 0);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
-        return false;
-    value = parsed;
-    return true;
+    // "0x" starts a hexadecimal number, as key data is written.
+    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+    const kt::core::SWholeNumber number =
+        kt::core::ParseWholeNumber(std::string_view(word).substr(hex ? 2 : 0), low, high, hex ? 16 : 10);
+    if (number.IsWhole())
+        value = number.Value;
+    return number.IsWhole();
 }
 
 int TypeOf(const std::string& word)

@@ -1,7 +1,6 @@
 #include "game/minigames/needs/NeedsBuilder.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "core/text/WholeNumber.h"
 
 namespace game::needs {
 
@@ -89,15 +88,10 @@ int CNeedsBuilder::IndexHolding(const std::string& part) const
 
 bool CNeedsBuilder::ToNumber(const std::string& text, int low, int high, int& value)
 {
-    if (text.empty() || text[0] == ' ' || text[0] == '+')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
-        return false;
-    value = static_cast<int>(parsed);
-    return true;
+    const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text, low, high);
+    if (number.IsWhole())
+        value = static_cast<int>(number.Value);
+    return number.IsWhole();
 }
 
 } // namespace game::needs

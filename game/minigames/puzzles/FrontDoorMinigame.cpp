@@ -1,6 +1,7 @@
 #include "game/minigames/puzzles/FrontDoorMinigame.h"
 
 #include "core/diag/Log.h"
+#include "core/text/WholeNumber.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
 #include "qe/objects/AreaObject.h"
@@ -10,7 +11,6 @@
 #include "qe/scripts/ScriptDumpFormat.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace game {
@@ -104,9 +104,9 @@ void CFrontDoorMinigame::ReadNeighbours(const qe::scripts::SNamePair* parameters
         SSlot& slot = m_Slots[static_cast<size_t>(i)];
         slot.Neighbours.clear();
         for (const std::string& number : SplitText(parameters[i].Value.GetText(), " ")) {
-            const int neighbour = std::atoi(number.c_str()) - 1;
-            if (neighbour >= 0 && neighbour < kSlotCount)
-                slot.Neighbours.push_back(neighbour);
+            const kt::core::SWholeNumber neighbour = kt::core::ParseWholeNumber(number, 1, kSlotCount);
+            if (neighbour.IsWhole())
+                slot.Neighbours.push_back(static_cast<int>(neighbour.Value) - 1);
             else
                 kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
                                                  "mini-game '%s': slot %d has no neighbour '%s'", GetMinigameName(),

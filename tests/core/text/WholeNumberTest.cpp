@@ -59,7 +59,7 @@ TEST(WholeNumber, OneRuleForBlanksSignsRangeAndWhatFollows)
         {"-9223372036854775808", INT64_MIN, INT64_MAX, 10, E::Whole, INT64_MIN},
         {"9223372036854775808", INT64_MIN, INT64_MAX, 10, E::OutOfRange, INT64_MAX},
         {"-9223372036854775809", INT64_MIN, INT64_MAX, 10, E::OutOfRange, INT64_MIN},
-        {"4294967296x", 0, UINT32_MAX, 10, E::TrailingText, UINT32_MAX}, // both: the text is told
+        {"4294967296x", 0, UINT32_MAX, 10, E::OutOfRange, UINT32_MAX}, // past the range, whatever follows
     };
     for (const auto& c : cases) {
         const SWholeNumber got = ParseWholeNumber(c.text, c.low, c.high, c.base);

@@ -88,6 +88,9 @@ TEST_F(CommandTest, MessagesAndFinishedFlagOfEachCommand)
         {"show_text", Params({"FF", "font", "1 2 3 4", "x"}), textIdBox.c_str(), false},
         {"show_text", Params({"FF", "font", "1 2 3 4", "5"}), "Error: Command 'show text' can be used only in miniscenes.",
          false},
+        // Blanks around each number are taken, as everywhere numbers are read.
+        {"show_text", Params({"FF", "font", "1 2\t 3 4", " 5\t"}),
+         "Error: Command 'show text' can be used only in miniscenes.", false},
         {"show_tutorial", Params({"", "0", "1", "2"}), "Error: Command must include 5 params.", true},
         {"show_tutorial", Params({"", "0", "x", "2", "3"}), "", true}, // tutorials off: never read
         {"hide_tutorial", Params({"x"}), "Error: Command must include 0 params.", false},

@@ -58,7 +58,8 @@ TEST(MinigameToolkitTest, NumberReadersTakeWholeNumbersOnly)
         {"-7", true, -7, false, true, -7.0f},
         {"2.5", false, 0, false, true, 2.5f},
         {"", false, 0, false, false, 0.0f},
-        {" 3", false, 0, false, false, 0.0f},
+        {" 3", true, 3, true, false, 0.0f}, // whole numbers take blanks around them, as in every file
+        {"+3\t", true, 3, true, false, 0.0f},
         {"3x", false, 0, false, false, 0.0f},
         {"99999999999", false, 0, false, true, 99999999999.0f},
         {"abc", false, 0, false, false, 0.0f},

@@ -122,9 +122,9 @@ TEST_F(FrontDoorTest, NeighboursNeedAllSixParametersAndStayInRange)
     EXPECT_EQ(door.GetState(), CFrontDoorMinigame::StateWaiting);
     EXPECT_EQ(*door.GetSelected(), 1);
 
-    // Slot numbers outside 1-6 and extra coin names are left out.
+    // Slot numbers outside 1-6, or with text after them, and extra coin names are left out.
     const std::string wild = Argument("final_coins_order", "coin_1 coin_2 coin_3 coin_4 coin_6 coin_5 coin_1 coin_2") +
-                             Argument("a_nearby", "0 7 2") + Argument("x", "1") + Argument("x", "4") +
+                             Argument("a_nearby", "0 7 3x 2") + Argument("x", "1") + Argument("x", "4") +
                              Argument("x", "3") + Argument("x", "6 99") + Argument("x", "5");
     CFrontDoorMinigame& wildDoor = Open("minigame_front_door", DoorObjects(), wild);
     EXPECT_EQ(wildDoor.GetSlot(0).Neighbours, std::vector<int>{1});
