@@ -46,6 +46,18 @@ void LogBadValue(const char* text, const char* parameter, const char* minigame)
                                      text ? text : "", parameter ? parameter : "", minigame ? minigame : "");
 }
 
+template <typename T>
+bool ReadWholeParameter(const char* text, int64_t low, int64_t high, T& value, const char* parameter,
+                        const char* minigame)
+{
+    const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text ? text : "", low, high);
+    if (number.IsWhole())
+        value = static_cast<T>(number.Value);
+    else
+        LogBadValue(text, parameter, minigame);
+    return number.IsWhole();
+}
+
 // strtof accepts leading blanks; a number here is the whole text.
 bool StartsAsNumber(const char* text)
 {
@@ -56,22 +68,12 @@ bool StartsAsNumber(const char* text)
 
 bool ReadIntParameter(const char* text, int& value, const char* parameter, const char* minigame)
 {
-    const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text ? text : "", INT_MIN, INT_MAX);
-    if (number.IsWhole())
-        value = static_cast<int>(number.Value);
-    else
-        LogBadValue(text, parameter, minigame);
-    return number.IsWhole();
+    return ReadWholeParameter(text, INT_MIN, INT_MAX, value, parameter, minigame);
 }
 
 bool ReadUnsignedParameter(const char* text, uint32_t& value, const char* parameter, const char* minigame)
 {
-    const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text ? text : "", 0, UINT32_MAX);
-    if (number.IsWhole())
-        value = static_cast<uint32_t>(number.Value);
-    else
-        LogBadValue(text, parameter, minigame);
-    return number.IsWhole();
+    return ReadWholeParameter(text, 0, UINT32_MAX, value, parameter, minigame);
 }
 
 bool ReadFloatParameter(const char* text, float& value, const char* parameter, const char* minigame)
