@@ -15,16 +15,18 @@ std::optional<bool> WindowManagerRuns(SDL_Window* window)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    Window root = 0;
+    if (!GetX11Window(window, display, handle, root))
         return std::nullopt;
-    return HasWindowManager(display);
+    return HasWindowManager(display, root);
 }
 
 bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (width <= 0 || height <= 0 || !GetX11Window(window, display, handle) || HasWindowManager(display))
+    Window root = 0;
+    if (width <= 0 || height <= 0 || !GetX11Window(window, display, handle, root) || HasWindowManager(display, root))
         return false;
     XMoveResizeWindow(display, handle, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XRaiseWindow(display, handle);
@@ -36,7 +38,8 @@ bool AskManagerForFullscreen(SDL_Window* window)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    Window root = 0;
+    if (!GetX11Window(window, display, handle, root))
         return false;
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
@@ -66,7 +69,7 @@ bool AskManagerForFullscreen(SDL_Window* window)
     message.xclient.data.l[0] = 1; // add
     message.xclient.data.l[1] = static_cast<long>(fullscreen);
     message.xclient.data.l[3] = 1; // from an application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
                &message);
     XSync(display, False);
     return true;

@@ -29,10 +29,15 @@ Window NamedCheckWindow(Display* display, Window window, Atom check)
 
 bool HasWindowManager(Display* display)
 {
+    return HasWindowManager(display, DefaultRootWindow(display));
+}
+
+bool HasWindowManager(Display* display, Window root)
+{
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None)
         return false;
-    const Window named = NamedCheckWindow(display, DefaultRootWindow(display), check);
+    const Window named = NamedCheckWindow(display, root, check);
     if (named == None)
         return false;
     // A manager that was killed leaves the root naming a window that went with it; a
