@@ -1,6 +1,7 @@
 // The test framework before the X headers, whose macros (None, Bool) it would meet.
 #include <gtest/gtest.h>
 
+#include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowManagerCheck.h"
 #include "platform/window/WindowPlacement.h"
@@ -111,8 +112,9 @@ TEST(FrameExtentsTest, TheManagerTellsTheFrameBeforeTheWindowShows)
     const bool managed = HasWindowManager(reader.Get());
     SWindowBorders asked;
     EXPECT_EQ(AskFrameExtents(false, asked), managed);
-    if (managed)
+    if (managed) {
         EXPECT_GT(asked.Top, 0) << "a title bar";
+    }
     {
         CWindow window;
         ASSERT_TRUE(window.Create("frame test", 200, 150, false, error, CWindow::SFramePlace{100, 60})) << error;
