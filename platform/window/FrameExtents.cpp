@@ -4,10 +4,12 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include "platform/window/WindowManagerCheck.h"
+#include "platform/window/XProperty.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <poll.h>
 #endif
@@ -24,45 +26,21 @@ constexpr std::chrono::milliseconds kAnswerLimit{2000};
 // Whether the manager lists the atom among the hints it supports.
 bool Offers(Display* display, Window root, Atom hint)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    bool offered = false;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False, XA_ATOM,
-                           &type, &format, &count, &remaining, &data) == Success &&
-        type == XA_ATOM && format == 32 && data) {
-        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count && !offered; ++i)
-            offered = atoms[i] == hint;
-    }
-    if (data)
-        XFree(data);
-    return offered;
+    const std::vector<unsigned long> hints =
+        ReadProperty32(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096);
+    return std::find(hints.begin(), hints.end(), hint) != hints.end();
 }
 
 bool ReadFrameExtents(Display* display, Window window, Atom extents, SWindowBorders& frame)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    bool read = false;
-    if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining,
-                           &data) == Success &&
-        type == XA_CARDINAL && format == 32 && count == 4 && data) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        frame.Left = static_cast<int>(values[0]);
-        frame.Right = static_cast<int>(values[1]);
-        frame.Top = static_cast<int>(values[2]);
-        frame.Bottom = static_cast<int>(values[3]);
-        read = true;
-    }
-    if (data)
-        XFree(data);
-    return read;
+    const std::vector<unsigned long> values = ReadProperty32(display, window, extents, XA_CARDINAL, 4);
+    if (values.size() != 4)
+        return false;
+    frame.Left = static_cast<int>(values[0]);
+    frame.Right = static_cast<int>(values[1]);
+    frame.Top = static_cast<int>(values[2]);
+    frame.Bottom = static_cast<int>(values[3]);
+    return true;
 }
 
 bool WaitForFrameExtents(Display* display, Window probe, Atom extents, SWindowBorders& frame)

@@ -4,8 +4,11 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include "platform/window/WindowManagerCheck.h"
+#include "platform/window/XProperty.h"
 
 #include <X11/Xatom.h>
+
+#include <algorithm>
 #endif
 
 namespace kt::platform {
@@ -43,21 +46,8 @@ bool AskManagerForFullscreen(SDL_Window* window)
         return false;
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    bool stated = false;
-    if (XGetWindowProperty(display, handle, state, 0, 64, False, XA_ATOM, &type, &format, &count, &remaining,
-                           &data) == Success &&
-        type == XA_ATOM && format == 32 && data) {
-        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            stated = stated || atoms[i] == fullscreen;
-    }
-    if (data)
-        XFree(data);
+    const std::vector<unsigned long> states = ReadProperty32(display, handle, state, XA_ATOM, 64);
+    const bool stated = std::find(states.begin(), states.end(), fullscreen) != states.end();
     if (!stated)
         XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<unsigned char*>(&fullscreen), 1);

@@ -5,6 +5,7 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowManagerCheck.h"
 #include "platform/window/WindowPlacement.h"
+#include "platform/window/XProperty.h"
 #include "tests/platform/XServerInput.h"
 
 #include <X11/Xatom.h>
@@ -27,23 +28,13 @@ public:
 
     bool ReadFrame(Window window, SWindowBorders& frame) const
     {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, remaining = 0;
-        unsigned char* data = nullptr;
         const Atom extents = XInternAtom(m_Display, "_NET_FRAME_EXTENTS", False);
-        bool read = false;
-        if (XGetWindowProperty(m_Display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                               &remaining, &data) == Success &&
-            count == 4 && data) {
-            const auto* values = reinterpret_cast<const unsigned long*>(data);
-            frame = {static_cast<int>(values[2]), static_cast<int>(values[0]), static_cast<int>(values[3]),
-                     static_cast<int>(values[1])};
-            read = true;
-        }
-        if (data)
-            XFree(data);
-        return read;
+        const std::vector<unsigned long> values = ReadProperty32(m_Display, window, extents, XA_CARDINAL, 4);
+        if (values.size() != 4)
+            return false;
+        frame = {static_cast<int>(values[2]), static_cast<int>(values[0]), static_cast<int>(values[3]),
+                 static_cast<int>(values[1])};
+        return true;
     }
 
     bool Viewable(Window window) const
