@@ -17,6 +17,20 @@ namespace {
 // window size is concerned.
 constexpr float kDisplayScale = 1.0f;
 
+// The last client pixel that reads back as the scene point, or as the nearest point
+// before it that a pixel shows. Both ways truncate: the pointer put back on the pixel the
+// scene point scales to read back a point up or left of it, and crept a pixel further at
+// each switch.
+CPoint ClientPixelOf(const gui::SClientMapping& mapping, const CPoint& logical)
+{
+    CPoint client = mapping.ToClient(logical);
+    for (int step = 0; step < 2 && mapping.ToLogical(client + CPoint(1, 0)).X <= logical.X; ++step)
+        ++client.X;
+    for (int step = 0; step < 2 && mapping.ToLogical(client + CPoint(0, 1)).Y <= logical.Y; ++step)
+        ++client.Y;
+    return client;
+}
+
 } // namespace
 
 bool CApplication::SetScreenMode(bool fullscreen, bool colour32, int width, int height)
@@ -102,7 +116,7 @@ void CApplication::PutPointerOnScene(const CPoint& logical)
         return;
     // On the screen where the window stands once the switch is carried out, which a
     // window manager may do after the window system put the pointer back.
-    CPoint screen = mapping.ToClient(logical);
+    CPoint screen = ClientPixelOf(mapping, logical);
     m_SystemIntegration->ClientToScreen(screen);
     m_SystemIntegration->SetCursorPosition(screen);
 }

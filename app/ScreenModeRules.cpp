@@ -49,4 +49,10 @@ CRect FitWindowToWorkArea(const SWindowFitInput& input)
     return CRect(0, 0, std::max(w, 1), std::max(h, 1));
 }
 
+void CentreInWorkArea(const CRect& work, int outerWidth, int outerHeight, int& x, int& y)
+{
+    x = work.Width / 2 + work.X - outerWidth / 2;
+    y = work.Height / 2 + work.Y - outerHeight / 2;
+}
+
 } // namespace kt::core

@@ -26,4 +26,8 @@ struct SWindowFitInput {
 // Never smaller than 1 x 1.
 CRect FitWindowToWorkArea(const SWindowFitInput& input);
 
+// The outer top left corner of a window of that outer size centred in the work area (x,
+// y, width, height); halves truncate toward zero.
+void CentreInWorkArea(const CRect& work, int outerWidth, int outerHeight, int& x, int& y);
+
 } // namespace kt::core

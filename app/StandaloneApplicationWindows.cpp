@@ -223,6 +223,10 @@ void CStandaloneApplicationWindows::NoteWindowManager(bool runs)
     const bool started = m_ManagerKnown && runs;
     m_ManagerKnown = true;
     m_ManagerRuns = runs;
+    // Another manager draws another frame, and none draws none.
+    m_FrameAsked = false;
+    if (started || !runs)
+        m_Frame = SWindowBorders();
     CLog::Instance().Print("app", LogTrace, runs ? "a window manager runs" : "no window manager runs");
     if (started && AskFullscreenAgain(*m_MainWindow))
         CLog::Instance().Print("app", LogInfo, "full screen asked again of the window manager");

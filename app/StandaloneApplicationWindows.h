@@ -73,6 +73,12 @@ private:
     void LearnFrame();
     // Centres the window of that client size, frame and all, in the work area.
     void PlaceCentred(int width, int height);
+    // Where its frame's outer corner goes then.
+    void CentredFrameCorner(int width, int height, int& x, int& y);
+    bool FrameKnown() const;
+    // Asks the window manager for the frame it draws, once while it runs and the frame is
+    // not known.
+    void AskFrameOnce();
     // A window manager draws the frame some time after the window was placed: then it is
     // centred again, so that it stands where it will stand after each return from full
     // screen.
@@ -106,6 +112,8 @@ private:
     platform::SWindowBorders m_Frame;
     // Placed while the frame was unknown.
     bool m_CentredWithoutFrame = false;
+    // The window manager was asked for its frame (since it was last seen to start).
+    bool m_FrameAsked = false;
     // The desktop as last seen, to notice changes.
     platform::SDisplaySize m_SeenDisplay;
     platform::SScreenArea m_SeenWorkArea;

@@ -3,6 +3,7 @@
 #include "app/StandaloneApplicationWindows.h"
 
 #include "app/Application.h"
+#include "app/ScreenModeRules.h"
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "graphics/Renderer.h"
@@ -39,19 +40,22 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         const std::string title = application ? WideToUtf8(application->GetWindowTitle()) : std::string();
         auto window = std::make_unique<CWindow>();
         std::string error;
-        if (!window->Create(title, width, height, fullscreen, error)) {
+        // A window manager frames a window where it first shows: centred with its frame
+        // from the start, the frame asked of the manager beforehand.
+        std::optional<CWindow::SFramePlace> place;
+        if (!fullscreen) {
+            place.emplace();
+            CentredFrameCorner(width, height, place->X, place->Y);
+            m_CentredWithoutFrame = !FrameKnown();
+        }
+        if (!window->Create(title, width, height, fullscreen, error, place)) {
             CLog::Instance().Print("app", LogError, "cannot create the main window: %s", error.c_str());
             return false;
         }
         m_MainWindow = std::move(window);
         SetResizable(*m_MainWindow, m_Resizable);
-        // A window manager frames a window before it shows it: centred with its frame.
-        if (fullscreen) {
+        if (fullscreen)
             SetAlwaysOnTop(*m_MainWindow, true);
-        } else {
-            LearnFrame();
-            PlaceCentred(width, height);
-        }
         // A new window comes to the front with the focus, as the desktop would give it.
         RaiseWindow(*m_MainWindow);
     }
@@ -66,7 +70,7 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     if (!m_CentredWithoutFrame || !m_MainWindow || m_MainWindow->IsFullscreen())
         return;
     LearnFrame();
-    if (!m_Frame.Top && !m_Frame.Left && !m_Frame.Bottom && !m_Frame.Right)
+    if (!FrameKnown())
         return;
     CRect client;
     GetClientRect(client);
@@ -75,6 +79,9 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
 
 void CStandaloneApplicationWindows::LearnFrame()
 {
+    // A manager that ended may leave the last frame it drew told.
+    if (m_ManagerKnown && !m_ManagerRuns)
+        return;
     const SWindowBorders frame = GetWindowBorders(*m_MainWindow);
     if (frame.Top || frame.Left || frame.Bottom || frame.Right)
         m_Frame = frame;
@@ -82,12 +89,36 @@ void CStandaloneApplicationWindows::LearnFrame()
 
 void CStandaloneApplicationWindows::PlaceCentred(int width, int height)
 {
-    m_CentredWithoutFrame = !m_Frame.Top && !m_Frame.Left && !m_Frame.Bottom && !m_Frame.Right;
+    int x = 0;
+    int y = 0;
+    CentredFrameCorner(width, height, x, y);
+    m_CentredWithoutFrame = !FrameKnown();
+    SetWindowFramePosition(*m_MainWindow, x, y);
+}
+
+void CStandaloneApplicationWindows::CentredFrameCorner(int width, int height, int& x, int& y)
+{
     CRect outer(0, 0, width, height);
     AdjustWindowSize(outer);
     const SScreenArea work = ReadWorkArea();
-    SetWindowFramePosition(*m_MainWindow, work.Width / 2 + work.X - outer.Width / 2,
-                           work.Height / 2 + work.Y - outer.Height / 2);
+    CentreInWorkArea(CRect(work.X, work.Y, work.Width, work.Height), outer.Width, outer.Height, x, y);
+}
+
+bool CStandaloneApplicationWindows::FrameKnown() const
+{
+    return m_Frame.Top || m_Frame.Left || m_Frame.Bottom || m_Frame.Right;
+}
+
+void CStandaloneApplicationWindows::AskFrameOnce()
+{
+    if (m_FrameAsked || FrameKnown() || (m_ManagerKnown && !m_ManagerRuns))
+        return;
+    m_FrameAsked = true;
+    SWindowBorders frame;
+    if (AskFrameExtents(m_Resizable, frame))
+        m_Frame = frame;
+    CLog::Instance().Print("app", LogTrace, "the window manager's frame: %d, %d, %d, %d (left, right, top, bottom)",
+                           m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
 }
 
 SScreenArea CStandaloneApplicationWindows::ReadWorkArea()
@@ -116,6 +147,8 @@ void CStandaloneApplicationWindows::GetClientRect(CRect& rect)
 
 void CStandaloneApplicationWindows::AdjustWindowSize(CRect& rect)
 {
+    // The frame is known before the window first shows, also after a full-screen start.
+    AskFrameOnce();
     rect.Width += m_Frame.Left + m_Frame.Right;
     rect.Height += m_Frame.Top + m_Frame.Bottom;
 }

@@ -1,5 +1,7 @@
 #include "platform/window/DisplayModes.h"
 
+#include "platform/window/X11Window.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,7 +12,11 @@ namespace {
 // Keeps the video subsystem up for one query when no window holds it.
 class CVideoScope {
 public:
-    CVideoScope() : m_Ok(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    CVideoScope()
+    {
+        KeepVideoToNamedScreen();
+        m_Ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
     ~CVideoScope()
     {
         if (m_Ok)
@@ -19,7 +25,7 @@ public:
     bool Ok() const { return m_Ok; }
 
 private:
-    bool m_Ok;
+    bool m_Ok = false;
 };
 
 } // namespace

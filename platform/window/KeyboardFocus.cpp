@@ -17,7 +17,7 @@ namespace {
 // this long; told again only after it, the news is not held back for ever.
 constexpr uint32_t kSdlFocusDelayMs = 250;
 
-EFocusKind ReadFocusKind(Display* display, Window handle)
+EFocusKind ReadFocusKind(Display* display, Window handle, Window root)
 {
     Window focus = None;
     int revert = 0;
@@ -26,16 +26,15 @@ EFocusKind ReadFocusKind(Display* display, Window handle)
         return EFocusKind::Nobody;
     if (focus == PointerRoot)
         return EFocusKind::UnderPointer;
-    if (focus == DefaultRootWindow(display))
+    if (focus == root)
         return EFocusKind::Root;
     return focus == handle ? EFocusKind::Game : EFocusKind::OtherWindow;
 }
 
 // Down the windows under the pointer: the game's is one of them also inside a manager's
 // frame. The server answers no child where the pointer is on another screen.
-EPointerOver ReadPointerOver(Display* display, Window handle)
+EPointerOver ReadPointerOver(Display* display, Window handle, Window root)
 {
-    const Window root = DefaultRootWindow(display);
     Window at = root;
     Window topLevel = None;
     for (;;) {
@@ -57,11 +56,11 @@ EPointerOver ReadPointerOver(Display* display, Window handle)
     return topLevel == None ? EPointerOver::Nothing : EPointerOver::Other;
 }
 
-SFocusState ReadFocusState(Display* display, Window handle)
+SFocusState ReadFocusState(Display* display, Window handle, Window root)
 {
     SFocusState state;
-    state.Focus = ReadFocusKind(display, handle);
-    state.Pointer = ReadPointerOver(display, handle);
+    state.Focus = ReadFocusKind(display, handle, root);
+    state.Pointer = ReadPointerOver(display, handle, root);
     return state;
 }
 
@@ -127,11 +126,12 @@ std::optional<bool> FollowKeyboardFocus(SDL_Window* window, SKeyboardFocusWatch&
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    Window root = 0;
+    if (!GetX11Window(window, display, handle, root))
         return std::nullopt;
-    const bool managed = HasWindowManager(display);
+    const bool managed = HasWindowManager(display, root);
     const bool viewable = IsShown(display, handle);
-    SFocusState state = ReadFocusState(display, handle);
+    SFocusState state = ReadFocusState(display, handle, root);
     NoteKeyHolder(state, watch.HeldLast);
     if (!managed && viewable) {
         const EFocusMove move = DecideFocusMove(state, watch.HeldLast, clicked);
@@ -162,16 +162,18 @@ void GiveFocusBackAfterBox(SDL_Window* window)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (!GetX11Window(window, display, handle) || HasWindowManager(display) || !IsShown(display, handle))
+    Window root = 0;
+    if (!GetX11Window(window, display, handle, root) || HasWindowManager(display, root) || !IsShown(display, handle))
         return;
-    MoveFocus(display, handle, DecideFocusMove(ReadFocusState(display, handle), true, false));
+    MoveFocus(display, handle, DecideFocusMove(ReadFocusState(display, handle, root), true, false));
 }
 
 void ShowWithoutTakingFocus(SDL_Window* window)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (!GetX11Window(window, display, handle)) {
+    Window root = 0;
+    if (!GetX11Window(window, display, handle, root)) {
         SDL_ShowWindow(window);
         return;
     }
@@ -179,7 +181,7 @@ void ShowWithoutTakingFocus(SDL_Window* window)
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
     SDL_ShowWindow(window);
-    if (HasWindowManager(display))
+    if (HasWindowManager(display, root))
         return;
     Window now = None;
     int nowRevert = 0;
@@ -193,9 +195,10 @@ void LeaveFocusToPointer(SDL_Window* window)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (!GetX11Window(window, display, handle) || HasWindowManager(display))
+    Window root = 0;
+    if (!GetX11Window(window, display, handle, root) || HasWindowManager(display, root))
         return;
-    if (ReadFocusKind(display, handle) == EFocusKind::Game)
+    if (ReadFocusKind(display, handle, root) == EFocusKind::Game)
         SetFocus(display, PointerRoot);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/window/Screen.h"
 
+#include "platform/window/X11Window.h"
+
 #include <SDL.h>
 
 namespace kt::platform {
@@ -10,6 +12,7 @@ bool StartVideo(std::string& error)
     // the program was made for. SDL drops one that comes within a few milliseconds of the
     // focus, which a window manager hands over again at each switch of the screen mode.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    KeepVideoToNamedScreen();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a display: ") + SDL_GetError();
         return false;

@@ -106,9 +106,10 @@ bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y)
 {
     Display* display = nullptr;
     Window handle = 0;
+    Window root = 0;
     Window child = 0;
-    return GetX11Window(window, display, handle) &&
-           XTranslateCoordinates(display, handle, DefaultRootWindow(display), 0, 0, &x, &y, &child) != 0;
+    return GetX11Window(window, display, handle, root) &&
+           XTranslateCoordinates(display, handle, root, 0, 0, &x, &y, &child) != 0;
 }
 
 bool ReportServerPointer(SDL_Window* window, int& x, int& y)

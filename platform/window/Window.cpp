@@ -45,7 +45,8 @@ CWindow::~CWindow()
     Destroy();
 }
 
-bool CWindow::Create(const std::string& title, int width, int height, bool fullscreen, std::string& error)
+bool CWindow::Create(const std::string& title, int width, int height, bool fullscreen, std::string& error,
+                     const std::optional<SFramePlace>& place)
 {
     Destroy();
     // Not SDL_InitSubSystem alone: when the display cannot be reached, SDL falls back to
@@ -66,7 +67,10 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    // Placed before it shows: a manager frames it there, never first somewhere else.
+    const int x = place ? place->X : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = place ? place->Y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    m_Window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     if (!m_Window) {
         error = std::string("window: ") + SDL_GetError();
         Destroy();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -15,9 +16,17 @@ public:
     CWindow(const CWindow&) = delete;
     CWindow& operator=(const CWindow&) = delete;
 
-    // Opens the window with the given client size and makes its context current.
-    // False, with the reason in error, when video, the window or the context fails.
-    bool Create(const std::string& title, int width, int height, bool fullscreen, std::string& error);
+    // Where a window shows on the screen: the outer top left corner of its frame, as a
+    // window manager takes a place a new window asks for (the client area's where none
+    // frames it).
+    struct SFramePlace {
+        int X = 0, Y = 0;
+    };
+    // Opens the window with the given client size and makes its context current; without
+    // a place, centred on the display. False, with the reason in error, when video, the
+    // window or the context fails.
+    bool Create(const std::string& title, int width, int height, bool fullscreen, std::string& error,
+                const std::optional<SFramePlace>& place = std::nullopt);
     void Destroy();
     bool IsOpen() const { return m_Window != nullptr; }
     // Another program destroyed the window: a request on it failed since. It stays open

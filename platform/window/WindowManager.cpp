@@ -4,8 +4,11 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include "platform/window/WindowManagerCheck.h"
+#include "platform/window/XProperty.h"
 
 #include <X11/Xatom.h>
+
+#include <algorithm>
 #endif
 
 namespace kt::platform {
@@ -15,16 +18,18 @@ std::optional<bool> WindowManagerRuns(SDL_Window* window)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    Window root = 0;
+    if (!GetX11Window(window, display, handle, root))
         return std::nullopt;
-    return HasWindowManager(display);
+    return HasWindowManager(display, root);
 }
 
 bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (width <= 0 || height <= 0 || !GetX11Window(window, display, handle) || HasWindowManager(display))
+    Window root = 0;
+    if (width <= 0 || height <= 0 || !GetX11Window(window, display, handle, root) || HasWindowManager(display, root))
         return false;
     XMoveResizeWindow(display, handle, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XRaiseWindow(display, handle);
@@ -36,25 +41,13 @@ bool AskManagerForFullscreen(SDL_Window* window)
 {
     Display* display = nullptr;
     Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    Window root = 0;
+    if (!GetX11Window(window, display, handle, root))
         return false;
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    bool stated = false;
-    if (XGetWindowProperty(display, handle, state, 0, 64, False, XA_ATOM, &type, &format, &count, &remaining,
-                           &data) == Success &&
-        type == XA_ATOM && format == 32 && data) {
-        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count; ++i)
-            stated = stated || atoms[i] == fullscreen;
-    }
-    if (data)
-        XFree(data);
+    const std::vector<unsigned long> states = ReadProperty32(display, handle, state, XA_ATOM, 64);
+    const bool stated = std::find(states.begin(), states.end(), fullscreen) != states.end();
     if (!stated)
         XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<unsigned char*>(&fullscreen), 1);
@@ -66,7 +59,7 @@ bool AskManagerForFullscreen(SDL_Window* window)
     message.xclient.data.l[0] = 1; // add
     message.xclient.data.l[1] = static_cast<long>(fullscreen);
     message.xclient.data.l[3] = 1; // from an application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
                &message);
     XSync(display, False);
     return true;

@@ -1,6 +1,7 @@
 #include "platform/window/WindowManagerCheck.h"
 
 #include "platform/window/XErrorCatch.h"
+#include "platform/window/XProperty.h"
 
 #include <X11/Xatom.h>
 
@@ -10,29 +11,23 @@ namespace {
 // The window that a window names as the manager's check window; None when it names none.
 Window NamedCheckWindow(Display* display, Window window, Atom check)
 {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &remaining, &data);
-    Window named = None;
-    if (status == Success && type == XA_WINDOW && format == 32 && count == 1 && data)
-        named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return named;
+    const std::vector<unsigned long> named = ReadProperty32(display, window, check, XA_WINDOW, 1);
+    return named.size() == 1 ? static_cast<Window>(named[0]) : Window(None);
 }
 
 } // namespace
 
 bool HasWindowManager(Display* display)
 {
+    return HasWindowManager(display, DefaultRootWindow(display));
+}
+
+bool HasWindowManager(Display* display, Window root)
+{
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None)
         return false;
-    const Window named = NamedCheckWindow(display, DefaultRootWindow(display), check);
+    const Window named = NamedCheckWindow(display, root, check);
     if (named == None)
         return false;
     // A manager that was killed leaves the root naming a window that went with it; a

@@ -8,5 +8,7 @@ namespace kt::platform {
 // for "a window manager is here"). Called on the one thread that uses the display: it
 // sets the process's X error handler for a moment.
 bool HasWindowManager(Display* display);
+// The same on the screen of that root window: a manager runs on each screen of its own.
+bool HasWindowManager(Display* display, Window root);
 
 } // namespace kt::platform

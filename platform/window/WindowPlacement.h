@@ -27,6 +27,11 @@ SWindowBorders GetWindowBorders(const CWindow& window);
 // none while the window leaves full screen, when SDL's client-area place would be off by
 // the title bar.
 void SetWindowFramePosition(CWindow& window, int x, int y);
+// The frame a window manager would draw around a window of the game's, asked of it before
+// the window shows (_NET_REQUEST_FRAME_EXTENTS, for a window it never sees mapped). False
+// where no manager runs on the screen the display names, it does not offer the request or
+// did not answer.
+bool AskFrameExtents(bool resizable, SWindowBorders& frame);
 std::string GetWindowTitle(const CWindow& window);
 void SetWindowTitle(CWindow& window, const std::string& title);
 

@@ -506,6 +506,34 @@ TEST_F(ApplicationTest, ALateWindowSizeRemapsThePointer)
     EXPECT_FLOAT_EQ(App->GetDesktop().GetScale().X, 0.5f);
 }
 
+// Each switch puts the pointer back on the scene point it was on, or on the nearest a
+// pixel of the smaller window shows, and switches one after another leave it there
+// (truncated both ways, it crept a pixel up and left at each).
+TEST_F(ApplicationTest, SwitchesOneAfterAnotherKeepThePointerOnItsScenePoint)
+{
+    Shell->DisplayWidth = Shell->WorkWidth = 1366;
+    Shell->DisplayHeight = Shell->WorkHeight = 768;
+    Shell->FrameWidth = 2;
+    Shell->FrameHeight = 21;
+    Shell->WindowOrigin = CPoint(0, 0);
+    App->SetScreenMode(true, true, 1366, 768);
+    Shell->Dispatch(WM_ACTIVATEAPP, 1);
+    const gui::SClientMapping& mapping = App->GetDesktop().GetMapping();
+    const auto scenePoint = [&] { return mapping.ToLogical(mapping.Clamp(Shell->Cursor)); };
+    for (const CPoint start : {CPoint(800, 300), CPoint(801, 301), CPoint(5, 767), CPoint(1365, 1)}) {
+        Shell->Cursor = start;
+        const CPoint scene = scenePoint();
+        for (int i = 1; i <= 8; ++i) {
+            const bool fullscreen = i % 2 == 0;
+            App->SetScreenMode(fullscreen, true, fullscreen ? 1366 : 1024, 768);
+            ASSERT_EQ(Shell->ClientWidth, fullscreen ? 1366 : 976);
+            const CPoint now = scenePoint();
+            EXPECT_LE(std::abs(now.X - scene.X) + std::abs(now.Y - scene.Y), 1)
+                << "from " << start.X << ", " << start.Y << ", switch " << i << ": " << now.X << ", " << now.Y;
+        }
+    }
+}
+
 // A root window that keeps where each press reached it.
 class CPressRoot : public gui::CBaseWindow {
 public:

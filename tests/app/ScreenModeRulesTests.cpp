@@ -92,6 +92,63 @@ TEST(FitWindowToWorkAreaTest, KeepsTheLogicalAspectWhenTooBig)
     }
 }
 
+// A 1024 x 768 window as the shell fits and centres it: frame and all in the work area,
+// 15 pixels to spare where it had to shrink.
+TEST(WindowPlacementTest, FitsAndCentresWithItsFrame)
+{
+    struct SFrame {
+        int Left, Right, Top, Bottom;
+    };
+    struct Case {
+        const char* Name;
+        CRect Work;
+        SFrame Frame;
+        CRect Client; // the client area on the screen
+    };
+    const SFrame openbox{1, 1, 20, 1};
+    const SFrame none{0, 0, 0, 0};
+    const Case cases[] = {
+        // 1366 - 2 - 15 = 1349 by 768 - 21 - 15 = 732: the height decides.
+        {"1366 x 768 laptop, framed", CRect(0, 0, 1366, 768), openbox, CRect(195, 28, 976, 732)},
+        {"1366 x 768, no manager", CRect(0, 0, 1366, 768), none, CRect(171, 0, 1024, 768)},
+        {"a panel below", CRect(0, 0, 1366, 738), openbox, CRect(215, 28, 936, 702)},
+        {"a panel above", CRect(0, 30, 1366, 738), openbox, CRect(215, 58, 936, 702)},
+        {"a panel on the left", CRect(60, 0, 1306, 768), openbox, CRect(225, 28, 976, 732)},
+        {"800 x 600, framed", CRect(0, 0, 800, 600), openbox, CRect(24, 28, 752, 564)},
+        {"800 x 600, no manager", CRect(0, 0, 800, 600), none, CRect(10, 8, 780, 585)},
+        {"640 x 480, framed", CRect(0, 0, 640, 480), openbox, CRect(24, 28, 592, 444)},
+        {"1024 x 768, no manager", CRect(0, 0, 1024, 768), none, CRect(0, 0, 1024, 768)},
+        {"1280 x 1024, framed", CRect(0, 0, 1280, 1024), openbox, CRect(128, 138, 1024, 768)},
+        {"1280 x 1024, no manager", CRect(0, 0, 1280, 1024), none, CRect(128, 128, 1024, 768)},
+    };
+    for (const Case& c : cases) {
+        const int frameWidth = c.Frame.Left + c.Frame.Right;
+        const int frameHeight = c.Frame.Top + c.Frame.Bottom;
+        SWindowFitInput input;
+        input.Width = 1024;
+        input.Height = 768;
+        input.OuterWidth = 1024 + frameWidth;
+        input.OuterHeight = 768 + frameHeight;
+        input.WorkWidth = c.Work.Width;
+        input.WorkHeight = c.Work.Height;
+        const CRect fitted = FitWindowToWorkArea(input);
+        const int outerWidth = fitted.Width + frameWidth;
+        const int outerHeight = fitted.Height + frameHeight;
+        int x = 0;
+        int y = 0;
+        CentreInWorkArea(c.Work, outerWidth, outerHeight, x, y);
+        const CRect client(x + c.Frame.Left, y + c.Frame.Top, fitted.Width, fitted.Height);
+        EXPECT_EQ(client, c.Client) << c.Name << ": " << client.Width << " x " << client.Height << " at " << client.X
+                                    << ", " << client.Y;
+        EXPECT_GE(x, c.Work.X) << c.Name;
+        EXPECT_GE(y, c.Work.Y) << c.Name;
+        EXPECT_LE(x + outerWidth, c.Work.X + c.Work.Width) << c.Name;
+        EXPECT_LE(y + outerHeight, c.Work.Y + c.Work.Height) << c.Name;
+        if (fitted.Width < 1024)
+            EXPECT_TRUE(outerWidth <= c.Work.Width - 15 && outerHeight <= c.Work.Height - 15) << c.Name;
+    }
+}
+
 TEST(LetterboxBarsTest, BarsCoverTheSpareSides)
 {
     CRectF bars[2];
