@@ -67,7 +67,8 @@ cannot_start() {
   local name=$1 text="The game cannot start: $2"
   refused "$name" "$text"
   grep -aqF "$text" "$log" || fail "$name: the log does not say: $text"
-  ! grep -qF "Can't load" "$root/$name.err" || fail "$name: a clip was asked for: $(cat "$root/$name.err")"
+  ! grep -qE "Can't load clip '|can't load note clip" "$root/$name.err" ||
+    fail "$name: a clip was asked for: $(cat "$root/$name.err")"
 }
 
 copy_game gui_noise
