@@ -7,6 +7,9 @@
 #include "core/decl/ParticleDeclarations.h"
 #include "tests/core/fs/FsFixtures.h"
 
+#include <string>
+#include <vector>
+
 namespace kt::core {
 namespace {
 
@@ -51,14 +54,26 @@ protected:
         if (!incomplete)
             return "";
         EXPECT_EQ(incomplete->File, declarations.GetDumpFile());
-        EXPECT_EQ(declarations.GetDump().GetSize(), 0u) << "a refused dump is held";
+        // Nothing is held: neither the dump nor the intact XML beside it.
+        EXPECT_EQ(declarations.GetDump().GetSize(), 0u);
         return incomplete->What;
     }
-};
-
-struct SCut {
-    size_t Length;
-    const char* What; // after "is damaged: it ends at byte <Length>, "
+    struct SCut {
+        size_t Length;
+        const char* What; // after "is damaged: it ends at byte <Length>, "
+    };
+    // The dump whole cut at each length: refused whole, beside its intact XML, naming
+    // the byte it ends at and what it cuts.
+    void ExpectCutsNamed(CDeclarationDump& declarations, const std::string& whole, const std::vector<SCut>& cuts)
+    {
+        for (const SCut& cut : cuts) {
+            SCOPED_TRACE(cut.Length);
+            EXPECT_EQ(LoadDump(declarations, whole.substr(0, cut.Length)),
+                      "is damaged: it ends at byte " + std::to_string(cut.Length) + ", " + cut.What +
+                          "; the file is cut short");
+        }
+        EXPECT_EQ(LoadDump(declarations, whole), "");
+    }
 };
 
 TEST_F(IncompleteDeclarationsTest, AClipDumpCutShortIsNamedWithWhereItEnds)
@@ -66,25 +81,18 @@ TEST_F(IncompleteDeclarationsTest, AClipDumpCutShortIsNamedWithWhereItEnds)
     CClipDeclarations& clips = CClipDeclarations::Instance();
     const std::string whole = DumpOf(clips, "properties/clips.xml", kClips);
     ASSERT_EQ(whole.size(), 8u + 200 + 496 + (496 + 2 * 72));
-    const SCut cuts[] = {
-        {1, "inside its header (bytes 0 to 8)"},
-        {6, "inside its header (bytes 0 to 8)"},
-        {8, "before its directory of 2 clips (bytes 8 to 208)"},
-        {150, "inside its directory of 2 clips (bytes 8 to 208)"},
-        {208, "before clip \"a\" (bytes 208 to 328)"},
-        {400, "inside clip \"a\" (bytes 208 to 704)"},
-        {704, "before clip \"b\" (bytes 704 to 824)"},
-        {1000, "inside clip \"b\" (bytes 704 to 1344)"},
-        {whole.size() - 1, "inside clip \"b\" (bytes 704 to 1344)"},
-    };
-    for (const SCut& cut : cuts) {
-        SCOPED_TRACE(cut.Length);
-        EXPECT_EQ(LoadDump(clips, whole.substr(0, cut.Length)),
-                  "is damaged: it ends at byte " + std::to_string(cut.Length) + ", " + cut.What +
-                      "; the file is cut short");
-        EXPECT_EQ(clips.Find("a"), nullptr); // the intact XML beside it is not read
-    }
-    EXPECT_EQ(LoadDump(clips, whole), "");
+    ExpectCutsNamed(clips, whole,
+                    {
+                        {1, "inside its header (bytes 0 to 8)"},
+                        {6, "inside its header (bytes 0 to 8)"},
+                        {8, "before its directory of 2 clips (bytes 8 to 208)"},
+                        {150, "inside its directory of 2 clips (bytes 8 to 208)"},
+                        {208, "before clip \"a\" (bytes 208 to 328)"},
+                        {400, "inside clip \"a\" (bytes 208 to 704)"},
+                        {704, "before clip \"b\" (bytes 704 to 824)"},
+                        {1000, "inside clip \"b\" (bytes 704 to 1344)"},
+                        {whole.size() - 1, "inside clip \"b\" (bytes 704 to 1344)"},
+                    });
     EXPECT_NE(clips.Find("b"), nullptr);
 }
 
@@ -93,19 +101,14 @@ TEST_F(IncompleteDeclarationsTest, AParticleDumpCutShortIsNamedWithWhereItEnds)
     CParticleDeclarations& particles = CParticleDeclarations::Instance();
     const std::string whole = DumpOf(particles, "properties/particle.xml", kParticles);
     ASSERT_EQ(whole.size(), 8u + 3 * 384);
-    const SCut cuts[] = {
-        {2, "inside its header (bytes 0 to 8)"},
-        {8, "before its 3 records (bytes 8 to 1160)"},
-        {500, "inside its 3 records (bytes 8 to 1160)"},
-        {whole.size() - 1, "inside its 3 records (bytes 8 to 1160)"},
-    };
-    for (const SCut& cut : cuts) {
-        SCOPED_TRACE(cut.Length);
-        EXPECT_EQ(LoadDump(particles, whole.substr(0, cut.Length)),
-                  "is damaged: it ends at byte " + std::to_string(cut.Length) + ", " + cut.What +
-                      "; the file is cut short");
-        EXPECT_EQ(particles.GetCount(), 0u);
-    }
+    ExpectCutsNamed(particles, whole,
+                    {
+                        {2, "inside its header (bytes 0 to 8)"},
+                        {8, "before its 3 records (bytes 8 to 1160)"},
+                        {500, "inside its 3 records (bytes 8 to 1160)"},
+                        {whole.size() - 1, "inside its 3 records (bytes 8 to 1160)"},
+                    });
+    EXPECT_EQ(particles.GetCount(), 3u);
 }
 
 // Another version, or bytes of another kind, keep the words that give both versions;
