@@ -12,7 +12,8 @@
 namespace kt::core {
 namespace {
 
-const char* const kOtherVersionText = "has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i";
+const char* const kOtherVersionText =
+    "has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i";
 
 // The magic, or as much of it as a dump cut inside it holds.
 bool MayHaveMagic(const CBinDump& dump, const char* letters, uint8_t version)

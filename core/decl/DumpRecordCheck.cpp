@@ -9,8 +9,8 @@ namespace kt::core {
 std::string DescribeCutShort(uint64_t size, const std::string& what, uint64_t from, uint64_t to)
 {
     char bytes[96];
-    std::snprintf(bytes, sizeof(bytes), " (bytes %llu to %llu); the file is cut short", static_cast<unsigned long long>(from),
-                  static_cast<unsigned long long>(to));
+    std::snprintf(bytes, sizeof(bytes), " (bytes %llu to %llu); the file is cut short",
+                  static_cast<unsigned long long>(from), static_cast<unsigned long long>(to));
     return "it ends at byte " + std::to_string(size) + (size > from ? ", inside " : ", before ") + what + bytes;
 }
 

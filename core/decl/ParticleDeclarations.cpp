@@ -172,9 +172,10 @@ bool CheckParticleDump(const CByteReader& dump, std::string& problem)
         return false;
     const SParticleDumpHeader header = dump.Get<SParticleDumpHeader>(0);
     const uint64_t records = (dump.GetSize() - sizeof(header)) / sizeof(SParticleRecord);
+    const uint64_t needed = sizeof(header) + uint64_t(header.Count) * sizeof(SParticleRecord);
     if (records < header.Count)
         return Fail(problem, DescribeCutShort(dump.GetSize(), FormatString("its %u records", header.Count),
-                                              sizeof(header), sizeof(header) + uint64_t(header.Count) * sizeof(SParticleRecord)));
+                                              sizeof(header), needed));
     if (records != header.Count)
         return Fail(problem, FormatString("%u records do not match %zu bytes", header.Count, dump.GetSize()));
     const NamedRecordTable table{sizeof(header), header.Count, sizeof(SParticleRecord), 0, CNameString88::kCapacity};

@@ -232,7 +232,8 @@ done
 copy_game clips_dump_cut
 dump="$root/clips_dump_cut/properties/clips.bindump"
 half "$dump"
-cannot_start clips_dump_cut "its clips cannot be read: $dump is damaged: it ends at byte $(stat -c %s "$dump"), inside clip "
+cannot_start clips_dump_cut "its clips cannot be read: $dump is damaged: it ends at byte $(stat -c %s "$dump"), \
+inside clip "
 copy_game particles_dump_cut
 dump="$root/particles_dump_cut/properties/particles.bindump"
 half "$dump"
