@@ -1,6 +1,7 @@
 #include "core/decl/ClipDeclarations.h"
 
 #include "core/decl/ClipsLoader.h"
+#include "core/decl/DumpRecordCheck.h"
 #include "core/diag/Log.h"
 #include "core/fs/MappedFile.h"
 #include "core/fs/PathFunctions.h"
@@ -81,11 +82,16 @@ bool CheckElement(const CByteReader& dump, uint64_t offset, uint32_t size, const
 
 bool CheckBlock(const CByteReader& dump, uint32_t offset, uint64_t firstBlock, const char* id, std::string& problem)
 {
+    const std::string clip = FormatString("clip \"%s\"", id);
     SClipHead head;
-    if (offset < firstBlock || offset % 4 != 0 || !dump.Read(offset, head))
+    if (offset < firstBlock || offset % 4 != 0)
         return Fail(problem, FormatString("clip %s has no block at %u", id, offset));
-    if (head.Size < sizeof(SClipHead) + 4 || head.Size % 4 != 0 || !dump.Contains(offset, head.Size))
+    if (!dump.Read(offset, head))
+        return Fail(problem, DescribeCutShort(dump.GetSize(), clip, offset, uint64_t(offset) + sizeof(head)));
+    if (head.Size < sizeof(SClipHead) + 4 || head.Size % 4 != 0)
         return Fail(problem, FormatString("the block of clip %s (%u bytes at %u) does not fit", id, head.Size, offset));
+    if (!dump.Contains(offset, head.Size))
+        return Fail(problem, DescribeCutShort(dump.GetSize(), clip, offset, uint64_t(offset) + head.Size));
     if (!IsNameValid(dump, offset + offsetof(SClipHead, Id)))
         return Fail(problem, FormatString("the block of clip %s has a malformed id", id));
     uint32_t at = sizeof(SClipHead);
@@ -107,11 +113,14 @@ bool CheckBlock(const CByteReader& dump, uint32_t offset, uint64_t firstBlock, c
 
 bool CheckClipDump(const CByteReader& dump, std::string& problem)
 {
-    SClipDumpHeader header;
-    if (!dump.Read(0, header) || std::memcmp(header.Magic, "CLP", 3) != 0 || header.Version != kVersion)
-        return Fail(problem, "no CLP 2 header");
+    if (!CheckDumpHeader(dump, "CLP", kVersion, sizeof(SClipDumpHeader), problem))
+        return false;
+    const SClipDumpHeader header = dump.Get<SClipDumpHeader>(0);
     const NamedRecordTable directory{sizeof(SClipDumpHeader), header.Count, sizeof(SClipDirectoryEntry), 0,
                                      CNameString88::kCapacity};
+    if (!IsTableInside(dump, directory.offset, header.Count, directory.recordSize))
+        return Fail(problem, DescribeCutShort(dump.GetSize(), FormatString("its directory of %u clips", header.Count),
+                                              directory.offset, directory.GetRecordOffset(header.Count)));
     if (!directory.Check(dump, problem)) {
         problem = "directory: " + problem;
         return false;
@@ -172,7 +181,7 @@ std::vector<uint8_t> CClipDeclarations::BuildFromXml()
         CLog::Instance().Print(kChannel, LogTrace, "Found %i clips", int(files.size()));
         // Nothing at all to build from is told as well: every clip would be missing.
         if (files.empty() && single == ESourceRead::Missing)
-            m_Problems.Report(kXmlFile, "is missing, and no clips/*.xml file is there");
+            ReportIncomplete(kXmlFile, "is missing, and no clips/*.xml file is there");
         for (const std::string& file : files)
             readFile(file, true);
     }

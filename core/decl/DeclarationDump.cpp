@@ -1,9 +1,10 @@
 #include "core/decl/DeclarationDump.h"
 
 #include "core/diag/Log.h"
-#include "core/diag/MessageBox.h"
+#include "core/text/Format.h"
 #include "platform/fs/AtomicFile.h"
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <tuple>
@@ -11,8 +12,17 @@
 namespace kt::core {
 namespace {
 
-const char* const kRefusedDumpText =
-    "'%s' has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i";
+const char* const kOtherVersionText =
+    "has wrong format version or is corrupted.\nSupported format: %i, format in bindump: %i";
+
+// The magic, or as much of it as a dump cut inside it holds.
+bool MayHaveMagic(const CBinDump& dump, const char* letters, uint8_t version)
+{
+    if (dump.GetSize() >= 4 || dump.IsEmpty())
+        return dump.HasMagic(letters, version);
+    const char magic[4] = {letters[0], letters[1], letters[2], char(version)};
+    return std::memcmp(dump.GetBytes(), magic, dump.GetSize()) == 0;
+}
 
 } // namespace
 
@@ -20,21 +30,17 @@ bool CDeclarationDump::Load()
 {
     m_Dump.Release();
     m_Problems.Clear();
+    m_Incomplete.reset();
     m_FromDumpFile = false;
     CBinDump dump;
     SUnreadFile unread;
     if (dump.Load(m_Kind.DumpFile, &unread)) {
         m_FromDumpFile = true;
-        // Its check logged what is wrong with it, the box told the player. A language
-        // copy is the file read.
-        const std::string fileRead = CFileSystem::NameOfRead(dump.GetBytes(), m_Kind.DumpFile);
-        if (!TakeDump(std::move(dump), m_Kind.DumpFile))
-            m_Problems.Keep(fileRead, "is damaged or of another version");
+        TakeDump(std::move(dump), m_Kind.DumpFile);
     } else if (!unread.Path.empty()) {
         // A dump that is there stands for the XML: one that cannot be read is refused as
         // a damaged one is, never passed over for the XML beside it.
-        m_Problems.Report(unread.Path, unread.What);
-        ShowMessageBoxFormat("Error", kRefusedDumpText, m_Kind.DumpFile, int(m_Kind.Version), 0);
+        ReportIncomplete(unread.Path, unread.What);
     } else {
         TakeBuiltDump();
     }
@@ -46,6 +52,7 @@ bool CDeclarationDump::Load()
 bool CDeclarationDump::LoadFromXml()
 {
     m_Problems.Clear();
+    m_Incomplete.reset();
     m_FromDumpFile = false;
     return TakeBuiltDump() && m_Problems.IsEmpty();
 }
@@ -61,12 +68,20 @@ CDeclarationDump::ESourceRead CDeclarationDump::ReadSource(const std::string& fi
                                                            const std::function<void()>& keep, bool reportMissing)
 {
     CDeclarationSource source(file.c_str(), CDeclarationSource::EFrom::Disk);
-    if (!source.Open(m_Problems, reportMissing))
+    if (!source.Open(m_Problems, reportMissing)) {
+        if (!source.IsMissing() || reportMissing)
+            MarkIncomplete();
         return source.IsMissing() ? ESourceRead::Missing : ESourceRead::Unreadable;
+    }
     int open = 0;
     CDeclarationValues values(source.GetName(), source.GetText(), source.GetSize(), m_Problems);
     const bool parsed = parse(source.GetText(), source.GetSize(), &open, values);
-    if (!source.CheckParse(parsed, open, m_Kind.Roots, m_Problems))
+    const size_t told = m_Problems.Get().size();
+    const bool usable = source.CheckParse(parsed, open, m_Kind.Roots, m_Problems);
+    // What the check tells (refused, or read in part) leaves declarations out.
+    if (m_Problems.Get().size() > told)
+        MarkIncomplete();
+    if (!usable)
         return ESourceRead::Refused;
     keep();
     return ESourceRead::Read;
@@ -86,17 +101,35 @@ void CDeclarationDump::ReportUndeclaredImages(const ImageCheck& isDeclared)
 bool CDeclarationDump::TakeDump(CBinDump dump, const char* name)
 {
     m_Dump.Release();
-    const int version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
-    const std::string fileRead = CFileSystem::NameOfRead(dump.GetBytes(), m_Kind.DumpFile);
-    if (dump.HasMagic(m_Kind.Letters, m_Kind.Version)) {
+    // Named before the bytes may be copied: a language copy is the file read.
+    const std::string fileRead = CFileSystem::NameOfRead(dump.GetBytes(), name);
+    // Of this version, or cut inside its magic: what is wrong in it is told, which the
+    // words of another version would hide.
+    if (MayHaveMagic(dump, m_Kind.Letters, m_Kind.Version)) {
         dump.AlignForRecords();
-        if (dump.Verify(name, m_Kind.Check)) {
+        if (dump.Verify(fileRead.c_str(), m_Kind.Check)) {
             m_Dump = std::move(dump);
             return true;
         }
+        m_Problems.Keep(dump.GetProblemFile(), dump.GetProblemWhat()); // logged by Verify
+        MarkIncomplete();
+        return false;
     }
-    ShowMessageBoxFormat("Error", kRefusedDumpText, fileRead.c_str(), int(m_Kind.Version), version);
+    const int version = dump.GetSize() >= 4 ? dump.GetBytes()[3] : 0;
+    ReportIncomplete(fileRead, FormatString(kOtherVersionText, int(m_Kind.Version), version));
     return false;
+}
+
+void CDeclarationDump::ReportIncomplete(std::string file, std::string what)
+{
+    m_Problems.Report(std::move(file), std::move(what));
+    MarkIncomplete();
+}
+
+void CDeclarationDump::MarkIncomplete()
+{
+    if (!m_Incomplete && !m_Problems.IsEmpty())
+        m_Incomplete = m_Problems.Get().back();
 }
 
 bool CDeclarationDump::SaveDump() const

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,15 +33,23 @@ public:
 
     // The dump file when present (a damaged one, or one that cannot be read, is told and
     // nothing is held), otherwise built from the XML. Every problem of the sources is
-    // told as it is found (see GetProblems), and what they held is used.
+    // told as it is found (see GetProblems), and what they held is used. No box is shown:
+    // what keeps declarations out (GetIncomplete) is the caller's to tell.
     bool Load();
     // Builds the dump from the XML even when a dump file is present (the authors' tool);
     // false when anything was wrong with the sources (see GetProblems).
     bool LoadFromXml();
     // What the last load found wrong, each told in the log as it was found.
     const CDeclarationProblems& GetProblems() const { return m_Problems; }
-    // Takes a dump (from a file or built); false, with the "Error" box, when its magic,
-    // version or check fails. name says where it came from in the log.
+    // The first of them that leaves declarations out (a dump refused; a source file
+    // missing, unreadable, refused or read in part); null when every declaration was
+    // read. A number that could not be read, or a name that names nothing, leaves none
+    // out.
+    const SDeclarationProblem* GetIncomplete() const { return m_Incomplete ? &*m_Incomplete : nullptr; }
+    // Takes a dump (from a file or built); false, told as a problem that leaves every
+    // declaration out, when its magic, version or check fails: a dump of this version
+    // cut short or damaged inside is named with what is wrong in it, another kind or
+    // version with both versions. name says where it came from.
     bool TakeDump(CBinDump dump, const char* name);
     // Writes a dump built from XML to the dump file.
     bool SaveDump() const;
@@ -78,6 +87,8 @@ protected:
     using Parse = std::function<bool(const char* text, uint32_t length, int* openAtEnd, CDeclarationValues& values)>;
     ESourceRead ReadSource(const std::string& file, const Parse& parse, const std::function<void()>& keep,
                            bool reportMissing);
+    // Tells a problem that leaves declarations out (see GetIncomplete).
+    void ReportIncomplete(std::string file, std::string what);
     // Where the held dump came from: the dump file, or the XML it was built from.
     bool IsFromDumpFile() const { return m_FromDumpFile; }
     const SKind& Kind() const { return m_Kind; }
@@ -87,9 +98,12 @@ protected:
 
 private:
     bool TakeBuiltDump();
+    // The problem told last leaves declarations out.
+    void MarkIncomplete();
 
     SKind m_Kind;
     bool m_FromDumpFile = false;
+    std::optional<SDeclarationProblem> m_Incomplete;
 };
 
 } // namespace kt::core

@@ -6,6 +6,16 @@
 
 namespace kt::core {
 
+// What a dump check says of a file that ends (at size) before the bytes [from, to) of
+// what ("clip \"door\"", "its header") that it should hold: where it ends and what it cuts.
+std::string DescribeCutShort(uint64_t size, const std::string& what, uint64_t from, uint64_t to);
+
+// The header of a dump, its magic of three letters and a version byte and the rest of
+// its headerSize bytes: false with what is wrong (another kind or version, or the file
+// cut short inside it).
+bool CheckDumpHeader(const CByteReader& dump, const char* letters, uint8_t version, uint64_t headerSize,
+                     std::string& problem);
+
 // The walk a dump check makes before its records are read in place: a 4-aligned image
 // with a header of three letters and a version byte, then top-level records one after
 // another to the end, each of which the kind's check follows into its children. The first

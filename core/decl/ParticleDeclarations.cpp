@@ -1,6 +1,7 @@
 #include "core/decl/ParticleDeclarations.h"
 
 #include "core/decl/BinDumpWriter.h"
+#include "core/decl/DumpRecordCheck.h"
 #include "core/diag/Log.h"
 #include "core/fs/MappedFile.h"
 #include "core/fs/PathFunctions.h"
@@ -167,16 +168,21 @@ std::vector<uint8_t> MakeParticleDump(std::vector<SParticleRecord> records)
 
 bool CheckParticleDump(const CByteReader& dump, std::string& problem)
 {
-    SParticleDumpHeader header;
-    if (!dump.Read(0, header) || std::memcmp(header.Magic, "PAR", 3) != 0 || header.Version != kVersion)
-        return Fail(problem, "no PAR 1 header");
-    if ((dump.GetSize() - sizeof(header)) / sizeof(SParticleRecord) != header.Count)
+    if (!CheckDumpHeader(dump, "PAR", kVersion, sizeof(SParticleDumpHeader), problem))
+        return false;
+    const SParticleDumpHeader header = dump.Get<SParticleDumpHeader>(0);
+    const uint64_t records = (dump.GetSize() - sizeof(header)) / sizeof(SParticleRecord);
+    const uint64_t needed = sizeof(header) + uint64_t(header.Count) * sizeof(SParticleRecord);
+    if (records < header.Count)
+        return Fail(problem, DescribeCutShort(dump.GetSize(), FormatString("its %u records", header.Count),
+                                              sizeof(header), needed));
+    if (records != header.Count)
         return Fail(problem, FormatString("%u records do not match %zu bytes", header.Count, dump.GetSize()));
-    const NamedRecordTable records{sizeof(header), header.Count, sizeof(SParticleRecord), 0, CNameString88::kCapacity};
-    if (!records.Check(dump, problem))
+    const NamedRecordTable table{sizeof(header), header.Count, sizeof(SParticleRecord), 0, CNameString88::kCapacity};
+    if (!table.Check(dump, problem))
         return false;
     for (uint32_t i = 0; i < header.Count; ++i) {
-        if (!IsStoredNameValid(dump, records.GetRecordOffset(i) + offsetof(SParticleRecord, TextureId),
+        if (!IsStoredNameValid(dump, table.GetRecordOffset(i) + offsetof(SParticleRecord, TextureId),
                                CNameString88::kCapacity))
             return Fail(problem, FormatString("record %u has a malformed texture name", i));
     }
@@ -221,7 +227,7 @@ std::vector<uint8_t> CParticleDeclarations::BuildFromXml()
         FindFiles(files, u"properties/particles/*.xml");
         // Nothing at all to build from is told as well: every effect would be missing.
         if (files.empty() && single == ESourceRead::Missing)
-            m_Problems.Report(kXmlFile, "is missing, and no properties/particles/*.xml file is there");
+            ReportIncomplete(kXmlFile, "is missing, and no properties/particles/*.xml file is there");
         for (const std::u16string& file : files)
             readFile(WideToUtf8(file), true);
     }

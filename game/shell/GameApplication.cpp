@@ -54,6 +54,18 @@ const char* const kTemplatesFile = "properties/guitemplates.xml";
 const char* const kGuiFile = "properties/gui.xml";
 const char* const kFontsFile = "properties/fonts.xml";
 
+// What keeps declarations out, naming the file as the player finds it; empty when
+// nothing does.
+std::string DescribeIncomplete(const core::CDeclarationDump& declarations, const char* what)
+{
+    const core::SDeclarationProblem* problem = declarations.GetIncomplete();
+    if (!problem)
+        return {};
+    core::SDeclarationProblem shown = *problem;
+    shown.File = DataFilePath(shown.File.c_str());
+    return std::string("its ") + what + " cannot be read: " + shown.Text() + ".";
+}
+
 } // namespace
 
 bool CGameApplication::Init()
@@ -78,7 +90,7 @@ bool CGameApplication::Init()
         GetSettings().LoadXml(kTemplatesFile, nullptr, &firstWindow.TemplatesDamage, &firstWindow.TemplatesUnread);
     firstWindow.GuiRead = GetSettings().LoadXml(kGuiFile, nullptr, &firstWindow.GuiDamage, &firstWindow.GuiUnread);
     LoadProfiles();
-    LoadDeclarations();
+    const std::string incomplete = LoadDeclarations();
     firstWindow.TextureProblem = core::CTextureDeclarations::Instance().GetProblem();
     ChooseProfile();
     RegisterCommands();
@@ -103,14 +115,19 @@ bool CGameApplication::Init()
         SetRootWindow(gui::CBaseWindowPtr(new CWindowPreviewer()));
         return true;
     }
-    return ShowMainMenu(firstWindow);
+    return ShowMainMenu(firstWindow, incomplete);
 }
 
 // The main menu is the first screen. A game whose data cannot build it cannot go on:
 // the player is told which file is wrong, and the start ends.
-bool CGameApplication::ShowMainMenu(const SFirstWindowData& data)
+bool CGameApplication::ShowMainMenu(const SFirstWindowData& data, const std::string& incomplete)
 {
     std::string problem = FindFirstWindowProblem(data);
+    if (problem.empty() && !incomplete.empty()) {
+        // Played in part, the game would lose clips, a button of the HUD among them.
+        TellPlayer("The game cannot start: " + incomplete);
+        return false;
+    }
     if (problem.empty()) {
         const gui::CBaseWindowPtr menu(new CMainMenuWindow());
         problem = FindBuiltWindowProblem(*menu, data);
@@ -153,7 +170,7 @@ void CGameApplication::ChooseProfile()
 
 // Textures first: fonts find their pictures through the texture table. Clips last:
 // their elements name textures and fonts.
-void CGameApplication::LoadDeclarations()
+std::string CGameApplication::LoadDeclarations()
 {
     core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
     textures.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
@@ -176,15 +193,19 @@ void CGameApplication::LoadDeclarations()
     gui::ReportUndeclaredTemplateFonts(*GetSettings().GetChild("GUITemplates"), kTemplatesFile, [](const char* font) {
         return core::CFontManager::Instance().FindFont(font) != nullptr;
     });
-    core::CParticleDeclarations::Instance().Load();
+    core::CParticleDeclarations& particles = core::CParticleDeclarations::Instance();
+    particles.Load();
     misc::SetParticleFillStatistics(GetDebugLevel() >= 2);
-    core::CClipDeclarations::Instance().Load();
+    core::CClipDeclarations& clips = core::CClipDeclarations::Instance();
+    clips.Load();
     // Without texture declarations the start ends: there is nothing to check against.
     if (textures.IsLoaded()) {
         const auto declared = [&textures](const char* image) { return textures.FindImage(image) != nullptr; };
-        core::CParticleDeclarations::Instance().ReportUndeclaredImages(declared);
-        core::CClipDeclarations::Instance().ReportUndeclaredImages(declared);
+        particles.ReportUndeclaredImages(declared);
+        clips.ReportUndeclaredImages(declared);
     }
+    const std::string incomplete = DescribeIncomplete(clips, "clips");
+    return incomplete.empty() ? DescribeIncomplete(particles, "particle effects") : incomplete;
 }
 
 // A quest image whose texture is not declared is drawn as nothing: each name told once.

@@ -3,6 +3,8 @@
 #include "game/shell/DebugOverlay.h"
 #include "game/shell/FirstWindowCheck.h"
 
+#include <string>
+
 namespace game {
 
 // The game's application object: it sets up the window shell, the renderer and the
@@ -27,8 +29,10 @@ public:
 private:
     // 1 full screen on the desktop, anything else a 1024 x 768 window.
     void ApplyScreenMode(int mode);
-    // Texture and font declarations, then the texture table and the fonts.
-    void LoadDeclarations();
+    // Texture and font declarations, then the texture table and the fonts, the sounds,
+    // the particle effects and the clips. What keeps clips or effects out, naming the
+    // file and why; empty when every one was read.
+    std::string LoadDeclarations();
     // Logs every texture name that the quest's images give and no declaration holds.
     void ReportUndeclaredQuestImages();
     // The players and the settings from the saves folder of the data folder; the saved
@@ -39,8 +43,9 @@ private:
     // made current again, so that its options apply.
     void ChooseProfile();
     // Builds the main menu and makes it the root; false, with the player told why, when
-    // the data cannot build it.
-    bool ShowMainMenu(const SFirstWindowData& data);
+    // the data cannot build it or the game could only be played in part (incomplete:
+    // what LoadDeclarations found).
+    bool ShowMainMenu(const SFirstWindowData& data, const std::string& incomplete);
     // The options window, when it, or a dialog it opened, is on top; null otherwise.
     kt::gui::CBaseWindow* FindOpenOptionsWindow() const;
     // The first window of type T, from the top window down through its owners, that

@@ -272,10 +272,14 @@ TEST_F(ClipFilesTest, AWrongDumpIsReportedAndNothingIsHeld)
         Write("properties/clips.bindump", bytes);
         EXPECT_TRUE(CClipDeclarations::Instance().Load());
         EXPECT_EQ(CClipDeclarations::Instance().Find("door"), nullptr); // no XML fallback
+        EXPECT_NE(CClipDeclarations::Instance().GetIncomplete(), nullptr);
     }
-    EXPECT_TRUE(m_Log.Contains("'properties/clips.bindump' has wrong format version or is corrupted."));
+    EXPECT_TRUE(m_Log.Contains("properties/clips.bindump has wrong format version or is corrupted."));
     EXPECT_TRUE(m_Log.Contains("Supported format: 2, format in bindump: 1"));
-    EXPECT_TRUE(m_Log.Contains("Supported format: 2, format in bindump: 2"));
+    // Of this version, five clips in eight bytes: cut short, never "of another version".
+    EXPECT_TRUE(m_Log.Contains("properties/clips.bindump is damaged: it ends at byte 8, before its directory of 5 "
+                               "clips (bytes 8 to 508); the file is cut short"));
+    EXPECT_FALSE(m_Log.Contains("format in bindump: 2"));
 }
 
 } // namespace

@@ -87,27 +87,33 @@ TEST(ParticleDeclarations, DumpSizeMustMatchItsCount)
     struct SCase {
         const char* Name;
         size_t Size;
-        bool Accepted;
+        const char* Refused; // what is said, null when the dump is taken
     };
     const SCase cases[] = {
-        {"exact", three.size(), true},
-        {"up to 383 bytes more", three.size() + 100, true},
-        {"a record short", 8 + 384 * 2, false},
-        {"a whole record more", three.size() + 384, false},
-        {"shorter than the header", 5, false},
+        {"exact", three.size(), nullptr},
+        {"up to 383 bytes more", three.size() + 100, nullptr},
+        {"a record short", 8 + 384 * 2,
+         "test is damaged: it ends at byte 776, inside its 3 records (bytes 8 to 1160); the file is cut short"},
+        {"a whole record more", three.size() + 384, "test is damaged: 3 records do not match 1544 bytes"},
+        {"shorter than the header", 5,
+         "test is damaged: it ends at byte 5, inside its header (bytes 0 to 8); the file is cut short"},
     };
+    CParticleDeclarations& declarations = CParticleDeclarations::Instance();
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<uint8_t> bytes = three;
         bytes.resize(c.Size, 0);
         CBinDump dump;
         dump.Adopt(bytes);
-        EXPECT_EQ(CParticleDeclarations::Instance().TakeDump(std::move(dump), "test"), c.Accepted);
-        EXPECT_EQ(CParticleDeclarations::Instance().Find("a") != nullptr, c.Accepted);
+        EXPECT_EQ(declarations.TakeDump(std::move(dump), "test"), !c.Refused);
+        EXPECT_EQ(declarations.Find("a") != nullptr, !c.Refused);
+        if (c.Refused) {
+            EXPECT_EQ(declarations.GetProblems().Get().back().Text(), c.Refused);
+            EXPECT_TRUE(log.Contains(c.Refused));
+        }
     }
-    EXPECT_TRUE(log.Contains("'properties/particles.bindump' has wrong format version or is corrupted."));
-    EXPECT_TRUE(log.Contains("Supported format: 1, format in bindump: 1"));
-    CParticleDeclarations::Instance().Clear();
+    EXPECT_FALSE(log.Contains("has wrong format version")); // each is of this version
+    declarations.Clear();
 }
 
 TEST(ParticleDeclarations, LoadsTheSingleFileOrTheFolder)

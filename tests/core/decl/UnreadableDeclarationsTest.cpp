@@ -316,7 +316,7 @@ TEST_F(UnreadableDeclarationsTest, ADamagedLanguageCopyIsTheFileNamed)
 
 // A clip or effect naming a texture image no declaration holds: named once, with its file.
 // A damaged language copy of a clip or effect dump beside the intact source is the file
-// named, in the problem and in the box.
+// named, in the problem that leaves every declaration out and on standard error.
 TEST_F(UnreadableDeclarationsTest, ADamagedLanguageCopyOfADumpIsTheFileNamed)
 {
     const struct {
@@ -336,10 +336,16 @@ TEST_F(UnreadableDeclarationsTest, ADamagedLanguageCopyOfADumpIsTheFileNamed)
         ::testing::internal::CaptureStderr();
         const std::vector<SDeclarationProblem> problems = reader.Read();
         const std::string errors = ::testing::internal::GetCapturedStderr();
+        const std::string said = copy + " has wrong format version or is corrupted.\nSupported format: " +
+                                 (c.Reader == 3 ? "2" : "1") + ", format in bindump: 32";
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems.front().Text(), copy + " is damaged or of another version");
-        EXPECT_NE(errors.find("Error: '" + copy + "' has wrong format version or is corrupted."), std::string::npos)
-            << errors;
+        EXPECT_EQ(problems.front().Text(), said);
+        EXPECT_NE(errors.find(said), std::string::npos) << errors;
+        const CDeclarationDump& declarations = c.Reader == 3 ? static_cast<const CDeclarationDump&>(
+                                                                   CClipDeclarations::Instance())
+                                                             : CParticleDeclarations::Instance();
+        ASSERT_NE(declarations.GetIncomplete(), nullptr);
+        EXPECT_EQ(declarations.GetIncomplete()->Text(), said);
     }
 }
 

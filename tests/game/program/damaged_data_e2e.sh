@@ -2,11 +2,13 @@
 # A new player's start on damaged data. No display to click boxes away: SDL's offscreen
 # driver draws, and the boxes go to standard error. Wherever the first window cannot be
 # built from the data (texture declarations with an element left open or cut short among
-# them), and for a game.xml cut short, the program names the file and what is wrong in
-# its box, logs it and ends with status 1. A data folder it cannot write, a damaged
-# fonts.xml or font picture, and the other declaration files with an element left open
-# are told once, and the game goes on; so are a strings.xml cut short (with its line) and
-# a quest image naming a texture nobody declares. The quest's data cut short, overwritten
+# them), for a game.xml cut short, and for clips or particle effects the game could only
+# play in part (a dump cut in half beside its intact XML, an XML source with an element
+# left open or empty), the program names the file and what is wrong in its box, logs it
+# and ends with status 1. A data folder it cannot write, a damaged fonts.xml or font
+# picture, and fonts.xml or sounds.xml with an element left open are told once, and the
+# game goes on; so are a strings.xml cut short (with its line) and a quest image naming a
+# texture nobody declares. The quest's data cut short, overwritten
 # or of another kind (either dump, or quest.xml with no dumps) is named at the start and
 # leaves the menu working: Play says the game cannot start, the menu is back, and a
 # sound save beside it is neither blamed nor touched.
@@ -57,6 +59,16 @@ first_window() {
   local name=$1 text="The game cannot show its first window: $2"
   refused "$name" "$text"
   grep -aqF "$text" "$log" || fail "$name: the log does not say: $text"
+}
+
+# The game could only be played in part: the box, the log line and status 1, and no clip
+# is ever asked for.
+cannot_start() {
+  local name=$1 text="The game cannot start: $2"
+  refused "$name" "$text"
+  grep -aqF "$text" "$log" || fail "$name: the log does not say: $text"
+  ! grep -qE "Can't load clip '|can't load note clip" "$root/$name.err" ||
+    fail "$name: a clip was asked for: $(cat "$root/$name.err")"
 }
 
 copy_game gui_noise
@@ -194,8 +206,8 @@ noise 2000 | replace "$root/fonts_noise/properties/fonts.xml"
 runs_on fonts_noise "\"$root/fonts_noise/properties/fonts.xml\" is not readable XML: no text is drawn"
 
 # The other declaration files with one element left open: named once, with the line, on
-# standard error and in the log, and the game goes on. A dump beside the file is read in
-# its place: none is left.
+# standard error and in the log. Fonts and sounds go on; clips and particle effects
+# refuse the start. A dump beside the file is read in its place: none is left.
 for file in fonts.xml sounds.xml clips.xml particle.xml; do
   name=open_${file%.xml}
   export XDG_DATA_HOME="$root/$name.data"
@@ -203,10 +215,32 @@ for file in fonts.xml sounds.xml clips.xml particle.xml; do
   rm -f "$root/$name/properties/clips.bindump" "$root/$name/properties/particles.bindump"
   replace "$root/$name/properties/$file" <"$here/properties/$file"
   read -r element line < <(drop_slash "$root/$name/properties/$file")
-  text="properties/$file ends inside 1 open elements (the element <$element> opened at line $line is never \
-closed); the file is cut short or damaged"
-  runs_on "$name" "$text"
-  grep -aqF "$text" "$log" || fail "$name: the log does not say: $text"
+  damage="ends inside 1 open elements (the element <$element> opened at line $line is never closed); the file \
+is cut short or damaged"
+  case $file in
+  clips.xml) cannot_start "$name" "its clips cannot be read: $root/$name/properties/$file $damage." ;;
+  particle.xml) cannot_start "$name" "its particle effects cannot be read: $root/$name/properties/$file $damage." ;;
+  *)
+    runs_on "$name" "properties/$file $damage"
+    grep -aqF "properties/$file $damage" "$log" || fail "$name: the log does not say: properties/$file $damage" ;;
+  esac
+done
+
+# The clip and particle dumps the build made, cut in half beside their intact XML: named
+# with the byte where each ends, never as of another version, and the XML is not read in
+# their place.
+copy_game clips_dump_cut
+dump="$root/clips_dump_cut/properties/clips.bindump"
+half "$dump"
+cannot_start clips_dump_cut "its clips cannot be read: $dump is damaged: it ends at byte $(stat -c %s "$dump"), \
+inside clip "
+copy_game particles_dump_cut
+dump="$root/particles_dump_cut/properties/particles.bindump"
+half "$dump"
+cannot_start particles_dump_cut "its particle effects cannot be read: $dump is damaged: it ends at byte \
+$(stat -c %s "$dump"), inside its "
+for name in clips_dump_cut particles_dump_cut; do
+  ! grep -qF "wrong format version" "$root/$name.err" || fail "$name: told as of another version"
 done
 
 # strings.xml cut in half: the texts after the cut are missing, and the file and line are
@@ -321,8 +355,8 @@ LC_ALL=de_DE.UTF-8 first_window resources_language "the texture declarations can
 $root/resources_language/!langs/de/properties/resources.xml ends inside 1 open elements (the element <$element> \
 opened at line $line is never closed); the file is cut short or damaged."
 
-# Names that name nothing, and a clip source that cannot be read: told once, and the game
-# goes on.
+# Names that name nothing: told once, and the game goes on. A clip source that cannot be
+# read refuses the start.
 export XDG_DATA_HOME="$root/names.data"
 copy_game template_font
 sed 's/<label_template id="demo_title" font="[a-z0-9]*"/<label_template id="demo_title" font="nosuch"/' \
@@ -336,5 +370,5 @@ runs_on clip_texture 'names the texture image "nosuch", which no texture declara
 copy_game clips_empty
 rm -f "$root/clips_empty/properties/clips.bindump"
 replace "$root/clips_empty/properties/clips.xml" </dev/null
-runs_on clips_empty "properties/clips.xml is empty"
+cannot_start clips_empty "its clips cannot be read: $root/clips_empty/properties/clips.xml is empty."
 echo "damaged data: every case told"

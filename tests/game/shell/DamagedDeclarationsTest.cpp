@@ -1,7 +1,8 @@
 // Every declaration file of the demo, with one element left open and cut in half: the
 // reader the game starts with names the file, and the line where it can be found, in
-// the log and on standard error. Damaged texture declarations are refused whole (the
-// start then ends, see adventure_damaged_data); the others keep what they held.
+// the log and on standard error. Damaged texture declarations are refused whole, and
+// damaged clips and particle effects are told as leaving declarations out (the start
+// then ends, see adventure_damaged_data); the others keep what they held.
 #include "core/decl/ClipDeclarations.h"
 #include "core/decl/ParticleDeclarations.h"
 #include "core/decl/ResourceDeclarations.h"
@@ -28,6 +29,8 @@ struct SDeclarationFile {
     const char* Path;     // where the game reads it
     std::function<void()> Read;
     bool Refused = false; // the textures: nothing is held
+    // Clips and particle effects: the damage is what leaves declarations out.
+    const core::CDeclarationDump* LeftOut = nullptr;
 };
 
 size_t Count(const std::string& text, const std::string& needle)
@@ -95,10 +98,14 @@ const std::vector<SDeclarationFile>& Files()
         {"sounds.xml", "properties/sounds.xml", [] { core::CSoundDeclarations().Load(); }},
         {"fonts.xml", "properties/fonts.xml",
          [] { core::CResourceDeclarations().LoadFile("properties/fonts.xml", nullptr); }},
-        {"clips.xml", "properties/clips.xml", [] { core::CClipDeclarations::Instance().Load(); }},
-        {"clips.xml", "clips/demo.xml", [] { core::CClipDeclarations::Instance().Load(); }},
-        {"particle.xml", "properties/particle.xml", [] { core::CParticleDeclarations::Instance().Load(); }},
-        {"particle.xml", "properties/particles/demo.xml", [] { core::CParticleDeclarations::Instance().Load(); }},
+        {"clips.xml", "properties/clips.xml", [] { core::CClipDeclarations::Instance().Load(); }, false,
+         &core::CClipDeclarations::Instance()},
+        {"clips.xml", "clips/demo.xml", [] { core::CClipDeclarations::Instance().Load(); }, false,
+         &core::CClipDeclarations::Instance()},
+        {"particle.xml", "properties/particle.xml", [] { core::CParticleDeclarations::Instance().Load(); }, false,
+         &core::CParticleDeclarations::Instance()},
+        {"particle.xml", "properties/particles/demo.xml", [] { core::CParticleDeclarations::Instance().Load(); },
+         false, &core::CParticleDeclarations::Instance()},
         // Read through the settings tree, as the cutscene player, the background sounds
         // and the navigation arrows read them.
         {"cutscenes.xml", "properties/cutscenes.xml",
@@ -128,6 +135,10 @@ TEST_F(DamagedDeclarationsTest, AnElementLeftOpenIsNamedWithItsLine)
         if (file.Refused) {
             EXPECT_EQ(core::CTextureDeclarations::Instance().GetProblem(), said);
         }
+        if (file.LeftOut) {
+            ASSERT_NE(file.LeftOut->GetIncomplete(), nullptr) << file.Path;
+            EXPECT_EQ(file.LeftOut->GetIncomplete()->Text(), said);
+        }
     }
     EXPECT_FALSE(core::CTextureDeclarations::Instance().IsLoaded());
 }
@@ -146,6 +157,10 @@ TEST_F(DamagedDeclarationsTest, AFileCutInHalfIsNamedWithTheElementOpenWhereItEn
         EXPECT_TRUE(std::regex_search(errors, said)) << file.Path << " said:\n" << errors;
         if (file.Refused) {
             EXPECT_TRUE(std::regex_match(core::CTextureDeclarations::Instance().GetProblem(), said));
+        }
+        if (file.LeftOut) {
+            ASSERT_NE(file.LeftOut->GetIncomplete(), nullptr) << file.Path;
+            EXPECT_TRUE(std::regex_match(file.LeftOut->GetIncomplete()->Text(), said)) << file.Path;
         }
     }
 }
