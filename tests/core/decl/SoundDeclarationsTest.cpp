@@ -289,5 +289,20 @@ TEST_F(SoundDeclarationsTest, ANumberThatCannotBeReadOrIsOutOfRangeNamesTheFileA
     }
 }
 
+// A language copy read in place of the file is the one named.
+TEST_F(SoundDeclarationsTest, ANumberOfALanguageCopyNamesTheCopy)
+{
+    WriteDiskFile(Here("properties/sounds.xml"), Xml("<sounds><sound id='a' file='a.ogg'/></sounds>"));
+    WriteDiskFile(Here("!langs/de/properties/sounds.xml"),
+                  Xml("<sounds>\n<sound id='a' file='a.ogg' speed='fast'/></sounds>"));
+    CFileSystem::Destroy();
+    Start("de_DE.UTF-8");
+    ASSERT_TRUE(m_Declarations.Load());
+    const auto& problems = m_Declarations.GetProblems().Get();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Text(), "!langs/de/properties/sounds.xml:3: value \"fast\" of attribute speed in <sound> is "
+                                  "not a number above 0; 1 is used");
+}
+
 } // namespace
 } // namespace kt::core
