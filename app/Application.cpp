@@ -8,6 +8,7 @@
 #include "core/diag/CrashHandler.h"
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
+#include "core/diag/UnreadableFiles.h"
 #include "core/fs/FileSystem.h"
 #include "core/mt/FrameTimer.h"
 #include "core/mt/ThreadPool.h"
@@ -16,7 +17,6 @@
 #include "core/time/TimeSystem.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
-#include "graphics/UnreadablePictures.h"
 #include "graphics/text/FontManager.h"
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
@@ -118,8 +118,9 @@ CApplication::CApplication()
     // The window system works in device pixels here; nothing to declare about scaling.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     g_Application = this;
-    // A picture that cannot be read is told in the game's box, as other damaged data is.
-    graphics::SetPictureProblemTeller([](const std::string& message) { kt::core::TellPlayer(message); });
+    // A picture, sound or video that cannot be read is told in the game's box, as other
+    // damaged data is.
+    SetUnreadableFileTeller([](const std::string& message) { kt::core::TellPlayer(message); });
 
     CStringTable& strings = CStringTable::Instance();
     strings.Load();
@@ -176,7 +177,7 @@ CApplication::~CApplication()
         gui::SetSettingsRoot(nullptr);
         gui::SetScreenRenderer(nullptr);
         gui::CCursorManager::SetShell(nullptr);
-        graphics::SetPictureProblemTeller(nullptr);
+        SetUnreadableFileTeller(nullptr);
     }
 }
 

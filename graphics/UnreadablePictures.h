@@ -1,16 +1,12 @@
 #pragma once
-#include <functional>
 #include <string>
 
 namespace kt::graphics {
 
 class CTexture;
 
-// Tells the player of a picture file that cannot be read: once per file, with the
-// message the texture loader makes. The application installs the teller that shows its
-// box (and says it on standard error); without one the message box layer is used.
-using PictureProblemTeller = std::function<void(const std::string& message)>;
-void SetPictureProblemTeller(PictureProblemTeller teller);
+// A picture file that cannot be read is told to the player once per file (through the
+// teller of core/diag/UnreadableFiles.h), with the message the texture loader makes.
 
 // "A picture cannot be shown: " and why (the file read and what is wrong with it), told
 // the first time the file is named; false when it was told before.

@@ -143,6 +143,7 @@ SoundHandle CAudioManager::PlayInGroup(const char* name, const char* group, floa
                                        int repeat, float speed)
 {
     m_LastPlayProblem.clear();
+    m_LastPlayProblemTold = false;
     CSoundType* type = FindTypeMutable(name);
     if (!type) {
         m_LastPlayProblem = std::string("no sound \"") + (name ? name : "") + "\" is declared";
@@ -160,6 +161,7 @@ SoundHandle CAudioManager::PlayInGroup(const char* name, const char* group, floa
     if (!sound.Play(balance, volume, priority, repeat, speed)) {
         const COpenALPool* pool = COpenALPool::Instance();
         m_LastPlayProblem = pool ? pool->GetAcquireProblem() : std::string("there is no sound device");
+        m_LastPlayProblemTold = pool && pool->IsAcquireProblemTold();
         m_Instances.erase(handle);
         return 0;
     }

@@ -49,6 +49,9 @@ public:
     // Why the last Play or PlayInGroup started nothing ("sounds/x.ogg is not an Ogg
     // Vorbis stream", "there is no sound device", ...); empty after one that started.
     const std::string& GetLastPlayProblem() const { return m_LastPlayProblem; }
+    // The last start failed on a file that cannot be played, which the player was told
+    // of already (once per file).
+    bool WasLastPlayProblemTold() const { return m_LastPlayProblemTold; }
     SoundHandle PlayInGroup(const char* name, const char* group, float balance, float volume, int priority, int repeat,
                             float speed);
     bool HasSoundType(const char* name) const;
@@ -139,6 +142,7 @@ private:
     std::map<std::string, CSoundGroup> m_Groups;
     SoundHandle m_HandleCounter = 0;
     std::string m_LastPlayProblem;
+    bool m_LastPlayProblemTold = false;
     std::map<std::string, CSoundType> m_Types;
     bool m_LoadOnDemand = true;
     int m_DebugLevel = 0;

@@ -28,6 +28,7 @@ struct SStreamEnd {
     bool Found = false;
     uint32_t Offset = 0;
     int64_t Granule = -1;
+    bool EndOfStream = false; // the last page is marked as the stream's end: nothing was cut off
 };
 
 // Searched from the end of the data back, a chunk at a time, each chunk's pages read once:
@@ -43,6 +44,7 @@ SStreamEnd FindStreamEnd(const uint8_t* data, uint32_t size, int serial, int chu
     for (;;) {
         // The stream's pages that start in this chunk, up to its end-of-stream page.
         bool any = false;
+        bool eos = false;
         uint32_t lastEnd = 0;
         int64_t granule = -1;
         if (reader.SeekTo(offset)) {
@@ -52,13 +54,15 @@ SStreamEnd FindStreamEnd(const uint8_t* data, uint32_t size, int serial, int chu
                 lastEnd = reader.PageEnd();
                 if (ogg_page_granulepos(&page) >= 0)
                     granule = ogg_page_granulepos(&page);
-                if (ogg_page_eos(&page))
+                eos = ogg_page_eos(&page) != 0;
+                if (eos)
                     break;
             }
         }
         if (any && !end.Found) {
             end.Found = true;
             end.Offset = lastEnd;
+            end.EndOfStream = eos;
         }
         // A last page that ends no packet carries no position: the one before it tells.
         if (end.Found && end.Granule < 0)
@@ -227,10 +231,19 @@ bool COggVorbisStream::Open(const char* fileName)
     m_FileData = bytes;
     m_FromFileSystem = true;
     const std::string name = core::CFileSystem::NameOfRead(bytes, fileName);
-    if (Begin(bytes, size))
-        return true;
-    m_OpenProblem = name + " is not an Ogg Vorbis stream";
-    return false;
+    if (size == 0) {
+        m_OpenProblem = name + " is empty"; // an empty entry of a pack
+        Close();
+        return false;
+    }
+    if (!Begin(bytes, size)) {
+        m_OpenProblem = name + (m_HeadersCut ? " is cut short" : " is not an Ogg Vorbis stream");
+        return false;
+    }
+    // What lies before the cut plays; the file is still named.
+    if (!FindStreamEnd(m_Data, m_Size, GetSerial(), m_ChunkSize).EndOfStream)
+        m_OpenProblem = name + " is cut short";
+    return true;
 }
 
 bool COggVorbisStream::OpenMemory(const uint8_t* data, uint32_t size)
@@ -300,8 +313,11 @@ bool COggVorbisStream::SetUpDecoder()
     vorbis_comment_init(&m_Comment);
     m_InfoReady = true;
     int headers = 0;
+    bool anyPacket = false;
     ogg_packet packet;
+    m_HeadersCut = false;
     while (NextPacket(packet)) {
+        anyPacket = true;
         if (headers == 0) {
             if (!vorbis_synthesis_idheader(&packet))
                 continue;
@@ -324,6 +340,10 @@ bool COggVorbisStream::SetUpDecoder()
         m_SampleRate = static_cast<int>(m_Info.rate);
         return m_SampleRate > 0;
     }
+    // Out of data before the three headers were whole: cut short after the first header,
+    // or inside the first page of what starts as an Ogg file.
+    const bool startsAsOgg = m_Size >= 4 && std::memcmp(m_Data, "OggS", 4) == 0;
+    m_HeadersCut = m_EndOfData && (headers > 0 || (!anyPacket && startsAsOgg));
     return false;
 }
 

@@ -60,8 +60,10 @@ public:
 
     // Reads the whole file through the file system and sets up the decoder.
     bool Open(const char* fileName);
-    // Why the last Open failed, naming the file: "<file> is missing", "<file> is empty",
-    // "<file> is not an Ogg Vorbis stream"; empty after one that succeeded.
+    // What is wrong with the file of the last Open, naming the file read: why it failed
+    // ("<file> is missing", "<file> is empty", "<file> is not an Ogg Vorbis stream",
+    // "<file> is cut short"), or that the file it opened is cut short (what lies before
+    // the cut plays); empty for a whole file.
     const std::string& GetOpenProblem() const { return m_OpenProblem; }
     // The same over bytes the caller keeps alive while the stream is open.
     bool OpenMemory(const uint8_t* data, uint32_t size);
@@ -102,6 +104,7 @@ private:
     const uint8_t* m_FileData = nullptr; // from the file system, released through it
     bool m_FromFileSystem = false;
     std::string m_OpenProblem;
+    bool m_HeadersCut = false; // the last SetUpDecoder ran out of data inside the headers
     bool m_End = false;
     vorbis_info m_Info;
     vorbis_comment m_Comment;

@@ -2,6 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
+#include "core/diag/UnreadableFiles.h"
 #include "core/time/TickCount.h"
 #include "platform/diag/StandardErrorCapture.h"
 #include "platform/thread/ThreadCpuTime.h"
@@ -558,6 +559,7 @@ bool COpenALPool::WaitForRefillPass(uint32_t timeoutMs)
 COpenALPool::CVoice* COpenALPool::AcquireVoice(const char* fileName)
 {
     m_AcquireProblem.clear();
+    m_AcquireProblemTold = false;
     if (!HasDevice()) {
         m_AcquireProblem = "there is no sound device";
         return nullptr;
@@ -565,9 +567,17 @@ COpenALPool::CVoice* COpenALPool::AcquireVoice(const char* fileName)
     for (CVoice& voice : m_Voices) {
         if (voice.IsOpen())
             continue;
-        if (voice.Open(fileName))
+        const bool opened = voice.Open(fileName);
+        const std::string problem = voice.GetOpenProblem();
+        // Outside the voice's lock: the box may wait for the player.
+        if (!problem.empty())
+            core::TellUnreadableFile(fileName ? fileName : "", std::string(opened ? "A sound cannot be played whole: "
+                                                                                 : "A sound cannot be played: ") +
+                                                                   problem + ".");
+        if (opened)
             return &voice;
-        m_AcquireProblem = voice.GetOpenProblem();
+        m_AcquireProblem = problem;
+        m_AcquireProblemTold = !problem.empty();
         return nullptr;
     }
     m_AcquireProblem = "every voice is playing";

@@ -140,6 +140,10 @@ public:
     // Why the last AcquireVoice gave none: no device, every voice busy, or the file
     // (named) cannot be played.
     const std::string& GetAcquireProblem() const { return m_AcquireProblem; }
+    // The last AcquireVoice gave none for a file that cannot be played, which the player
+    // was told of (once per file: a box, the log and standard error). A file cut short
+    // plays what it holds, and is told the same way.
+    bool IsAcquireProblemTold() const { return m_AcquireProblemTold; }
     void ReleaseVoice(CVoice* voice);
     void RefillAll();
     // Takes the pool lock and every voice lock and stops what plays, remembering it;
@@ -161,6 +165,7 @@ public:
 
 private:
     std::string m_AcquireProblem;
+    bool m_AcquireProblemTold = false;
     friend bool OpenALStartup(bool);
     friend void OpenALShutdown(bool);
     friend bool RenderLoopbackOutput(float*, int);

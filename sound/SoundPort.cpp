@@ -14,6 +14,7 @@ public:
         return Manager().PlayInGroup(name, group, kKeepValue, kKeepValue, kKeep, kKeep, kKeepValue);
     }
     std::string GetLastPlayProblem() override { return Manager().GetLastPlayProblem(); }
+    bool WasLastPlayProblemTold() override { return Manager().WasLastPlayProblemTold(); }
     bool IsPlaying(SoundHandle handle) override { return Manager().IsPlaying(handle); }
     void Stop(SoundHandle handle, float fadeMs) override { Manager().Stop(handle, fadeMs); }
     void StopGroup(const char* group, float fadeMs) override { Manager().StopGroup(group, fadeMs); }

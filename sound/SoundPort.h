@@ -25,6 +25,9 @@ public:
     // Why the last Play started nothing, naming the file where it is the cause; empty
     // when the port cannot tell.
     virtual std::string GetLastPlayProblem() { return {}; }
+    // The last Play started nothing for a file that cannot be played, which the player
+    // was told of already (once per file): the caller adds no box of its own.
+    virtual bool WasLastPlayProblemTold() { return false; }
     virtual bool IsPlaying(SoundHandle handle) = 0;
     // Fade 0 stops at once.
     virtual void Stop(SoundHandle handle, float fadeMs) = 0;

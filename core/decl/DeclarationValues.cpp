@@ -44,19 +44,34 @@ void CDeclarationValues::Tell(const char* attribute, const std::string& value, c
 
 float CDeclarationValues::Float(const char* attribute, const std::string& value)
 {
-    char* end = nullptr;
-    const float number = static_cast<float>(std::strtod(value.c_str(), &end));
-    if (!IsBlank(value) && (!ReadWhole(value.c_str(), end) || !std::isfinite(number)))
-        Tell(attribute, value, "a valid float", FormatString("%g is used", double(number)));
-    return number;
+    return Float(attribute, value, {"a valid float", -HUGE_VAL, HUGE_VAL});
 }
 
 int32_t CDeclarationValues::Int(const char* attribute, const std::string& value)
 {
+    return Int(attribute, value, {"a valid int", INT32_MIN, INT32_MAX});
+}
+
+float CDeclarationValues::Float(const char* attribute, const std::string& value, const SRange& range)
+{
+    char* end = nullptr;
+    const float number = static_cast<float>(std::strtod(value.c_str(), &end));
+    const bool inRange = std::isfinite(number) && number >= range.Low && number <= range.High;
+    if (!IsBlank(value) && (!ReadWhole(value.c_str(), end) || !inRange))
+        Tell(attribute, value, range.Expected,
+             FormatString("%g is used", range.Used ? range.Used(number) : double(number)));
+    return number;
+}
+
+int32_t CDeclarationValues::Int(const char* attribute, const std::string& value, const SRange& range)
+{
     const SWholeNumber number = ParseWholeNumber(value, INT32_MIN, INT32_MAX);
-    if (number.Outcome != EWholeNumber::Whole && number.Outcome != EWholeNumber::Blank)
-        Tell(attribute, value, "a valid int", FormatString("%lld is used", static_cast<long long>(number.Value)));
-    return static_cast<int32_t>(number.Value);
+    const long long kept = number.Value;
+    const bool inRange = double(kept) >= range.Low && double(kept) <= range.High;
+    if (number.Outcome != EWholeNumber::Blank && (!number.IsWhole() || !inRange))
+        Tell(attribute, value, range.Expected,
+             FormatString("%lld is used", range.Used ? static_cast<long long>(range.Used(double(kept))) : kept));
+    return static_cast<int32_t>(kept);
 }
 
 CColor CDeclarationValues::Color(const char* attribute, const std::string& value)

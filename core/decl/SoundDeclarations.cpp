@@ -3,14 +3,13 @@
 #include "core/decl/BinDumpWriter.h"
 #include "core/decl/DeclarationSource.h"
 #include "core/diag/Log.h"
-#include "core/text/Format.h"
-#include "core/xml/XmlLineCounter.h"
+#include "core/decl/DeclarationValues.h"
 #include "core/xml/XmlParser.h"
-#include "core/xml/XmlValueReport.h"
 
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace kt::core {
@@ -44,12 +43,30 @@ SSoundRecord MakeDefaultRecord()
     return record;
 }
 
+double Clamp(double value, double low, double high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// What each number takes, and what the audio manager plays with when given another one
+// (-2 keeps the sound's own value, other values outside are brought into the range).
+const CDeclarationValues::SRange kBalance{"a number from -1 to 1", -1.0, 1.0,
+                                          [](double v) { return v == -2.0 ? 0.0 : Clamp(v, -1.0, 1.0); }};
+const CDeclarationValues::SRange kVolume{"a number from 0 to 100", 0.0, 100.0,
+                                         [](double v) { return Clamp(v, 0.0, 100.0); }};
+const CDeclarationValues::SRange kPriority{"a whole number of 0 or more", 0.0, INT32_MAX,
+                                           [](double v) { return v < 0.0 ? 0.0 : v; }};
+const CDeclarationValues::SRange kRepeat{"a whole number of -1 (endless) or more", -1.0, INT32_MAX,
+                                         [](double v) { return v == -2.0 ? 1.0 : v < -1.0 ? -1.0 : v; }};
+// The speed is taken and never used: every sound plays at its own speed.
+const CDeclarationValues::SRange kSpeed{"a number above 0", std::numeric_limits<double>::denorm_min(), HUGE_VAL,
+                                        [](double) { return 1.0; }};
+
 struct CBuild {
     const char* FileName;
-    CXmlLineCounter Lines;
+    CDeclarationValues& Values;
     std::vector<SSoundRecord> Records;
     bool HasCurrent = false;
-    int CurrentLine = 0;
     std::vector<int32_t> GroupFlags;
 
     SSoundRecord& Current() { return Records.back(); }
@@ -58,18 +75,6 @@ struct CBuild {
     {
         CLog::Instance().Print(kChannel, LogWarning, "%s: sound %u: attribute \"%s\" %s, ignored", FileName,
                                static_cast<unsigned>(Records.size()), attribute, why);
-    }
-
-    // As the C library converts it; a value it does not read whole is said, and what the
-    // conversion gave is kept.
-    float ReadFloat(const char* attribute, const std::string& text)
-    {
-        char* end = nullptr;
-        const float value = static_cast<float>(std::strtod(text.c_str(), &end));
-        if (!ReadWhole(text.c_str(), end) || !std::isfinite(value))
-            ReportXmlValue(kChannel, DescribeXmlPlace(FileName, CurrentLine), text, attribute, "sound",
-                           "a valid float", FormatString("%g is used", static_cast<double>(value)));
-        return value;
     }
 
     template <uint16_t N>
@@ -109,19 +114,19 @@ struct CBuild {
             }
             StoreName("file", path, record.File);
         } else if (Is(name, "balance")) {
-            record.Balance = static_cast<float>(std::strtod(text.c_str(), nullptr));
+            record.Balance = Values.Float("balance", text, kBalance);
         } else if (Is(name, "volume")) {
-            record.Volume = ReadFloat("volume", text);
+            record.Volume = Values.Float("volume", text, kVolume);
         } else if (Is(name, "concurrent_sound_play_delay")) {
-            record.PlayDelay = static_cast<float>(std::strtod(text.c_str(), nullptr));
+            record.PlayDelay = Values.Float("concurrent_sound_play_delay", text);
         } else if (Is(name, "speed")) {
-            record.Speed = static_cast<float>(std::strtod(text.c_str(), nullptr));
+            record.Speed = Values.Float("speed", text, kSpeed);
         } else if (Is(name, "priority")) {
-            record.Priority = std::atoi(text.c_str());
+            record.Priority = Values.Int("priority", text, kPriority);
         } else if (Is(name, "repeat")) {
-            record.Repeat = std::atoi(text.c_str());
+            record.Repeat = Values.Int("repeat", text, kRepeat);
         } else if (Is(name, "max_concurrent_sound_play")) {
-            record.MaxConcurrent = std::atoi(text.c_str());
+            record.MaxConcurrent = Values.Int("max_concurrent_sound_play", text);
         }
     }
 };
@@ -133,7 +138,7 @@ void OnElementStart(void* context, XmlStackEntry* stack, int depth)
     if (Is(name, "sound")) {
         build.Records.push_back(MakeDefaultRecord());
         build.HasCurrent = true;
-        build.CurrentLine = build.Lines.LineOf(name.data);
+        build.Values.Enter(name);
     } else if (Is(name, "sound_group")) {
         build.GroupFlags.push_back(0);
     }
@@ -162,7 +167,15 @@ void OnElementEnd(void* context, XmlStackEntry* stack, int depth)
 
 bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd)
 {
-    CBuild build{kXmlFile, CXmlLineCounter(xml, length), {}, false, 0, {}};
+    CDeclarationProblems problems(kChannel);
+    CDeclarationValues values(kXmlFile, xml, length, problems);
+    return BuildSoundDump(xml, length, dump, openAtEnd, values);
+}
+
+bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd,
+                    CDeclarationValues& values)
+{
+    CBuild build{kXmlFile, values, {}, false, {}};
     if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, openAtEnd))
         return false;
     CBinDumpWriter writer("SNDS");
@@ -234,7 +247,8 @@ bool CSoundDeclarations::BuildFromXml(const char* fileName)
         return false;
     std::vector<uint8_t> dump;
     int open = 0;
-    const bool built = BuildSoundDump(source.GetText(), source.GetSize(), dump, &open);
+    CDeclarationValues values(source.GetName(), source.GetText(), source.GetSize(), m_Problems);
+    const bool built = BuildSoundDump(source.GetText(), source.GetSize(), dump, &open, values);
     // The sounds read before the damage still play.
     if (!source.CheckParse(built, open, {"sounds"}, m_Problems))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/decl/BinDump.h"
 #include "core/decl/DeclarationSource.h"
+#include "core/decl/DeclarationValues.h"
 #include "core/io/ByteReader.h"
 #include "core/strings/NameString.h"
 
@@ -63,7 +64,13 @@ private:
 // The dump block of a sounds.xml document; false when the text is not readable XML.
 // A document that ends inside an open element gives what it held; openAtEnd, when
 // given, receives how many elements the text left open.
+// A number that cannot be read, or lies outside what its attribute takes, is told with
+// the file and the line of its sound; the record keeps what the C conversion gave.
 bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd = nullptr);
+// The same, telling the numbers through values (the file as read, and where its
+// problems are kept).
+bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd,
+                    CDeclarationValues& values);
 
 // Whether the block can be read as a sound dump: the header and count records lie
 // inside it. Names are checked record by record by the reader.

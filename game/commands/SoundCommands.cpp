@@ -85,7 +85,10 @@ CPlayMusicCommand::CPlayMusicCommand(const SNamedCommandRecord& record, qe::CSce
         return;
     }
     // The box says why: the music's file and what is wrong with it, when that is the cause.
+    // A damaged file was told already, once.
     const std::string why = audio->GetLastPlayProblem();
+    if (audio->WasLastPlayProblemTold())
+        return;
     if (listed || why.empty())
         kt::core::ShowMessageBoxFormat("Error", "can't play music %s it is already playing - %s", id.c_str(),
                                        listed ? "true" : "false");

@@ -1,6 +1,7 @@
 #include "game/frontend/CreditsWindow.h"
 
 #include "core/diag/MessageBox.h"
+#include "core/diag/UnreadableFiles.h"
 #include "game/frontend/FrontendWindow.h"
 #include "graphics/video/WebMVideo.h"
 #include "gui/widgets/ButtonWidget.h"
@@ -19,7 +20,8 @@ CCreditsWindow::CCreditsWindow() : m_Video(std::make_unique<graphics::CWebMTrans
 {
     BuildFromDescription(*this, "credits_window");
     m_VideoOpen = m_Video->Open(kColourVideo, kMaskVideo);
-    if (!m_VideoOpen)
+    // A damaged file was told already, once, with why.
+    if (!m_VideoOpen && !core::IsFileTold(kColourVideo) && !core::IsFileTold(kMaskVideo))
         core::ShowMessageBoxFormat("Error!", "Can't open the credits videos '%s' and '%s'.", kColourVideo,
                                    kMaskVideo);
     UpdateLayout();

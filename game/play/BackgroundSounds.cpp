@@ -304,10 +304,12 @@ void CRandomBackgroundSounds::Update(bool cutscenePlaying)
     m_Handle = sounds.Play(soundId.c_str());
     m_CurrentId = soundId;
     if (m_Handle == 0 && sounds.IsAvailable()) {
-        // The port's reason names the sound's file and what is wrong with it.
+        // The port's reason names the sound's file and what is wrong with it; a damaged
+        // file was told already, once.
         const std::string why = sounds.GetLastPlayProblem();
-        kt::core::ShowMessageBoxFormat("Error", "can't play background sound (random version) sound: %s%s%s",
-                                       soundId.c_str(), why.empty() ? "" : ": ", why.c_str());
+        if (!sounds.WasLastPlayProblemTold())
+            kt::core::ShowMessageBoxFormat("Error", "can't play background sound (random version) sound: %s%s%s",
+                                           soundId.c_str(), why.empty() ? "" : ": ", why.c_str());
         Drop(soundId);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
+#include "core/diag/UnreadableFiles.h"
 #include "core/math/Color.h"
 #include "core/strings/StringTable.h"
 #include "graphics/Renderer.h"
@@ -135,7 +136,8 @@ bool CCutscenePlayer::AdvanceToNextVideo()
         return false;
     const SVideo& entry = m_Videos[m_Current];
     m_Video = std::make_unique<kt::graphics::CWebMOpaqueVideo>();
-    if (!m_Video->Open(entry.Path.c_str()))
+    // A damaged file was told already, once, with why.
+    if (!m_Video->Open(entry.Path.c_str()) && !kt::core::IsFileTold(entry.Path))
         kt::core::ShowMessageBoxFormat("Error", "Can't load video '%s'.", entry.Path.c_str());
     kt::sound::ISoundPort& audio = kt::sound::Sounds();
     if (!entry.SoundId.empty() && audio.IsAvailable())

@@ -1,6 +1,7 @@
 #include "graphics/video/TheoraStream.h"
 
 #include "core/diag/Log.h"
+#include "core/diag/UnreadableFiles.h"
 #include "core/fs/FileSystem.h"
 #include "graphics/video/YuvConversion.h"
 
@@ -25,6 +26,38 @@ size_t ChunkSize(size_t size)
     return std::max<size_t>(power / 8, 1);
 }
 
+// Whether the stream's last page in the file's tail is marked as its end; a file cut
+// short is not. A tail that holds none of its pages says nothing, and passes.
+bool EndsWhole(const uint8_t* data, size_t size, int serial)
+{
+    constexpr size_t kTail = 65536;
+    const size_t from = size > kTail ? size - kTail : 0;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, long(size - from));
+    bool found = false;
+    bool eos = false;
+    if (buffer) {
+        std::memcpy(buffer, data + from, size - from);
+        ogg_sync_wrote(&sync, long(size - from));
+        ogg_page page;
+        for (int got; (got = ogg_sync_pageout(&sync, &page)) != 0;) {
+            if (got > 0 && ogg_page_serialno(&page) == serial) {
+                found = true;
+                eos = ogg_page_eos(&page) != 0;
+            }
+        }
+    }
+    ogg_sync_clear(&sync);
+    return !found || eos;
+}
+
+// Tells the player that the file cannot be played, and why.
+void Refuse(const std::string& asked, const std::string& read, const char* what)
+{
+    core::TellUnreadableFile(asked, "A video cannot be played: " + read + " " + what + ".");
+}
+
 } // namespace
 
 CTheoraStream::~CTheoraStream() { Close(); }
@@ -40,14 +73,20 @@ bool CTheoraStream::Open(const char* fileName)
     if (!m_Data || size == 0) {
         if (m_Data) // an empty entry of a pack
             unread = {core::CFileSystem::NameOfRead(m_Data, fileName), "is empty"};
-        else if (unread.Path.empty())
+        // A file that is there and cannot be read is told to the player; a missing one is
+        // the caller's to tell.
+        const bool missing = unread.Path.empty();
+        if (missing)
             unread = {fileName, "is missing"};
-        core::CLog::Instance().Print(kChannel, core::LogError, "Cannot read video \"%s\": it %s",
-                                     unread.Path.c_str(), unread.What.c_str());
+        core::CLog::Instance().Print(kChannel, missing ? core::LogError : core::LogInfo,
+                                     "Cannot read video \"%s\": it %s", unread.Path.c_str(), unread.What.c_str());
+        if (!missing)
+            Refuse(fileName, unread.Path, unread.What.c_str());
         Close();
         return false;
     }
     // A language copy is the file read, and the one named.
+    const std::string asked = fileName;
     m_Name = core::CFileSystem::NameOfRead(m_Data, fileName);
     fileName = m_Name.c_str();
     m_Size = size;
@@ -58,7 +97,9 @@ bool CTheoraStream::Open(const char* fileName)
     theora_comment_init(&m_Comment);
     theora_info_init(&m_Info);
     if (!ReadHeaders()) {
-        core::CLog::Instance().Print(kChannel, core::LogError, "No usable Theora stream in \"%s\"", fileName);
+        core::CLog::Instance().Print(kChannel, core::LogInfo, "No usable Theora stream in \"%s\"", fileName);
+        // Out of data once a Theora header was found: the file was cut.
+        Refuse(asked, m_Name, m_HasStream && m_Cursor == m_Size ? "is cut short" : "holds no Theora video");
         Close();
         return false;
     }
@@ -80,6 +121,9 @@ bool CTheoraStream::Open(const char* fileName)
         return false;
     }
     m_HasDecoder = true;
+    // What lies before the cut plays; the file is still named.
+    if (!EndsWhole(m_Data, m_Size, m_Stream.serialno))
+        core::TellUnreadableFile(asked, "A video cannot be played whole: " + m_Name + " is cut short.");
     return true;
 }
 

@@ -22,7 +22,9 @@ public:
     CTheoraStream(const CTheoraStream&) = delete;
     CTheoraStream& operator=(const CTheoraStream&) = delete;
 
-    // Reads the headers; logs why it fails and keeps nothing then.
+    // Reads the headers; logs why it fails and keeps nothing then. A file that is there and
+    // cannot be played, or plays only in part (cut short), is told to the player once
+    // (see core/diag/UnreadableFiles.h).
     bool Open(const char* fileName);
     void Close();
     bool IsOpen() const { return m_Open; }

@@ -1,6 +1,7 @@
 #include "graphics/video/VideoFactory.h"
 
 #include "core/diag/MessageBox.h"
+#include "core/diag/UnreadableFiles.h"
 #include "graphics/video/TheoraVideo.h"
 #include "graphics/video/WebMVideo.h"
 
@@ -10,6 +11,9 @@ namespace kt::graphics {
 namespace {
 
 bool IsTheora(const char* fileName) { return fileName && std::strstr(fileName, ".ogv") != nullptr; }
+
+// A damaged file was told already, once, with why: the box would only say it again.
+bool WasTold(const char* a, const char* b = "") { return core::IsFileTold(a) || core::IsFileTold(b); }
 
 } // namespace
 
@@ -21,7 +25,8 @@ CVideo* CreateOpaqueVideo(const char* fileName, bool* ok)
     if (IsTheora(fileName)) {
         auto* video = new CTheoraOpaqueVideo();
         if (!video->Open(fileName)) {
-            core::ShowMessageBoxFormat("Error", "Can't load opaque Theora video: %s", name);
+            if (!WasTold(name))
+                core::ShowMessageBoxFormat("Error", "Can't load opaque Theora video: %s", name);
             if (ok)
                 *ok = false;
         }
@@ -29,7 +34,8 @@ CVideo* CreateOpaqueVideo(const char* fileName, bool* ok)
     }
     auto* video = new CWebMOpaqueVideo();
     if (!video->Open(fileName)) {
-        core::ShowMessageBoxFormat("Error", "Can't load opaque WebM video: %s", name);
+        if (!WasTold(name))
+            core::ShowMessageBoxFormat("Error", "Can't load opaque WebM video: %s", name);
         if (ok)
             *ok = false;
     }
@@ -45,7 +51,8 @@ CVideo* CreateTranslucentVideo(const char* colourFileName, const char* alphaFile
     if (IsTheora(colourFileName)) {
         auto* video = new CTheoraTranslucentVideo();
         if (!video->Open(colourFileName, alphaFileName)) {
-            core::ShowMessageBoxFormat("Error", "Can't load translucent Theora video: '%s' and '%s'", colour, alpha);
+            if (!WasTold(colour, alpha))
+                core::ShowMessageBoxFormat("Error", "Can't load translucent Theora video: '%s' and '%s'", colour, alpha);
             if (ok)
                 *ok = false;
         }
@@ -53,7 +60,8 @@ CVideo* CreateTranslucentVideo(const char* colourFileName, const char* alphaFile
     }
     auto* video = new CWebMTranslucentVideo();
     if (!video->Open(colourFileName, alphaFileName)) {
-        core::ShowMessageBoxFormat("Error", "Can't load translucent WebM video: '%s' and '%s'", colour, alpha);
+        if (!WasTold(colour, alpha))
+            core::ShowMessageBoxFormat("Error", "Can't load translucent WebM video: '%s' and '%s'", colour, alpha);
         if (ok)
             *ok = false;
     }

@@ -1,6 +1,7 @@
 #include "graphics/video/WebMStream.h"
 
 #include "core/diag/Log.h"
+#include "core/diag/UnreadableFiles.h"
 #include "core/fs/FileSystem.h"
 
 #include <vpx/vp8dx.h>
@@ -147,30 +148,36 @@ bool CWebMStream::Open(const char* fileName)
     return true;
 }
 
+bool CWebMStream::Refuse(const char* what)
+{
+    core::TellUnreadableFile(m_Name, "A video cannot be played: " + m_Name + " " + what + ".");
+    return false;
+}
+
 bool CWebMStream::Index()
 {
+    int64_t length = 0;
+    m_Reader.Length(&length, nullptr);
+    if (length == 0)
+        return Refuse("is empty");
     CBlockIndexer indexer;
     webm::WebmParser parser;
     const webm::Status status = parser.Feed(&indexer, &m_Reader);
     // A file cut short (a download stopped half way) plays the whole blocks it holds.
-    const bool cutShort = status.code == webm::Status::kEndOfFile && indexer.HasTrack;
+    const bool cutShort = status.code == webm::Status::kEndOfFile;
     if (!status.completed_ok() && !cutShort) {
-        core::CLog::Instance().Print(kChannel, core::LogError, "Cannot read the WebM file \"%s\" (status %d)",
-                                     m_Name.c_str(), int(status.code));
-        return false;
+        core::CLog::Instance().Print(kChannel, core::LogInfo, "the WebM parser stopped with status %d on \"%s\"",
+                                     int(status.code), m_Name.c_str());
+        return Refuse("is not a WebM video");
     }
-    if (!indexer.HasTrack) {
-        core::CLog::Instance().Print(kChannel, core::LogError, "No video track in \"%s\"", m_Name.c_str());
-        return false;
-    }
+    if (!indexer.HasTrack)
+        return Refuse(cutShort ? "is cut short" : "holds no video track");
     if (indexer.Width == 0 || indexer.Height == 0 || indexer.Width > kMaxSide || indexer.Height > kMaxSide) {
         core::CLog::Instance().Print(kChannel, core::LogError, "Video \"%s\" has an unusable size %llux%llu",
                                      m_Name.c_str(), (unsigned long long)indexer.Width,
                                      (unsigned long long)indexer.Height);
         return false;
     }
-    int64_t length = 0;
-    m_Reader.Length(&length, nullptr);
     uint32_t largest = 0;
     for (const CBlockIndexer::SRawBlock& raw : indexer.Blocks) {
         if (raw.Track != indexer.Track || !raw.HasFrame || raw.Size == 0)
@@ -186,14 +193,10 @@ bool CWebMStream::Index()
             largest = block.Size;
         m_Blocks.push_back(block);
     }
-    if (m_Blocks.empty()) {
-        core::CLog::Instance().Print(kChannel, core::LogError, "No video frames in \"%s\"", m_Name.c_str());
-        return false;
-    }
+    if (m_Blocks.empty())
+        return Refuse(cutShort ? "is cut short" : "holds no video frames");
     if (cutShort)
-        core::CLog::Instance().Print(kChannel, core::LogWarning,
-                                     "The WebM file \"%s\" is cut short: %zu whole frames are played", m_Name.c_str(),
-                                     m_Blocks.size());
+        core::TellUnreadableFile(m_Name, "A video cannot be played whole: " + m_Name + " is cut short.");
     m_Duration = ToMilliseconds(indexer.Duration, indexer.Scale);
     if (m_Duration <= 0) {
         // The duration is optional: the last frame lasts as long as the one before it.

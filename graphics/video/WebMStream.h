@@ -25,7 +25,9 @@ public:
     CWebMStream(const CWebMStream&) = delete;
     CWebMStream& operator=(const CWebMStream&) = delete;
 
-    // A file of the mounted packs, or else a disk file. Logs why it fails.
+    // A file of the mounted packs, or else a disk file. Logs why it fails; a file that is
+    // there and cannot be played, or plays only in part (cut short), is told to the player
+    // once (see core/diag/UnreadableFiles.h).
     bool Open(const char* fileName);
     void Close();
 
@@ -56,6 +58,8 @@ public:
 
 private:
     bool Index();
+    // Tells that the file cannot be played, and why; false.
+    bool Refuse(const char* what);
     bool Decode(const SWebMBlock& block);
 
     std::string m_Name;

@@ -1,7 +1,7 @@
 #include "TextureTestSupport.h"
 
 #include "core/time/TimeSystem.h"
-#include "graphics/UnreadablePictures.h"
+#include "core/diag/UnreadableFiles.h"
 
 #include <filesystem>
 #include <memory>
@@ -152,7 +152,7 @@ TEST_F(TextureManagerTest, AnUnreadablePictureIsToldOnceWithTheFileAndWhy)
 {
     Files->Start("de_DE");
     std::vector<std::string> told;
-    SetPictureProblemTeller([&told](const std::string& message) { told.push_back(message); });
+    core::SetUnreadableFileTeller([&told](const std::string& message) { told.push_back(message); });
     Files->Write("cut.png", test::CutPng(32, 32));
     Files->Write("empty.png", {});
     Files->Write("noise.png", test::Bytes(300, 'x'));
@@ -197,7 +197,7 @@ TEST_F(TextureManagerTest, AnUnreadablePictureIsToldOnceWithTheFileAndWhy)
     EXPECT_EQ(told, expected);
     // The loader's line says why as well.
     EXPECT_TRUE(log.Contains("[texman][3]: Cannot load surface data with imagelib: \"cut.png\": cut.png is cut short"));
-    SetPictureProblemTeller(nullptr);
+    core::SetUnreadableFileTeller(nullptr);
 }
 
 TEST_F(TextureManagerTest, AllOnDemandDecidesWhatMayBeEvicted)

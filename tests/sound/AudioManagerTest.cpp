@@ -1,5 +1,6 @@
 #include "tests/sound/AudioTestSupport.h"
 
+#include "core/diag/UnreadableFiles.h"
 #include "core/time/TimeGroup.h"
 #include "sound/OpenALPool.h"
 
@@ -9,6 +10,14 @@ namespace kt::sound {
 namespace {
 
 using namespace test;
+
+size_t Count(const std::string& text, const std::string& needle)
+{
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++count;
+    return count;
+}
 
 class AudioManagerTest : public AudioFixture {
 protected:
@@ -72,6 +81,61 @@ TEST_F(AudioManagerTest, AStartThatFailsSaysWhy)
     EXPECT_EQ(Manager().GetLastPlayProblem(), "");
     EXPECT_EQ(PlayDeclared("once"), 0);
     EXPECT_NE(Manager().GetLastPlayProblem().find("may not start again yet"), std::string::npos);
+}
+
+// A sound file cut short, empty or noise is told once, however often it is asked for: in
+// the log and on standard error, naming the file and why. One that cannot be decoded
+// starts nothing; one cut short plays what it holds; the game goes on either way.
+TEST_F(AudioManagerTest, ADamagedSoundFileIsToldOnceWithWhy)
+{
+    core::ForgetToldFiles();
+    const std::string whole = MakeToneFile(440, 0.3, 1.0, 1, 22050);
+    const std::string longer = MakeToneFile(440, 0.3, 4.0, 2, 44100);
+    std::string noise(4000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>(i * 73 + 19);
+    const struct {
+        const char* id;
+        std::string bytes;
+        bool plays;
+        const char* told;
+    } cases[] = {
+        {"cut", longer.substr(0, longer.size() / 2), true,
+         "A sound cannot be played whole: sounds/cut.ogg is cut short."},
+        // The headers of a short sound reach past its half.
+        {"half", whole.substr(0, whole.size() / 2), false, "A sound cannot be played: sounds/half.ogg is cut short."},
+        {"headers", whole.substr(0, 100), false, "A sound cannot be played: sounds/headers.ogg is cut short."},
+        {"nothing", "", false, "A sound cannot be played: sounds/nothing.ogg is empty."},
+        {"noise", noise, false, "A sound cannot be played: sounds/noise.ogg is not an Ogg Vorbis stream."},
+    };
+    std::string declarations;
+    for (const auto& c : cases) {
+        WriteSound(std::string("sounds/") + c.id + ".ogg", c.bytes);
+        declarations += std::string("<sound id='") + c.id + "' file='sounds/" + c.id + ".ogg'/>";
+    }
+    WriteSound("sounds/whole.ogg", whole);
+    Declare(declarations + "<sound id='whole' file='sounds/whole.ogg'/>");
+    core::testing::CLogCapture log;
+    ::testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            const SoundHandle handle = PlayDeclared(c.id);
+            EXPECT_EQ(handle != 0, c.plays) << c.id;
+            EXPECT_EQ(Manager().WasLastPlayProblemTold(), !c.plays) << c.id;
+            if (handle != 0)
+                EXPECT_TRUE(RunUntil([&] { return !Manager().IsPlaying(handle); })) << c.id;
+        }
+    }
+    // A whole file says nothing.
+    const SoundHandle whole1 = PlayDeclared("whole");
+    EXPECT_NE(whole1, 0);
+    EXPECT_FALSE(Manager().WasLastPlayProblemTold());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    for (const auto& c : cases) {
+        EXPECT_EQ(log.Count(c.told), 1u) << log.Contents();
+        EXPECT_EQ(Count(said, std::string("Error: ") + c.told), 1u) << said;
+    }
+    EXPECT_EQ(Count(said, "A sound"), 5u) << said;
 }
 
 TEST_F(AudioManagerTest, StoppedInstancesLeaveAtTheNextUpdate)

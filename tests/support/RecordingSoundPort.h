@@ -37,6 +37,7 @@ public:
         Available = true;
         Undeclared.clear();
         Unplayable.clear();
+        UnplayableTold = false;
         m_LastProblem.clear();
         Starts.clear();
         Names.clear();
@@ -69,6 +70,7 @@ public:
         return handle;
     }
     std::string GetLastPlayProblem() override { return m_LastProblem; }
+    bool WasLastPlayProblemTold() override { return UnplayableTold && !m_LastProblem.empty(); }
     bool IsPlaying(sound::SoundHandle handle) override { return Live.count(handle) != 0; }
     void Stop(sound::SoundHandle handle, float fadeMs) override
     {
@@ -137,6 +139,8 @@ public:
     std::set<std::string> Undeclared;
     // Declared sounds whose file cannot play, with the reason the port gives.
     std::map<std::string, std::string> Unplayable;
+    // The port says the player was told of those files already, as the audio manager's does.
+    bool UnplayableTold = false;
     std::vector<SStart> Starts;
     // The names asked to play, in order.
     std::vector<std::string> Names;

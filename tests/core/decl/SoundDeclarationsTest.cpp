@@ -120,8 +120,8 @@ TEST(SoundDump, ValuesThatDoNotFitAreRefusedWithoutOverrunning)
     EXPECT_TRUE(IsSoundRecordUsable(records[0]));
 }
 
-// A volume written as text is named with the file and the sound's line; the sound keeps
-// what the C conversion makes of it, as before.
+// A volume written as text is named with the file and the sound's line; the record keeps
+// what the C conversion makes of it, as before, and the message says what is played.
 TEST(SoundDump, AVolumeThatCannotBeReadNamesTheFileAndLine)
 {
     const struct {
@@ -129,9 +129,9 @@ TEST(SoundDump, AVolumeThatCannotBeReadNamesTheFileAndLine)
         float kept;
         const char* said; // empty: nothing
     } cases[] = {
-        {"loud", 0.0f, "value \"loud\" of attribute volume in <sound> is not a valid float; 0 is used"},
-        {"50%", 50.0f, "value \"50%\" of attribute volume in <sound> is not a valid float; 50 is used"},
-        {"1e99", HUGE_VALF, "value \"1e99\" of attribute volume in <sound> is not a valid float; inf is used"},
+        {"loud", 0.0f, "value \"loud\" of attribute volume in <sound> is not a number from 0 to 100; 0 is used"},
+        {"50%", 50.0f, "value \"50%\" of attribute volume in <sound> is not a number from 0 to 100; 50 is used"},
+        {"1e99", HUGE_VALF, "value \"1e99\" of attribute volume in <sound> is not a number from 0 to 100; 100 is used"},
         {" 75 ", 75.0f, ""},
     };
     for (const auto& c : cases) {
@@ -213,6 +213,95 @@ TEST_F(SoundDeclarationsTest, ADumpShorterThanItsRecordsIsRefused)
     EXPECT_EQ(GetSoundRecordCount(cut.GetReader()), 0u);
     SSoundRecord record;
     EXPECT_FALSE(ReadSoundRecord(cut.GetReader(), 2, record));
+}
+
+// Every number of a sound that cannot be read, or lies outside what the audio manager
+// takes, is told once with the file read and the line of its <sound>; the record keeps
+// what the C conversion made of it, and the message says what the sound plays with.
+TEST_F(SoundDeclarationsTest, ANumberThatCannotBeReadOrIsOutOfRangeNamesTheFileAndLine)
+{
+    const struct {
+        const char* attribute;
+        const char* value;
+        double kept;
+        const char* said; // after "value "<value>" of attribute <attribute> in <sound> is not "; empty: nothing
+    } cases[] = {
+        {"balance", "left", 0.0, "a number from -1 to 1; 0 is used"},
+        {"balance", "9e99", HUGE_VALF, "a number from -1 to 1; 1 is used"},
+        {"balance", "-3", -3.0, "a number from -1 to 1; -1 is used"},
+        {"balance", "-0.5", -0.5, ""},
+        {"speed", "fast", 0.0, "a number above 0; 1 is used"},
+        {"speed", "0", 0.0, "a number above 0; 1 is used"},
+        {"speed", "-2", -2.0, "a number above 0; 1 is used"},
+        {"speed", "1.5", 1.5, ""},
+        {"priority", "high", 0.0, "a whole number of 0 or more; 0 is used"},
+        {"priority", "-7", -7.0, "a whole number of 0 or more; 0 is used"},
+        {"priority", "2.5", 2.0, "a whole number of 0 or more; 2 is used"},
+        {"priority", "3", 3.0, ""},
+        {"repeat", "always", 0.0, "a whole number of -1 (endless) or more; 0 is used"},
+        {"repeat", "-5", -5.0, "a whole number of -1 (endless) or more; -1 is used"},
+        {"repeat", "-1", -1.0, ""},
+        {"max_concurrent_sound_play", "many", 0.0, "a valid int; 0 is used"},
+        {"max_concurrent_sound_play", "99999999999", INT32_MAX, "a valid int; 2147483647 is used"},
+        {"max_concurrent_sound_play", "-1", -1.0, ""},
+        {"concurrent_sound_play_delay", "soon", 0.0, "a valid float; 0 is used"},
+        {"concurrent_sound_play_delay", "300", 300.0, ""},
+        {"volume", "500", 500.0, "a number from 0 to 100; 100 is used"},
+        {"volume", "", 0.0, ""}, // empty: 0, as the settings read it
+    };
+    const auto field = [](const SSoundRecord& r, const std::string& attribute) -> double {
+        if (attribute == "balance")
+            return r.Balance;
+        if (attribute == "speed")
+            return r.Speed;
+        if (attribute == "priority")
+            return r.Priority;
+        if (attribute == "repeat")
+            return r.Repeat;
+        if (attribute == "max_concurrent_sound_play")
+            return r.MaxConcurrent;
+        if (attribute == "concurrent_sound_play_delay")
+            return r.PlayDelay;
+        return r.Volume;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + "=" + c.value);
+        CLogCapture log;
+        WriteDiskFile(Here("properties/sounds.xml"),
+                      Xml(std::string("<sounds>\n<sound id='a' file='a.ogg'/>\n<sound id='b'\n ") + c.attribute +
+                          "='" + c.value + "' file='b.ogg'/></sounds>"));
+        ASSERT_TRUE(m_Declarations.Load());
+        const std::vector<SSoundRecord> records = Records(m_Declarations.GetDump());
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(field(records[1], c.attribute), c.kept);
+        const auto& problems = m_Declarations.GetProblems().Get();
+        if (!*c.said) {
+            EXPECT_TRUE(problems.empty()) << m_Declarations.GetProblems().FirstText();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].File, "properties/sounds.xml");
+        EXPECT_EQ(problems[0].Line, 4);
+        const std::string what = std::string("value \"") + c.value + "\" of attribute " + c.attribute +
+                                 " in <sound> is not " + c.said;
+        EXPECT_EQ(problems[0].What, what);
+        EXPECT_EQ(log.Count("[resdecl][3]: properties/sounds.xml:4: " + what), 1u) << log.Contents();
+    }
+}
+
+// A language copy read in place of the file is the one named.
+TEST_F(SoundDeclarationsTest, ANumberOfALanguageCopyNamesTheCopy)
+{
+    WriteDiskFile(Here("properties/sounds.xml"), Xml("<sounds><sound id='a' file='a.ogg'/></sounds>"));
+    WriteDiskFile(Here("!langs/de/properties/sounds.xml"),
+                  Xml("<sounds>\n<sound id='a' file='a.ogg' speed='fast'/></sounds>"));
+    CFileSystem::Destroy();
+    Start("de_DE.UTF-8");
+    ASSERT_TRUE(m_Declarations.Load());
+    const auto& problems = m_Declarations.GetProblems().Get();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Text(), "!langs/de/properties/sounds.xml:3: value \"fast\" of attribute speed in <sound> is "
+                                  "not a number above 0; 1 is used");
 }
 
 } // namespace

@@ -253,5 +253,18 @@ TEST_F(RandomBackgroundSoundsTest, ASoundWhoseFileCannotPlayNamesTheFile)
                                                 "sounds/ambient/bird.ogg is not an Ogg Vorbis stream"});
 }
 
+// A file the sound library told the player of already (once per file) gets no second box;
+// the sound is still left out.
+TEST_F(RandomBackgroundSoundsTest, ASoundWhoseFileWasToldAddsNoBox)
+{
+    WriteList("<sound id='bird'/>");
+    Port.Unplayable["bird"] = "sounds/ambient/bird.ogg is not an Ogg Vorbis stream";
+    Port.UnplayableTold = true;
+    for (int i = 0; i < 3; ++i)
+        Random.Update(false);
+    EXPECT_TRUE(m_Boxes.empty());
+    EXPECT_TRUE(Random.GetSoundIds().empty());
+}
+
 } // namespace
 } // namespace game

@@ -1,5 +1,6 @@
 #include "VideoTestSupport.h"
 
+#include "core/diag/UnreadableFiles.h"
 #include "graphics/video/VideoFactory.h"
 #include "graphics/video/YuvConversion.h"
 #include "graphics/video/TheoraVideo.h"
@@ -418,7 +419,7 @@ TEST_F(WebMVideoTest, AFileCutShortPlaysTheFramesItHoldsWhole)
     CWebMOpaqueVideo video;
     const std::string cut = cutAt("cut.webm", blocks[6].Position + blocks[6].Size / 2);
     ASSERT_TRUE(video.Open(cut.c_str()));
-    EXPECT_TRUE(log.Contains("\"" + cut + "\" is cut short"));
+    EXPECT_TRUE(log.Contains("A video cannot be played whole: " + cut + " is cut short."));
     EXPECT_EQ(video.GetStream().GetBlocks().size(), 6u);
     for (int frame = 0; frame < 6; ++frame) {
         Step(frame == 0 ? 50 : 100);
@@ -430,7 +431,7 @@ TEST_F(WebMVideoTest, AFileCutShortPlaysTheFramesItHoldsWhole)
     CWebMOpaqueVideo empty;
     const std::string headersOnly = cutAt("headers.webm", blocks[0].Position + 1);
     EXPECT_FALSE(empty.Open(headersOnly.c_str()));
-    EXPECT_TRUE(log.Contains("No video frames in \"" + headersOnly + "\""));
+    EXPECT_TRUE(log.Contains("A video cannot be played: " + headersOnly + " is cut short."));
 }
 
 TEST_F(WebMVideoTest, FactoryChoosesByNameAndReportsFailures)
@@ -463,6 +464,70 @@ TEST_F(WebMVideoTest, FactoryChoosesByNameAndReportsFailures)
     std::unique_ptr<CVideo> theoraPair(CreateTranslucentVideo("a.ogv", "b.webm", &ok));
     EXPECT_NE(dynamic_cast<CTheoraTranslucentVideo*>(theoraPair.get()), nullptr);
     EXPECT_TRUE(log.Contains("Can't load translucent Theora video: 'a.ogv' and 'b.webm'"));
+}
+
+// A video cut in half or empty, WebM or Theora, is told once however often it is opened:
+// in the log and on standard error, naming the file and why, and the factory adds no box
+// of its own. One cut in half plays the frames it holds whole.
+TEST_F(WebMVideoTest, ADamagedVideoIsToldOnceWithWhy)
+{
+    core::ForgetToldFiles();
+    kt::test::CTempFolder folder("kt_video");
+    const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        kt::test::WriteDiskFile(folder.Path() / name, std::string(bytes.begin(), bytes.end()));
+        return (folder.Path() / name).string();
+    };
+    // The first part of a test video: past the headers and some frames at three quarters
+    // of the small WebM and half the long Theora video, before the first frame at half the
+    // small ones.
+    const auto part = [](const std::string& fixture, int quarters) {
+        std::vector<uint8_t> bytes = ReadBytes(VideoFixture(fixture));
+        bytes.resize(bytes.size() * size_t(quarters) / 4);
+        return bytes;
+    };
+    const struct {
+        std::string path;
+        bool plays;
+        std::string told;
+    } cases[] = {
+        {write("cut.webm", part("frames.webm", 3)), true, "A video cannot be played whole: %s is cut short."},
+        {write("half.webm", part("frames.webm", 2)), false, "A video cannot be played: %s is cut short."},
+        {write("empty.webm", {}), false, "A video cannot be played: %s is empty."},
+        {write("cut.ogv", part("long.ogv", 2)), true, "A video cannot be played whole: %s is cut short."},
+        {write("half.ogv", part("frames.ogv", 2)), false, "A video cannot be played: %s is cut short."},
+        {write("empty.ogv", {}), false, "A video cannot be played: %s is empty."},
+    };
+    CLogCapture log;
+    ::testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            bool ok = false;
+            std::unique_ptr<CVideo> video(CreateOpaqueVideo(c.path.c_str(), &ok));
+            EXPECT_EQ(ok, c.plays) << c.path;
+            EXPECT_EQ(video->GetLength() > 0, c.plays) << c.path;
+        }
+    }
+    // Whole files say nothing.
+    for (const char* whole : {"frames.webm", "frames.ogv"}) {
+        bool ok = false;
+        std::unique_ptr<CVideo> video(CreateOpaqueVideo(VideoFixture(whole).c_str(), &ok));
+        EXPECT_TRUE(ok) << whole;
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const auto count = [](const std::string& text, const std::string& needle) {
+        size_t n = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+            ++n;
+        return n;
+    };
+    for (const auto& c : cases) {
+        const size_t at = c.told.find("%s");
+        const std::string told = c.told.substr(0, at) + c.path + c.told.substr(at + 2);
+        EXPECT_EQ(count(said, "Error: " + told), 1u) << said;
+        EXPECT_EQ(count(log.Text(), told), 1u) << log.Text();
+    }
+    EXPECT_EQ(count(said, "A video"), 6u) << said;
+    EXPECT_EQ(said.find("Can't load"), std::string::npos) << said;
 }
 
 } // namespace

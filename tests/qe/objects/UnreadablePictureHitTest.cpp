@@ -2,7 +2,7 @@
 #include "tests/graphics/TextureTestSupport.h"
 #include "tests/qe/QuestTestSupport.h"
 
-#include "graphics/UnreadablePictures.h"
+#include "core/diag/UnreadableFiles.h"
 #include "qe/objects/ClipObject.h"
 #include "qe/objects/ImageObject.h"
 #include "qe/world/Level.h"
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         NullRendererTest::SetUp();
-        kt::graphics::SetPictureProblemTeller([this](const std::string& message) { m_Told.push_back(message); });
+        kt::core::SetUnreadableFileTeller([this](const std::string& message) { m_Told.push_back(message); });
         m_Files = std::make_unique<kt::graphics::test::CDeclaredTextures>();
         std::vector<uint32_t> pixels(20 * 20);
         for (int i = 0; i < 400; ++i)
@@ -67,7 +67,7 @@ protected:
         m_Quest.Clear();
         kt::core::CClipDeclarations::Instance().Clear();
         m_Files.reset();
-        kt::graphics::SetPictureProblemTeller(nullptr);
+        kt::core::SetUnreadableFileTeller(nullptr);
         NullRendererTest::TearDown();
     }
 
