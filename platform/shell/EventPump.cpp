@@ -1,6 +1,7 @@
 #include "platform/shell/EventPump.h"
 
 #include "platform/shell/EventTranslator.h"
+#include "platform/window/KeyboardFocus.h"
 #include "platform/window/MainWindowPointer.h"
 
 #include <SDL2/SDL.h>
@@ -51,6 +52,21 @@ void RememberPointer(const SDL_Event& event)
         ForgetMainWindowPointer();
 }
 
+// A key press SDL took while it counted no window focused: the server sent it to the
+// window, whose keys the pointer gave before the game looked (PointerRoot, where no window
+// manager runs). The key is the window's, and the window active from it on.
+bool CameUnfocused(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && event.key.windowID == 0;
+}
+
+// The window's picture stays as last drawn while it is inactive: a frame is drawn after the
+// pointer left, before the focus's loss that follows, so that it shows no drawn cursor.
+bool EndsBatch(const SDL_Event& event)
+{
+    return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE;
+}
+
 } // namespace
 
 bool EventPump::Next(WindowMessage& message)
@@ -70,12 +86,21 @@ bool EventPump::Next(WindowMessage& message)
                 SDL_GetWindowPosition(window, &state.windowX, &state.windowY);
                 SDL_GetWindowSize(window, &state.clientWidth, &state.clientHeight);
             }
+            if (CameUnfocused(event)) {
+                WindowMessage activate;
+                activate.message = WM_ACTIVATEAPP;
+                activate.wParam = 1;
+                messages.push_back(activate);
+                TellSdlKeysCame();
+            }
             TranslateEvent(event, state, messages);
             RememberPointer(event);
             if (MovesTheWindow(event))
                 RereadMainWindowPointer();
             m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
             m_LastTime = event.common.timestamp;
+            if (EndsBatch(event))
+                break;
         }
         m_Pending.insert(m_Pending.end(), messages.begin(), messages.end());
     }
