@@ -66,8 +66,9 @@ wait_for 'alive; game_input click 650 272; [ "$(game_pixel 572 363)" = "$field_c
 # From the game over the bare desktop onto xev: every x is xev's.
 for ((round = 1; round <= rounds; round++)); do
   python3 "$screen" drive "move 700 500" "sleep 0.05" "move 50 50" "sleep 0.15" "move 1150 960" "key x"
-  wait_for 'alive; (($(presses "$tmp/beside" x) >= round))' "$limit" ||
-    fail "round $round: the x typed over xev did not reach xev (the game's window got $(presses "$tmp/game" x))"
+  wait_for 'alive; (($(presses "$tmp/beside" x) + $(presses "$tmp/game" x) >= round))' "$limit" ||
+    fail "round $round: the x typed over xev reached no window"
+  (($(presses "$tmp/game" x) == 0)) || fail "round $round: the x typed over xev reached the game's window"
   focus_is_pointers "round $round over xev"
 done
 (($(presses "$tmp/beside" x) == rounds)) || fail "xev got $(presses "$tmp/beside" x) x's of $rounds"
@@ -76,8 +77,9 @@ done
 # From xev onto the game: every a is the game's.
 for ((round = 1; round <= rounds; round++)); do
   python3 "$screen" drive "move 1150 960" "sleep 0.3" "move 700 500" "key a"
-  wait_for 'alive; (($(presses "$tmp/game" a) >= round))' "$limit" ||
-    fail "round $round: the a typed over the game did not reach its window (xev got $(presses "$tmp/beside" a))"
+  wait_for 'alive; (($(presses "$tmp/game" a) + $(presses "$tmp/beside" a) >= round))' "$limit" ||
+    fail "round $round: the a typed over the game reached no window"
+  (($(presses "$tmp/beside" a) == 0)) || fail "round $round: the a typed over the game reached xev"
   focus_is_pointers "round $round over the game"
 done
 (($(presses "$tmp/game" a) == rounds)) || fail "the game's window got $(presses "$tmp/game" a) a's of $rounds"
