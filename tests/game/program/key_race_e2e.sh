@@ -36,12 +36,7 @@ pids+=("$!")
 wait_for 'xwininfo -name "Event Tester" 2>/dev/null | grep -q IsViewable' "$limit" || fail "xev's window did not show"
 
 python3 "$screen" move 50 50
-ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
-game=$!
-pids+=("$game")
-alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
-wait_for 'alive; grep -q "no window manager runs" "$log" 2>/dev/null' "$limit" ||
-  fail "the game never looked for a window manager: $(cat "$tmp/out")"
+start_game_looking
 [ "$(window_place)" = "128 128 1024 768" ] || fail "the game's window is not at 128, 128: $(window_place)"
 
 # The game's keys, watched beside the game itself; watching once a Shift typed over the
@@ -63,27 +58,24 @@ field_colour="244 236 216" # the name's field, once it shows
 wait_for 'alive; game_input click 650 272; [ "$(game_pixel 572 363)" = "$field_colour" ]' "$limit" ||
   fail "the name editor never showed"
 
+# race KEY TO ELSEWHERE STEP...: each round drives the steps and types KEY, which reaches
+# the window whose keys the file TO holds, never the one of ELSEWHERE.
+race() {
+  local key=$1 to=$2 elsewhere=$3 round
+  shift 3
+  for ((round = 1; round <= rounds; round++)); do
+    python3 "$screen" drive "$@" "key $key"
+    wait_for 'alive; (($(presses "$to" "$key") + $(presses "$elsewhere" "$key") >= round))' "$limit" ||
+      fail "round $round: the $key reached no window"
+    (($(presses "$elsewhere" "$key") == 0)) || fail "round $round: the $key reached the window of $elsewhere"
+    focus_is_pointers "round $round of the $key"
+  done
+  (($(presses "$to" "$key") == rounds)) || fail "the window of $to got $(presses "$to" "$key") of $rounds"
+}
 # From the game over the bare desktop onto xev: every x is xev's.
-for ((round = 1; round <= rounds; round++)); do
-  python3 "$screen" drive "move 700 500" "sleep 0.05" "move 50 50" "sleep 0.15" "move 1150 960" "key x"
-  wait_for 'alive; (($(presses "$tmp/beside" x) + $(presses "$tmp/game" x) >= round))' "$limit" ||
-    fail "round $round: the x typed over xev reached no window"
-  (($(presses "$tmp/game" x) == 0)) || fail "round $round: the x typed over xev reached the game's window"
-  focus_is_pointers "round $round over xev"
-done
-(($(presses "$tmp/beside" x) == rounds)) || fail "xev got $(presses "$tmp/beside" x) x's of $rounds"
-(($(presses "$tmp/game" x) == 0)) || fail "the game's window got $(presses "$tmp/game" x) of the x's typed over xev"
-
+race x "$tmp/beside" "$tmp/game" "move 700 500" "sleep 0.05" "move 50 50" "sleep 0.15" "move 1150 960"
 # From xev onto the game: every a is the game's.
-for ((round = 1; round <= rounds; round++)); do
-  python3 "$screen" drive "move 1150 960" "sleep 0.3" "move 700 500" "key a"
-  wait_for 'alive; (($(presses "$tmp/game" a) + $(presses "$tmp/beside" a) >= round))' "$limit" ||
-    fail "round $round: the a typed over the game reached no window"
-  (($(presses "$tmp/beside" a) == 0)) || fail "round $round: the a typed over the game reached xev"
-  focus_is_pointers "round $round over the game"
-done
-(($(presses "$tmp/game" a) == rounds)) || fail "the game's window got $(presses "$tmp/game" a) a's of $rounds"
-(($(presses "$tmp/beside" a) == 0)) || fail "xev got $(presses "$tmp/beside" a) of the a's typed over the game"
+race a "$tmp/game" "$tmp/beside" "move 1150 960" "sleep 0.3" "move 700 500"
 
 # What the game took: Return makes the player of the name typed, saved at once.
 python3 "$screen" key Return
