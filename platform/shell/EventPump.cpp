@@ -60,13 +60,6 @@ bool CameUnfocused(const SDL_Event& event)
     return event.type == SDL_KEYDOWN && event.key.windowID == 0;
 }
 
-// The window's picture stays as last drawn while it is inactive: a frame is drawn after the
-// pointer left, before the focus's loss that follows, so that it shows no drawn cursor.
-bool EndsBatch(const SDL_Event& event)
-{
-    return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE;
-}
-
 } // namespace
 
 bool EventPump::Next(WindowMessage& message)
@@ -99,8 +92,6 @@ bool EventPump::Next(WindowMessage& message)
                 RereadMainWindowPointer();
             m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
             m_LastTime = event.common.timestamp;
-            if (EndsBatch(event))
-                break;
         }
         m_Pending.insert(m_Pending.end(), messages.begin(), messages.end());
     }

@@ -221,28 +221,5 @@ TEST_F(EventPumpTest, AKeyThatCameUnfocusedMakesTheWindowActiveFirst)
     }
 }
 
-// The window's picture stays as last drawn once it is inactive: after the pointer left,
-// the pass ends, so that a frame without the drawn cursor comes before the focus's loss.
-TEST_F(EventPumpTest, ThePointerLeavingEndsThePassBeforeTheFocusGoes)
-{
-    PushMove(700, 500);
-    for (const uint8_t change : {SDL_WINDOWEVENT_LEAVE, SDL_WINDOWEVENT_FOCUS_LOST}) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = change;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
-    WindowMessage message;
-    ASSERT_TRUE(m_Pump.Next(message));
-    EXPECT_EQ(message.message, WM_MOUSEMOVE);
-    EXPECT_FALSE(m_Pump.Next(message));
-    int x = -1;
-    int y = -1;
-    EXPECT_FALSE(GetRememberedMainWindowPointer(x, y));
-    ASSERT_TRUE(m_Pump.Next(message));
-    EXPECT_EQ(message.message, WM_ACTIVATEAPP);
-    EXPECT_EQ(message.wParam, 0u);
-}
-
 } // namespace
 } // namespace kt::platform
