@@ -203,6 +203,8 @@ private:
     // Set by session notices, which no source on this system sends.
     bool m_IsSessionLocked = false;
     bool m_IsActive = true;
+    // Deactivated since the last frame drawn.
+    bool m_InactiveFrameOwed = false;
     bool m_MediaPaused = false;
     uint32_t m_DebugLevel = 0;
     CRect m_CursorClipRect;

@@ -16,6 +16,8 @@
 #include "gui/input/InputRecorder.h"
 #include "sound/AudioManager.h"
 
+#include <utility>
+
 namespace kt::core {
 namespace {
 
@@ -63,7 +65,9 @@ void CApplication::FrameStep()
 
 void CApplication::RenderFrame()
 {
-    DrawFrameIf(m_IsActivated);
+    // Nobody keeps the window's picture while it is inactive: the pass that deactivates it
+    // still draws, the drawn cursor left out, so that none stays where the pointer left.
+    DrawFrameIf(m_IsActivated || std::exchange(m_InactiveFrameOwed, false));
 }
 
 void CApplication::RenderExposedFrame()

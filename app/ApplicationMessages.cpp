@@ -145,6 +145,7 @@ void CApplication::UpdateActiveState()
         if (m_MediaPaused)
             PauseMedia(false);
     } else {
+        m_InactiveFrameOwed = true;
         if (m_Renderer->IsFullscreen() && m_State == StateLoading)
             m_State = StateLoadingInactive;
         m_Desktop->ReleaseMouseCapture();

@@ -1,6 +1,7 @@
 #include "platform/shell/EventPump.h"
 
 #include "platform/shell/EventTranslator.h"
+#include "platform/window/KeyboardFocus.h"
 #include "platform/window/MainWindowPointer.h"
 
 #include <SDL2/SDL.h>
@@ -51,6 +52,14 @@ void RememberPointer(const SDL_Event& event)
         ForgetMainWindowPointer();
 }
 
+// A key press SDL took while it counted no window focused: the server sent it to the
+// window, whose keys the pointer gave before the game looked (PointerRoot, where no window
+// manager runs). The key is the window's, and the window active from it on.
+bool CameUnfocused(const SDL_Event& event)
+{
+    return event.type == SDL_KEYDOWN && event.key.windowID == 0;
+}
+
 } // namespace
 
 bool EventPump::Next(WindowMessage& message)
@@ -69,6 +78,13 @@ bool EventPump::Next(WindowMessage& message)
             if (SDL_Window* window = WindowOf(event)) {
                 SDL_GetWindowPosition(window, &state.windowX, &state.windowY);
                 SDL_GetWindowSize(window, &state.clientWidth, &state.clientHeight);
+            }
+            if (CameUnfocused(event)) {
+                WindowMessage activate;
+                activate.message = WM_ACTIVATEAPP;
+                activate.wParam = 1;
+                messages.push_back(activate);
+                TellSdlKeysCame();
             }
             TranslateEvent(event, state, messages);
             RememberPointer(event);

@@ -16,8 +16,8 @@ public:
     // the watchers.
     CBoxInputPause();
     // Drops the pointer and key events that came meanwhile, tells the window where the
-    // pointer is now, gives it the keyboard back where no window manager does, and puts
-    // back what it let go of.
+    // pointer is now, leaves the keyboard to the pointer again where no window manager
+    // does, and puts back what it let go of.
     ~CBoxInputPause();
     CBoxInputPause(const CBoxInputPause&) = delete;
     CBoxInputPause& operator=(const CBoxInputPause&) = delete;

@@ -3,9 +3,8 @@
 #include "platform/window/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include "platform/window/FocusHandBack.h"
+#include "platform/window/RequestsSucceed.h"
 #include "platform/window/WindowManagerCheck.h"
-#include "platform/window/XErrorCatch.h"
 #endif
 
 namespace kt::platform {
@@ -77,17 +76,9 @@ bool SetFocus(Display* display, Window target, int revert = RevertToPointerRoot)
     return RequestsSucceed(display, [&] { XSetInputFocus(display, target, revert, CurrentTime); });
 }
 
-bool MoveFocus(Display* display, Window handle, EFocusMove move)
+bool MoveFocus(Display* display, EFocusMove move)
 {
-    switch (move) {
-    case EFocusMove::TakeFocus:
-        return SetFocus(display, handle);
-    case EFocusMove::HandToPointer:
-        return SetFocus(display, PointerRoot);
-    case EFocusMove::Stay:
-        break;
-    }
-    return false;
+    return move == EFocusMove::HandToPointer && SetFocus(display, PointerRoot);
 }
 
 // The server's news of a focus set on the window or taken from it, sent through the server
@@ -133,18 +124,13 @@ std::optional<bool> FollowKeyboardFocus(SDL_Window* window, SKeyboardFocusWatch&
     const bool viewable = IsShown(display, handle);
     SFocusState state = ReadFocusState(display, handle, root);
     NoteKeyHolder(state, watch.HeldLast);
-    if (!managed && viewable) {
-        const EFocusMove move = DecideFocusMove(state, watch.HeldLast, clicked);
-        if (move != EFocusMove::Stay && MoveFocus(display, handle, move)) {
+    if (viewable) {
+        const EFocusMove move = DecideFocusMove(state, managed, watch.HeldLast, clicked);
+        if (MoveFocus(display, move)) {
             state = AfterMove(state, move);
             NoteKeyHolder(state, watch.HeldLast);
         }
     }
-    const bool holds = !managed && viewable && state.Focus == EFocusKind::Game;
-    if (holds && !watch.HandBack)
-        watch.HandBack = std::make_shared<CFocusHandBack>(DisplayString(display), handle);
-    if (watch.HandBack)
-        watch.HandBack->Arm(holds);
     // A manager tells of every focus it sets; the news it cannot give is told when it
     // starts or ends, and while the pointer hands the keys over (as a manager replaced by
     // another may leave them) or did at the last look.
@@ -163,9 +149,19 @@ void GiveFocusBackAfterBox(SDL_Window* window)
     Display* display = nullptr;
     Window handle = 0;
     Window root = 0;
-    if (!GetX11Window(window, display, handle, root) || HasWindowManager(display, root) || !IsShown(display, handle))
+    if (!GetX11Window(window, display, handle, root) || !IsShown(display, handle))
         return;
-    MoveFocus(display, handle, DecideFocusMove(ReadFocusState(display, handle, root), true, false));
+    MoveFocus(display, DecideFocusMove(ReadFocusState(display, handle, root), HasWindowManager(display, root), true, false));
+}
+
+void TellSdlKeysCame()
+{
+    SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GL_GetCurrentWindow() : nullptr;
+    Display* display = nullptr;
+    Window handle = 0;
+    Window root = 0;
+    if (window && GetX11Window(window, display, handle, root))
+        TellSdl(display, handle, true);
 }
 
 void ShowWithoutTakingFocus(SDL_Window* window)
@@ -210,6 +206,8 @@ std::optional<bool> FollowKeyboardFocus(SDL_Window*, SKeyboardFocusWatch&, bool)
 }
 
 void GiveFocusBackAfterBox(SDL_Window*) {}
+
+void TellSdlKeysCame() {}
 
 void ShowWithoutTakingFocus(SDL_Window* window)
 {

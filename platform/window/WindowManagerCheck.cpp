@@ -1,6 +1,6 @@
 #include "platform/window/WindowManagerCheck.h"
 
-#include "platform/window/XErrorCatch.h"
+#include "platform/window/RequestsSucceed.h"
 #include "platform/window/XProperty.h"
 
 #include <X11/Xatom.h>

@@ -783,6 +783,24 @@ TEST_F(ApplicationTest, NothingIsDrawnWhileMinimised)
     EXPECT_EQ(device->GetStats().Presents, presents + 1);
 }
 
+// Without a compositor the window keeps the last frame drawn: the pass that deactivates the
+// game draws once more (with no drawn cursor, as while inactive), then nothing until it is
+// active again.
+TEST_F(ApplicationTest, TheDeactivatingPassDrawsOnceMore)
+{
+    auto* device = static_cast<gpu::CNullDevice*>(graphics::CDirect3DDevice::Instance().GetDevice());
+    ASSERT_NE(device, nullptr);
+    const uint64_t presents = device->GetStats().Presents;
+    Shell->Dispatch(WM_ACTIVATEAPP, 0);
+    App->RenderFrame();
+    EXPECT_EQ(device->GetStats().Presents, presents + 1);
+    App->RenderFrame();
+    EXPECT_EQ(device->GetStats().Presents, presents + 1);
+    Shell->Dispatch(WM_ACTIVATEAPP, 1);
+    App->RenderFrame();
+    EXPECT_EQ(device->GetStats().Presents, presents + 2);
+}
+
 // ---- Root windows ----
 
 TEST_F(ApplicationTest, TopWindowFollowsModalChildren)

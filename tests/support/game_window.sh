@@ -11,6 +11,9 @@
 #   game_input KIND X Y   click, down, up or move (xscreen.py) there
 #   windowed_player_data  the player's folder in $tmp/data ($saves and $log its saves and
 #                         log), with settings that ask for a window
+#   start_game_looking    starts the game at $program ($game, its output in $tmp/out; alive
+#                         fails once it ended) and waits until it has looked at the keyboard's
+#                         focus, where no window manager runs
 #   end_game_in_order     SIGTERM ends the game ($game, its output in $tmp/out) with
 #                         status 0
 #   show_other_window     another application's window, "Other", 100 x 80, which tells in
@@ -74,6 +77,15 @@ typed_to_other() { # key, screen x, y, the step
   wait_for '(($(keys_to_other "'"$1"'") > before))' "$limit" ||
     fail "$4: the key $1 did not reach the other window (the focus: $(python3 "$screen" focus))"
 }
+start_game_looking() {
+  ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
+  game=$!
+  pids+=("$game")
+  # Told once the game has looked at the keyboard's focus.
+  wait_for 'alive; grep -q "no window manager runs" "$log" 2>/dev/null' "$limit" ||
+    fail "the game never looked for a window manager: $(cat "$tmp/out")"
+}
+alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
 end_game_in_order() {
   local status=0
   kill -TERM "$game"

@@ -8,6 +8,9 @@
                                 (all four on the screen of $DISPLAY: ":1.1" is the second)
   xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape),
                                 or of keys joined by "+" (Alt_L+Return), let go in reverse order
+  xscreen.py drive STEP...      the steps one after the other, as one program drives the pointer
+                                and the keys: "move X Y", "key NAME" (as above) or "sleep S"
+                                (seconds), each step one argument
   xscreen.py window NAME W H     shows a window of its own named NAME, W x H, as another
                                 application's, prints its id once shown, then "key NAME" for
                                 each key pressed in it (its X key name), and keeps it until
@@ -33,6 +36,7 @@ Through the display's XTest extension, so that programs get the clicks as from a
 import ctypes
 import struct
 import sys
+import time
 
 x11 = ctypes.CDLL("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -136,7 +140,51 @@ def other_window(display, name, width, height):
             print("key", key.decode() if key else "?", flush=True)
 
 
+def key_codes(display, names):
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    codes = []
+    for name in names.split("+"):
+        code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
+        if not code:
+            sys.exit("xscreen: no key named %s" % name)
+        codes.append(code)
+    return codes
+
+
+def type_keys(display, xtest, codes):
+    for code in codes:
+        xtest.XTestFakeKeyEvent(display, code, 1, 0)
+    for code in reversed(codes):
+        xtest.XTestFakeKeyEvent(display, code, 0, 0)
+    x11.XSync(display, 0)
+
+
+def drive(display, steps):
+    """Each step reaches the server before the next starts, as from a program like xdotool."""
+    xtest = xtest_library()
+    for step in steps:
+        words = step.split()
+        if words[:1] == ["move"] and len(words) == 3:
+            xtest.XTestFakeMotionEvent(display, -1, int(words[1]), int(words[2]), 0)
+            x11.XSync(display, 0)
+        elif words[:1] == ["key"] and len(words) == 2:
+            type_keys(display, xtest, key_codes(display, words[1]))
+        elif words[:1] == ["sleep"] and len(words) == 2:
+            time.sleep(float(words[1]))
+        else:
+            sys.exit("xscreen: no step %r" % step)
+    return 0
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "drive":
+        display = x11.XOpenDisplay(None)
+        if not display:
+            sys.exit("xscreen: cannot open the display")
+        return drive(display, sys.argv[2:])
     commands = {"click": 4, "down": 4, "up": 4, "move": 4, "pixel": 4, "shows": 5, "key": 3, "button": 6,
                 "destroy": 3, "holds": 7, "window": 5, "focus": 2, "give-focus": 3}
     if len(sys.argv) < 2 or commands.get(sys.argv[1]) != len(sys.argv):
@@ -145,22 +193,7 @@ def main():
     if not display:
         sys.exit("xscreen: cannot open the display")
     if sys.argv[1] == "key":
-        xtest = xtest_library()
-        x11.XStringToKeysym.restype = ctypes.c_ulong
-        x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-        x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        codes = []
-        for name in sys.argv[2].split("+"):
-            code = x11.XKeysymToKeycode(display, x11.XStringToKeysym(name.encode()))
-            if not code:
-                sys.exit("xscreen: no key named %s" % name)
-            codes.append(code)
-        for code in codes:
-            xtest.XTestFakeKeyEvent(display, code, 1, 0)
-        for code in reversed(codes):
-            xtest.XTestFakeKeyEvent(display, code, 0, 0)
-        x11.XSync(display, 0)
+        type_keys(display, xtest_library(), key_codes(display, sys.argv[2]))
         return 0
     if sys.argv[1] == "window":
         return other_window(display, sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))

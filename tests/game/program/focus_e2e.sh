@@ -26,13 +26,7 @@ show_other_window
 typed_to_other a 50 40 "before the game"
 
 python3 "$screen" move 50 40
-ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
-game=$!
-pids+=("$game")
-alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
-# Told once the game has looked at the keyboard's focus.
-wait_for 'alive; grep -q "no window manager runs" "$log" 2>/dev/null' "$limit" ||
-  fail "the game never looked for a window manager: $(cat "$tmp/out")"
+start_game_looking
 focus=$(python3 "$screen" focus)
 [ "$focus" = PointerRoot ] || fail "the game took the keyboard as its window showed: the focus is $focus"
 typed_to_other b 50 40 "the game started"

@@ -184,5 +184,42 @@ TEST_F(EventPumpTest, ThePointerLeavingTheWindowIsNoLongerKept)
     EXPECT_EQ(y, 34);
 }
 
+// A key the server sent the window while SDL counted no window focused (the pointer gave
+// the keys before the game looked): the window is active before the key is handled, so
+// that the game takes it. A key SDL took focused, or a release, changes nothing.
+TEST_F(EventPumpTest, AKeyThatCameUnfocusedMakesTheWindowActiveFirst)
+{
+    const auto key = [](uint32_t type, uint32_t windowId) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = windowId;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_a;
+        event.key.keysym.scancode = SDL_SCANCODE_A;
+        return event;
+    };
+    const struct {
+        const char* what;
+        SDL_Event event;
+        std::vector<uint32_t> messages;
+    } cases[] = {
+        {"pressed unfocused", key(SDL_KEYDOWN, 0), {WM_ACTIVATEAPP, WM_KEYDOWN}},
+        {"pressed focused", key(SDL_KEYDOWN, 1), {WM_KEYDOWN}},
+        {"let go unfocused", key(SDL_KEYUP, 0), {WM_KEYUP}},
+    };
+    for (const auto& c : cases) {
+        SDL_Event event = c.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        std::vector<uint32_t> ids;
+        for (const WindowMessage& message : Drain()) {
+            ids.push_back(message.message);
+            if (message.message == WM_ACTIVATEAPP) {
+                EXPECT_EQ(message.wParam, 1u) << c.what;
+            }
+        }
+        EXPECT_EQ(ids, c.messages) << c.what;
+    }
+}
+
 } // namespace
 } // namespace kt::platform

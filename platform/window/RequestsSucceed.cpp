@@ -1,4 +1,4 @@
-#include "platform/window/XErrorCatch.h"
+#include "platform/window/RequestsSucceed.h"
 
 namespace kt::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/window/FocusTakeBack.h"
+#include "platform/window/FocusMove.h"
 
 namespace kt::platform {
 namespace {
@@ -66,28 +66,24 @@ void NoteKeyHolder(const SFocusState& state, bool& heldLast)
         heldLast = false;
 }
 
-EFocusMove DecideFocusMove(const SFocusState& state, bool heldLast, bool clicked)
+EFocusMove DecideFocusMove(const SFocusState& state, bool managed, bool heldLast, bool clicked)
 {
+    if (managed)
+        return EFocusMove::Stay;
     if (state.Focus == EFocusKind::Game)
-        return OverAnotherApplication(state.Pointer) ? EFocusMove::HandToPointer : EFocusMove::Stay;
+        return EFocusMove::HandToPointer;
     if (KeysGoToGame(state))
         return EFocusMove::Stay;
     if (clicked && state.Pointer == EPointerOver::Game)
         return EFocusMove::HandToPointer;
     if (!heldLast || state.Focus == EFocusKind::OtherWindow)
         return EFocusMove::Stay;
-    // The game had the keys and nobody took them since: over the bare desktop it keeps
-    // them; elsewhere they go where the pointer gives them, as without a manager.
-    if (state.Pointer == EPointerOver::Nothing)
-        return EFocusMove::TakeFocus;
     return PointerHandsKeys(state) ? EFocusMove::Stay : EFocusMove::HandToPointer;
 }
 
 SFocusState AfterMove(SFocusState state, EFocusMove move)
 {
-    if (move == EFocusMove::TakeFocus)
-        state.Focus = EFocusKind::Game;
-    else if (move == EFocusMove::HandToPointer)
+    if (move == EFocusMove::HandToPointer)
         state.Focus = EFocusKind::UnderPointer;
     return state;
 }

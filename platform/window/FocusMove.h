@@ -4,8 +4,10 @@
 // Who gets the keys, and what the game does about it. A window manager moves the keyboard's
 // focus by itself; where none runs, nobody but the programs does, and the keys go to the
 // window under the pointer (PointerRoot) unless a program holds the focus. The game then
-// follows the player: it takes the keys on a click on it, keeps them where it still holds
-// them, and never takes them from another application's window.
+// leaves the keys to the pointer: it never keeps the focus on its own window, and where a
+// click on it finds the focus held elsewhere, it puts back PointerRoot. The server then
+// sends each key to the window under the pointer at the moment it is typed, and nothing
+// needs to guess when the pointer moved on.
 namespace kt::platform {
 
 // Where the display server sends the keys.
@@ -50,17 +52,18 @@ void NoteKeyHolder(const SFocusState& state, bool& heldLast);
 
 enum class EFocusMove {
     Stay,
-    TakeFocus,     // the game's window holds the focus (given back to the pointer when it ends)
     HandToPointer, // PointerRoot: the keys follow the pointer
 };
 
-// What the game does where no window manager runs. clicked: a button was pressed in the
-// game's window since the last look. The focus held by the game is handed to the pointer
-// once the pointer rests on another window or on another screen, so the keys follow it
-// there; over the bare desktop the game keeps what it held, and takes back a focus nobody
-// holds, only where it held the keys last. A click on the game gives it the keys (the
-// pointer's, on it).
-EFocusMove DecideFocusMove(const SFocusState& state, bool heldLast, bool clicked);
+// What the game does. managed: a window manager runs, and moves the focus itself. clicked:
+// a button was pressed in the game's window since the last look. Where no manager runs, a
+// focus on the game's own window (set by SDL as it shows a window, or left by a manager
+// that ended) goes to the pointer at once; a click on the game where another window or
+// nobody holds the focus gives the pointer the keys, so the game gets them; a focus that
+// sends the keys nowhere (nobody's, or the root's with the pointer beyond its screen) goes
+// back to the pointer where the game had the keys last. Another window's focus is never
+// moved but by a click on the game.
+EFocusMove DecideFocusMove(const SFocusState& state, bool managed, bool heldLast, bool clicked);
 
 // The state a move leaves.
 SFocusState AfterMove(SFocusState state, EFocusMove move);
