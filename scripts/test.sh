@@ -8,9 +8,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 build="$root/build/test"
-# Configured once; after that the build re-runs CMake by itself when a list changes.
+# Configured once; after that the build re-runs CMake by itself when a list changes. The
+# benchmarks measure an optimised build of their own (build/bench), so no test needs them here.
 [ -f "$build/build.ninja" ] ||
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_TSAN_TESTS=ON >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_TSAN_TESTS=ON -DKT_BENCH=OFF >/dev/null
 cmake --build "$build"
 
 # Leak checking is on; tests/lsan.supp lists the outside libraries' own leaks.
