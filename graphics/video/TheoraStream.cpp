@@ -37,10 +37,8 @@ bool CTheoraStream::Open(const char* fileName)
     uint32_t size = 0;
     core::SUnreadFile unread;
     m_Data = core::CFileSystem::Instance().ReadFile(fileName, size, &unread);
-    if (!m_Data || size == 0) {
-        if (m_Data) // an empty entry of a pack
-            unread = {core::CFileSystem::NameOfRead(m_Data, fileName), "is empty"};
-        else if (unread.Path.empty())
+    if (!m_Data) {
+        if (unread.Path.empty())
             unread = {fileName, "is missing"};
         core::CLog::Instance().Print(kChannel, core::LogError, "Cannot read video \"%s\": it %s",
                                      unread.Path.c_str(), unread.What.c_str());
