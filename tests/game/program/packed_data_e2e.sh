@@ -20,6 +20,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
 e2e_scratch
 root=$(realpath "$tmp")
+here=$(dirname "$program")
 e2e_offscreen
 
 # Damage done in the data folder before it is packed, each file written anew in place of
@@ -35,6 +36,8 @@ shipped() {
   shift
   e2e_game_copy "$program" "$root/$name.staged"
   rm "$root/$name.staged/adventure"
+  # The rest of what the build lays beside the program: the splash's logos, More Games.
+  cp -al "$here/branch" "$here/omg" "$here/omg.xml" "$root/$name.staged/"
   (cd "$root/$name.staged" && eval "$*") || fail "$name: the data could not be damaged: $*"
   mkdir "$root/$name"
   cp -al "$program" "$root/$name/"
@@ -103,7 +106,8 @@ for text in "${going_on[@]}"; do
   [ "$(grep -cF -- "$text" "$root/going_on.err")" = 1 ] || fail "going_on: said more than once: $text"
   grep -aqF -- "${text#Error: }" "$log" || fail "going_on: the log does not say: $text"
 done
-! grep -qP "(^|[\" ])(\\Q$logo\\E|\\Q$script\\E|properties/strings\\.xml)(?! in game\\.pack)" "$root/going_on.err" ||
+# A line may give the name asked for too, as long as it names the entry read.
+! grep -E "$logo|$script|properties/strings.xml" "$root/going_on.err" | grep -vqF " in game.pack" ||
   fail "going_on: an entry was named by its bare path: $(cat "$root/going_on.err")"
 
 # Empty language copies in the pack, played in that language: each told once, the file
