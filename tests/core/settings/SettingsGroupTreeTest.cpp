@@ -208,7 +208,23 @@ TEST(SettingsTree, RefusedOrDeepDocumentsNeverCrash)
     EXPECT_EQ(root.GetChild("d", true)->GetName().GetLength(), 1u);
 }
 
-class SettingsLoading : public testing::FileSystemFixture {};
+class SettingsLoading : public testing::FileSystemFixture {
+protected:
+    // Loads gui.xml in German: the file not loaded with why (empty when it is loaded),
+    // and the line logged once.
+    void ExpectGuiLoad(const std::string& unreadPath, const std::string& unreadWhat, const std::string& logged)
+    {
+        testing::CLogCapture log;
+        Start("de_DE.UTF-8");
+        CSettingsGroup root;
+        SUnreadFile unread;
+        EXPECT_EQ(root.LoadXml("properties/gui.xml", nullptr, nullptr, &unread), unreadPath.empty());
+        EXPECT_EQ(unread.Path, unreadPath);
+        EXPECT_EQ(unread.What, unreadWhat);
+        EXPECT_EQ(log.Count(logged), 1u) << log.Contents();
+        EXPECT_EQ(log.Count("[core][3]: properties/gui.xml is not readable"), 0u) << "the intact file blamed";
+    }
+};
 
 TEST_F(SettingsLoading, LoadingTheSameFileTwiceAppendsItsElements)
 {
@@ -278,15 +294,7 @@ TEST_F(SettingsLoading, AFileNotLoadedIsNamedAsTheFileReadWithWhy)
                 testing::WriteDiskFile(Here(gui), whole);
             testing::WriteDiskFile(Here(c.file), c.bytes);
         }
-        testing::CLogCapture log;
-        Start("de_DE.UTF-8");
-        CSettingsGroup root;
-        SUnreadFile unread;
-        EXPECT_EQ(root.LoadXml(gui.c_str(), nullptr, nullptr, &unread), c.unreadPath.empty());
-        EXPECT_EQ(unread.Path, c.unreadPath);
-        EXPECT_EQ(unread.What, c.unreadWhat);
-        EXPECT_EQ(log.Count(c.logged), 1u) << log.Contents();
-        EXPECT_EQ(log.Count("[core][3]: " + gui + " is not readable"), 0u) << "the intact file blamed";
+        ExpectGuiLoad(c.unreadPath, c.unreadWhat, c.logged);
     }
 }
 
@@ -317,14 +325,7 @@ TEST_F(SettingsLoading, AnEntryOfAPackNotLoadedIsNamedWithItsPack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testing::WritePack(Here("game.pack"), c.entries);
-        testing::CLogCapture log;
-        Start("de_DE.UTF-8");
-        CSettingsGroup root;
-        SUnreadFile unread;
-        EXPECT_EQ(root.LoadXml(gui.c_str(), nullptr, nullptr, &unread), c.unreadPath.empty());
-        EXPECT_EQ(unread.Path, c.unreadPath);
-        EXPECT_EQ(unread.What, c.unreadWhat);
-        EXPECT_EQ(log.Count(c.logged), 1u) << log.Contents();
+        ExpectGuiLoad(c.unreadPath, c.unreadWhat, c.logged);
     }
 }
 
