@@ -34,7 +34,7 @@ bool CDeclarationDump::Load()
         // A dump that is there stands for the XML: one that cannot be read is refused as
         // a damaged one is, never passed over for the XML beside it.
         m_Problems.Report(unread.Path, unread.What);
-        ShowMessageBoxFormat("Error", kRefusedDumpText, m_Kind.DumpFile, int(m_Kind.Version), 0);
+        ShowMessageBoxFormat("Error", kRefusedDumpText, unread.Path.c_str(), int(m_Kind.Version), 0);
     } else {
         TakeBuiltDump();
     }
