@@ -142,19 +142,22 @@ CApplication::CApplication()
     std::string folder;
     if (platform::GetWorkingDirectory(folder))
         folder += "/";
-    const std::string where = folder + "game.xml";
+    CFileSystem& files = CFileSystem::Instance();
+    // The file read, as the player finds it: on the disk or in the pack.
+    const auto where = [&files, &folder] { return files.GivenFromFolder(files.NameOfFile("game.xml"), folder); };
     // The game's data ships in its pack: without it, whatever is on the disk would be
     // taken for the game, or game.xml blamed for it.
-    if (const SUnreadFile* pack = CFileSystem::Instance().FindUnmountedPack("game.pack"))
+    if (const SUnreadFile* pack = files.FindUnmountedPack("game.pack"))
         m_StartProblem = "Cannot read \"" + folder + pack->Path + "\": it " + pack->What + ".";
     else if (!configRead && !configUnread.Path.empty() && configUnread.What != "is missing")
-        m_StartProblem = "Cannot read \"" + folder + configUnread.Path + "\": it " + configUnread.What + ".";
+        m_StartProblem =
+            "Cannot read \"" + files.GivenFromFolder(configUnread.Path, folder) + "\": it " + configUnread.What + ".";
     else if (!configRead)
-        m_StartProblem = "Cannot read \"" + where + "\": the file is missing, unreadable or damaged.";
+        m_StartProblem = "Cannot read \"" + where() + "\": the file is missing, unreadable or damaged.";
     else if (openAtEnd > 0)
-        m_StartProblem = "\"" + where + "\" is cut short: it ends inside an element.";
+        m_StartProblem = "\"" + where() + "\" is cut short: it ends inside an element.";
     else if (m_Company.empty() && m_Product.empty())
-        m_StartProblem = "\"" + where + "\" names neither a company nor a product.";
+        m_StartProblem = "\"" + where() + "\" names neither a company nor a product.";
     // A start problem is told in Init, where a box can be shown.
     if (m_StartProblem.empty() && !MakeDataFolder(m_Company, m_Product, m_DataFolder)) {
         CLog::Instance().Print("app", LogError, "cannot create the data folder \"%s\"",

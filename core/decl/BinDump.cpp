@@ -26,6 +26,7 @@ CBinDump& CBinDump::operator=(CBinDump&& other) noexcept
         m_Owned = other.m_Owned;
         m_Problem = std::move(other.m_Problem);
         m_ProblemFile = std::move(other.m_ProblemFile);
+        m_NameRead = std::move(other.m_NameRead);
         other.m_Bytes = nullptr;
         other.m_Size = 0;
         other.m_Owned = false;
@@ -43,6 +44,7 @@ bool CBinDump::Load(const char* fileName, SUnreadFile* whyNot)
     m_Bytes = bytes;
     m_Size = size;
     m_Owned = false;
+    m_NameRead = CFileSystem::NameOfRead(bytes, fileName);
     return true;
 }
 
@@ -70,8 +72,11 @@ bool CBinDump::LoadOrBuild(const char* fileName, const std::function<bool(std::v
 
 void CBinDump::AlignForRecords()
 {
-    if (m_Bytes && reinterpret_cast<uintptr_t>(m_Bytes) % 4 != 0)
+    if (m_Bytes && reinterpret_cast<uintptr_t>(m_Bytes) % 4 != 0) {
+        std::string name = std::move(m_NameRead);
         Adopt(std::vector<uint8_t>(m_Bytes, m_Bytes + m_Size));
+        m_NameRead = std::move(name);
+    }
 }
 
 void CBinDump::Release()
@@ -83,6 +88,7 @@ void CBinDump::Release()
     m_Bytes = nullptr;
     m_Size = 0;
     m_Owned = false;
+    m_NameRead.clear();
 }
 
 bool CBinDump::HasMagic(const char* letters, uint8_t version) const
@@ -104,7 +110,7 @@ bool CBinDump::Verify(const char* fileName, const Check& check)
     m_Problem.clear();
     if (check && check(GetReader(), problem))
         return true;
-    m_ProblemFile = CFileSystem::NameOfRead(m_Bytes, fileName ? fileName : "dump");
+    m_ProblemFile = !m_NameRead.empty() ? m_NameRead : fileName ? fileName : "dump";
     m_Problem = m_ProblemFile + " is damaged: " + problem;
     CLog::Instance().Print("resdecl", LogError, "%s", m_Problem.c_str());
     Release();

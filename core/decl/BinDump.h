@@ -76,6 +76,9 @@ private:
     std::vector<uint8_t> m_Storage; // the owned block
     std::string m_Problem;
     std::string m_ProblemFile;
+    // The name told for a block loaded from a file (a pack entry, a language copy), kept
+    // when the block is copied to align it.
+    std::string m_NameRead;
 };
 
 // base + a byte offset stored in a dump.

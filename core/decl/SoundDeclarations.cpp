@@ -228,7 +228,8 @@ bool CSoundDeclarations::Load()
         // The dump is taken as it stands; only a block too short for what it claims is
         // refused, since reading it would run past its end.
         if (!m_Dump.HasMagic("SNDS"))
-            CLog::Instance().Print(kChannel, LogWarning, "%s does not start with \"SNDS\"", kDumpFile);
+            CLog::Instance().Print(kChannel, LogWarning, "%s does not start with \"SNDS\"",
+                                   CFileSystem::NameOfRead(m_Dump.GetBytes(), kDumpFile).c_str());
         if (m_Dump.Verify(kDumpFile, CheckSoundDump))
             return true;
         m_Problems.Keep(m_Dump.GetProblemFile(), m_Dump.GetProblemWhat());

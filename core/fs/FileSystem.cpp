@@ -71,8 +71,16 @@ bool CFileSystem::AddPack(const char* packName)
 
 void CFileSystem::RemovePack(const char* packName)
 {
-    if (packName)
-        m_Packs.erase(packName);
+    const auto found = packName ? m_Packs.find(packName) : m_Packs.end();
+    if (found == m_Packs.end())
+        return;
+    {
+        // Another mapping may come to lie where this one was.
+        const std::lock_guard<std::mutex> lock(m_ReadNamesLock);
+        for (auto name = m_ReadNames.begin(); name != m_ReadNames.end();)
+            name = found->second->OwnsPointer(name->first) ? m_ReadNames.erase(name) : std::next(name);
+    }
+    m_Packs.erase(found);
 }
 
 bool CFileSystem::HasPack(const char* packName) const
@@ -114,35 +122,67 @@ const uint8_t* CFileSystem::ReadFile(const char* fileName, uint32_t& size, SUnre
 {
     if (!fileName)
         return nullptr;
-    for (const auto& pack : m_Packs) {
-        if (const uint8_t* bytes = pack.second->ReadFile(fileName, size)) {
-            std::string languagePath;
-            if (pack.second->LocalizedEntryExists(fileName) && MakeLanguagePath(fileName, languagePath))
-                NoteLanguageCopy(bytes, languagePath + " in " + pack.first);
-            return bytes;
-        }
-    }
-    std::string languagePath;
-    SUnreadFile languageProblem;
-    if (MakeLanguagePath(fileName, languagePath)) {
-        if (const uint8_t* bytes = MapDiskFile(languagePath, size, languageProblem)) {
-            NoteLanguageCopy(bytes, languagePath);
-            return bytes;
-        }
-    }
+    SUnreadFile copyProblem;
     SUnreadFile problem;
-    const uint8_t* bytes = MapDiskFile(fileName, size, problem);
+    const uint8_t* bytes = FindFile(fileName, size, copyProblem, problem);
     // A language copy that is there but cannot be read is told (once), whatever stands in
     // for it.
-    if (!languageProblem.Path.empty()) {
+    if (!copyProblem.Path.empty()) {
         if (!bytes)
-            problem = languageProblem;
-        else if (m_ToldCopies.insert(languageProblem.Path).second)
-            CLog::Instance().Print("gamepack", LogError, "%s %s; %s is read in its place",
-                                   languageProblem.Path.c_str(), languageProblem.What.c_str(), fileName);
+            problem = copyProblem;
+        else if (m_ToldCopies.insert(copyProblem.Path).second)
+            CLog::Instance().Print("gamepack", LogError, "%s %s; %s is read in its place", copyProblem.Path.c_str(),
+                                   copyProblem.What.c_str(), NameOfRead(bytes, fileName).c_str());
     }
     if (!bytes && whyNot && !problem.Path.empty())
         *whyNot = problem;
+    return bytes;
+}
+
+const uint8_t* CFileSystem::FindFile(const char* fileName, uint32_t& size, SUnreadFile& copyProblem,
+                                     SUnreadFile& problem)
+{
+    std::string languagePath;
+    const bool hasLanguagePath = MakeLanguagePath(fileName, languagePath);
+    // The first pack holding the name serves it: its language entry, then its own.
+    for (const auto& pack : m_Packs) {
+        if (hasLanguagePath && pack.second->LocalizedEntryExists(fileName)) {
+            SUnreadFile copy;
+            if (const uint8_t* bytes = ReadPackEntry(pack.first, *pack.second, languagePath, size, copy))
+                return bytes;
+            if (copyProblem.Path.empty())
+                copyProblem = copy;
+        }
+        if (pack.second->HasEntry(fileName))
+            return ReadPackEntry(pack.first, *pack.second, fileName, size, problem);
+    }
+    if (hasLanguagePath) {
+        SUnreadFile copy;
+        if (const uint8_t* bytes = MapDiskFile(languagePath, size, copy)) {
+            NoteRead(bytes, languagePath);
+            return bytes;
+        }
+        if (copyProblem.Path.empty())
+            copyProblem = copy;
+    }
+    return MapDiskFile(fileName, size, problem);
+}
+
+const uint8_t* CFileSystem::ReadPackEntry(const std::string& packName, const CPackFile& pack,
+                                          const std::string& entry, uint32_t& size, SUnreadFile& problem)
+{
+    uint32_t entrySize = 0;
+    const uint8_t* bytes = pack.ReadEntry(entry.c_str(), entrySize);
+    if (!bytes)
+        return nullptr;
+    std::string name = entry + " in " + packName;
+    // As an empty disk file is: its data would be the next entry's.
+    if (entrySize == 0) {
+        problem = {std::move(name), "is empty"};
+        return nullptr;
+    }
+    NoteRead(bytes, std::move(name));
+    size = entrySize;
     return bytes;
 }
 
@@ -155,10 +195,10 @@ const uint8_t* CFileSystem::MapDiskFile(const std::string& path, uint32_t& size,
     return bytes;
 }
 
-void CFileSystem::NoteLanguageCopy(const uint8_t* bytes, std::string name)
+void CFileSystem::NoteRead(const uint8_t* bytes, std::string name)
 {
     const std::lock_guard<std::mutex> lock(m_ReadNamesLock);
-    m_LanguageCopies[bytes] = std::move(name);
+    m_ReadNames[bytes] = std::move(name);
 }
 
 std::string CFileSystem::NameOfRead(const void* bytes, const std::string& asked)
@@ -166,8 +206,29 @@ std::string CFileSystem::NameOfRead(const void* bytes, const std::string& asked)
     if (!g_Instance || !bytes)
         return asked;
     const std::lock_guard<std::mutex> lock(g_Instance->m_ReadNamesLock);
-    const auto found = g_Instance->m_LanguageCopies.find(bytes);
-    return found == g_Instance->m_LanguageCopies.end() ? asked : found->second;
+    const auto found = g_Instance->m_ReadNames.find(bytes);
+    return found == g_Instance->m_ReadNames.end() ? asked : found->second;
+}
+
+std::string CFileSystem::NameOfFile(const char* fileName)
+{
+    uint32_t size = 0;
+    const uint8_t* bytes = ReadFile(fileName, size);
+    std::string name = NameOfRead(bytes, fileName ? fileName : "");
+    ReleaseFile(bytes);
+    return name;
+}
+
+std::string CFileSystem::GivenFromFolder(const std::string& told, const std::string& folder) const
+{
+    for (const auto& pack : m_Packs) {
+        const std::string in = " in " + pack.first;
+        for (size_t at = told.find(in); at != std::string::npos; at = told.find(in, at + 1)) {
+            if (pack.second->HasEntry(told.substr(0, at).c_str()))
+                return told.substr(0, at) + " in " + folder + told.substr(at + 4);
+        }
+    }
+    return folder + told;
 }
 
 const CPackFile* CFileSystem::FindOwningPack(const uint8_t* bytes) const
@@ -184,7 +245,7 @@ void CFileSystem::ReleaseFile(const uint8_t* bytes)
     if (bytes && !FindOwningPack(bytes)) {
         {
             const std::lock_guard<std::mutex> lock(m_ReadNamesLock);
-            m_LanguageCopies.erase(bytes);
+            m_ReadNames.erase(bytes);
         }
         UnmapFile(bytes);
     }
@@ -216,11 +277,18 @@ bool CFileSystem::LocalizedFileExists(const char* fileName) const
     return MakeLanguagePath(fileName, languagePath) && DiskFileExists(languagePath);
 }
 
-FILE* CFileSystem::OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size) const
+FILE* CFileSystem::OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size, std::string* told) const
 {
     for (const auto& pack : m_Packs) {
-        if (pack.second->Contains(fileName))
-            return pack.second->OpenEntryStream(fileName, offset, size);
+        if (!pack.second->Contains(fileName))
+            continue;
+        std::string languagePath;
+        if (told)
+            *told = (pack.second->LocalizedEntryExists(fileName) && MakeLanguagePath(fileName, languagePath)
+                         ? languagePath
+                         : std::string(fileName)) +
+                    " in " + pack.first;
+        return pack.second->OpenEntryStream(fileName, offset, size);
     }
     return nullptr;
 }

@@ -43,23 +43,33 @@ public:
     // Null (size untouched) when no pack and no disk file holds the name.
     const uint8_t* ReadFile(const char* fileName, uint32_t& size);
     // The same; when a file of that name is there but cannot be read, whyNot (when
-    // given) receives its path (the language copy, when that one is bad) and what is
+    // given) receives its name (the language copy, when that one is bad) and what is
     // wrong: "is empty", "is a folder", "cannot be read: <why>". It is left alone for a
-    // file that is missing. A language copy on the disk that cannot be read while the
-    // file beside it can is damage too: it is told once as an error (on standard
-    // error), and the file beside it is read in its place.
+    // file that is missing. An empty entry of a pack is an empty file. A language copy
+    // (on the disk or in a pack) that cannot be read while the file beside it can is
+    // damage too: it is told once as an error (on standard error), and the file beside
+    // it is read in its place.
     const uint8_t* ReadFile(const char* fileName, uint32_t& size, SUnreadFile* whyNot);
     // The name to tell for the file whose bytes ReadFile gave when asked for asked: the
-    // language copy's path when that was read ("!langs/de/<asked>", with its pack's name
-    // when it came from one), else asked. Readers name files through it, so a damaged
-    // language copy is never blamed on the intact file beside it.
+    // language copy's path when that was read ("!langs/de/<asked>"), followed by " in "
+    // and its pack's name when it came from one ("<asked> in game.pack"), else asked.
+    // Readers name files through it, so a damaged file is named as the one read, never
+    // as the intact file beside it nor as a disk file that is not there.
     static std::string NameOfRead(const void* bytes, const std::string& asked);
+    // The name a read of fileName is told by now (as NameOfRead gives it); fileName when
+    // it cannot be read.
+    std::string NameOfFile(const char* fileName);
+    // A text that starts with a file's name as NameOfRead gives it, with that file given
+    // from folder (ending in "/"): an entry of a mounted pack as "<entry> in
+    // <folder><pack>...", any other as "<folder><name>...".
+    std::string GivenFromFolder(const std::string& told, const std::string& folder) const;
     void ReleaseFile(const uint8_t* bytes);
     bool FileExists(const char* fileName) const;
     bool LocalizedFileExists(const char* fileName) const;
     // The pack file opened "rb" at no particular position, with the entry's offset and
-    // size; null when no pack holds the name (disk files are not considered).
-    FILE* OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size) const;
+    // size, and in told (when given) the name to tell for it; null when no pack holds the
+    // name (disk files are not considered).
+    FILE* OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size, std::string* told = nullptr) const;
     // With packs mounted, the pack entries starting with prefix (every entry for an empty
     // prefix); with none, the files directly in the disk folder prefix.
     void EnumerateFiles(const char* prefix, FileNameCallback callback, void* userData) const;
@@ -82,9 +92,15 @@ private:
     // path would be too long.
     bool MakeLanguagePath(const char* fileName, std::string& path) const;
     const CPackFile* FindOwningPack(const uint8_t* bytes) const;
+    // The first file of that name the packs, then the disk, hold; a language copy that
+    // is there and cannot be read goes to copyProblem, the file's own problem to problem.
+    const uint8_t* FindFile(const char* fileName, uint32_t& size, SUnreadFile& copyProblem, SUnreadFile& problem);
+    // The entry named exactly entry in the pack; an empty one is told in problem.
+    const uint8_t* ReadPackEntry(const std::string& packName, const CPackFile& pack, const std::string& entry,
+                                 uint32_t& size, SUnreadFile& problem);
     // The disk file at path, its problem in whyNot when it is there and cannot be read.
     const uint8_t* MapDiskFile(const std::string& path, uint32_t& size, SUnreadFile& whyNot);
-    void NoteLanguageCopy(const uint8_t* bytes, std::string name);
+    void NoteRead(const uint8_t* bytes, std::string name);
 
     std::map<std::string, std::unique_ptr<CPackFile>> m_Packs; // byte order of the names
     std::map<std::string, SUnreadFile> m_UnmountedPacks;
@@ -92,10 +108,10 @@ private:
     char m_Language[64] = {};
     bool m_HasLanguage = false;
     bool m_Preload = false;
-    // Bytes handed out from a language copy, and that copy's name. Sound streams open
-    // files on their own thread.
+    // Bytes handed out from a language copy or a pack, and the name told for them. Sound
+    // streams open files on their own thread.
     mutable std::mutex m_ReadNamesLock;
-    std::map<const void*, std::string> m_LanguageCopies;
+    std::map<const void*, std::string> m_ReadNames;
 };
 
 // The name the graphics and sound code use for it.

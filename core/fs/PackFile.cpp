@@ -94,7 +94,21 @@ bool CPackFile::LocalizedEntryExists(const char* name) const
 
 const uint8_t* CPackFile::ReadFile(const char* name, uint32_t& size) const
 {
-    const uint32_t index = FindEntry(name);
+    return ReadIndex(FindEntry(name), size);
+}
+
+const uint8_t* CPackFile::ReadEntry(const char* name, uint32_t& size) const
+{
+    return IsOpen() && name ? ReadIndex(m_Directory.Find(name), size) : nullptr;
+}
+
+bool CPackFile::HasEntry(const char* name) const
+{
+    return IsOpen() && name && m_Directory.Find(name) != CPackDirectory::kNotFound;
+}
+
+const uint8_t* CPackFile::ReadIndex(uint32_t index, uint32_t& size) const
+{
     if (index == CPackDirectory::kNotFound)
         return nullptr;
     size = m_Directory.GetDataSize(index);

@@ -34,6 +34,10 @@ public:
     bool LocalizedEntryExists(const char* name) const;
     // Null (size untouched) when absent or closed.
     const uint8_t* ReadFile(const char* name, uint32_t& size) const;
+    // The entry named exactly name (a language entry only by its full name); null (size
+    // untouched) when absent or closed.
+    const uint8_t* ReadEntry(const char* name, uint32_t& size) const;
+    bool HasEntry(const char* name) const;
     // -1 when absent or closed.
     int64_t GetEntryOffset(const char* name, uint32_t& size) const;
     // The pack file opened "rb"; the caller seeks to offset and reads size bytes.
@@ -60,6 +64,7 @@ private:
     // The directory index of the name's language entry, else its plain entry.
     uint32_t FindEntry(const char* name) const;
     uint32_t FindLocalizedEntry(const char* name) const;
+    const uint8_t* ReadIndex(uint32_t index, uint32_t& size) const;
     void StopPreload();
 
     std::string m_FileName;

@@ -157,11 +157,12 @@ std::string ReportDamage(const std::string& path, const uint8_t* bytes, uint32_t
     return damage;
 }
 
-// A document the parser refused, named with where it could tell.
-void ReportUnreadableXml(const std::string& path, const uint8_t* bytes, uint32_t size)
+// A document the parser refused, named with where it could tell; returns what is wrong.
+std::string ReportUnreadableXml(const std::string& name, const uint8_t* bytes, uint32_t size)
 {
-    CLog::Instance().Print("core", LogError, "%s %s", path.c_str(),
-                           DescribeUnreadableXml(reinterpret_cast<const char*>(bytes), size).c_str());
+    std::string what = DescribeUnreadableXml(reinterpret_cast<const char*>(bytes), size);
+    CLog::Instance().Print("core", LogError, "%s %s", name.c_str(), what.c_str());
+    return what;
 }
 
 } // namespace
@@ -193,13 +194,12 @@ bool CSettingsGroup::LoadXml(const char* path, int* openAtEnd, std::string* dama
         const std::string fileRead = CFileSystem::NameOfRead(bytes, path);
         parsed = ParseXml(reinterpret_cast<const char*>(bytes), size, &open, fileRead.c_str());
         const std::string told = parsed ? ReportDamage(path, bytes, size, open) : std::string();
+        // The file read is the one named: a language copy, an entry of a pack.
         if (!parsed)
-            ReportUnreadableXml(path, bytes, size);
+            whyNot = {fileRead, ReportUnreadableXml(fileRead, bytes, size)};
         if (damage)
             *damage = told;
         files.ReleaseFile(bytes);
-        if (!parsed)
-            whyNot = {fileRead, "is not readable XML"};
     } else if (whyNot.Path.empty()) {
         whyNot = {path, "is missing"};
     }

@@ -62,7 +62,14 @@ std::string DataFilePath(const char* path)
     std::string folder;
     if (!kt::platform::GetWorkingDirectory(folder) || folder.empty())
         return path;
-    return folder + (folder.back() == '/' ? "" : "/") + path;
+    if (folder.back() != '/')
+        folder += '/';
+    return kt::core::CFileSystem::Instance().GivenFromFolder(path, folder);
+}
+
+std::string DataFileRead(const char* file)
+{
+    return DataFilePath(kt::core::CFileSystem::Instance().NameOfFile(file).c_str());
 }
 
 std::string FindFirstWindowProblem(const SFirstWindowData& data)
@@ -82,13 +89,13 @@ std::string FindFirstWindowProblem(const SFirstWindowData& data)
     const CSettingsGroup& settings = *data.Settings;
     const CSettingsGroupPtr window =
         settings.GetChild("GUI")->FindChildWithAttribute("window", "id", data.WindowId, true);
-    const std::string gui = "\"" + DataFilePath(data.GuiFile) + "\"";
+    const auto gui = [&data] { return "\"" + DataFileRead(data.GuiFile) + "\""; };
     if (!window)
-        return gui + " describes no window " + Quoted(data.WindowId) + ".";
+        return gui() + " describes no window " + Quoted(data.WindowId) + ".";
     const std::string missing = FindMissingTemplate(*window, *settings.GetChild("GUITemplates"));
     if (!missing.empty())
-        return gui + ": window " + Quoted(data.WindowId) + " names the " + missing + ", which \"" +
-               DataFilePath(data.TemplatesFile) + "\" does not hold.";
+        return gui() + ": window " + Quoted(data.WindowId) + " names the " + missing + ", which \"" +
+               DataFileRead(data.TemplatesFile) + "\" does not hold.";
     // As written: the layout would quietly make something of any number.
     for (const char* key : {"x", "y", "width", "height"}) {
         if (!window->HasAttribute(key))
@@ -96,7 +103,7 @@ std::string FindFirstWindowProblem(const SFirstWindowData& data)
         const float value = window->GetFloat(key);
         const bool size = std::strcmp(key, "width") == 0 || std::strcmp(key, "height") == 0;
         if (!std::isfinite(value) || value > kMaxWindowExtent || value < (size ? 0.0f : -kMaxWindowExtent))
-            return gui + ": window " + Quoted(data.WindowId) + " has a size or place no screen can show: " + key +
+            return gui() + ": window " + Quoted(data.WindowId) + " has a size or place no screen can show: " + key +
                    " " + Quoted(window->GetValue(key).GetText()) + ".";
     }
     return {};
@@ -114,7 +121,7 @@ std::string FindBuiltWindowProblem(const kt::gui::CBaseWidget& window, const SFi
         return {};
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "%g x %g at %g, %g", size.X, size.Y, place.X, place.Y);
-    return "\"" + DataFilePath(data.GuiFile) + "\": window " + Quoted(data.WindowId) +
+    return "\"" + DataFileRead(data.GuiFile) + "\": window " + Quoted(data.WindowId) +
            " has a size or place no screen can show: " + numbers + ".";
 }
 

@@ -40,7 +40,11 @@ std::string FindFirstWindowProblem(const SFirstWindowData& data);
 // The same for the window once built: a size and place that a screen can show.
 std::string FindBuiltWindowProblem(const kt::gui::CBaseWidget& window, const SFirstWindowData& data);
 
-// A data file's path as the player finds it: from the program's folder.
+// A text starting with a data file's name as the file system tells it, with the file as
+// the player finds it: from the program's folder ("<folder>/properties/gui.xml", or
+// "properties/gui.xml in <folder>/game.pack").
 std::string DataFilePath(const char* path);
+// The same for the file a read of file gives now (a language copy, an entry of a pack).
+std::string DataFileRead(const char* file);
 
 } // namespace game

@@ -62,7 +62,9 @@ bool CPvrFile::Open(const char* path, uint32_t maxUnpacked)
     m_File = files.ReadFile(path, size);
     if (!m_File)
         return false;
-    return Parse(m_File, size, std::strstr(path, ".pvrlzo") != nullptr, path, maxUnpacked);
+    // Named as the file read: a language copy, an entry of a pack.
+    const std::string name = core::CFileSystem::NameOfRead(m_File, path);
+    return Parse(m_File, size, std::strstr(path, ".pvrlzo") != nullptr, name.c_str(), maxUnpacked);
 }
 
 bool CPvrFile::Parse(const uint8_t* bytes, uint32_t size, bool packed, const char* name, uint32_t maxUnpacked)

@@ -132,16 +132,18 @@ bool CWebMStream::Open(const char* fileName)
     m_Name = fileName;
     uint32_t offset = 0;
     uint32_t size = 0;
-    FILE* packed = core::CFileSystem::Instance().OpenFileStream(fileName, offset, size);
+    // An entry of a pack is named as read from it.
+    FILE* packed = core::CFileSystem::Instance().OpenFileStream(fileName, offset, size, &m_Name);
     const int opened = packed ? m_Reader.Open(packed, offset, size) : m_Reader.Open(fileName);
     if (opened != 0) {
-        core::CLog::Instance().Print(kChannel, core::LogError, "Cannot open video \"%s\"", fileName);
+        core::CLog::Instance().Print(kChannel, core::LogError, "Cannot open video \"%s\"", m_Name.c_str());
         return false;
     }
     if (!Index())
         return false;
     if (vpx_codec_dec_init(&m_Codec, vpx_codec_vp8_dx(), nullptr, 0) != VPX_CODEC_OK) {
-        core::CLog::Instance().Print(kChannel, core::LogError, "Cannot start the VP8 decoder for \"%s\"", fileName);
+        core::CLog::Instance().Print(kChannel, core::LogError, "Cannot start the VP8 decoder for \"%s\"",
+                                     m_Name.c_str());
         return false;
     }
     m_Initialised = true;

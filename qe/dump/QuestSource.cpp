@@ -20,14 +20,13 @@ bool LoadQuestXml(CSettingsGroup& document, std::string& problem)
         problem = unread.Path.empty() ? std::string(kQuestXmlFile) + " is missing" : unread.Path + " " + unread.What;
         return false;
     }
-    // A language copy is the file read, and the one named.
+    // The file read (a language copy, an entry of a pack) is the one named, and values
+    // it cannot read are named with it.
     const std::string file = kt::core::CFileSystem::NameOfRead(bytes, kQuestXmlFile);
     const char* text = reinterpret_cast<const char*>(bytes);
     const size_t before = document.GetChildren().size();
     int open = 0;
-    // Values it cannot read are named with the file read (a language copy when that one).
-    const std::string read = kt::core::CFileSystem::NameOfRead(bytes, file);
-    const bool parsed = document.ParseXml(text, size, &open, read.c_str());
+    const bool parsed = document.ParseXml(text, size, &open, file.c_str());
     problem = !parsed ? file + " " + kt::core::DescribeUnreadableXml(text, size)
                       : kt::core::DescribeXmlDamage(file, text, size, open);
     files.ReleaseFile(bytes);

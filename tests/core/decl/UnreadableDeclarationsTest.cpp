@@ -276,15 +276,22 @@ TEST_F(UnreadableDeclarationsTest, ADumpThatCannotBeReadIsToldAsADamagedOne)
         {4, "properties/particles.bindump", false},
     };
     for (const auto& c : cases) {
-        const SReader& reader = Readers()[c.Reader];
-        SCOPED_TRACE(c.Dump);
-        fs::remove_all(Here("properties"));
-        WriteDiskFile(Here("properties/resources.xml"), kResources);
-        WriteDiskFile(Here(reader.File), reader.Text);
-        WriteDiskFile(Here(c.Dump), "");
-        const std::vector<SDeclarationProblem> problems = Read(reader);
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_EQ(problems.front().Text(), std::string(c.Dump) + " is empty");
+        // On the disk, then as an empty entry of the pack, named with it.
+        for (const char* in : {"", " in game.pack"}) {
+            const SReader& reader = Readers()[c.Reader];
+            SCOPED_TRACE(std::string(c.Dump) + in);
+            fs::remove_all(Here("properties"));
+            fs::remove(Here("game.pack"));
+            WriteDiskFile(Here("properties/resources.xml"), kResources);
+            WriteDiskFile(Here(reader.File), reader.Text);
+            if (*in)
+                WritePack(Here("game.pack"), {{c.Dump, ""}});
+            else
+                WriteDiskFile(Here(c.Dump), "");
+            const std::vector<SDeclarationProblem> problems = Read(reader);
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_EQ(problems.front().Text(), std::string(c.Dump) + in + " is empty");
+        }
     }
     EXPECT_FALSE(CTextureDeclarations::Instance().IsLoaded());
     EXPECT_EQ(CClipDeclarations::Instance().Find("c"), nullptr);

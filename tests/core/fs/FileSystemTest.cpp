@@ -194,6 +194,145 @@ TEST_F(FileSystemTest, ALanguageCopyThatCannotBeReadIsToldAndTheFileBesideItRead
     }
 }
 
+// Every file is named as the one read: a language copy by its path, an entry of a pack
+// with the pack's name, so a message never names the intact file beside it nor a disk
+// file that is not there.
+TEST_F(FileSystemTest, TheFileReadIsNamedWhereItWasRead)
+{
+    const struct {
+        std::vector<std::pair<std::string, std::string>> game; // entries of game.pack
+        std::vector<std::string> disk;
+        const char* locale;
+        const char* told;
+    } cases[] = {
+        {{}, {"x.txt"}, "de_DE", "x.txt"},
+        {{}, {"x.txt", "!langs/de/x.txt"}, "de_DE", "!langs/de/x.txt"},
+        {{}, {"x.txt", "!langs/de/x.txt"}, nullptr, "x.txt"},
+        {{{"x.txt", "packed"}}, {"x.txt"}, "de_DE", "x.txt in game.pack"},
+        {{{"!langs/de/x.txt", "de"}, {"x.txt", "packed"}}, {}, "de_DE", "!langs/de/x.txt in game.pack"},
+        {{{"!langs/de/x.txt", "de"}, {"x.txt", "packed"}}, {}, "fr_FR", "x.txt in game.pack"},
+        {{{"!langs/de/x.txt", "de"}}, {"x.txt"}, nullptr, "x.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.told) + " " + (c.locale ? c.locale : "-"));
+        fs::remove_all(Here("!langs"));
+        fs::remove(Here("x.txt"));
+        fs::remove(Here("game.pack"));
+        if (!c.game.empty())
+            WritePack(Here("game.pack"), c.game);
+        for (const std::string& file : c.disk)
+            WriteDiskFile(Here(file), "on the disk");
+        CFileSystem& files = Start(c.locale);
+        uint32_t size = 0;
+        const uint8_t* bytes = files.ReadFile("x.txt", size);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(CFileSystem::NameOfRead(bytes, "x.txt"), c.told);
+        files.ReleaseFile(bytes);
+        EXPECT_EQ(files.NameOfFile("x.txt"), c.told);
+    }
+    // An entry of a pack mounted later, and forgotten with it.
+    WritePack(Here("episode34.pack"), {{"e.txt", "episode"}});
+    CFileSystem& files = Start(nullptr);
+    ASSERT_TRUE(files.AddPack("episode34.pack"));
+    uint32_t size = 0;
+    const uint8_t* bytes = files.ReadFile("e.txt", size);
+    EXPECT_EQ(CFileSystem::NameOfRead(bytes, "e.txt"), "e.txt in episode34.pack");
+    files.RemovePack("episode34.pack");
+    EXPECT_EQ(CFileSystem::NameOfRead(bytes, "e.txt"), "e.txt");
+    EXPECT_EQ(files.NameOfFile("missing.txt"), "missing.txt");
+}
+
+// A video is streamed from its pack: the stream is named as the entry read.
+TEST_F(FileSystemTest, AStreamedEntryIsNamedWithItsPack)
+{
+    WritePack(Here("game.pack"), {{"!langs/de/v.webm", "german video"}, {"v.webm", "video"}, {"w.webm", "video"}});
+    CFileSystem& files = Start("de");
+    for (const auto& [asked, told] : {std::pair<const char*, const char*>{"v.webm", "!langs/de/v.webm in game.pack"},
+                                      {"w.webm", "w.webm in game.pack"}}) {
+        uint32_t offset = 0, size = 0;
+        std::string name;
+        FILE* stream = files.OpenFileStream(asked, offset, size, &name);
+        ASSERT_NE(stream, nullptr);
+        std::fclose(stream);
+        EXPECT_EQ(name, told);
+    }
+}
+
+// A message that starts with a file's name as the file system tells it, given as the
+// player finds the file from the program's folder.
+TEST_F(FileSystemTest, AMessageGivesTheFileFromTheProgramsFolder)
+{
+    WritePack(Here("game.pack"), {{"!langs/de/x.txt", "de"}, {"x.txt", "plain"}});
+    CFileSystem& files = Start("de");
+    const struct {
+        const char* told;
+        const char* given;
+    } cases[] = {
+        {"x.txt in game.pack is cut short", "x.txt in /games/demo/game.pack is cut short"},
+        {"!langs/de/x.txt in game.pack ends inside 1 open elements",
+         "!langs/de/x.txt in /games/demo/game.pack ends inside 1 open elements"},
+        {"x.txt in game.pack", "x.txt in /games/demo/game.pack"},
+        {"properties/gui.xml is not readable XML", "/games/demo/properties/gui.xml is not readable XML"},
+        // Not an entry of the pack: a disk file's name that happens to hold the words.
+        {"y.txt in game.pack is cut short", "/games/demo/y.txt in game.pack is cut short"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files.GivenFromFolder(c.told, "/games/demo/"), c.given);
+}
+
+// An entry of a pack that is empty is an empty file: named with why, never handed out as
+// the next entry's bytes. An empty language copy in a pack is told once and the file
+// beside it read, as one on the disk is.
+TEST_F(FileSystemTest, AnEmptyEntryOfAPackIsAnEmptyFile)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> game;
+        bool onDisk;          // "x.txt" on the disk too
+        const char* read;     // the text read, "<null>" for none
+        const char* unread;   // the name given with "is empty"; empty for none
+        const char* told;     // the line told once; empty for none
+    } cases[] = {
+        {"an empty copy beside its file",
+         {{"!langs/de/x.txt", ""}, {"x.txt", "plain"}},
+         false,
+         "plain",
+         "",
+         "[gamepack][3]: !langs/de/x.txt in game.pack is empty; x.txt in game.pack is read in its place"},
+        {"an empty copy, its file on the disk",
+         {{"!langs/de/x.txt", ""}, {"y.txt", "y"}},
+         true,
+         "on the disk",
+         "",
+         "[gamepack][3]: !langs/de/x.txt in game.pack is empty; x.txt is read in its place"},
+        {"an empty copy alone", {{"!langs/de/x.txt", ""}, {"y.txt", "y"}}, false, "<null>",
+         "!langs/de/x.txt in game.pack", ""},
+        {"an empty entry", {{"x.txt", ""}, {"y.txt", "y"}}, true, "<null>", "x.txt in game.pack", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Here("x.txt"));
+        if (c.onDisk)
+            WriteDiskFile(Here("x.txt"), "on the disk");
+        WritePack(Here("game.pack"), c.game);
+        CLogCapture log;
+        CFileSystem& files = Start("de_DE");
+        for (int read = 0; read < 2; ++read) {
+            uint32_t size = 0;
+            SUnreadFile unread;
+            const uint8_t* bytes = files.ReadFile("x.txt", size, &unread);
+            EXPECT_EQ(Text(bytes, size), c.read);
+            EXPECT_EQ(unread.Path, c.unread);
+            EXPECT_EQ(unread.What, *c.unread ? "is empty" : "");
+            files.ReleaseFile(bytes);
+        }
+        if (*c.told)
+            EXPECT_EQ(log.Count(c.told), 1u) << log.Contents();
+        else
+            EXPECT_EQ(log.Count("[gamepack][3]"), 0u) << log.Contents();
+    }
+}
+
 // A pack that is there and cannot be mounted says why, and the file system keeps it; a
 // pack that is not there is no fault.
 TEST_F(FileSystemTest, APackThatCannotBeMountedIsNamedWithWhy)

@@ -208,7 +208,23 @@ TEST(SettingsTree, RefusedOrDeepDocumentsNeverCrash)
     EXPECT_EQ(root.GetChild("d", true)->GetName().GetLength(), 1u);
 }
 
-class SettingsLoading : public testing::FileSystemFixture {};
+class SettingsLoading : public testing::FileSystemFixture {
+protected:
+    // Loads gui.xml in German: the file not loaded with why (empty when it is loaded),
+    // and the line logged once.
+    void ExpectGuiLoad(const std::string& unreadPath, const std::string& unreadWhat, const std::string& logged)
+    {
+        testing::CLogCapture log;
+        Start("de_DE.UTF-8");
+        CSettingsGroup root;
+        SUnreadFile unread;
+        EXPECT_EQ(root.LoadXml("properties/gui.xml", nullptr, nullptr, &unread), unreadPath.empty());
+        EXPECT_EQ(unread.Path, unreadPath);
+        EXPECT_EQ(unread.What, unreadWhat);
+        EXPECT_EQ(log.Count(logged), 1u) << log.Contents();
+        EXPECT_EQ(log.Count("[core][3]: properties/gui.xml is not readable"), 0u) << "the intact file blamed";
+    }
+};
 
 TEST_F(SettingsLoading, LoadingTheSameFileTwiceAppendsItsElements)
 {
@@ -237,6 +253,8 @@ TEST_F(SettingsLoading, NarrowPathsGoThroughPacksAndLanguageFolders)
     EXPECT_EQ(NameOf(root.GetFirstChild()->GetNextSibling()), "german");
 }
 
+const std::string kStray = "is not readable XML: a stray \"<\" inside the start tag <window> at line 3";
+
 // Every file not loaded is named as the file read, with why: a damaged language copy
 // beside an intact gui.xml is the one named; an empty copy is told (by the file system)
 // and the file beside it loaded.
@@ -257,6 +275,9 @@ TEST_F(SettingsLoading, AFileNotLoadedIsNamedAsTheFileReadWithWhy)
          "[core][3]: CSettings::LoadXml: " + copy + " ends inside 2 open elements"},
         {"copy not XML", "!langs/de/properties/gui.xml", "\x89PNG no markup", copy, "is not readable XML",
          "[core][3]: CSettings::LoadXml failed on file " + gui + ": " + copy + " is not readable XML"},
+        // The reason and the line reach the reader, and the first line logged names the copy.
+        {"copy with a stray <", "!langs/de/properties/gui.xml", "<?xml version='1.0'?>\n<GUI>\n<window id='w' <b/>", copy,
+         kStray, "[core][3]: " + copy + " " + kStray},
         {"copy empty", "!langs/de/properties/gui.xml", "", "", "",
          "[gamepack][3]: " + copy + " is empty; " + gui + " is read in its place"},
         {"empty", "properties/gui.xml", "", gui, "is empty",
@@ -273,14 +294,38 @@ TEST_F(SettingsLoading, AFileNotLoadedIsNamedAsTheFileReadWithWhy)
                 testing::WriteDiskFile(Here(gui), whole);
             testing::WriteDiskFile(Here(c.file), c.bytes);
         }
-        testing::CLogCapture log;
-        Start("de_DE.UTF-8");
-        CSettingsGroup root;
-        SUnreadFile unread;
-        EXPECT_EQ(root.LoadXml(gui.c_str(), nullptr, nullptr, &unread), c.unreadPath.empty());
-        EXPECT_EQ(unread.Path, c.unreadPath);
-        EXPECT_EQ(unread.What, c.unreadWhat);
-        EXPECT_EQ(log.Count(c.logged), 1u) << log.Contents();
+        ExpectGuiLoad(c.unreadPath, c.unreadWhat, c.logged);
+    }
+}
+
+// The same inside a pack: the entry read is named with its pack.
+TEST_F(SettingsLoading, AnEntryOfAPackNotLoadedIsNamedWithItsPack)
+{
+    const std::string gui = "properties/gui.xml";
+    const std::string whole = "<?xml version='1.0'?><GUI><window id='w'/></GUI>";
+    const std::string stray = "<?xml version='1.0'?>\n<GUI>\n<window id='w' <b/>";
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string unreadPath; // empty when the document is loaded
+        std::string unreadWhat;
+        std::string logged;
+    } cases[] = {
+        {"with a stray <", {{gui, stray}}, gui + " in game.pack", kStray,
+         "[core][3]: " + gui + " in game.pack " + kStray},
+        {"its copy with a stray <", {{"!langs/de/" + gui, stray}, {gui, whole}}, "!langs/de/" + gui + " in game.pack",
+         kStray, "[core][3]: !langs/de/" + gui + " in game.pack " + kStray},
+        {"cut", {{gui, "<?xml version='1.0'?><GUI><window id='w'"}}, "", "",
+         "[core][3]: CSettings::LoadXml: " + gui + " in game.pack ends inside 2 open elements"},
+        {"empty", {{gui, ""}}, gui + " in game.pack", "is empty",
+         "[core][3]: CSettings::LoadXml failed on file " + gui + ": " + gui + " in game.pack is empty"},
+        {"its copy empty", {{"!langs/de/" + gui, ""}, {gui, whole}}, "", "",
+         "[gamepack][3]: !langs/de/" + gui + " in game.pack is empty; " + gui + " in game.pack is read in its place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::WritePack(Here("game.pack"), c.entries);
+        ExpectGuiLoad(c.unreadPath, c.unreadWhat, c.logged);
     }
 }
 
