@@ -5,6 +5,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DiskPath.h"
 #include "platform/fs/FileKind.h"
+#include "platform/fs/FileMapping.h"
 
 #include <algorithm>
 #include <cstring>

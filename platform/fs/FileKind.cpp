@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace kt::platform {
 
@@ -46,42 +44,6 @@ const char* DescribeSpecialFile(FileKind kind)
     default:
         return nullptr;
     }
-}
-
-bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& data, std::string& why)
-{
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    const bool known = ::fstat(fd, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        why = known ? "it is not a regular file" : std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    data.clear();
-    uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (got == 0)
-            break;
-        data.insert(data.end(), buffer, buffer + got);
-    }
-    ::close(fd);
-    return true;
 }
 
 } // namespace kt::platform

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kt::platform {
 
@@ -22,10 +21,5 @@ FileStatus ProbePath(const std::string& path);
 
 // "a named pipe", "a socket", "a device"; null for the other kinds.
 const char* DescribeSpecialFile(FileKind kind);
-
-// The whole content of a regular file. It is opened without waiting and its kind checked
-// on the open descriptor, so a pipe put in its place meanwhile is refused, never read;
-// false with the system's reason (or "it is not a regular file") in why.
-bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& data, std::string& why);
 
 } // namespace kt::platform
