@@ -55,6 +55,7 @@ public:
     bool SaveDump() const;
     void Clear() { m_Dump.Release(); }
     const char* GetDumpFile() const { return m_Kind.DumpFile; }
+    const char* GetXmlFile() const { return m_Kind.XmlFile; }
     const CBinDump& GetDump() const { return m_Dump; }
 
     // Tells each texture image the held declarations name that isDeclared does not know,

@@ -1,39 +1,19 @@
 #include "core/fs/PackWriter.h"
 
 #include "core/fs/PackFormat.h"
-#include "core/fs/PathFunctions.h"
 #include "core/text/Format.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DiskPath.h"
+#include "platform/fs/FileKind.h"
+#include "platform/fs/FileMapping.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 namespace kt::core {
 namespace {
 
 constexpr uint64_t kDataAlignment = 16;
-
-// why says what failed: the system's reason.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data, std::string& why)
-{
-    errno = 0;
-    FILE* stream = OpenFileA(path.c_str(), "rb");
-    if (!stream) {
-        why = errno != 0 ? std::strerror(errno) : "it is no longer there";
-        return false;
-    }
-    data.clear();
-    uint8_t buffer[65536];
-    size_t read;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), stream)) > 0)
-        data.insert(data.end(), buffer, buffer + read);
-    const bool ok = !std::ferror(stream);
-    if (!ok)
-        why = std::strerror(errno);
-    std::fclose(stream);
-    return ok;
-}
 
 } // namespace
 
@@ -52,14 +32,17 @@ bool CPackWriter::AddFile(const std::string& name, std::vector<uint8_t> data, st
 
 bool CPackWriter::AddFolder(const std::string& folder, std::string& error)
 {
-    if (!platform::IsDirectory(folder)) {
+    const platform::FileStatus status = platform::ProbePath(folder);
+    if (status.kind != platform::FileKind::Folder) {
         error = FormatString("%s is not a folder", folder.c_str());
         return false;
     }
-    return AddFolderBelow(folder, "", error);
+    std::vector<SOpenFolder> open{{status.device, status.inode, folder}};
+    return AddFolderBelow(folder, "", open, error);
 }
 
-bool CPackWriter::AddFolderBelow(const std::string& root, const std::string& relative, std::string& error)
+bool CPackWriter::AddFolderBelow(const std::string& root, const std::string& relative, std::vector<SOpenFolder>& open,
+                                 std::string& error)
 {
     const std::string folder = relative.empty() ? root : root + "/" + relative;
     std::vector<platform::DirectoryItem> items;
@@ -69,15 +52,36 @@ bool CPackWriter::AddFolderBelow(const std::string& root, const std::string& rel
     }
     for (const platform::DirectoryItem& item : items) {
         const std::string name = relative.empty() ? item.name : relative + "/" + item.name;
-        if (item.isDirectory) {
-            if (!AddFolderBelow(root, name, error))
+        const std::string path = root + "/" + name;
+        const platform::FileStatus status = platform::ProbePath(path);
+        if (const char* special = platform::DescribeSpecialFile(status.kind)) {
+            m_PassedOver.push_back(FormatString("%s is %s, not a file", path.c_str(), special));
+            continue;
+        }
+        if (status.kind == platform::FileKind::LinkLoop) {
+            m_PassedOver.push_back(FormatString("%s is a link that loops", path.c_str()));
+            continue;
+        }
+        if (status.kind == platform::FileKind::Folder) {
+            const auto outer = std::find_if(open.begin(), open.end(), [&status](const SOpenFolder& walked) {
+                return walked.Device == status.device && walked.Inode == status.inode;
+            });
+            if (outer != open.end()) {
+                m_PassedOver.push_back(
+                    FormatString("%s is a link that loops back to %s", path.c_str(), outer->Path.c_str()));
+                continue;
+            }
+            open.push_back({status.device, status.inode, path});
+            const bool added = AddFolderBelow(root, name, open, error);
+            open.pop_back();
+            if (!added)
                 return false;
             continue;
         }
         std::vector<uint8_t> data;
         std::string why;
-        if (!ReadWholeFile(root + "/" + name, data, why)) {
-            error = FormatString("cannot read %s/%s: %s", root.c_str(), name.c_str(), why.c_str());
+        if (!platform::ReadRegularFile(path, data, why)) {
+            error = FormatString("cannot read %s: %s", path.c_str(), why.c_str());
             return false;
         }
         if (!AddFile(name, std::move(data), error))

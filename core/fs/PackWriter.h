@@ -15,8 +15,13 @@ public:
     // holds, or one added before.
     bool AddFile(const std::string& name, std::vector<uint8_t> data, std::string& error);
     // Every file below the folder, named by its path relative to it with "/" separators;
-    // files under "!langs/<language>/" so become that language's variants.
+    // files under "!langs/<language>/" so become that language's variants. What holds no
+    // data to ship (a named pipe, a socket, a device, a link back to a folder it lies in)
+    // is passed over, never opened, and told in GetPassedOver; a file that cannot be read
+    // fails the whole folder.
     bool AddFolder(const std::string& folder, std::string& error);
+    // One line per thing passed over: "<path> is a named pipe, not a file".
+    const std::vector<std::string>& GetPassedOver() const { return m_PassedOver; }
 
     size_t GetFileCount() const { return m_Files.size(); }
     // The whole pack image; false when it would pass 4 GiB.
@@ -25,9 +30,17 @@ public:
     bool Write(const std::string& path, std::string& error) const;
 
 private:
-    bool AddFolderBelow(const std::string& root, const std::string& relative, std::string& error);
+    // A folder being walked, by its identity on disk and its path as told.
+    struct SOpenFolder {
+        uint64_t Device;
+        uint64_t Inode;
+        std::string Path;
+    };
+    bool AddFolderBelow(const std::string& root, const std::string& relative, std::vector<SOpenFolder>& open,
+                        std::string& error);
 
     std::map<std::string, std::vector<uint8_t>> m_Files; // byte order, as the directory needs
+    std::vector<std::string> m_PassedOver;
 };
 
 } // namespace kt::core

@@ -22,6 +22,7 @@
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 #include "qe/scripts/Blocks.h"
+#include "qe/scripts/ScriptStore.h"
 
 namespace game {
 
@@ -69,6 +70,19 @@ const char* CMinigame::GetMinigameName() const
     return block ? block->GetMinigameName() : "";
 }
 
+std::string CMinigame::DescribePlace() const
+{
+    std::string place = std::string("mini-game '") + GetMinigameName() + "'";
+    const qe::scripts::CMinigameBlock* block = GetBlock();
+    if (!block)
+        return place;
+    const qe::CScene* scene = block->GetScene();
+    place += std::string(" (block '") + block->GetName() + "' of scene '" +
+             (scene ? scene->GetName().GetText() : "") + "' in " +
+             qe::scripts::CScriptStore::Instance().GetSourceName() + ")";
+    return place;
+}
+
 void CMinigame::SetTaskText(int stringId)
 {
     const char16_t* text = kt::core::CStringTable::Instance().GetString(stringId);
@@ -80,7 +94,7 @@ bool CMinigame::ReadSkipParameter(const char* name, const char* value)
 {
     const IPlayServices* play = GetPlay();
     const int difficulty = play ? play->GetDifficulty() : DifficultyNotChosen;
-    return m_SkipPanel.ReadParameter(name, value, difficulty, GetMinigameName());
+    return m_SkipPanel.ReadParameter(name, value, difficulty, DescribePlace().c_str());
 }
 
 bool CMinigame::ReadPrevSceneParameter(const char* name, const char* value)

@@ -187,6 +187,9 @@ public:
     IPlayServices* GetPlay() const;
     // The registered name of the mini-game (for log lines).
     const char* GetMinigameName() const;
+    // The mini-game with its block, its scene and the file the scripts were read from:
+    // "mini-game 'keys' (block 'well' of scene 'garden' in properties/quest_script.bindump)".
+    std::string DescribePlace() const;
 
 private:
     bool SceneCoversScreen() const;

@@ -1,8 +1,10 @@
 #include "game/minigames/SkipPanel.h"
 
+#include "core/diag/Log.h"
 #include "core/math/Color.h"
 #include "core/strings/StringTable.h"
 #include "game/minigames/MinigameToolkit.h"
+#include "game/minigames/needs/MinigameNeeds.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -32,7 +34,7 @@ kt::core::CRectF ToRectF(const kt::core::CRect& r)
 
 CSkipPanel::CSkipPanel() : m_CasualName("skip_casual_time"), m_ExpertName("skip_expert_time") {}
 
-bool CSkipPanel::ReadParameter(const char* name, const char* value, int difficulty, const char* minigame)
+bool CSkipPanel::ReadParameter(const char* name, const char* value, int difficulty, const char* place)
 {
     const bool casual = m_CasualName == name;
     if (!casual && !(m_ExpertName == name))
@@ -41,12 +43,13 @@ bool CSkipPanel::ReadParameter(const char* name, const char* value, int difficul
     if (!fits)
         return true;
     int time = 0;
-    if (ReadIntParameter(value, time, name, minigame)) {
+    // The quest tool reads it the same way, and warns of it when it builds the quest.
+    m_HasSkipTime = ReadSkipTime(value ? value : "", time);
+    if (m_HasSkipTime)
         m_SkipTime = time;
-        m_HasSkipTime = true;
-    } else {
-        m_HasSkipTime = false;
-    }
+    else
+        kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "bad value '%s' for parameter '%s' in %s",
+                                         value ? value : "", name, place ? place : "");
     return true;
 }
 

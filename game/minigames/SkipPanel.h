@@ -23,8 +23,9 @@ public:
 
     // "skip_casual_time" (difficulty 1) or "skip_expert_time" (2, or none chosen): true
     // for either name; the value is the skip time only for the name that fits. A value
-    // that is not a decimal number gives no skip time (logged).
-    bool ReadParameter(const char* name, const char* value, int difficulty, const char* minigame);
+    // that is not a whole number gives no skip time, logged as a "bad value" in place:
+    // the mini-game and where its block is declared.
+    bool ReadParameter(const char* name, const char* value, int difficulty, const char* place);
     bool HasSkipTime() const { return m_HasSkipTime; }
     void SetSkipTime(int ms)
     {

@@ -22,7 +22,8 @@ bool IsMadeUnreadable(const std::string& path)
     return g_Unreadable.count(path) != 0;
 }
 
-int OpenForReading(const std::string& path)
+// extraFlags: O_NONBLOCK, so that opening a named pipe returns at once.
+int OpenForReading(const std::string& path, int extraFlags = 0)
 {
     if (IsMadeUnreadable(path)) {
         errno = EACCES;
@@ -30,7 +31,7 @@ int OpenForReading(const std::string& path)
     }
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | extraFlags);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -82,6 +83,63 @@ void UnmapFileView(const FileView& view)
 {
     if (view.bytes)
         ::munmap(const_cast<uint8_t*>(view.bytes), view.size);
+}
+
+namespace {
+
+// A regular file opened without waiting (a pipe opened to read waits for a writer), its
+// kind checked on the descriptor; -1 with why otherwise.
+int OpenRegularFile(const std::string& path, std::string& why)
+{
+    const int fd = OpenForReading(path, O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        why = std::strerror(errno);
+    else if (S_ISREG(info.st_mode))
+        return fd;
+    else
+        why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+    ::close(fd);
+    return -1;
+}
+
+} // namespace
+
+bool CanReadRegularFile(const std::string& path, std::string& why)
+{
+    const int fd = OpenRegularFile(path, why);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& data, std::string& why)
+{
+    const int fd = OpenRegularFile(path, why);
+    if (fd < 0)
+        return false;
+    data.clear();
+    uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        data.insert(data.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return true;
 }
 
 void MakeUnreadableForTests(const std::string& path)

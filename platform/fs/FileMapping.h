@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kt::platform {
 
@@ -21,6 +22,14 @@ void UnmapFileView(const FileView& view);
 // there but cannot be used (no permission, a folder, empty) is unreadable, and why.
 enum class MapOutcome { Mapped, Missing, Unreadable };
 MapOutcome MapFileViewWithReason(const std::string& path, FileView& view, std::string& problem);
+
+// The whole content of a regular file, empty or not. It is opened without waiting and
+// its kind checked on the open descriptor, so a named pipe or a device (also one put in
+// its place meanwhile) is refused, never read; false with the system's reason, "it is a
+// folder" or "it is not a regular file" in why.
+bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& data, std::string& why);
+// The same test without reading: the file opens for reading and is a regular one.
+bool CanReadRegularFile(const std::string& path, std::string& why);
 
 // Tests running as root, which reads a file of mode 000 all the same: opening that exact
 // path fails as it would for another user (EACCES), until cleared.

@@ -4,6 +4,7 @@
 #include "core/diag/MessageBox.h"
 #include "core/fs/FileSystem.h"
 #include "platform/fs/AtomicFile.h"
+#include "qe/dump/QuestDumpFormat.h"
 #include "qe/dump/QuestSource.h"
 
 namespace qe {
@@ -30,8 +31,10 @@ void CDumpImage::Load(CQuestXmlSource& xml)
     if (ofThisVersion) {
         // Records are read in place: bytes that are not 4-aligned (inside a pack) are copied.
         m_Dump.AlignForRecords();
-        if (m_Kind.Check(m_Dump.GetReader(), problem))
+        if (m_Kind.Check(m_Dump.GetReader(), problem)) {
+            m_SourceName = fileRead;
             return;
+        }
     }
     m_Problem = fileRead + " is refused: " + problem;
     kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s", m_Problem.c_str());
@@ -60,6 +63,7 @@ void CDumpImage::BuildFromXml(const kt::core::CSettingsGroup& document)
     Clear();
     m_Dump.Adopt(m_Kind.Build(document));
     m_Built = true;
+    m_SourceName = kQuestXmlFile;
 }
 
 bool CDumpImage::SaveDump() const
@@ -82,6 +86,7 @@ void CDumpImage::Clear()
     m_Dump.Release();
     m_Built = false;
     m_Problem.clear();
+    m_SourceName.clear();
 }
 
 } // namespace qe

@@ -45,12 +45,16 @@ public:
     bool IsBuilt() const { return m_Built; }
     // Why the quest cannot be played from this image, naming the file; empty when it can.
     const std::string& GetProblem() const { return m_Problem; }
+    // The file the image was read or built from, as messages about its records name it;
+    // empty without an image.
+    const std::string& GetSourceName() const { return m_SourceName; }
 
 private:
     const SDumpImageKind& m_Kind;
     kt::core::CBinDump m_Dump;
     bool m_Built = false;
     std::string m_Problem;
+    std::string m_SourceName;
 };
 
 } // namespace qe

@@ -52,6 +52,8 @@ public:
     bool IsBuilt() const { return m_Image.IsBuilt(); }
     // Why no level can be played with these scripts, naming the file; empty when they can.
     const std::string& GetProblem() const { return m_Image.GetProblem(); }
+    // The file the scripts were read or built from, for messages about their records.
+    const std::string& GetSourceName() const { return m_Image.GetSourceName(); }
 
 private:
     CDumpImage m_Image;

@@ -257,6 +257,10 @@ TEST_F(ImageGenTest, BadRecipesFailWithTheLineAndWriteNothing)
         {head + "font missing.ttf\ntext 1 2 12 #FFFFFF left hi\n", "recipe.txt:4: cannot open font '"},
         {head + "font recipe.txt\ntext 1 2 12 #FFFFFF left hi\n", "recipe.txt:4: cannot read font '"},
         {head + std::string(kGarbage, sizeof kGarbage - 1), "recipe.txt:3: unknown statement"},
+        // Cut short inside a number: "64" may be what is left of "640".
+        {"output a.png\ncanvas 10 64", "recipe.txt:2: canvas: height '64' ends the file without a line end"},
+        {head + "quality 9", "recipe.txt:3: quality: quality '9' ends the file without a line end"},
+        {head + "line 0 0 10 10 1", "recipe.txt:3: line: width '1' ends the file without a line end"},
     };
     for (const BadRecipe& c : cases) {
         const ToolRun run = Draw(c.recipe);
@@ -266,18 +270,22 @@ TEST_F(ImageGenTest, BadRecipesFailWithTheLineAndWriteNothing)
     }
 }
 
-TEST_F(ImageGenTest, EveryRecipeIsTriedAndAnyFailureFailsTheRun)
+// Every recipe is tried and each failure told; one failure writes no picture at all, also
+// of the good recipes before it.
+TEST_F(ImageGenTest, EveryRecipeIsTriedAndAnyFailureWritesNothing)
 {
     WriteDiskFile(m_Folder / "good.txt", "output good.png\ncanvas 4 4 #FFFFFF\n");
     WriteDiskFile(m_Folder / "bad.txt", "output bad.png\ncanvas 4 4 #FFFFFF\nblob\n");
-    const ToolRun run = RunImageGenTool({"--out-dir", (m_Folder / "out").string(), (m_Folder / "bad.txt").string(),
-                                         (m_Folder / "missing.txt").string(), (m_Folder / "good.txt").string()});
+    const ToolRun run = RunImageGenTool({"--out-dir", (m_Folder / "out").string(), (m_Folder / "good.txt").string(),
+                                         (m_Folder / "bad.txt").string(), (m_Folder / "missing.txt").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("bad.txt:3: unknown statement 'blob'"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("cannot read recipe '" + (m_Folder / "missing.txt").string()), std::string::npos)
         << run.err;
-    EXPECT_TRUE(fs::exists(m_Folder / "out/good.png"));
+    EXPECT_NE(run.err.find("no picture written"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(m_Folder / "out/good.png"));
     EXPECT_FALSE(fs::exists(m_Folder / "out/bad.png"));
+    EXPECT_EQ(run.out, "");
 
     EXPECT_EQ(RunImageGenTool({}).exitCode, 2);
     EXPECT_EQ(RunImageGenTool({"--size", "3", "r.txt"}).exitCode, 2);

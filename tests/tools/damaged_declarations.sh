@@ -77,6 +77,23 @@ $line is never closed); the file is cut short or damaged"
 it said: $(tail -n 3 "$work/err")"
 done
 
+# An empty language copy beside an intact base file: told once in the game's words, and
+# the base is built from.
+for entry in "$texdecl|kttexdecl|build|resources.xml" "$animdecl|ktanimdecl|clips|clips.xml" \
+             "$animdecl|ktanimdecl|particles|particle.xml"; do
+  IFS='|' read -r tool name command source <<<"$entry"
+  folder="$work/$name-$command-empty-copy"
+  mkdir -p "$folder/properties" "$folder/!langs/de/properties"
+  cp "$demo/properties/$source" "$folder/properties/"
+  : >"$folder/!langs/de/properties/$source"
+  status=0
+  LANG=de_DE.UTF-8 LC_ALL= "$tool" "$command" "$folder" >/dev/null 2>"$work/err" || status=$?
+  [ $status = 0 ] || fail "$name $command beside an empty language copy: exit status $status: $(tail -n 3 "$work/err")"
+  said="!langs/de/properties/$source is empty; properties/$source is read in its place"
+  [ "$(grep -cF "$said" "$work/err")" = 1 ] || fail "$name $command did not tell the empty copy once: $said
+it said: $(tail -n 3 "$work/err")"
+done
+
 # A file of another kind where resources.xml belongs: named with the root found.
 folder="$work/kttexdecl-kind"
 mkdir -p "$folder/properties"

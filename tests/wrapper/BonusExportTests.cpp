@@ -63,7 +63,7 @@ TEST_F(BonusExportTest, MissingOrUnreadableSourceIsNamed)
     const struct {
         const char* Page;
         const char* Said;
-    } cases[] = {{"missing", "is missing: nothing saved"}, {"folder", "cannot be read: nothing saved"}};
+    } cases[] = {{"missing", "is missing: nothing saved"}, {"folder", "is a folder: nothing saved"}};
     for (const auto& c : cases) {
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(m_Export.saveBonus("i_mc_music", c.Page));

@@ -1,5 +1,6 @@
 #include "wrapper/src/MainForm.h"
 
+#include "platform/fs/FileMapping.h"
 #include "platform/shell/WindowMessages.h"
 #include "tests/wrapper/WrapperFakes.h"
 #include "wrapper/src/TextLines.h"
@@ -114,6 +115,31 @@ TEST(MainFormStartTest, FailingCallsAreSwallowed)
     EXPECT_TRUE(rig.TakeCalls().empty());
     EXPECT_TRUE(fs::is_regular_file(rig.SaveFolder() + "players"));
     EXPECT_TRUE(fs::is_regular_file(rig.SaveFolder() + "options"));
+}
+
+// A movie file that is there and cannot be read is named with the real reason, never as
+// missing; the form closes at the first request as without one.
+TEST(MainFormStartTest, AMovieFileThatCannotBeReadIsNamedWithWhy)
+{
+    const struct {
+        const char* Case;
+        const char* Said;
+    } cases[] = {{"folder", " is a folder."}, {"no permission", " cannot be read: Permission denied."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        CFormRig rig(false);
+        const std::string movie = rig.ProgramFolder + "/data";
+        if (std::string(c.Case) == "folder") {
+            fs::create_directories(movie);
+        } else {
+            kt::test::WriteDiskFile(movie, "#stand-in movie\nend\n");
+            kt::platform::MakeUnreadableForTests(movie); // as a file of mode 000 is for a user
+        }
+        rig.Start();
+        kt::platform::ClearUnreadableForTests();
+        EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"The game cannot be played: the movie file " + movie + c.Said});
+        EXPECT_TRUE(rig.Form->closable);
+    }
 }
 
 TEST(MainFormStartTest, MissingMovieClosesAtTheFirstRequest)

@@ -1,6 +1,7 @@
 #include "wrapper/src/StandInMovie.h"
 
 #include "core/text/Utf.h"
+#include "platform/fs/FileMapping.h"
 #include "tests/wrapper/WrapperFakes.h"
 #include "wrapper/src/BmpPicture.h"
 
@@ -243,7 +244,7 @@ TEST(StandInMovieTest, MovieFileReadWholeOrRefused)
         {"unknown action", head + "click 0 0 5 5 wave\nend\n", " line 4: not understood"},
         {"picture elsewhere", head + "picture 0 0 ../red.bmp\nend\n", " line 4: not understood"},
         {"picture missing", head + "picture 0 0 missing.bmp\nend\n",
-         " line 4: the picture " + (folder / "missing.bmp").string() + " cannot be read"},
+         " line 4: the picture " + (folder / "missing.bmp").string() + " is missing"},
         {"picture damaged", head + "click 0 0 5 5 show 0 0 bad.bmp\nend\n",
          " line 4: the picture " + (folder / "bad.bmp").string() + ": "},
         {"line after the end", whole + "at 1 send more\n", " line 7: a line after \"end\": at 1 send more"},
@@ -273,13 +274,20 @@ TEST(StandInMovieTest, MovieFileReadWholeOrRefused)
         EXPECT_TRUE(requests.empty()) << entry.Case;
     }
 
-    // A folder in the movie's place cannot be read.
+    // A folder in the movie's place, or a file without permission, is named as it is.
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
     CStandInMovie movie;
     std::string why;
     EXPECT_FALSE(movie.SetMovie(path, why));
-    EXPECT_EQ(why, "the movie file " + path + ": it cannot be read");
+    EXPECT_EQ(why, "the movie file " + path + ": it is a folder");
+    std::filesystem::remove(path);
+    kt::test::WriteDiskFile(path, whole);
+    kt::platform::MakeUnreadableForTests(path);
+    why.clear();
+    EXPECT_FALSE(movie.SetMovie(path, why));
+    kt::platform::ClearUnreadableForTests();
+    EXPECT_EQ(why, "the movie file " + path + ": it cannot be read: Permission denied");
 }
 
 TEST(StandInMovieTest, FormTimersRunInDueOrder)

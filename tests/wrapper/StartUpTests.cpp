@@ -1,6 +1,7 @@
 #include "wrapper/src/IniValues.h"
 #include "wrapper/src/StartUp.h"
 
+#include "platform/fs/FileMapping.h"
 #include "tests/wrapper/WrapperFakes.h"
 
 #include <filesystem>
@@ -78,6 +79,7 @@ TEST(StartUpTest, ConfigurationDamageIsNamed)
         {"empty", "", " is empty (no Name=Value line): every key is taken as empty"},
         {"blank lines", "\r\n\r\n", " is empty (no Name=Value line): every key is taken as empty"},
         {"a folder", nullptr, " is a folder: every key is taken as empty"},
+        {"no permission", "SaveDir=Game\n", " cannot be read: Permission denied: every key is taken as empty"},
         {"shared not 0 or 1", "SaveDir=Game\nsharedDir=yes\n", " line 2: sharedDir=yes is neither 0 nor 1: taken as 0"},
         {"whole", "SaveDir=Game\nsharedDir=0\ntitle=T\n", ""},
     };
@@ -89,10 +91,14 @@ TEST(StartUpTest, ConfigurationDamageIsNamed)
             kt::test::WriteDiskFile(ini, c.Text);
         else
             std::filesystem::create_directories(ini);
+        // As a file of mode 000 is for a user.
+        if (std::string(c.Case) == "no permission")
+            kt::platform::MakeUnreadableForTests(ini.string());
         SStartUp startUp;
         ::testing::internal::CaptureStderr();
         ReadConfiguration(rig.ProgramFolder, startUp);
         const std::string said = ::testing::internal::GetCapturedStderr();
+        kt::platform::ClearUnreadableForTests();
         if (*c.Said)
             EXPECT_NE(said.find(ini.string() + c.Said), std::string::npos) << c.Case << ": " << said;
         else

@@ -5,6 +5,7 @@
 //   ktanimdecl list <folder>        the declared clips, their elements and the particle
 //                                   effects, as the game loads them
 // The XML is read from the folder on disk; the log lines of the build go to standard error.
+// A language copy of a source that cannot be read is told as the game tells it.
 // A source that cannot be read whole (a number it cannot read among it, named with its
 // line), holds a document of another kind, or names a texture image the folder's
 // texture declarations do not hold is refused: exit status 1 and nothing written.
@@ -63,9 +64,22 @@ int Build(core::CDeclarationDump& declarations, const char* what, uint32_t count
     return 0;
 }
 
+// The clip and particle sources are read from disk alone, as the game reads them, so a
+// language copy beside one is never used. One that cannot be read (empty, a folder) is
+// told by the file system's own check, in the words the game uses for the files it reads
+// through it: once, with the base file read in its place.
+void TellUnreadableLanguageCopy(const core::CDeclarationDump& declarations)
+{
+    core::CFileSystem& files = core::CFileSystem::Instance();
+    uint32_t size = 0;
+    if (const uint8_t* bytes = files.ReadFile(declarations.GetXmlFile(), size))
+        files.ReleaseFile(bytes);
+}
+
 int BuildClips()
 {
     core::CClipDeclarations& clips = core::CClipDeclarations::Instance();
+    TellUnreadableLanguageCopy(clips);
     if (clips.LoadFromXml())
         CheckImages(clips);
     return Build(clips, "clips", clips.GetCount());
@@ -74,6 +88,7 @@ int BuildClips()
 int BuildParticles()
 {
     core::CParticleDeclarations& particles = core::CParticleDeclarations::Instance();
+    TellUnreadableLanguageCopy(particles);
     if (particles.LoadFromXml())
         CheckImages(particles);
     return Build(particles, "effects", particles.GetCount());

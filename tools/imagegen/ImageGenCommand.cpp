@@ -105,18 +105,29 @@ bool Paint(const Recipe& recipe, const std::string& recipeName, const fs::path& 
     return true;
 }
 
-bool MakePicture(const std::string& recipePath, const fs::path& outFolder, const std::string& fontFolder,
-                 FontCache& fonts, std::string& written, std::string& error)
+// A recipe read, checked and drawn, not yet written.
+struct SDrawnPicture {
+    Recipe recipe;
+    RgbaImage image;
+    fs::path output;
+};
+
+bool DrawPicture(const std::string& recipePath, const fs::path& outFolder, const std::string& fontFolder,
+                 FontCache& fonts, SDrawnPicture& drawn, std::string& error)
 {
     std::string text;
-    Recipe recipe;
-    if (!ReadRecipe(recipePath, text, error) || !ParseRecipe(text, recipePath, recipe, error))
+    if (!ReadRecipe(recipePath, text, error) || !ParseRecipe(text, recipePath, drawn.recipe, error))
         return false;
     const fs::path fontBase = fontFolder.empty() ? fs::path(recipePath).parent_path() : fs::path(fontFolder);
-    RgbaImage image;
-    if (!Paint(recipe, recipePath, fontBase, fonts, image, error))
+    if (!Paint(drawn.recipe, recipePath, fontBase, fonts, drawn.image, error))
         return false;
-    const fs::path output = Resolve(outFolder, recipe.output);
+    drawn.output = Resolve(outFolder, drawn.recipe.output);
+    return true;
+}
+
+bool WritePicture(const SDrawnPicture& drawn, std::string& error)
+{
+    const fs::path& output = drawn.output;
     std::error_code fsError;
     if (output.has_parent_path())
         fs::create_directories(output.parent_path(), fsError);
@@ -124,11 +135,11 @@ bool MakePicture(const std::string& recipePath, const fs::path& outFolder, const
         error = "cannot make folder '" + output.parent_path().string() + "': " + fsError.message();
         return false;
     }
-    written = output.string();
-    if (recipe.IsBmp())
-        return WriteBmp(written, image, error);
-    return recipe.IsJpeg() ? WriteJpeg(written, image, recipe.quality, error)
-                           : WritePng(written, image, error);
+    const std::string written = output.string();
+    if (drawn.recipe.IsBmp())
+        return WriteBmp(written, drawn.image, error);
+    return drawn.recipe.IsJpeg() ? WriteJpeg(written, drawn.image, drawn.recipe.quality, error)
+                                 : WritePng(written, drawn.image, error);
 }
 
 } // namespace
@@ -145,11 +156,24 @@ int RunImageGen(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string error;
     FontCache fonts;
     const fs::path outFolder = line.Get("--out-dir", ".");
+    // Every recipe is read, checked and drawn before any picture is written: a run that
+    // fails leaves none of its pictures half made or out of step with the others.
+    std::vector<SDrawnPicture> pictures(line.arguments.size());
     int result = 0;
-    for (const std::string& recipe : line.arguments) {
-        std::string written;
-        if (MakePicture(recipe, outFolder, line.Get("--font-dir"), fonts, written, error)) {
-            out << written << "\n";
+    for (size_t i = 0; i < line.arguments.size(); ++i) {
+        if (!DrawPicture(line.arguments[i], outFolder, line.Get("--font-dir"), fonts, pictures[i], error)) {
+            err << "ktimagegen: " << error << "\n";
+            result = 1;
+        }
+        error.clear();
+    }
+    if (result != 0) {
+        err << "ktimagegen: no picture written\n";
+        return result;
+    }
+    for (const SDrawnPicture& picture : pictures) {
+        if (WritePicture(picture, error)) {
+            out << picture.output.string() << "\n";
         } else {
             err << "ktimagegen: " << error << "\n";
             result = 1;

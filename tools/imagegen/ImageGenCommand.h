@@ -9,8 +9,9 @@ namespace kt::tools {
 //   ktimagegen [--out-dir DIR] [--font-dir DIR] RECIPE...
 // A recipe's output is written under DIR (default: the current folder). Relative font
 // paths are found under the font folder, or beside the recipe without one. Every
-// recipe is tried; returns 0 when all were drawn, 1 when one failed, 2 for a bad
-// command line.
+// recipe is read, checked and drawn before any picture is written: when one fails, each
+// failure is told and nothing is written. Returns 0 when all were written, 1 when one
+// failed, 2 for a bad command line.
 int RunImageGen(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace kt::tools

@@ -61,13 +61,19 @@ int HexDigit(char c)
 // Reads one statement; `problem` says what is wrong with it.
 class StatementReader {
 public:
-    StatementReader(std::string_view rest, std::string& problem) : m_Rest(rest), m_Problem(problem) {}
+    // lastLine: no line end follows the statement, so the file may have been cut inside it.
+    StatementReader(std::string_view rest, bool lastLine, std::string& problem)
+        : m_Rest(rest), m_LastLine(lastLine), m_Problem(problem)
+    {
+    }
 
     bool Number(const char* what, float& value, float low = -kMaxCoordinate)
     {
         const std::string_view word = NextWord(m_Rest);
         if (word.empty())
             return Fail(std::string("missing ") + what);
+        if (EndsTheFile())
+            return Cut(what, word);
         if (!ParseNumber(word, value) || value < low || value > kMaxCoordinate)
             return Fail(std::string(what) + " '" + std::string(word) + "' is not a number from " +
                         Text(low) + " to " + Text(kMaxCoordinate));
@@ -80,6 +86,8 @@ public:
         int parsed = 0;
         if (word.empty())
             return Fail(std::string("missing ") + what);
+        if (EndsTheFile())
+            return Cut(what, word);
         if (!ParseInteger(word, parsed) || parsed < low || parsed > high)
             return Fail(std::string(what) + " '" + std::string(word) + "' is not a whole number from " +
                         std::to_string(low) + " to " + std::to_string(high));
@@ -134,7 +142,17 @@ private:
         return false;
     }
 
+    // A number that ends the file may have lost digits to a cut ("64" of "640"): only a
+    // line end after it shows that it is whole.
+    bool EndsTheFile() const { return m_LastLine && Trim(m_Rest).empty(); }
+    bool Cut(const char* what, std::string_view word)
+    {
+        return Fail(std::string(what) + " '" + std::string(word) +
+                    "' ends the file without a line end: the recipe may be cut short inside it");
+    }
+
     std::string_view m_Rest;
+    bool m_LastLine;
     std::string& m_Problem;
 };
 
@@ -189,7 +207,7 @@ bool ParseRecipe(std::string_view text, const std::string& name, Recipe& recipe,
         if (rest.empty() || rest.front() == '#')
             continue;
         const std::string keyword(NextWord(rest));
-        StatementReader read(rest, problem);
+        StatementReader read(rest, newline == std::string_view::npos, problem);
         RecipeShape shape;
         shape.line = lineNumber;
         float* v = shape.values;

@@ -1,7 +1,9 @@
 // ktpack: packs a folder of game data into a pack file, or lists a pack.
 //   ktpack create <folder> <out.pack>
 //   ktpack list <file.pack>
-// Files under "!langs/<language>/" in the folder become that language's variants.
+// Files under "!langs/<language>/" in the folder become that language's variants; what
+// holds no data (a named pipe, a socket, a device, a link looping back) is passed over
+// with its name, as archivers do, so a stray one never stops a pack from being made.
 #include "core/fs/MappedFile.h"
 #include "core/fs/PackDirectory.h"
 #include "core/fs/PackWriter.h"
@@ -23,7 +25,10 @@ int Create(const char* folder, const char* packPath)
 {
     kt::core::CPackWriter writer;
     std::string error;
-    if (!writer.AddFolder(folder, error) || !writer.Write(packPath, error)) {
+    const bool added = writer.AddFolder(folder, error);
+    for (const std::string& passed : writer.GetPassedOver())
+        std::fprintf(stderr, "ktpack: %s: passed over\n", passed.c_str());
+    if (!added || !writer.Write(packPath, error)) {
         std::fprintf(stderr, "ktpack: %s\n", error.c_str());
         return 1;
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs a folder with ktpack and checks that the listing gives back every file, in byte
-# order, with its size; a damaged pack must be refused.
+# order, with its size; what holds no data is passed over; a damaged pack must be refused.
 set -euo pipefail
 ktpack=$1
 work=$(mktemp -d)
@@ -17,6 +17,31 @@ printf 'Z' >"$work/in/Zed.txt"
 "$ktpack" list "$work/out.pack" | awk '{ print $3, $2 }' >"$work/listed"
 (cd "$work/in" && find . -type f -printf '%P %s\n' | LC_ALL=C sort) >"$work/expected"
 diff -u "$work/expected" "$work/listed"
+
+# A named pipe, a socket and a link back to an outer folder hold nothing to ship: passed
+# over with their names, never opened (a pipe opened for reading waits for a writer, so
+# the run is bounded and a wait fails the test).
+mkdir -p "$work/odd/properties"
+printf '<sounds/>' >"$work/odd/properties/sounds.xml"
+mkfifo "$work/odd/pipe"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/odd/properties/socket"
+ln -s . "$work/odd/self"
+ln -s .. "$work/odd/properties/up"
+status=0
+timeout 30 "$ktpack" create "$work/odd" "$work/odd.pack" >"$work/out" 2>"$work/err" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "ktpack create on a folder with a pipe, a socket and loops ended with $status:" >&2
+  cat "$work/err" >&2
+  exit 1
+fi
+for said in "$work/odd/pipe is a named pipe, not a file: passed over" \
+            "$work/odd/properties/socket is a socket, not a file: passed over" \
+            "$work/odd/self is a link that loops back to $work/odd: passed over" \
+            "$work/odd/properties/up is a link that loops back to $work/odd: passed over"; do
+  grep -qxF "ktpack: $said" "$work/err" || { echo "not said: $said: $(cat "$work/err")" >&2; exit 1; }
+done
+"$ktpack" list "$work/odd.pack" | awk '{ print $3 }' >"$work/listed"
+[ "$(cat "$work/listed")" = "properties/sounds.xml" ] || { echo "odd.pack holds: $(cat "$work/listed")" >&2; exit 1; }
 
 # One byte more than the header records: refused.
 printf 'x' >>"$work/out.pack"

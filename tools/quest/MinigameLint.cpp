@@ -67,8 +67,15 @@ void LintMinigameBlock(const std::string& where, const core::CSettingsGroup& blo
     for (const auto& part : block.GetChildren()) {
         if (!qe::CQuestXml::IsNamed(*part, "arguments"))
             continue;
-        for (const auto& argument : part->GetChildren())
+        for (const auto& argument : part->GetChildren()) {
             parameters.emplace_back(qe::CQuestXml::Text(*argument, "key"), qe::CQuestXml::Text(*argument, "value"));
+            const auto& [key, value] = parameters.back();
+            int time = 0;
+            if (game::IsSkipTimeParameter(key) && !game::ReadSkipTime(value, time))
+                findings.push_back({false, argument->DescribeSource() + ": " + where + ": mini-game \"" + minigame +
+                                               "\" argument \"" + key + "\" = \"" + value +
+                                               "\" is not a whole number of milliseconds, so it gives no Skip"});
+        }
     }
     game::SMinigameNeeds needs;
     if (!game::DescribeMinigameNeeds(minigame, parameters, needs)) {

@@ -237,4 +237,12 @@ check_case search_no_reward hog '<a key="index" value="2"/>' '<image id="hog2_cu
 check_case search_nothing_to_find hog '<a key="index" value="3"/><a key="item1" value="medal"/>' '<image id="hog2_cup" guid="c" image_id="x"/><group id="medal" guid="m"/>' \
   'lacks: an object named with "hog3_"'
 check_case unknown minigame_kites "" "" 'no mini-game "minigame_kites" is registered by the game'
+# A skip time the game cannot read: a warning with the file and the line, and --strict
+# fails on it.
+check_case keys_skip_unread minigame_keys '<a key="win_key" value="4"/><a key="skip_casual_time" value="half a minute"/><a key="skip_expert_time" value="2000"/>' "$keys_objects" \
+  'ktquest: warning: properties/quest.xml:4: level "one", scene "lock", minigame_block "puzzle" (guid "bM"): mini-game "minigame_keys" argument "skip_casual_time" = "half a minute" is not a whole number of milliseconds, so it gives no Skip'
+if "$tool" build --strict "$work/keys_skip_unread" >/dev/null 2>"$work/err"; then
+  echo "--strict accepted a skip time the game cannot read" >&2
+  exit 1
+fi
 echo "ktquest ok"

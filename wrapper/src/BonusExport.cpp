@@ -29,10 +29,10 @@ bool IsRegularFile(const std::string& path)
 // A bonus file the program ships is absent or damaged: the player asked for it.
 void TellBonusFileUnread(const std::string& path, const char* effect)
 {
-    std::error_code error;
-    const bool there = std::filesystem::exists(std::filesystem::symlink_status(path, error));
-    CLog::Instance().Print(kChannel, LogError, "bonus file %s %s: %s", path.c_str(),
-                           there ? "cannot be read" : "is missing", effect);
+    std::string problem = FindReadProblem(path);
+    if (problem.empty())
+        problem = "cannot be read";
+    CLog::Instance().Print(kChannel, LogError, "bonus file %s %s: %s", path.c_str(), problem.c_str(), effect);
 }
 
 } // namespace

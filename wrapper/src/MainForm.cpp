@@ -6,6 +6,7 @@
 #include "wrapper/src/Host.h"
 #include "wrapper/src/MovieControl.h"
 #include "wrapper/src/Protocol.h"
+#include "wrapper/src/TextLines.h"
 
 #include <algorithm>
 #include <exception>
@@ -122,10 +123,12 @@ void TfrmMain::FormCreate()
                            has1366Mode ? "with" : "without");
 
     const std::string movie = m_StartUp.programFolder + "/data";
-    std::error_code error;
     std::string why;
-    if (!std::filesystem::is_regular_file(movie, error))
+    const std::string problem = FindReadProblem(movie);
+    if (problem == kMissing)
         why = "there is no movie file " + movie;
+    else if (!problem.empty())
+        why = "the movie file " + movie + " " + problem;
     else
         ShockwaveFlashEx1.SetMovie(movie, why);
     if (!why.empty()) {

@@ -50,10 +50,13 @@ bool CStandInMovie::SetMovie(const std::string& path, std::string& why)
     m_MoviePath = path;
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    std::string bytes, reason = "it cannot be read";
+    std::string bytes, problem, reason;
     size_t line = 0;
     m_Loaded = false;
-    if (ReadFileBytes(path, bytes) && Load(bytes, folder, line, reason)) {
+    const bool read = ReadFileBytes(path, bytes, &problem);
+    if (!read)
+        reason = "it " + problem;
+    if (read && Load(bytes, folder, line, reason)) {
         CLog::Instance().Print(kChannel, LogInfo,
                                "stand-in movie %s: %zu timed requests, %zu answers, %zu click areas, %zu pictures",
                                path.c_str(), m_Script.Timed.size(), m_Script.Answers.size(), m_Script.Clicks.size(),

@@ -85,8 +85,8 @@ bool CScriptReader::ReadPlacedPicture(std::string rest, SStandInAction& action, 
     const std::string path = m_PictureFolder + (m_PictureFolder.back() == '/' ? "" : "/") + rest;
     std::string bytes, bad;
     SMoviePicture picture;
-    if (!ReadFileBytes(path, bytes)) {
-        why = "the picture " + path + " cannot be read";
+    if (!ReadFileBytes(path, bytes, &bad)) {
+        why = "the picture " + path + " " + bad;
         return false;
     }
     if (!DecodeBmp(bytes, picture, bad)) {

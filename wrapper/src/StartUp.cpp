@@ -3,6 +3,7 @@
 #include "core/diag/Log.h"
 #include "wrapper/src/Host.h"
 #include "wrapper/src/MovieControl.h"
+#include "wrapper/src/TextLines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,7 +44,8 @@ void ReadConfiguration(const std::string& programFolder, SStartUp& startUp)
     else if (std::filesystem::is_directory(status))
         log.Print(kChannel, LogError, "the configuration file %s is a folder: %s", file, kEveryKeyEmpty);
     else if (!startUp.iniExists || !startUp.iniValues.LoadFile(startUp.iniFileName))
-        log.Print(kChannel, LogError, "the configuration file %s cannot be read: %s", file, kEveryKeyEmpty);
+        log.Print(kChannel, LogError, "the configuration file %s %s: %s", file,
+                  FindReadProblem(startUp.iniFileName).c_str(), kEveryKeyEmpty);
     else if (startUp.iniValues.Empty())
         log.Print(kChannel, LogError, "the configuration file %s is empty (no Name=Value line): %s", file,
                   kEveryKeyEmpty);

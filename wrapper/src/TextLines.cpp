@@ -1,10 +1,10 @@
 #include "wrapper/src/TextLines.h"
 
 #include "core/text/Utf.h"
+#include "platform/fs/FileKind.h"
+#include "platform/fs/FileMapping.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
 namespace wrapper {
 
@@ -53,19 +53,30 @@ std::string JoinLinesCrLf(const std::vector<std::string>& lines)
     return text;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes)
+std::string FindReadProblem(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const kt::platform::FileStatus status = kt::platform::ProbePath(path);
+    if (status.kind == kt::platform::FileKind::Missing)
+        return kMissing;
+    if (status.kind == kt::platform::FileKind::Folder)
+        return "is a folder";
+    std::string why;
+    return kt::platform::CanReadRegularFile(path, why) ? std::string() : "cannot be read: " + why;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* why)
+{
+    std::vector<uint8_t> data;
+    std::string reason;
+    if (!kt::platform::ReadRegularFile(path, data, reason)) {
+        if (why)
+            *why = FindReadProblem(path);
+        // Gone or changed between the two looks: the first one's words.
+        if (why && why->empty())
+            *why = "cannot be read: " + reason;
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    if (in.bad())
-        return false;
-    bytes = contents.str();
+    }
+    bytes.assign(data.begin(), data.end());
     return true;
 }
 

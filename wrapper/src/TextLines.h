@@ -17,7 +17,14 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Every line followed by CR LF, the last one included.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 
-// The whole file; false when it cannot be read.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// Why the file cannot be read, to follow its name: kMissing, "is a folder", "cannot be
+// read: Permission denied"; empty when it can be. Nothing is read to find out, and a
+// named pipe never holds the caller waiting.
+constexpr const char* kMissing = "is missing";
+std::string FindReadProblem(const std::string& path);
+
+// The whole file; false when it cannot be read, with FindReadProblem's words in why when
+// given.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* why = nullptr);
 
 } // namespace wrapper

@@ -4,6 +4,7 @@
 #include "game/minigames/needs/NeedsBuilder.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace game {
 
@@ -96,6 +97,16 @@ bool HasSkipTimeFor(const SParameterList& parameters, int difficulty)
 bool HasAnySkipTime(const SParameterList& parameters)
 {
     return HasSkipTimeFor(parameters, 1) || HasSkipTimeFor(parameters, 2);
+}
+
+bool IsSkipTimeParameter(const std::string& name)
+{
+    return name == "skip_casual_time" || name == "skip_expert_time";
+}
+
+bool ReadSkipTime(const std::string& text, int& milliseconds)
+{
+    return needs::CNeedsBuilder::ToNumber(text, INT_MIN, INT_MAX, milliseconds);
 }
 
 } // namespace game

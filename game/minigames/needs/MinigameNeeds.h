@@ -60,4 +60,10 @@ std::string ListNeededObjects(const std::vector<SNeededObject>& objects);
 bool HasSkipTimeFor(const SParameterList& parameters, int difficulty);
 bool HasAnySkipTime(const SParameterList& parameters);
 
+// "skip_casual_time" or "skip_expert_time".
+bool IsSkipTimeParameter(const std::string& name);
+// A skip time as the game reads it: the whole text one whole number of milliseconds.
+// The game and the quest tool both read it here, so a value one refuses the other does.
+bool ReadSkipTime(const std::string& text, int& milliseconds);
+
 } // namespace game

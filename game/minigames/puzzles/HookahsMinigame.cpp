@@ -139,7 +139,9 @@ bool CHookahsMinigame::OnMouseUp(const kt::core::CPoint& point)
     if (Accepts(hookah.Area, point) && Fits(hookah, part)) {
         HideObject(part.Glow);
         HideObject(part.Loose);
-        ShowObject(part.InPlace);
+        // Fully shown, as solved: a Skip's fade may have left it part-way, and the fade
+        // passes placed parts by from now on.
+        ShowFaded(part.InPlace, 1.0f);
         part.Placed = true;
         PlaySound(kPlaceSound);
     } else {

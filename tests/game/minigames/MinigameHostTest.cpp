@@ -37,6 +37,7 @@
 #include "qe/state/BinaryWriter.h"
 #include "qe/dump/Guid.h"
 #include "qe/scripts/SceneScripts.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,18 @@ TEST_F(MinigameHostTest, FiveOfOneSceneActiveAndNoLimitOnCreated)
     Play(HostQuest(Blocks("m", 61)));
     EXPECT_EQ(Host().GetCreatedCount(), 61u);
     EXPECT_EQ(Host().GetActiveCount(), 5u);
+}
+
+// A skip time the game cannot read gives no Skip, and its line names the mini-game, its
+// block, its scene and the file the scripts were read from.
+TEST_F(MinigameHostTest, AnUnreadableSkipTimeIsNamedWithItsBlockAndFile)
+{
+    kt::graphics::test::CLogCapture log;
+    Play(HostQuest(ProbeBlock("m", Argument("skip_casual_time", "half a minute"))));
+    EXPECT_FALSE(Probe(0)->HasSkipTime());
+    EXPECT_TRUE(log.Contains("bad value 'half a minute' for parameter 'skip_casual_time' in mini-game 'probe' "
+                             "(block 'm' of scene 'hall' in properties/quest.xml)"))
+        << log.Text();
 }
 
 TEST_F(MinigameHostTest, ASkippedMinigameTakesNoInputUntilDeleted)

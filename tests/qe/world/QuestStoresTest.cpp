@@ -127,12 +127,14 @@ TEST_F(QuestFolderTest, ScriptsBuiltSavedAndReadInPlace)
     store.Load();
     ASSERT_TRUE(store.IsBuilt());
     ASSERT_EQ(store.GetSize(), 4880u);
+    EXPECT_EQ(store.GetSourceName(), "properties/quest.xml"); // what messages of its records name
     ASSERT_TRUE(store.SaveDump());
     const std::string built = Bytes(store.GetImage(), store.GetSize());
     EXPECT_EQ(Read("properties/quest_script.bindump"), built);
 
     store.Load();
     EXPECT_FALSE(store.IsBuilt());
+    EXPECT_EQ(store.GetSourceName(), "properties/quest_script.bindump");
     EXPECT_FALSE(store.SaveDump());
     ASSERT_EQ(Bytes(store.GetImage(), store.GetSize()), built);
     const scripts::SScriptLevelRecord* level = store.FindLevelRecord("level_01");

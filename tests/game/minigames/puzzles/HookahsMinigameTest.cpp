@@ -154,6 +154,24 @@ TEST_F(HookahsTest, SkipFadesThePartsInAndCompletesAfterThePause)
     ExpectSolvedOnce();
 }
 
+// A Skip the scripts start (not the button) leaves the pointer to the player during the
+// fade: a part carried and dropped in place then stands as the solved picture shows it.
+TEST_F(HookahsTest, APartPlacedDuringTheSkipsFadeEndsFullyShown)
+{
+    CHookahsMinigame& hookahs = Hookahs();
+    hookahs.Skip();
+    Frame(5, 16); // 80 of the 300 ms fade
+    ASSERT_NEAR(Object(In(1, "part_1"))->GetOpacity(), 0.27f, 0.01f);
+    ASSERT_TRUE(Drag(1, 1, 1));
+    Frame(20, 16);
+    ASSERT_TRUE(hookahs.IsSolved());
+    for (int p = 1; p <= 4; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_FALSE(Hidden(In(1, "part_" + std::to_string(p))));
+        EXPECT_FLOAT_EQ(Object(In(1, "part_" + std::to_string(p)))->GetOpacity(), 1.0f);
+    }
+}
+
 // In the pause between the Skip and the puzzle's end the puzzle is ending: a press of the
 // hint there shows nothing of it, leaves its close-up open and keeps the charge. Once it
 // has reported solved, the hint passes it by.
