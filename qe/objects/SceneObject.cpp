@@ -1,8 +1,8 @@
 #include "qe/objects/SceneObject.h"
 
 #include "core/math/Matrix3.h"
-#include "core/time/TimeGroup.h"
 #include "core/math/Quad.h"
+#include "core/time/TimeGroup.h"
 #include "graphics/PictureHit.h"
 #include "graphics/Renderer.h"
 #include "qe/state/BinaryReader.h"
