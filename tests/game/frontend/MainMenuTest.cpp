@@ -101,6 +101,7 @@ TEST_F(MainMenuTest, TheSplashFadesEachLogoInAndOutOnTheGameClock)
 TEST_F(MainMenuTest, DamagedLogosAreToldAndMissingOnesPassedOver)
 {
     std::vector<std::string> told;
+    graphics::ForgetToldPictures(); // an earlier case of the program may have told a logo
     graphics::SetPictureProblemTeller([&told](const std::string& message) { told.push_back(message); });
     const std::string branch = Folder->Path() + "/branch/";
     WriteLogo(branch + "logo1.jpg", 64, 32);
