@@ -192,9 +192,8 @@ void CClip::Update()
     }
 }
 
-void CClip::Draw(graphics::CRenderer& renderer)
+core::CMatrix3 CClip::GetDrawTransform() const
 {
-    graphics::CRenderer::PushTransformScope scope(renderer);
     const float fx = (m_Flip & 1) ? -1.0f : 1.0f;
     const float fy = (m_Flip & 2) ? -1.0f : 1.0f;
     const core::CRectF& d = m_Declared;
@@ -205,6 +204,14 @@ void CClip::Draw(graphics::CRenderer& renderer)
     m *= core::CMatrix3::Scale(sx, sy);
     m *= core::CMatrix3::Rotation(m_Rotation);
     m *= core::CMatrix3::Translation(m_Position.X, m_Position.Y);
+    return m;
+}
+
+void CClip::Draw(graphics::CRenderer& renderer)
+{
+    graphics::CRenderer::PushTransformScope scope(renderer);
+    const core::CRectF& d = m_Declared;
+    const core::CMatrix3 m = GetDrawTransform();
     if (m_Absolute) {
         renderer.PushTransform();
         renderer.MultiplyTransform(m);

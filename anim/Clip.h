@@ -2,6 +2,7 @@
 #include "anim/ClipObject.h"
 #include "anim/PathObject.h"
 #include "core/math/Color.h"
+#include "core/math/Matrix3.h"
 #include "core/math/Rect.h"
 #include "core/math/Vector2.h"
 #include "core/strings/NameString.h"
@@ -54,6 +55,10 @@ public:
 
     void Update();
     void Draw(graphics::CRenderer& renderer);
+    // What Draw places the declared rectangle by (its elements too, unless the clip is in
+    // absolute-transform mode): scaled to the size, mirrored by the flip flags, turned
+    // and moved to the position. Hit tests go back through it.
+    core::CMatrix3 GetDrawTransform() const;
 
     void Play();
     void Pause();

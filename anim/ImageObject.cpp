@@ -95,21 +95,27 @@ void CImageObject::Load(const ClipObjectDefinition* record, LoadPathHelper& path
     CClipObject::Load(record, paths);
 }
 
+core::CQuad CImageObject::GetDrawnQuad() const
+{
+    core::CQuad quad = m_Placement.GetWorldQuad();
+    core::CVector2* c = quad.Corners;
+    if (m_Mirror & 2) {
+        std::swap(c[0], c[3]);
+        std::swap(c[1], c[2]);
+    }
+    if (m_Mirror & 1) {
+        std::swap(c[0], c[1]);
+        std::swap(c[3], c[2]);
+    }
+    return quad;
+}
+
 void CImageObject::Draw(graphics::CRenderer& renderer)
 {
     if (!IsVisible() || !m_Image)
         return;
     if (m_Dirty) {
-        m_ScreenQuad = m_Placement.GetWorldQuad();
-        core::CVector2* c = m_ScreenQuad.Corners;
-        if (m_Mirror & 2) {
-            std::swap(c[0], c[3]);
-            std::swap(c[1], c[2]);
-        }
-        if (m_Mirror & 1) {
-            std::swap(c[0], c[1]);
-            std::swap(c[3], c[2]);
-        }
+        m_ScreenQuad = GetDrawnQuad();
         m_Dirty = false;
     }
     if (m_Additive) {

@@ -39,6 +39,9 @@ public:
     void Play() override;
 
     graphics::CImage* GetImage() const { return m_Image; }
+    // The quad the picture is drawn onto, its corners in the picture's order (top-left,
+    // top-right, bottom-right, bottom-left): the mirror flags have swapped them.
+    core::CQuad GetDrawnQuad() const;
     int GetAnimationTime() const { return m_AnimationTime; }
     bool IsDirty() const { return m_Dirty; }
 

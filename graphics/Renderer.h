@@ -175,7 +175,8 @@ private:
     // Textured draws bind the record's device texture, which loads it on first use.
     void Submit(CVertex* vertices, int count, int capacity, EGeometry geometry, CTexture* texture);
     // The image's texture; null when the draw would show nothing (no image, no texture
-    // record, or the colour or the current colour fully transparent).
+    // record, a picture file that cannot be read, or the colour or the current colour
+    // fully transparent).
     CTexture* DrawnTexture(const CImage* image, const core::CColor& colour) const;
     bool ColourDraws(const core::CColor& colour) const;
     uint32_t ImageColour(const core::CColor& colour) const;

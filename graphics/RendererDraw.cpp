@@ -47,7 +47,10 @@ CTexture* CRenderer::DrawnTexture(const CImage* image, const core::CColor& colou
 {
     if (!ColourDraws(colour) || !image)
         return nullptr;
-    return image->GetTexture();
+    // A picture whose file cannot be read shows nothing, whatever is wrong with it: one
+    // that could not even be measured has no pixels, which would draw as a white block.
+    CTexture* texture = image->GetTexture();
+    return texture && !texture->IsUnreadable() ? texture : nullptr;
 }
 
 void CRenderer::Submit(CVertex* vertices, int count, int capacity, EGeometry geometry, CTexture* texture)

@@ -7,6 +7,7 @@
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"
+#include "graphics/UnreadablePictures.h"
 #include "gui/widgets/ImageWidget.h"
 #include "gui/desktop/ScreenRenderer.h"
 
@@ -53,10 +54,13 @@ CBranch::CBranch(const std::string& /*folder*/)
         CLogoStep step;
         step.Picture = std::make_shared<CLoadedPicture>();
         std::string error;
-        // Logos are optional: a missing one is no news, any other reason is.
         if (!step.Picture->Load(path, error)) {
+            // Logos are optional and one too small to show is passed over, but one that
+            // is there and cannot be read is told, as any picture is.
             core::CLog::Instance().Print("game", core::LogTrace, "logo \"%s\" skipped: %s", path.c_str(),
                                          error.c_str());
+            if (step.Picture->GetProblem() == CLoadedPicture::EProblem::Unreadable)
+                graphics::TellUnreadablePicture(path, error);
             continue;
         }
         step.Duration = kLogoDuration;

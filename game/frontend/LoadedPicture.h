@@ -19,15 +19,22 @@ public:
     CLoadedPicture& operator=(const CLoadedPicture&) = delete;
 
     // False, with the reason, for a file that cannot be read or decoded or whose sides
-    // are not both above 2 pixels.
+    // are not both above 2 pixels: the file read (a language copy, an entry of a pack)
+    // and what is wrong with it, as the image loader says it ("... is missing", "... is
+    // cut short").
     bool Load(const std::string& path, std::string& error);
     void Release();
+
+    // What kept the latest Load from showing the picture.
+    enum class EProblem { None, Missing, Unreadable, TooSmall };
+    EProblem GetProblem() const { return m_Problem; }
 
     // Null until loaded.
     kt::graphics::CImage* GetImage() const { return m_Image.get(); }
 
 private:
     std::unique_ptr<kt::graphics::CImage> m_Image;
+    EProblem m_Problem = EProblem::None;
 };
 
 } // namespace game

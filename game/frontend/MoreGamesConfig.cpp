@@ -85,7 +85,7 @@ bool CMoreGamesConfig::Load()
         Report("", warning);
     auto picture = std::make_shared<CLoadedPicture>();
     if (!picture->Load(file.ImagePath, error)) {
-        Report("; no more games are offered", "picture \"" + file.ImagePath + "\": " + error);
+        Report("; no more games are offered", "picture " + error);
         return false;
     }
     m_ButtonTitle = file.ButtonTitle;

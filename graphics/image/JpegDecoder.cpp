@@ -14,11 +14,11 @@ constexpr uint32_t kFillStep = 4096;
 // A progressive file may hold a scan for every few bytes, each costing a pass over the
 // whole picture; real files have a handful.
 constexpr int kMaxScans = 500;
-const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 struct SJpegSource {
     jpeg_source_mgr manager;
     CImageDecoder* decoder;
+    bool cutShort;
 };
 
 void InitSource(j_decompress_ptr)
@@ -31,13 +31,10 @@ boolean FillInput(j_decompress_ptr cinfo)
     CImageDecoder& decoder = *source->decoder;
     const uint32_t step = std::min(kFillStep, decoder.GetRemaining());
     if (step == 0) {
-        if (decoder.GetPosition() == 0)
-            ERREXIT(cinfo, JERR_INPUT_EMPTY);
-        // A file cut short: the library fills in the rest.
-        WARNMS(cinfo, JWRN_JPEG_EOF);
-        source->manager.next_input_byte = kEndOfImage;
-        source->manager.bytes_in_buffer = sizeof(kEndOfImage);
-        return TRUE;
+        // A file cut short is refused, as a cut PNG is: what the library would fill in
+        // is grey, shown in silence.
+        source->cutShort = decoder.GetPosition() != 0;
+        ERREXIT(cinfo, source->cutShort ? JERR_INPUT_EOF : JERR_INPUT_EMPTY);
     }
     source->manager.next_input_byte = decoder.GetCursor();
     source->manager.bytes_in_buffer = step;
@@ -160,10 +157,18 @@ void ConvertCmyk(uint32_t* pixels, size_t count, bool inverted)
 }
 
 // What is wrong with bytes whose header libjpeg refused.
-const char* HeaderProblem(const uint8_t* data, uint32_t size)
+const char* HeaderProblem(const CJpegRead& read, const uint8_t* data, uint32_t size)
 {
     const bool startsAsJpeg = data && size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
-    return startsAsJpeg ? "is damaged" : "is not a JPEG picture";
+    if (!startsAsJpeg)
+        return "is not a JPEG picture";
+    return read.source.cutShort ? "is cut short" : "is damaged";
+}
+
+// What is wrong with a picture libjpeg gave up on after its header.
+const char* DataProblem(const CJpegRead& read)
+{
+    return read.source.cutShort ? "is cut short" : "is damaged";
 }
 
 } // namespace
@@ -173,7 +178,7 @@ bool CJPEGDecoder::ReadHeader(const uint8_t* data, uint32_t size, int& width, in
     Attach(data, size);
     CJpegRead read(*this);
     if (!ReadJpegHeader(read)) {
-        SetProblem(HeaderProblem(data, size));
+        SetProblem(HeaderProblem(read, data, size));
         return false;
     }
     width = static_cast<int>(read.cinfo.image_width);
@@ -187,7 +192,7 @@ bool CJPEGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buff
     Attach(data, size);
     CJpegRead read(*this);
     if (!ReadJpegHeader(read)) {
-        SetProblem(HeaderProblem(data, size));
+        SetProblem(HeaderProblem(read, data, size));
         return false;
     }
     jpeg_decompress_struct& cinfo = read.cinfo;
@@ -196,7 +201,7 @@ bool CJPEGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buff
         return false;
     }
     if (!StartJpeg(read)) {
-        SetProblem("is damaged");
+        SetProblem(DataProblem(read));
         return false;
     }
     if (cinfo.output_components != 4 || !buffer.Allocate(cinfo.output_width, cinfo.output_height)) {
@@ -206,7 +211,7 @@ bool CJPEGDecoder::Decode(const uint8_t* data, uint32_t size, CImageBuffer& buff
         return false;
     }
     if (!ReadJpegScanlines(read, buffer.GetPixels())) {
-        SetProblem("is damaged");
+        SetProblem(DataProblem(read));
         buffer.Release();
         return false;
     }

@@ -3,7 +3,7 @@
 #include "anim/ClipViewObject.h"
 #include "anim/ImageObject.h"
 #include "core/diag/Log.h"
-#include "core/math/Matrix3.h"
+#include "core/math/Quad.h"
 #include "graphics/Image.h"
 #include "graphics/PictureHit.h"
 #include "qe/state/BinaryReader.h"
@@ -18,80 +18,64 @@ namespace qe {
 
 namespace {
 
-using kt::core::CMatrix3;
 using kt::core::CVector2;
 using kt::misc::anim::CClip;
 
-// Written so that NaN fails too.
-bool Inside(const CVector2& q, float width, float height)
-{
-    return q.X >= 0 && q.X < width && q.Y >= 0 && q.Y < height;
-}
-
-// The width and height the corners of an element's quad span.
+// The extent the corners of an element's quad span.
 CVector2 Extent(const kt::core::CQuad& quad)
 {
-    float minX = quad.Corners[0].X, maxX = minX, minY = quad.Corners[0].Y, maxY = minY;
-    for (const CVector2& corner : quad.Corners) {
-        minX = std::min(minX, corner.X);
-        maxX = std::max(maxX, corner.X);
-        minY = std::min(minY, corner.Y);
-        maxY = std::max(maxY, corner.Y);
-    }
-    return {maxX - minX, maxY - minY};
+    const kt::core::CRectF box = quad.GetBoundingRect();
+    return {box.Width, box.Height};
 }
 
-// The point among the clip's elements: a point of the clip's native rectangle measured
-// from its corner is moved to where the declaration places that corner. A clip in
-// absolute-transform mode has placed its elements in its parent's terms already.
-CVector2 ElementSpace(const CClip& clip, const CVector2& native, const CVector2& parent)
+// Whether the point falls on the clip's declared rectangle as the clip draws it (scaled,
+// mirrored and turned), and where among its elements: a clip in absolute-transform mode
+// has placed its elements in its parent's terms already.
+bool PointInClip(const CClip& clip, const CVector2& point, CVector2& inner)
 {
-    if (clip.IsAbsoluteTransform())
-        return parent;
-    return {native.X + clip.GetDeclaredRect().X, native.Y + clip.GetDeclaredRect().Y};
+    const kt::core::CRectF& declared = clip.GetDeclaredRect();
+    CVector2 unit;
+    if (!kt::graphics::PointOnDrawnQuad(kt::core::CQuad(declared).Transformed(clip.GetDrawTransform()), point, unit))
+        return false;
+    inner = clip.IsAbsoluteTransform()
+                ? point
+                : CVector2(declared.X + unit.X * declared.Width, declared.Y + unit.Y * declared.Height);
+    return true;
 }
 
 bool HitsElement(const CClip& clip, const CVector2& q);
 
 bool HitsNestedClip(const kt::misc::anim::CClipViewObject& element, const CVector2& q)
 {
-    const CClip& nested = element.GetClip();
-    const CVector2 displayed = nested.GetSize();
-    if (std::fabs(displayed.X) <= 0.1f || std::fabs(displayed.Y) <= 0.1f)
-        return false;
-    const CVector2 native = nested.GetDeclaredSize();
-    CVector2 local = (q - nested.GetPosition()).Transformed(CMatrix3::Rotation(-nested.GetRotation()));
-    local = {local.X * (native.X / displayed.X), local.Y * (native.Y / displayed.Y)};
-    local = local + native / 2.0f;
-    return HitsElement(nested, ElementSpace(nested, local, q));
+    CVector2 inner;
+    return PointInClip(element.GetClip(), q, inner) && HitsElement(element.GetClip(), inner);
 }
 
+// On the pixel the element shows there, mirrored as drawn.
 bool HitsImage(const kt::misc::anim::CImageObject& element, const CVector2& q)
 {
     kt::graphics::CImage* image = element.GetImage();
+    CVector2 unit;
+    if (!image || !kt::graphics::PointOnDrawnQuad(element.GetDrawnQuad(), q, unit))
+        return false;
     const CVector2 extent = Extent(element.GetQuad());
-    if (!image || std::fabs(extent.X) <= 0.1f || std::fabs(extent.Y) <= 0.1f)
+    const CVector2 size = kt::graphics::PictureHitSize(*image, extent);
+    if (size.X < 1.0f || size.Y < 1.0f)
         return false;
-    const CVector2 size = kt::graphics::PictureHitSize(*image, {std::fabs(extent.X), std::fabs(extent.Y)});
-    const int width = static_cast<int>(size.X);
-    const int height = static_cast<int>(size.Y);
-    CVector2 local = (q - element.GetPosition()).Transformed(CMatrix3::Rotation(-element.GetRotation()));
-    local = {local.X * (width / extent.X) + width / 2, local.Y * (height / extent.Y) + height / 2};
-    if (!Inside(local, width, height))
-        return false;
-    return kt::graphics::HitsPicture(*image, element.GetResourceName().GetText(), static_cast<int>(local.X),
-                                     static_cast<int>(local.Y), image->GetFrameAtTime(element.GetAnimationTime()));
+    return kt::graphics::HitsPicture(*image, element.GetResourceName().GetText(), static_cast<int>(unit.X * size.X),
+                                     static_cast<int>(unit.Y * size.Y),
+                                     image->GetFrameAtTime(element.GetAnimationTime()));
 }
 
 // Any visible image element with an opaque pixel under the point, in element order,
-// nested clips followed.
+// nested clips followed. What a colour of alpha 0 leaves undrawn is not hit.
 bool HitsElement(const CClip& clip, const CVector2& q)
 {
-    if (std::fabs(clip.GetSize().X) <= 0.1f || std::fabs(clip.GetSize().Y) <= 0.1f)
+    if (std::fabs(clip.GetSize().X) <= 0.1f || std::fabs(clip.GetSize().Y) <= 0.1f || clip.GetColor().A <= 0)
         return false;
     for (CClip::CChildIterator it = clip.ChildrenBegin(); !it.AtEnd(); it.Next()) {
         const kt::misc::anim::CClipObject* element = it.Current();
-        if (!element->IsVisible() || !element->ContainsPoint(q))
+        if (!element->IsVisible() || element->GetColor().A <= 0 || !element->ContainsPoint(q))
             continue;
         const char* type = element->TypeName();
         if (std::strcmp(type, "clip") == 0) {
@@ -204,16 +188,13 @@ int CClipObject::GetMaxElementDuration() const
 
 bool CClipObject::HitTest(const kt::core::CPoint& point)
 {
-    const CVector2 displayed = m_Clip.GetSize();
-    const CVector2 native = m_Clip.GetDeclaredSize();
-    const CVector2 p(static_cast<float>(point.X), static_cast<float>(point.Y));
-    CVector2 q;
-    if (!ScenePointToPicture(p, m_Clip.GetPosition(), m_Clip.GetRotation(), displayed, native, q))
+    CVector2 inner;
+    if (!PointInClip(m_Clip, PixelCentre(point), inner))
         return false;
     if (!UsesPixelTest())
         return true;
     InitialiseOnce();
-    return HitsElement(m_Clip, ElementSpace(m_Clip, q, p));
+    return HitsElement(m_Clip, inner);
 }
 
 void CClipObject::SaveState(CBinaryWriter& writer) const

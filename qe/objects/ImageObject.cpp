@@ -76,6 +76,11 @@ int CImageObject::GetAnimationLength() const
     return static_cast<int>(static_cast<uint16_t>(info->TotalDuration) / m_Speed);
 }
 
+kt::core::CMatrix3 CImageObject::GetPlacement() const
+{
+    return PicturePlacement(m_Position, m_Angle, (m_Flip & FlipHorizontal) != 0, (m_Flip & FlipVertical) != 0);
+}
+
 void CImageObject::Render(kt::graphics::CRenderer& renderer)
 {
     if (!m_Image)
@@ -89,12 +94,7 @@ void CImageObject::Render(kt::graphics::CRenderer& renderer)
         return;
     }
     renderer.PushTransform();
-    const kt::core::CMatrix3 placement = kt::core::CMatrix3::Multiply(
-        kt::core::CMatrix3::Multiply(kt::core::CMatrix3::Scale((m_Flip & FlipHorizontal) ? -1.0f : 1.0f,
-                                                               (m_Flip & FlipVertical) ? -1.0f : 1.0f),
-                                     kt::core::CMatrix3::Rotation(m_Angle)),
-        kt::core::CMatrix3::Translation(m_Position.X, m_Position.Y));
-    renderer.MultiplyTransform(placement);
+    renderer.MultiplyTransform(GetPlacement());
     renderer.DrawImageStretched(m_Image, kt::core::CRectF(-m_Size.X / 2, -m_Size.Y / 2, m_Size.X, m_Size.Y), frame,
                                 m_Color);
     renderer.PopTransform();
@@ -103,7 +103,7 @@ void CImageObject::Render(kt::graphics::CRenderer& renderer)
 bool CImageObject::HitTest(const kt::core::CPoint& point)
 {
     kt::core::CVector2 pixel;
-    if (!m_Image || !ScenePointToPicture(kt::core::CVector2(float(point.X), float(point.Y)), m_Position, m_Angle, m_Size,
+    if (!m_Image || !ScenePointToPicture(PixelCentre(point), GetPlacement(), m_Size,
                                          kt::graphics::PictureHitSize(*m_Image, m_Size), pixel))
         return false;
     return kt::graphics::HitsPicture(*m_Image, m_ImageName.GetText(), static_cast<int>(pixel.X),

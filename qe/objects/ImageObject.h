@@ -16,8 +16,9 @@ public:
 
     // Advances the animation time while the picture is loaded and not paused.
     void Update() override;
-    // By the pixel under the point (see graphics::HitsPicture): a picture that cannot be
-    // read is hit anywhere in the rectangle it is drawn in. An object drawn at size 0 is
+    // By the pixel under the point, mirrored and turned as drawn (see
+    // graphics::HitsPicture): a picture that cannot be read is hit anywhere in the
+    // rectangle it is drawn in. An object drawn at size 0 is
     // never hit.
     bool HitTest(const kt::core::CPoint& point) override;
     int GetType() const override { return TypeImage; }
@@ -41,6 +42,8 @@ public:
 
 private:
     bool IsImageLoaded() const;
+    // Where the picture is drawn and hit (see PicturePlacement).
+    kt::core::CMatrix3 GetPlacement() const;
 
     kt::graphics::CImage* m_Image = nullptr;
     kt::core::CNameString88 m_ImageName; // for the alpha masks, which go by name

@@ -1,7 +1,9 @@
 #include "qe/objects/SceneObject.h"
 
 #include "core/math/Matrix3.h"
+#include "core/math/Quad.h"
 #include "core/time/TimeGroup.h"
+#include "graphics/PictureHit.h"
 #include "graphics/Renderer.h"
 #include "qe/state/BinaryReader.h"
 #include "qe/state/BinaryWriter.h"
@@ -78,23 +80,29 @@ bool CSceneObject::LoadPlayingState(CBinaryReader& reader, bool& playing)
     return true;
 }
 
-bool ScenePointToPicture(kt::core::CVector2 point, kt::core::CVector2 centre, float angle,
-                         kt::core::CVector2 displayed, kt::core::CVector2 native, kt::core::CVector2& pixel)
+kt::core::CMatrix3 PicturePlacement(kt::core::CVector2 centre, float angle, bool flipH, bool flipV)
 {
-    // A picture shown at no size covers no point (and would scale by W / 0).
-    if (displayed.X == 0.0f || displayed.Y == 0.0f || native.X == 0.0f || native.Y == 0.0f)
-        return false;
-    kt::core::CVector2 q = point - centre;
+    using kt::core::CMatrix3;
+    CMatrix3 placement = CMatrix3::Scale(flipH ? -1.0f : 1.0f, flipV ? -1.0f : 1.0f);
     if (!IsUnrotated(angle))
-        q = q.Transformed(kt::core::CMatrix3::Rotation(-angle));
-    q = q + displayed / 2.0f;
-    const int width = static_cast<int>(native.X);
-    const int height = static_cast<int>(native.Y);
-    if (static_cast<int>(displayed.X) != width || static_cast<int>(displayed.Y) != height)
-        q = {q.X * (width / displayed.X), q.Y * (height / displayed.Y)};
-    pixel = q;
-    // Written so that NaN fails too.
-    return q.X >= 0 && q.X < native.X && q.Y >= 0 && q.Y < native.Y;
+        placement *= CMatrix3::Rotation(angle);
+    placement *= CMatrix3::Translation(centre.X, centre.Y);
+    return placement;
+}
+
+bool ScenePointToPicture(kt::core::CVector2 point, const kt::core::CMatrix3& placement, kt::core::CVector2 displayed,
+                         kt::core::CVector2 native, kt::core::CVector2& pixel)
+{
+    // A picture shown at no size covers no point.
+    if (native.X == 0.0f || native.Y == 0.0f)
+        return false;
+    const kt::core::CQuad drawn =
+        kt::core::CQuad(-displayed.X / 2, -displayed.Y / 2, displayed.X, displayed.Y).Transformed(placement);
+    kt::core::CVector2 unit;
+    if (!kt::graphics::PointOnDrawnQuad(drawn, point, unit))
+        return false;
+    pixel = {unit.X * native.X, unit.Y * native.Y};
+    return true;
 }
 
 void CSceneObject::RenderWithOpacity(kt::graphics::CRenderer& renderer)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/math/Color.h"
+#include "core/math/Matrix3.h"
 #include "core/math/Vector2.h"
 #include "core/strings/NameString.h"
 #include "qe/dump/QuestDumpFormat.h"
@@ -23,11 +24,24 @@ inline bool IsUnrotated(float angle)
     return angle <= kUnrotatedAngle && angle >= -kUnrotatedAngle;
 }
 
-// A scene point in the pixels of a picture whose native size is shown at displayed size,
-// centred on centre and turned by angle. False when it falls outside the picture (NaN
+// Where a picture centred on centre, turned by angle and mirrored (flipH across, flipV
+// upside down) is drawn: the transform that places its rectangle, centred on 0,0. Drawing
+// and hit tests both go through it, so a click lands on the pixel the player sees.
+kt::core::CMatrix3 PicturePlacement(kt::core::CVector2 centre, float angle, bool flipH, bool flipV);
+
+// The middle of the scene pixel a point names: what drawing shows there is sampled from
+// the picture at that point, so a click is read there too (at a mirrored picture's edge
+// the pixel's corner would fall on the wrong side).
+inline kt::core::CVector2 PixelCentre(const kt::core::CPoint& point)
+{
+    return {static_cast<float>(point.X) + 0.5f, static_cast<float>(point.Y) + 0.5f};
+}
+
+// A scene point in the pixels of a picture whose native size is shown at displayed size
+// by placement (see PicturePlacement). False when it falls outside the picture (NaN
 // included) or either size is empty.
-bool ScenePointToPicture(kt::core::CVector2 point, kt::core::CVector2 centre, float angle,
-                         kt::core::CVector2 displayed, kt::core::CVector2 native, kt::core::CVector2& pixel);
+bool ScenePointToPicture(kt::core::CVector2 point, const kt::core::CMatrix3& placement, kt::core::CVector2 displayed,
+                         kt::core::CVector2 native, kt::core::CVector2& pixel);
 
 // What a scene shows or lets the player click: built from its record in the quest image
 // (which it keeps pointing at for its name, guid, label and payload), or empty without a

@@ -104,23 +104,23 @@ void CVideoObject::Render(kt::graphics::CRenderer& renderer)
                        m_Color);
         return;
     }
-    using kt::core::CMatrix3;
     renderer.PushTransform();
-    const CMatrix3 placement = CMatrix3::Multiply(
-        CMatrix3::Multiply(CMatrix3::Multiply(CMatrix3::Translation(-m_Size.X / 2, -m_Size.Y / 2),
-                                              CMatrix3::Scale((m_Flags & FlagFlipHorizontal) ? -1.0f : 1.0f,
-                                                              (m_Flags & FlagFlipVertical) ? -1.0f : 1.0f)),
-                           CMatrix3::Rotation(m_Angle)),
-        CMatrix3::Translation(m_Position.X, m_Position.Y));
-    renderer.MultiplyTransform(placement);
+    renderer.MultiplyTransform(
+        kt::core::CMatrix3::Multiply(kt::core::CMatrix3::Translation(-m_Size.X / 2, -m_Size.Y / 2), GetPlacement()));
     m_Player->Draw(renderer, 0, 0, m_Size.X, m_Size.Y, m_Color);
     renderer.PopTransform();
+}
+
+kt::core::CMatrix3 CVideoObject::GetPlacement() const
+{
+    return PicturePlacement(m_Position, m_Angle, (m_Flags & FlagFlipHorizontal) != 0,
+                            (m_Flags & FlagFlipVertical) != 0);
 }
 
 bool CVideoObject::HitTest(const kt::core::CPoint& point)
 {
     kt::core::CVector2 pixel;
-    return m_Player && ScenePointToPicture(kt::core::CVector2(float(point.X), float(point.Y)), m_Position, m_Angle,
+    return m_Player && ScenePointToPicture(PixelCentre(point), GetPlacement(),
                                            m_Size,
                                            kt::core::CVector2(float(m_Player->GetWidth()), float(m_Player->GetHeight())),
                                            pixel);

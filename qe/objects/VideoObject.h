@@ -42,6 +42,9 @@ public:
     kt::graphics::CVideo* GetPlayer() const { return m_Player.get(); }
 
 private:
+    // Where the video is drawn and hit (see PicturePlacement).
+    kt::core::CMatrix3 GetPlacement() const;
+
     std::unique_ptr<kt::graphics::CVideo> m_Player;
     uint16_t m_Flags = 0;
     const SQuestVideoPayload* m_Payload = nullptr;

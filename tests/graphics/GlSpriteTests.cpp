@@ -1,6 +1,7 @@
 #include "TextureTestSupport.h"
 
 #include "graphics/Sprite.h"
+#include "graphics/UnreadablePictures.h"
 
 // Sprites of declared images, loaded from their PNG files when first drawn, drawn
 // through OpenGL and read back.
@@ -84,6 +85,46 @@ TEST_F(GlSpriteTest, NineGridAndAnimatedSpritesFromDeclaredImages)
     EXPECT_TRUE(ColourNear(Pixel(348, 108), 0xFF008000u, 1));
     EXPECT_EQ(Pixel(320, 108), Black);
     EXPECT_EQ(Pixel(308, 117), Black);
+}
+
+// A picture whose file cannot be read shows nothing, whatever is wrong with it: empty
+// (so it could not even be measured), cut short as PNG or JPEG, or missing. A readable one
+// beside them shows that the frame was drawn.
+TEST_F(GlSpriteTest, AnUnreadablePictureDrawsNothing)
+{
+    Open(1024, 768);
+    Files = std::make_unique<test::CDeclaredTextures>();
+    SetPictureProblemTeller([](const std::string&) {});
+    Files->Write("empty.png", {});
+    Files->Write("cut.png", test::CutPng(64, 64));
+    const test::Bytes jpeg = test::NoisyJpeg(false);
+    Files->Write("cut.jpg", test::Bytes(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)));
+    Files->Write("whole.png", test::SolidPng(64, 64, Red));
+    const char* const names[] = {"empty", "cut", "cutjpg", "gone", "whole"};
+    const char* const files[] = {"empty.png", "cut.png", "cut.jpg", "gone.png", "whole.png"};
+    std::string surfaces = "<surfaces>";
+    std::string images = "<group id=\"g\">";
+    for (int i = 0; i < 5; ++i) {
+        // Without a size the file gives it, as the declaration tool reads it.
+        surfaces += std::string("<surface path=\"") + files[i] + "\"/>";
+        images += std::string("<image id=\"") + names[i] + "\" path=\"" + files[i] + "\"/>";
+    }
+    ASSERT_TRUE(Files->Declare(surfaces + "</surfaces>" + images + "</group>"));
+    for (int frame = 0; frame < 2; ++frame) { // the first draw loads the files
+        ASSERT_TRUE(Renderer->BeginFrame());
+        Renderer->Clear(core::CColor(Black));
+        for (int i = 0; i < 5; ++i)
+            Renderer->DrawImageStretched(CTextureManager::Instance().FindImage(names[i]),
+                                         core::CRectF(100.0f + 100 * i, 100, 64, 64), 0, core::CColor());
+        Renderer->EndFrame();
+        Read();
+        for (int i = 0; i < 4; ++i) {
+            for (const auto& [x, y] : {std::pair{101, 101}, {132, 132}, {162, 162}})
+                EXPECT_EQ(Pixel(x + 100 * i, y), Black) << names[i] << " in frame " << frame << " at " << x << "," << y;
+        }
+        EXPECT_EQ(Pixel(532, 132), Red) << frame;
+    }
+    SetPictureProblemTeller(nullptr);
 }
 
 } // namespace

@@ -161,11 +161,15 @@ TEST_F(TextureManagerTest, AnUnreadablePictureIsToldOnceWithTheFileAndWhy)
     Files->Write("copy.png", test::SolidPng(32, 32, 0xFFFF0000u));
     Files->Write("!langs/de/copy.png", test::CutPng(32, 32));
     Files->Write("whole.png", test::SolidPng(32, 32, 0xFFFF0000u));
+    const test::Bytes jpeg = test::NoisyJpeg(false);
+    Files->Write("cutjpg.jpg", test::Bytes(jpeg.begin(), jpeg.begin() + long(jpeg.size() * 6 / 10)));
     const struct {
         const char* Name;
         const char* Why; // null: read
+        const char* Extension = ".png";
     } cases[] = {
         {"cut", "cut.png is cut short"},
+        {"cutjpg", "cutjpg.jpg is cut short", ".jpg"},
         {"empty", "empty.png is empty"},
         {"noise", "noise.png is not a PNG picture"},
         {"folder", "folder.png is a folder"},
@@ -177,8 +181,8 @@ TEST_F(TextureManagerTest, AnUnreadablePictureIsToldOnceWithTheFileAndWhy)
     std::string surfaces = "<surfaces>";
     std::string images = "<group id=\"g\">";
     for (const auto& c : cases) {
-        surfaces += SurfaceXml(std::string(c.Name) + ".png", 32, 32);
-        images += ImageXml(c.Name, std::string(c.Name) + ".png", 32, 32);
+        surfaces += SurfaceXml(std::string(c.Name) + c.Extension, 32, 32);
+        images += ImageXml(c.Name, std::string(c.Name) + c.Extension, 32, 32);
     }
     test::CLogCapture log;
     ASSERT_TRUE(Files->Declare(surfaces + "</surfaces>" + images + "</group>"));

@@ -5,6 +5,7 @@
 #include "game/frontend/Branch.h"
 #include "game/frontend/ChooseDifficultyWindow.h"
 #include "game/frontend/GenericDialog.h"
+#include "game/frontend/LoadedPicture.h"
 #include "game/frontend/MainMenuWindow.h"
 #include "game/frontend/OptionsWindow.h"
 #include "game/frontend/ProfilesWindow.h"
@@ -12,6 +13,7 @@
 #include "game/session/GameWindow.h"
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
+#include "graphics/UnreadablePictures.h"
 #include "graphics/image/JpegWriter.h"
 #include "gui/input/KeyMap.h"
 #include "gui/widgets/ImageWidget.h"
@@ -91,6 +93,49 @@ TEST_F(MainMenuTest, TheSplashFadesEachLogoInAndOutOnTheGameClock)
 
     // A second menu of the run has no splash.
     EXPECT_EQ(OpenMenu()->GetSplash(), nullptr);
+}
+
+// A logo that is there and cannot be read is told as any picture is, with the loader's
+// reason; a missing one and one too small to show are passed over in silence. The
+// picture's own message is the loader's for each.
+TEST_F(MainMenuTest, DamagedLogosAreToldAndMissingOnesPassedOver)
+{
+    std::vector<std::string> told;
+    graphics::ForgetToldPictures(); // an earlier case of the program may have told a logo
+    graphics::SetPictureProblemTeller([&told](const std::string& message) { told.push_back(message); });
+    const std::string branch = Folder->Path() + "/branch/";
+    WriteLogo(branch + "logo1.jpg", 64, 32);
+    test::WriteDiskFile(branch + "logo3.jpg", "");
+    const std::string whole = test::ReadDiskFile(branch + "logo1.jpg");
+    test::WriteDiskFile(branch + "logo4.jpg", whole.substr(0, whole.size() - 20));
+    WriteLogo(branch + "logo5.jpg", 2, 32);
+    SetSplashPending(true);
+    const boost::intrusive_ptr<CMainMenuWindow> menu = OpenMenu();
+    ASSERT_NE(menu->GetSplash(), nullptr);
+    EXPECT_EQ(menu->GetSplash()->GetLogoCount(), 1u);
+    EXPECT_EQ(told, (std::vector<std::string>{"A picture cannot be shown: branch/logo3.jpg is empty.",
+                                              "A picture cannot be shown: branch/logo4.jpg is cut short."}));
+    const struct {
+        const char* Path;
+        const char* Error; // empty: loaded
+        CLoadedPicture::EProblem Problem;
+    } cases[] = {
+        {"branch/logo1.jpg", "", CLoadedPicture::EProblem::None},
+        {"branch/logo2.jpg", "branch/logo2.jpg is missing", CLoadedPicture::EProblem::Missing},
+        {"branch/logo3.jpg", "branch/logo3.jpg is empty", CLoadedPicture::EProblem::Unreadable},
+        {"branch/logo4.jpg", "branch/logo4.jpg is cut short", CLoadedPicture::EProblem::Unreadable},
+        {"branch/logo5.jpg", "branch/logo5.jpg is 2 x 32 pixels; both sides must be above 2",
+         CLoadedPicture::EProblem::TooSmall},
+    };
+    for (const auto& c : cases) {
+        CLoadedPicture picture;
+        std::string error;
+        EXPECT_EQ(picture.Load(c.Path, error), !*c.Error) << c.Path;
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(picture.GetProblem(), c.Problem) << c.Path;
+        EXPECT_EQ(picture.GetImage() != nullptr, !*c.Error) << c.Path;
+    }
+    graphics::SetPictureProblemTeller(nullptr);
 }
 
 // A widget of the menu's that counts the times it is drawn.

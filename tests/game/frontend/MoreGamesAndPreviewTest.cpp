@@ -109,7 +109,7 @@ TEST_F(MoreGamesTest, WithoutAUsableFileTheButtonIsGone)
     CLogCapture log;
     OpenMenu();
     EXPECT_FALSE(Menu->IsMoreGamesAvailable());
-    EXPECT_EQ(log.Count("omg.xml: picture \"omg/none.png\""), 1u);
+    EXPECT_EQ(log.Count("omg.xml: picture omg/none.png is missing; no more games are offered"), 1u);
 }
 
 TEST_F(MoreGamesTest, AClickedAreaOpensItsWebLinkOnly)

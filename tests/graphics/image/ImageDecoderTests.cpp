@@ -11,6 +11,8 @@ namespace {
 
 using graphics::test::Bytes;
 using graphics::test::ColourNear;
+using graphics::test::JpegHeaderEnd;
+using graphics::test::NoisyJpeg;
 using graphics::test::SPngPicture;
 using graphics::test::WriteJpeg;
 using graphics::test::WritePng;
@@ -250,26 +252,47 @@ TEST(JpegDecoderTest, ComponentsOfNoKnownColourSpaceAreRefusedWithALogLine)
     EXPECT_TRUE(log.Contains("[imagelib][3]: JPEG: ")) << log.Text();
 }
 
-TEST(JpegDecoderTest, AFileCutShortIsCompletedAndAnEmptyOneRefused)
+// A JPEG cut anywhere is refused as cut short, as a PNG is, never completed with grey: cut
+// within its header it cannot even be measured; cut after it, its size is read and its
+// rows are refused. A progressive file reads every scan before its first row.
+TEST_F(JpegFileTest, AFileCutShortIsToldAsCutAndAnEmptyOneRefused)
 {
-    Bytes samples(64 * 64 * 3);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = uint8_t(i * 7 + i / 192);
-    const Bytes file = WriteJpeg(64, 64, 3, samples, false, 90);
-    graphics::test::CLogCapture log;
+    for (const bool progressive : {false, true}) {
+        const Bytes file = NoisyJpeg(progressive);
+        const size_t header = JpegHeaderEnd(file);
+        ASSERT_LT(header + 100, file.size());
+        for (const size_t length : {size_t(2), size_t(20), header - 1, header, header + 40, file.size() / 2,
+                                    file.size() - 2, file.size() - 1, file.size()}) {
+            SCOPED_TRACE((progressive ? "progressive, " : "baseline, ") + std::to_string(length) + " of " +
+                         std::to_string(file.size()) + " bytes");
+            core::testing::WriteDiskFile(Here("cut.jpg"), std::string(file.begin(), file.begin() + long(length)));
+            const bool whole = length == file.size();
+            graphics::test::CLogCapture log;
+            std::string why;
+            CImageBuffer buffer;
+            EXPECT_EQ(LoadImageFile("cut.jpg", buffer, &why), whole);
+            EXPECT_EQ(buffer.GetWidth(), whole ? 64 : 0);
+            EXPECT_EQ(buffer.GetPixels() != nullptr, whole);
+            EXPECT_EQ(why, whole ? "" : "cut.jpg is cut short");
+            EXPECT_EQ(log.Contains("[imagelib][3]: JPEG: Premature end of input file"), !whole) << log.Text();
+            int width = 0, height = 0;
+            why.clear();
+            EXPECT_EQ(QueryImageFile("cut.jpg", width, height, &why), length >= header);
+            EXPECT_EQ(why, length >= header ? "" : "cut.jpg is cut short");
+        }
+    }
+    const uint8_t startOnly[] = {0xFF, 0xD8};
     CJPEGDecoder decoder;
     CImageBuffer buffer;
-    ASSERT_TRUE(decoder.Decode(file.data(), uint32_t(file.size() * 6 / 10), buffer));
-    EXPECT_EQ(buffer.GetWidth(), 64);
-    EXPECT_EQ(buffer.GetHeight(), 64);
-    EXPECT_TRUE(log.Contains("[imagelib][2]: JPEG: Premature end of JPEG file")) << log.Text();
-
-    const uint8_t startOnly[] = {0xFF, 0xD8};
     EXPECT_FALSE(decoder.Decode(nullptr, 0, buffer));
     EXPECT_EQ(buffer.GetPixels(), nullptr);
     EXPECT_FALSE(decoder.Decode(startOnly, sizeof(startOnly), buffer));
     const Bytes noise(500, 0x5A);
     EXPECT_FALSE(decoder.Decode(noise.data(), uint32_t(noise.size()), buffer));
+    core::testing::WriteDiskFile(Here("empty.jpg"), "");
+    std::string why;
+    EXPECT_FALSE(LoadImageFile("empty.jpg", buffer, &why));
+    EXPECT_EQ(why, "empty.jpg is empty");
 }
 
 TEST(JpegDecoderTest, PicturesAboveTheSizeLimitAreRefusedBeforeDecoding)

@@ -74,7 +74,7 @@ inline Bytes RgbaPng(int width, int height, const uint8_t* rgba)
 // file's colour space (JCS_UNKNOWN: the library's choice); with fullChroma every
 // component keeps full resolution.
 inline Bytes CompressJpeg(int width, int height, int components, J_COLOR_SPACE input, const uint8_t* samples,
-                          int quality, bool fullChroma, J_COLOR_SPACE stored = JCS_UNKNOWN)
+                          int quality, bool fullChroma, J_COLOR_SPACE stored = JCS_UNKNOWN, bool progressive = false)
 {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr error{};
@@ -91,6 +91,8 @@ inline Bytes CompressJpeg(int width, int height, int components, J_COLOR_SPACE i
     if (stored != JCS_UNKNOWN)
         jpeg_set_colorspace(&cinfo, stored);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     if (fullChroma)
         for (int i = 0; i < cinfo.num_components; ++i)
             cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
@@ -116,6 +118,27 @@ inline Bytes WriteJpeg(int width, int height, int components, const Bytes& sampl
     const J_COLOR_SPACE input = components <= 4 ? spaces[components] : JCS_UNKNOWN;
     const J_COLOR_SPACE stored = components == 4 ? (ycck ? JCS_YCCK : JCS_CMYK) : JCS_UNKNOWN;
     return CompressJpeg(width, height, components, input, samples.data(), quality, true, stored);
+}
+
+// A 64 x 64 colour JPEG of varied samples, baseline or progressive (its scans are all read
+// before the first row comes out).
+inline Bytes NoisyJpeg(bool progressive)
+{
+    Bytes samples(64 * 64 * 3);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = uint8_t(i * 7 + i / 192);
+    return CompressJpeg(64, 64, 3, JCS_RGB, samples.data(), 90, true, JCS_UNKNOWN, progressive);
+}
+
+// Where the header libjpeg reads before the picture's rows ends: past the first scan's
+// own header.
+inline size_t JpegHeaderEnd(const Bytes& file)
+{
+    for (size_t i = 2; i + 3 < file.size(); ++i) {
+        if (file[i] == 0xFF && file[i + 1] == 0xDA)
+            return i + 2 + (size_t(file[i + 2]) << 8 | file[i + 3]);
+    }
+    return file.size();
 }
 
 // A legacy PVR file: the 52-byte header, then the texels.

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace qe {
 namespace {
@@ -27,7 +28,8 @@ namespace {
 using kt::core::CPoint;
 
 // Clip objects of one scene on the null device, their clips' clocks on a driven time
-// system. "pic" is 20 x 20: its left half opaque red, its right half transparent.
+// system. "pic" is 20 x 20: its left half opaque red, its right half transparent;
+// "corner" is 20 x 20 and opaque only in its top-left quarter.
 class ClipObjectTest : public kt::graphics::test::NullRendererTest {
 protected:
     void SetUp() override
@@ -38,10 +40,21 @@ protected:
         for (int i = 0; i < 400; ++i)
             pixels[i] = i % 20 < 10 ? 0xFFFF0000u : 0x00000000u;
         m_Files->Write("pic.png", kt::graphics::test::ArgbPng(20, 20, pixels));
+        for (int i = 0; i < 400; ++i)
+            pixels[i] = i % 20 < 10 && i < 200 ? 0xFF00FF00u : 0x00000000u;
+        m_Files->Write("corner.png", kt::graphics::test::ArgbPng(20, 20, pixels));
         ASSERT_TRUE(m_Files->Declare("<surfaces>" + kt::graphics::test::SurfaceXml("pic.png", 20, 20) +
+                                     kt::graphics::test::SurfaceXml("corner.png", 20, 20) +
                                      "</surfaces><group id='g'>" +
-                                     kt::graphics::test::ImageXml("pic", "pic.png", 20, 20) + "</group>"));
+                                     kt::graphics::test::ImageXml("pic", "pic.png", 20, 20) +
+                                     kt::graphics::test::ImageXml("corner", "corner.png", 20, 20) + "</group>"));
         const std::string quad10 = "py='-10 -10 10 -10 10 10 -10 10'";
+        // The corner as an element mirrored by its flip flags, and drawn in a colour of
+        // alpha 0 (nothing drawn).
+        std::string mirrored;
+        for (const char* flip : {"0", "1", "2", "3"})
+            mirrored += std::string("<Clip id='corner") + flip + "' w='20' h='20'><image id='i' i_id='corner' "
+                        "vis='true' p='10 10' " + quad10 + " flip='" + flip + "'/></Clip>";
         ASSERT_TRUE(kt::misc::anim::test::DeclareClips(
             "<Clip id='card' w='20' h='20'><image id='i' i_id='pic' vis='true' p='10 10' " + quad10 +
             "/></Clip>"
@@ -57,7 +70,12 @@ protected:
             // Across and again, looping.
             "<Clip id='spin' w='100' h='100'><image id='i' i_id='pic' vis='true' at='1' p='10 50' " + quad10 +
             "><kp t='0' p='10 50' " + quad10 + " itpl='true'/><kp t='1000' p='90 50' " + quad10 +
-            " itpl='true'/></image></Clip>"));
+            " itpl='true'/></image></Clip>" + mirrored +
+            "<Clip id='ghost' w='20' h='20'><image id='i' i_id='pic' vis='true' p='10 10' " + quad10 +
+            " c='16777215'/></Clip>"
+            // The corner nested at twice its size, the nested clip mirrored across.
+            "<Clip id='mirrorholder' w='100' h='100'><clip id='v' clip_id='corner0' vis='true' p='50 50' "
+            "py='-20 -20 20 -20 20 20 -20 20' flip='1'/></Clip>"));
         const std::string xml = test::OneSceneXml(
             "<clip id='once' guid='C1' clip_id='slide' color='#' offset='200 200' size='100 100'/>"
             "<clip id='still' guid='C2' clip_id='slide' animation_flags='0' color='#' offset='200 200' "
@@ -70,7 +88,32 @@ protected:
             "<clip id='nothing' guid='C8' clip_id='undeclared' color='#' offset='0 0' size='20 20'/>"
             "<image id='picture' guid='P' image_id='pic' color='#' offset='100 100' size='20 20'/>"
             "<group id='g' guid='G'><clip id='child' guid='C9' clip_id='card' flip_h='true' color='#' "
-            "offset='10 10' size='20 20'/></group>");
+            "offset='10 10' size='20 20'/></group>"
+            // Mirrored pictures, each shown at 40 x 40.
+            "<image id='mirror' guid='M1' image_id='pic' flip_h='true' color='#' offset='300 100' size='40 40'/>"
+            "<image id='across' guid='M2' image_id='corner' flip_h='true' color='#' offset='300 200' "
+            "size='40 40'/>"
+            "<image id='upside' guid='M3' image_id='corner' flip_v='true' color='#' offset='400 200' "
+            "size='40 40'/>"
+            "<image id='both' guid='M4' image_id='corner' flip_h='true' flip_v='true' color='#' "
+            "offset='500 200' size='40 40'/>"
+            "<image id='turned' guid='M5' image_id='corner' flip_h='true' angle='1.5707964' color='#' "
+            "offset='600 200' size='40 40'/>"
+            "<image id='wide' guid='M6' image_id='corner' flip_h='true' color='#' offset='700 200' "
+            "size='80 20'/>"
+            // Clip elements mirrored by their flip flags, and clips mirrored as objects.
+            "<clip id='e0' guid='E0' clip_id='corner0' use_alpha='true' color='#' offset='300 400' size='40 40'/>"
+            "<clip id='e1' guid='E1' clip_id='corner1' use_alpha='true' color='#' offset='400 400' size='40 40'/>"
+            "<clip id='e2' guid='E2' clip_id='corner2' use_alpha='true' color='#' offset='500 400' size='40 40'/>"
+            "<clip id='e3' guid='E3' clip_id='corner3' use_alpha='true' color='#' offset='600 400' size='40 40'/>"
+            "<clip id='ch' guid='E4' clip_id='corner0' use_alpha='true' flip_h='true' color='#' "
+            "offset='300 500' size='40 40'/>"
+            "<clip id='chv' guid='E5' clip_id='corner1' use_alpha='true' flip_h='true' flip_v='true' color='#' "
+            "offset='400 500' size='40 40'/>"
+            "<clip id='nestm' guid='E6' clip_id='mirrorholder' use_alpha='true' color='#' offset='500 500' "
+            "size='100 100'/>"
+            "<clip id='ghost' guid='E7' clip_id='ghost' use_alpha='true' color='#' offset='300 600' size='40 40'/>"
+            "<clip id='ghostbox' guid='E8' clip_id='ghost' color='#' offset='400 600' size='40 40'/>");
         kt::test::WriteDiskFile("properties/quest.xml", xml);
         m_Quest.BuildFromXml();
         m_Level.reset(m_Quest.CreateLevel("L", nullptr, nullptr));
@@ -225,6 +268,81 @@ TEST_F(ClipObjectTest, HitTests)
     // A hidden element is not hit.
     Clip("card")->GetClipView().FindElement("i")->SetVisible(false);
     EXPECT_FALSE(Clip("card")->HitTest({490, 300}));
+}
+
+// A mirrored picture is hit where the player sees it: the quarter of "corner" that is
+// opaque (top left in the file) lands where the mirror puts it, and is hit there only.
+// The point lists are the four quarters' middles, top left first, at 40 x 40 (10 pixels
+// from the centre); the turned one is mirrored across, then turned a quarter clockwise.
+TEST_F(ClipObjectTest, MirroredPicturesAreHitWhereTheyAreDrawn)
+{
+    const struct {
+        const char* Object;
+        int X, Y;            // the centre
+        int OpaqueQuarter;   // 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    } cases[] = {
+        {"across", 300, 200, 1}, {"upside", 400, 200, 2}, {"both", 500, 200, 3}, {"turned", 600, 200, 3},
+    };
+    const int dx[4] = {-10, 10, -10, 10};
+    const int dy[4] = {-10, -10, 10, 10};
+    for (const auto& c : cases) {
+        CImageObject* picture = nullptr;
+        ASSERT_TRUE(m_Scene->TryGetImage(c.Object, picture));
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const CPoint at{c.X + dx[quarter], c.Y + dy[quarter]};
+            EXPECT_EQ(picture->HitTest(at), quarter == c.OpaqueQuarter) << c.Object << " at " << at.X << "," << at.Y;
+        }
+    }
+    // Left half opaque, mirrored: what shows is the right half (the report's own case).
+    CImageObject* mirror = nullptr;
+    ASSERT_TRUE(m_Scene->TryGetImage("mirror", mirror));
+    EXPECT_TRUE(mirror->HitTest({310, 100}));
+    EXPECT_TRUE(mirror->HitTest({319, 119}));
+    EXPECT_FALSE(mirror->HitTest({290, 100}));
+    EXPECT_FALSE(mirror->HitTest({281, 81}));
+    EXPECT_FALSE(mirror->HitTest({320, 100})); // outside
+    // Stretched to 80 x 20 and mirrored: the opaque quarter spans x 700..740, y 190..200.
+    CImageObject* wide = nullptr;
+    ASSERT_TRUE(m_Scene->TryGetImage("wide", wide));
+    for (const auto& [x, y, hit] : {std::tuple{701, 191, true}, {739, 199, true}, {699, 195, false},
+                                    {741, 195, false}, {720, 201, false}, {670, 195, false}})
+        EXPECT_EQ(wide->HitTest({x, y}), hit) << "wide at " << x << "," << y;
+}
+
+// A clip element mirrored by its flip flags, a clip object mirrored by its own flags and a
+// nested clip mirrored by its element's: each is hit on the quarter it shows. An element
+// of alpha 0 draws nothing and is not hit, though its rectangle still is without the
+// pixel test.
+TEST_F(ClipObjectTest, MirroredAndInvisibleClipElementsAreHitWhereTheyAreDrawn)
+{
+    const struct {
+        const char* Clip;
+        int X, Y;
+        int OpaqueQuarter; // as above; -1 for none
+    } cases[] = {
+        {"e0", 300, 400, 0}, {"e1", 400, 400, 1},  {"e2", 500, 400, 2},    {"e3", 600, 400, 3},
+        {"ch", 300, 500, 1}, {"chv", 400, 500, 2}, {"ghost", 300, 600, -1},
+    };
+    const int dx[4] = {-10, 10, -10, 10};
+    const int dy[4] = {-10, -10, 10, 10};
+    for (const auto& c : cases) {
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const CPoint at{c.X + dx[quarter], c.Y + dy[quarter]};
+            EXPECT_EQ(Clip(c.Clip)->HitTest(at), quarter == c.OpaqueQuarter)
+                << c.Clip << " at " << at.X << "," << at.Y;
+        }
+    }
+    // The nested corner, 40 x 40 about (500, 500) and mirrored across: its opaque quarter
+    // spans x 500..520, y 480..500.
+    for (const auto& [x, y, hit] : {std::tuple{510, 490, true}, {490, 490, false}, {510, 510, false}})
+        EXPECT_EQ(Clip("nestm")->HitTest({x, y}), hit) << "nestm at " << x << "," << y;
+    // Fading an element out takes it from under the pointer; back in, it is hit again.
+    kt::misc::anim::CClipObject* element = Clip("e0")->GetClipView().FindElement("i");
+    element->SetColor(kt::core::CColor(0, 255, 255, 255));
+    EXPECT_FALSE(Clip("e0")->HitTest({290, 390}));
+    element->SetColor(kt::core::CColor(1, 255, 255, 255));
+    EXPECT_TRUE(Clip("e0")->HitTest({290, 390}));
+    EXPECT_TRUE(Clip("ghostbox")->HitTest({400, 600}));
 }
 
 // An image object is hit where its picture is opaque: read back from the texture, or,
