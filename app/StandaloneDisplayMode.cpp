@@ -44,8 +44,9 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         // from the start, the frame asked of the manager beforehand.
         std::optional<CWindow::SFramePlace> place;
         if (!fullscreen) {
-            place.emplace();
-            CentredFrameCorner(width, height, place->X, place->Y);
+            CWindow::SFramePlace corner{0, 0};
+            CentredFrameCorner(width, height, corner.X, corner.Y);
+            place = corner;
             m_CentredWithoutFrame = !FrameKnown();
         }
         if (!window->Create(title, width, height, fullscreen, error, place)) {

@@ -1,6 +1,7 @@
 #include "TextureTestSupport.h"
 
 #include "graphics/Sprite.h"
+#include "core/diag/UnreadableFiles.h"
 #include "graphics/UnreadablePictures.h"
 
 // Sprites of declared images, loaded from their PNG files when first drawn, drawn
@@ -94,7 +95,7 @@ TEST_F(GlSpriteTest, AnUnreadablePictureDrawsNothing)
 {
     Open(1024, 768);
     Files = std::make_unique<test::CDeclaredTextures>();
-    SetPictureProblemTeller([](const std::string&) {});
+    core::SetUnreadableFileTeller([](const std::string&) {});
     Files->Write("empty.png", {});
     Files->Write("cut.png", test::CutPng(64, 64));
     const test::Bytes jpeg = test::NoisyJpeg(false);
@@ -124,7 +125,7 @@ TEST_F(GlSpriteTest, AnUnreadablePictureDrawsNothing)
         }
         EXPECT_EQ(Pixel(532, 132), Red) << frame;
     }
-    SetPictureProblemTeller(nullptr);
+    core::SetUnreadableFileTeller(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The logo splash and the main menu: the splash's fades on the game clock, the menu's
 // buttons and the events its dialogs raise on it.
 #include "core/diag/MessageBox.h"
+#include "core/diag/UnreadableFiles.h"
 #include "core/text/Utf.h"
 #include "game/frontend/Branch.h"
 #include "game/frontend/ChooseDifficultyWindow.h"
@@ -102,7 +103,7 @@ TEST_F(MainMenuTest, DamagedLogosAreToldAndMissingOnesPassedOver)
 {
     std::vector<std::string> told;
     graphics::ForgetToldPictures(); // an earlier case of the program may have told a logo
-    graphics::SetPictureProblemTeller([&told](const std::string& message) { told.push_back(message); });
+    core::SetUnreadableFileTeller([&told](const std::string& message) { told.push_back(message); });
     const std::string branch = Folder->Path() + "/branch/";
     WriteLogo(branch + "logo1.jpg", 64, 32);
     test::WriteDiskFile(branch + "logo3.jpg", "");
@@ -135,7 +136,7 @@ TEST_F(MainMenuTest, DamagedLogosAreToldAndMissingOnesPassedOver)
         EXPECT_EQ(picture.GetProblem(), c.Problem) << c.Path;
         EXPECT_EQ(picture.GetImage() != nullptr, !*c.Error) << c.Path;
     }
-    graphics::SetPictureProblemTeller(nullptr);
+    core::SetUnreadableFileTeller(nullptr);
 }
 
 // A widget of the menu's that counts the times it is drawn.
