@@ -121,8 +121,8 @@ shutdown...
 shutdown complete...
 app destroyed"
 # Also shows that the second start never reached the log (it would have emptied it). Whether
-# a window manager runs depends on the display.
-lifecycle_lines() { app_lines | grep -v "window manager runs$"; }
+# a window manager runs, and the frame it draws, depend on the display.
+lifecycle_lines() { app_lines | grep -v -e "window manager runs$" -e "^the window manager's frame: "; }
 [ "$(lifecycle_lines)" = "$expected" ] || fail "log lines: $(app_lines)"
 # The quest and script dumps made by the build load in place: no complaint about them,
 # and the quest XML is never read.
