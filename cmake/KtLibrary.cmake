@@ -1,3 +1,73 @@
+# The fuzz build compiles every library a second time, with clang at -O2: in batches of
+# sources, so that the headers and inline code they share are compiled once a batch,
+# not once a file. A source whose file-local names repeat those of another source of its
+# library (each puzzle's kTaskText, say) is compiled on its own.
+set(KT_UNBATCHED_SOURCES
+  anim/ClipObject.cpp
+  core/decl/ClipsLoader.cpp
+  core/decl/ParticleDeclarations.cpp
+  core/decl/SoundDeclarations.cpp
+  core/decl/TextureAlphaDeclarations.cpp
+  core/decl/TextureDeclarations.cpp
+  core/decl/TextureDumpBuilder.cpp
+  core/decl/TextureDumpCheck.cpp
+  game/hud/Notepad.cpp
+  game/hud/NotesNotepadTab.cpp
+  game/hud/TakeItemPopup.cpp
+  game/minigames/Minigame.cpp
+  game/minigames/SkipPanel.cpp
+  game/minigames/puzzles/BooksMinigame.cpp
+  game/minigames/puzzles/CashMinigame.cpp
+  game/minigames/puzzles/ChessboardMinigame.cpp
+  game/minigames/puzzles/CircusOfficeMinigame.cpp
+  game/minigames/puzzles/ControlPanelMinigame.cpp
+  game/minigames/puzzles/EvidenceMinigame.cpp
+  game/minigames/puzzles/ForcersMinigame.cpp
+  game/minigames/puzzles/FountainMinigame.cpp
+  game/minigames/puzzles/FrontDoorMinigame.cpp
+  game/minigames/puzzles/GearsMinigame.cpp
+  game/minigames/puzzles/GraveyardDoorMinigame.cpp
+  game/minigames/puzzles/GypsyWagonMinigame.cpp
+  game/minigames/puzzles/HookahsMinigame.cpp
+  game/minigames/puzzles/KeysMinigame.cpp
+  game/minigames/puzzles/MakeupMinigame.cpp
+  game/minigames/puzzles/MinigameVideo.cpp
+  game/minigames/puzzles/MosaicMinigame.cpp
+  game/minigames/puzzles/NotesMinigame.cpp
+  game/minigames/puzzles/PostboxMinigame.cpp
+  game/minigames/puzzles/PrismMinigame.cpp
+  game/minigames/puzzles/SabersMinigame.cpp
+  game/minigames/puzzles/ShootingRangeMinigame.cpp
+  game/minigames/puzzles/SkeletonMinigame.cpp
+  game/minigames/puzzles/StreetOrganMinigame.cpp
+  game/minigames/puzzles/SwitchboardMinigame.cpp
+  game/minigames/puzzles/TavernBoxMinigame.cpp
+  game/minigames/puzzles/TownHallClockMinigame.cpp
+  game/shell/GameApplication.cpp
+  graphics/video/WebMTranslucentVideo.cpp
+  gui/desktop/BaseWindowInput.cpp
+  gui/input/InputRecorder.cpp
+  gui/widgets/LabelWidget.cpp
+  gui/widgets/SliderWidget.cpp
+  platform/shell/SingleInstance.cpp
+  wrapper/src/MainForm.cpp
+  wrapper/src/PlatformHost.cpp
+  wrapper/src/SaveFolder.cpp
+  wrapper/src/StandInMovie.cpp
+  wrapper/src/StartUp.cpp
+)
+
+# kt_batch_sources(<target> <sources...>)
+function(kt_batch_sources target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  foreach(source ${ARGN})
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    if(relative IN_LIST KT_UNBATCHED_SOURCES)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # kt_add_library(<target> <folder> [EXCLUDE <sub-folders...>] [DEPS <targets...>])
 # One static library per subsystem folder; every .cpp below the folder belongs to it,
 # except those under the excluded sub-folders (which build libraries of their own).
@@ -18,6 +88,9 @@ function(kt_add_library target folder)
   endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(KT_FUZZ)
+    kt_batch_sources(${target} ${sources})
+  endif()
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   endif()
@@ -39,6 +112,15 @@ function(kt_add_test_suite subsystem)
   # without first relocating millions of pointers (a sanitized build's checks each keep
   # their own), which was most of a case's start-up.
   target_link_options(${target} PRIVATE -no-pie)
+  # The test framework's and the standard headers every case file includes, parsed once
+  # for the program rather than once a file. The compiler cache takes a compile that uses
+  # them only when told that their macros and time stamps may be taken as they are.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <algorithm> <cstring> <filesystem>
+                            <functional> <memory> <string> <vector>)
+  if(CCACHE_PROGRAM)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
+  endif()
   target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}")
   if(KT_DRI_DRIVER)

@@ -391,6 +391,13 @@ Result CGlDevice::DoDraw(EPrimitiveType type, uint32_t vertexCount, const void* 
 
 Result CGlDevice::DoPresent()
 {
+    // A frame left out of the back buffer has nothing to show: the window keeps its
+    // picture, and no copy of the whole frame goes to the X server.
+    if (!m_BackBufferRasterized) {
+        m_FrameInWindow = NextFrameInWindow();
+        m_Dirty |= DirtyTarget;
+        return ResultOk;
+    }
     if (!m_FrameInWindow && MakeBackStorage()) {
         int width = 0;
         int height = 0;
