@@ -1,7 +1,9 @@
-# The fuzz build compiles every library a second time, with clang at -O2: in batches of
-# sources, so that the headers and inline code they share are compiled once a batch,
-# not once a file. A source whose file-local names repeat those of another source of its
-# library (each puzzle's kTaskText, say) is compiled on its own.
+# A library compiled a second time (by the fuzz build, with clang at -O2, or for the
+# thread checker) is compiled in batches of sources, so that the headers and inline code
+# they share are compiled once a batch, not once a file. The test build compiles each
+# source on its own, which keeps every file's own includes checked. A source whose
+# file-local names repeat those of another source of its library (each puzzle's
+# kTaskText, say) is compiled on its own in a batched library too.
 set(KT_UNBATCHED_SOURCES
   anim/ClipObject.cpp
   core/decl/ClipsLoader.cpp
@@ -112,15 +114,6 @@ function(kt_add_test_suite subsystem)
   # without first relocating millions of pointers (a sanitized build's checks each keep
   # their own), which was most of a case's start-up.
   target_link_options(${target} PRIVATE -no-pie)
-  # The test framework's and the standard headers every case file includes, parsed once
-  # for the program rather than once a file. The compiler cache takes a compile that uses
-  # them only when told that their macros and time stamps may be taken as they are.
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <algorithm> <cstring> <filesystem>
-                            <functional> <memory> <string> <vector>)
-  if(CCACHE_PROGRAM)
-    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
-  endif()
   target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}")
   if(KT_DRI_DRIVER)

@@ -10,11 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
 # Configured once; after that the build re-runs CMake by itself when a list changes. The
 # benchmarks measure an optimised build of their own (build/bench), so no test needs them here.
-# Line tables and function names (-g1) are all a failing test's back-trace reads; a build
-# for stepping through in a debugger is configured with -g.
 [ -f "$build/build.ninja" ] ||
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-    -DKT_SANITIZE=ON -DKT_TSAN_TESTS=ON -DKT_BENCH=OFF >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKT_SANITIZE=ON -DKT_TSAN_TESTS=ON -DKT_BENCH=OFF >/dev/null
 cmake --build "$build"
 
 # Leak checking is on; tests/lsan.supp lists the outside libraries' own leaks.

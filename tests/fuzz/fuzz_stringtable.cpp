@@ -26,7 +26,9 @@ void ReadBlock(const std::vector<uint8_t>& block)
         const char16_t* text = FindStringInBlock(block.data(), id);
         for (; text && *text; ++text)
             sum += *text;
-        sum += FindStringInBlock(block.data(), id + 1) != nullptr;
+        // The id after it, which the block may not hold (none follows the largest).
+        if (id < INT32_MAX)
+            sum += FindStringInBlock(block.data(), id + 1) != nullptr;
     }
     sum += static_cast<uint32_t>(WidenStringBlock(block.data()).size());
     g_Sink = g_Sink + sum;
