@@ -1,9 +1,7 @@
-# A library compiled a second time (by the fuzz build, with clang at -O2, or for the
-# thread checker) is compiled in batches of sources, so that the headers and inline code
-# they share are compiled once a batch, not once a file. The test build compiles each
-# source on its own, which keeps every file's own includes checked. A source whose
-# file-local names repeat those of another source of its library (each puzzle's
-# kTaskText, say) is compiled on its own in a batched library too.
+# Libraries are compiled in batches of sources, so that the headers and inline code the
+# sources of a batch share are compiled once a batch, not once a file (a third of the
+# time a build of the libraries took). A source whose file-local names repeat those of
+# another source of its library (each puzzle's kTaskText, say) is compiled on its own.
 set(KT_UNBATCHED_SOURCES
   anim/ClipObject.cpp
   core/decl/ClipsLoader.cpp
@@ -90,9 +88,7 @@ function(kt_add_library target folder)
   endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  if(KT_FUZZ)
-    kt_batch_sources(${target} ${sources})
-  endif()
+  kt_batch_sources(${target} ${sources})
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   endif()
