@@ -50,6 +50,26 @@ set(KT_UNBATCHED_SOURCES
   gui/widgets/LabelWidget.cpp
   gui/widgets/SliderWidget.cpp
   platform/shell/SingleInstance.cpp
+  tests/core/decl/UnreadableDeclarationsTest.cpp
+  tests/game/frontend/DialogsTest.cpp
+  tests/game/frontend/MainMenuTest.cpp
+  tests/game/frontend/MoreGamesAndPreviewTest.cpp
+  tests/game/frontend/ProfileDialogsTest.cpp
+  tests/game/minigames/puzzles/ChessboardMinigameTest.cpp
+  tests/game/minigames/puzzles/CircusOfficeMinigameTest.cpp
+  tests/game/minigames/puzzles/ControlPanelMinigameTest.cpp
+  tests/game/minigames/puzzles/KeysMinigameTest.cpp
+  tests/game/minigames/puzzles/MosaicMinigameTest.cpp
+  tests/game/minigames/puzzles/NotesMinigameTest.cpp
+  tests/game/minigames/puzzles/ShootingRangeMinigameTest.cpp
+  tests/game/session/DemoSkipTest.cpp
+  tests/game/session/InputRoutingTest.cpp
+  tests/graphics/video/WebMVideoTests.cpp
+  tests/platform/XServerErrors.cpp
+  tests/platform/XServerInput.cpp
+  tests/platform/window/FrameExtentsTest.cpp
+  tests/platform/window/WindowLossWatchTest.cpp
+  tests/platform/window/WindowManagerCheckTest.cpp
   wrapper/src/MainForm.cpp
   wrapper/src/PlatformHost.cpp
   wrapper/src/SaveFolder.cpp
@@ -110,6 +130,7 @@ function(kt_add_test_suite subsystem)
   # without first relocating millions of pointers (a sanitized build's checks each keep
   # their own), which was most of a case's start-up.
   target_link_options(${target} PRIVATE -no-pie)
+  kt_batch_sources(${target} ${sources})
   target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}")
   if(KT_DRI_DRIVER)
