@@ -1,7 +1,9 @@
-# Libraries are compiled in batches of sources, so that the headers and inline code the
-# sources of a batch share are compiled once a batch, not once a file (a third of the
-# time a build of the libraries took). A source whose file-local names repeat those of
-# another source of its library (each puzzle's kTaskText, say) is compiled on its own.
+# Libraries and test programs are compiled in batches of sources, so that the headers and
+# inline code the sources of a batch share are compiled once a batch, not once a file (a
+# third of the time a build of the libraries took). A source whose file-local names repeat
+# those of another source of its target (each puzzle's kTaskText, say), or that includes
+# X11's headers (their macros, None among them, would reach the sources after it), is
+# compiled on its own.
 set(KT_UNBATCHED_SOURCES
   anim/ClipObject.cpp
   core/decl/ClipsLoader.cpp
