@@ -82,6 +82,9 @@ set(KT_UNBATCHED_SOURCES
 # kt_batch_sources(<target> <sources...>)
 function(kt_batch_sources target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  # A batch includes its sources as headers: GCC would warn of each class of a source that
+  # holds a type of that source's anonymous namespace, as it does for a header.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(source ${ARGN})
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
     if(relative IN_LIST KT_UNBATCHED_SOURCES)

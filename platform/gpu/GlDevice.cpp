@@ -393,11 +393,16 @@ Result CGlDevice::DoPresent()
 {
     // A frame left out of the back buffer has nothing to show: the window keeps its
     // picture, and no copy of the whole frame goes to the X server.
-    if (!m_BackBufferRasterized) {
-        m_FrameInWindow = NextFrameInWindow();
-        m_Dirty |= DirtyTarget;
-        return ResultOk;
-    }
+    if (m_BackBufferRasterized)
+        ShowFrame();
+    // A window resized since decides the way of the next frame.
+    m_FrameInWindow = NextFrameInWindow();
+    m_Dirty |= DirtyTarget;
+    return ResultOk;
+}
+
+void CGlDevice::ShowFrame()
+{
     if (!m_FrameInWindow && MakeBackStorage()) {
         int width = 0;
         int height = 0;
@@ -412,10 +417,6 @@ Result CGlDevice::DoPresent()
         glBlitFramebuffer(0, 0, backWidth, backHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT, filter);
     }
     m_Window.SwapBuffers();
-    // A window resized since decides the way of the next frame.
-    m_FrameInWindow = NextFrameInWindow();
-    m_Dirty |= DirtyTarget;
-    return ResultOk;
 }
 
 Result CGlDevice::DoCreateTexture(const STextureDesc& desc, std::shared_ptr<CTexture>& texture)

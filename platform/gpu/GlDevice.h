@@ -45,6 +45,8 @@ private:
     void ApplyScissor(bool toBackBuffer);
     // Whether the next frame goes straight into the window.
     bool NextFrameInWindow() const;
+    // The frame drawn, in the window: copied there from the back storage, then swapped.
+    void ShowFrame();
     Result ReadWindowPixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t* pixels);
     void ApplyBlend();
     void ApplyShading();

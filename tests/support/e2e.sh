@@ -17,6 +17,8 @@
 #                      a copy of the game at DEST beside its data, its files hard-linked: a
 #                      damaged file is written as a new file in place of its link, never
 #                      through it
+#   half FILE          cuts FILE to its first half, written as a new file in place of
+#                      its link (see e2e_game_copy)
 #   drop_slash FILE    leaves an element of the XML file open: drops the "/" of the first
 #                      empty element ending a line in its second half; prints its name
 #                      and the line of its start tag
@@ -63,6 +65,8 @@ e2e_game_copy() {
   mkdir "$2"
   cp -al "$1" "$here/game.xml" "$here/properties" "$here/fonts" "$here/textures" "$here/sounds" "$here/video" "$2/"
 }
+
+half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$1.half" && rm -f "$1" && mv "$1.half" "$1"; }
 
 drop_slash() {
   perl -0777 -i -pe '

@@ -33,8 +33,6 @@ e2e_offscreen
 
 copy_game() { e2e_game_copy "$program" "$root/$1"; }
 replace() { rm -f "$1" && cat >"$1"; }
-# The first half of the file, as a new file in place of its link.
-half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$1.half" && rm -f "$1" && mv "$1.half" "$1"; }
 # What run NAME said in FILE names the line of an element left open.
 line_named() {
   grep -qF "is never closed); the file is cut short or damaged" "$2" || fail "$1: no line named; it said: $(cat "$2")"

@@ -25,7 +25,6 @@ e2e_offscreen
 
 # Damage done in the data folder before it is packed, each file written anew in place of
 # its link.
-half() { head -c $(($(stat -c %s "$1") / 2)) "$1" >"$1.new" && rm -f "$1" && mv "$1.new" "$1"; }
 cut_at() { head -c "$1" "$2" >"$2.new" && rm -f "$2" && mv "$2.new" "$2"; }
 empty_copy() { mkdir -p "!langs/de/$(dirname "$1")" && : >"!langs/de/$1"; }
 
