@@ -4,10 +4,10 @@
 #include "game/minigames/MinigameHost.h"
 #include "gui/desktop/CursorManager.h"
 #include "qe/objects/SceneObject.h"
+#include "qe/scripts/DoorDirection.h"
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 
-#include <cstring>
 #include <string>
 
 namespace game {
@@ -36,9 +36,6 @@ constexpr SGameCursor kGameCursors[] = {
     {"gui_cursors_cursor_move_rd", "gui_cursors_icon_move_rd"},
     {"gui_cursors_magnifier", "gui_cursors_icon_magnifier"},
 };
-
-// Door suffixes, giving the ids from CursorMoveFirst on.
-constexpr const char* kDirections[] = {"l", "r", "u", "d", "lu", "ld", "ru", "rd", "hog"};
 
 bool s_GameCursorsAdded = false;
 
@@ -73,23 +70,8 @@ bool CCursorController::AreGameCursorsAdded()
 
 int32_t CCursorController::DirectionCursor(const char* doorName)
 {
-    const size_t length = std::strlen(doorName);
-    // The suffix follows the last "_" or blank; a name ending in one is taken whole.
-    const char* suffix = doorName;
-    for (size_t i = length; i-- > 0;) {
-        if (doorName[i] == '_' || doorName[i] == ' ') {
-            if (i + 1 < length)
-                suffix = doorName + i + 1;
-            break;
-        }
-    }
-    int32_t id = CursorMoveFirst;
-    for (const char* direction : kDirections) {
-        if (std::strcmp(suffix, direction) == 0)
-            return id;
-        ++id;
-    }
-    return -1;
+    const int direction = qe::scripts::FindDoorDirection(doorName);
+    return direction < 0 ? -1 : CursorMoveFirst + direction;
 }
 
 void CCursorController::ShowDoorDirection(const char* doorName)

@@ -1,13 +1,18 @@
 #include "tools/quest/QuestLint.h"
 
 #include "tools/quest/MinigameLint.h"
+#include "tools/quest/SearchLint.h"
 
 #include "core/text/WholeNumber.h"
 #include "qe/dump/Guid.h"
+#include "qe/dump/QuestDumpFormat.h"
 #include "qe/dump/QuestXml.h"
+#include "qe/scripts/DoorDirection.h"
 #include "qe/scripts/ScriptDumpFormat.h"
 
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -55,7 +60,9 @@ bool IsNumber(const std::string& text, bool integer)
 
 class CQuestLint {
 public:
-    explicit CQuestLint(const CSettingsGroup& document) : m_Xml(document) {}
+    CQuestLint(const CSettingsGroup& document, const SDeclaredNames& declared) : m_Xml(document), m_Declared(declared)
+    {
+    }
 
     std::vector<SQuestFinding> Run()
     {
@@ -69,6 +76,10 @@ public:
 
 private:
     void Report(const std::string& text) { m_Found.push_back({false, text}); }
+    void ReportAt(const CSettingsGroup& element, const std::string& text)
+    {
+        Report(DescribeQuestPlace(element) + ": " + text);
+    }
 
     void Name(const char* where, const char* what, const char* text)
     {
@@ -106,8 +117,14 @@ private:
         std::vector<std::pair<std::string, std::string>> inputs; // where, guid text
         bool start = false;
         m_Scenes.clear();
+        m_Pictures.clear();
         for (const CSettingsGroup* scene : CQuestXml::GetScenes(level)) {
             SSceneIndex& names = m_Scenes[CQuestXml::Text(*scene, "id")];
+            SScenePicture& picture = m_Pictures[CQuestXml::Text(*scene, "id")];
+            picture.Search.Name = CQuestXml::Text(*scene, "id");
+            picture.Closeup = (scene->GetInt("flags") & 2) != 0;
+            std::sscanf(CQuestXml::Text(*scene, "size"), "%i %i", &picture.Search.Width, &picture.Search.Height);
+            picture.Search.Objects = m_Xml.FindContentPart(*scene, "objects");
             if (const CSettingsGroup* objects = m_Xml.FindContentPart(*scene, "objects")) {
                 for (const auto& object : objects->GetChildren()) {
                     SIndexedObject& indexed = names[CQuestXml::Text(*object, "id")];
@@ -159,6 +176,8 @@ private:
         for (const char* attribute : {"id", "ctype", "image_id", "clip_id", "video_id", "alpha_video_id"})
             Attribute(where, element, attribute);
         Guid(guids, where, CQuestXml::Text(element, "guid"));
+        if (element.HasAttribute("hint"))
+            StringId(where + ": hint", element, CQuestXml::Text(element, "hint"), true);
         if (CQuestXml::IsNamed(element, "group")) {
             for (const auto& child : element.GetChildren())
                 Object(where, *child, guids);
@@ -193,8 +212,11 @@ private:
             for (const char* attribute : {"id", "object", "active_object", "scene", "minigame"})
                 Attribute(where, *block, attribute);
             BlockTargets(where, *block);
-            if (CQuestXml::IsNamed(*block, "minigame_block"))
+            if (CQuestXml::IsNamed(*block, "minigame_block")) {
                 LintMinigameBlock(where + " (guid \"" + text + "\")", *block, m_Scene, m_Scenes, m_Found);
+                if (std::strcmp(CQuestXml::Text(*block, "minigame"), "hog") == 0)
+                    LintSearchBlock(where, *block, m_Pictures[m_Scene].Search, m_Scenes, m_Found);
+            }
             for (const auto& part : block->GetChildren()) {
                 const char* name = part->GetName().GetText();
                 if (IsInputList(name)) {
@@ -204,6 +226,7 @@ private:
                     for (const auto& argument : part->GetChildren()) {
                         Attribute(where, *argument, "key");
                         Attribute(where, *argument, "value");
+                        SoundArgument(where, *argument);
                     }
                 } else if (std::strstr(name, "commands")) {
                     Attribute(where, *part, "active_object");
@@ -252,6 +275,10 @@ private:
                    "the block");
         if (CQuestXml::IsNamed(block, "scene_block") && !m_Scenes.count(CQuestXml::Text(block, "scene")))
             Report(where + ": scene \"" + CQuestXml::Text(block, "scene") + "\" is no scene of the level");
+        else if (CQuestXml::IsNamed(block, "scene_block") && !m_Pictures[CQuestXml::Text(block, "scene")].Closeup &&
+                 HasObject(m_Scene, object) && qe::scripts::FindDoorDirection(object.c_str()) < 0)
+            ReportAt(block, where + ": door \"" + object + "\" ends in no direction (\"_l\", \"_r\", \"_u\", \"_d\", "
+                     "\"_lu\", \"_ld\", \"_ru\", \"_rd\" or \"_hog\"), so the pointer over it shows an error");
         const std::string active = CQuestXml::Text(block, "active_object");
         if (CQuestXml::IsNamed(block, "action_block") && !active.empty() &&
             (active.find('/') == std::string::npos || !ResolvesPath(active)))
@@ -299,6 +326,7 @@ private:
         const std::string name = command.GetName().GetText();
         const std::string at = where + ", <" + name + ">";
         const std::vector<std::string> values = Arguments(command);
+        DeclaredArguments(at, command, name, values);
         if (command.GetAttributes().size() >= 2)
             Report(at + ": its arguments come from attributes taken in name order; give them as <p v=\"..\"/> "
                         "children in order");
@@ -340,6 +368,54 @@ private:
         }
     }
 
+    // What the command names that the folder must declare: a note clip, a sound, a text.
+    void DeclaredArguments(const std::string& at, const CSettingsGroup& command, const std::string& name,
+                           const std::vector<std::string>& values)
+    {
+        if (values.empty())
+            return;
+        if (name == "add_note" && m_Declared.Clips && !m_Declared.Clips->count(values[0]))
+            ReportAt(command, at + ": note clip \"" + values[0] + "\" is declared by no clip, so its page is blank");
+        else if (name == "play_sound")
+            Sound(at, command, values.back());
+        else if (name == "say")
+            StringId(at, command, values[0], false);
+    }
+
+    // A mini-game argument whose key ends in "_sound" names a sound to play.
+    void SoundArgument(const std::string& where, const CSettingsGroup& argument)
+    {
+        const std::string key = CQuestXml::Text(argument, "key");
+        const std::string value = CQuestXml::Text(argument, "value");
+        const std::string suffix = "_sound";
+        if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            !value.empty())
+            Sound(where + ", argument \"" + key + "\"", argument, value);
+    }
+
+    void Sound(const std::string& at, const CSettingsGroup& element, const std::string& sound)
+    {
+        if (m_Declared.Sounds && !m_Declared.Sounds->count(sound))
+            ReportAt(element, at + ": sound \"" + sound + "\" is declared in no sounds.xml, so nothing is heard");
+    }
+
+    // A text id of the string table; a hint that is no number names no text (whole:
+    // only numbers are checked).
+    void StringId(const std::string& at, const CSettingsGroup& element, const std::string& text, bool numbersOnly)
+    {
+        if (!m_Declared.Strings)
+            return;
+        const core::SWholeNumber id = core::ParseWholeNumber(text, INT_MIN, INT_MAX);
+        if (!id.IsWhole()) {
+            if (!numbersOnly)
+                ReportAt(element, at + ": \"" + text + "\" is no text id");
+            return;
+        }
+        if (id.Value != 0 && !m_Declared.Strings->count(static_cast<int>(id.Value)))
+            ReportAt(element, at + ": text " + text + " is in no strings.xml, so the player reads \"! string " + text +
+                                  " is not found !\"");
+    }
+
     static bool IsBlock(const CSettingsGroup& element)
     {
         for (const char* name : qe::scripts::kBlockElementNames) {
@@ -359,7 +435,14 @@ private:
     }
 
     CQuestXml m_Xml;
+    const SDeclaredNames& m_Declared;
     std::vector<SQuestFinding> m_Found;
+    // Per scene of the level being checked: its picture and whether it is a close-up.
+    struct SScenePicture {
+        SSearchScene Search;
+        bool Closeup = false;
+    };
+    std::map<std::string, SScenePicture> m_Pictures;
     // Per scene of the level being checked: top-level objects and their children.
     SLevelIndex m_Scenes;
     std::string m_Scene; // the scene whose scripts are being checked
@@ -367,9 +450,15 @@ private:
 
 } // namespace
 
-std::vector<SQuestFinding> LintQuestXml(const CSettingsGroup& document)
+std::string DescribeQuestPlace(const CSettingsGroup& element)
 {
-    return CQuestLint(document).Run();
+    const std::string source = element.DescribeSource();
+    return source.empty() ? std::string(qe::kQuestXmlFile) : source;
+}
+
+std::vector<SQuestFinding> LintQuestXml(const CSettingsGroup& document, const SDeclaredNames& declared)
+{
+    return CQuestLint(document, declared).Run();
 }
 
 } // namespace kt::tools

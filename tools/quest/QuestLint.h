@@ -1,6 +1,8 @@
 #pragma once
 #include "core/settings/SettingsGroup.h"
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,26 @@ struct SQuestFinding {
     std::string Text;
 };
 
+// The names a game folder declares beside its quest, which the quest's commands name:
+// each set is absent when the folder holds no file of its kind (a quest made alone), and
+// then nothing is checked against it.
+struct SDeclaredNames {
+    std::optional<std::set<std::string>> Clips;  // note pages for add_note
+    std::optional<std::set<std::string>> Sounds; // what play_sound and "_sound" arguments play
+    std::optional<std::set<int>> Strings;        // the texts said and the hints' labels
+};
+
 // Authoring traps of a quest XML that the dumps accept but the game would get wrong: a
 // quest without levels (an error), names longer than a name field holds (87 bytes),
 // different guid texts that pack to the same guid, block guids used twice in a level,
 // inputs naming no block of their level, object elements of no known kind, scenes
 // without content, levels without a start scene, and mini-game blocks that cannot open
-// or cannot be solved. One line per finding, in document order.
-std::vector<SQuestFinding> LintQuestXml(const core::CSettingsGroup& document);
+// or cannot be solved, hidden-object searches that leave the player in them, doors whose
+// names give no direction, and note clips, sounds and texts the folder does not declare.
+// One line per finding, in document order.
+std::vector<SQuestFinding> LintQuestXml(const core::CSettingsGroup& document, const SDeclaredNames& declared = {});
+
+// "properties/quest.xml:<line>" of the element, the file alone when its line is unknown.
+std::string DescribeQuestPlace(const core::CSettingsGroup& element);
 
 } // namespace kt::tools

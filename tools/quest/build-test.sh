@@ -92,11 +92,11 @@ cat >"$work/clean/properties/quest.xml" <<'XML'
   </Structure>
   <scene_content guid="A">
     <objects>
-      <group id="g" guid="B"><area id="door" guid="C" hint="7"><point offset="1 2"/><point offset="3 4"/></area></group>
+      <group id="g_u" guid="B"><area id="door" guid="C" hint="7"><point offset="1 2"/><point offset="3 4"/></area></group>
       <image id="bg" guid="D" object_flags="1" image_id="pic" color="#1 2 3 4" offset="320 240" size="640 480"/>
     </objects>
     <scripts>
-      <scene_block guid="b1" id="go" object="g" scene="hall"><postopen_commands><sleep time="0"/></postopen_commands></scene_block>
+      <scene_block guid="b1" id="go" object="g_u" scene="hall"><postopen_commands><sleep time="0"/></postopen_commands></scene_block>
       <action_block guid="b2" id="use" object="bg"><unblock_inputs><in guid="b1"/></unblock_inputs>
         <correct_commands><play_sound><p v="2000"/><p v="creak"/></play_sound></correct_commands></action_block>
     </scripts>
@@ -109,7 +109,7 @@ grep -q 'properties/quest.bindump: ' "$work/out"
 cat >"$work/expected" <<'LIST'
 level "one" scenes 1 bytes 1076
   scene "hall" guid 000000000000000b flags 1 size 640 480 work_area 0 0 640 480 objects 2 bytes 972
-    group "g" guid 000000000000000c flags 0 children 1
+    group "g_u" guid 000000000000000c flags 0 children 1
       area "door" guid 000000000000000d flags 0 hint "7" offset 0 0 size 0 0 angle 0 points (1 2) (3 4)
     image "bg" guid 000000000000000e flags 1 image_id "pic" color 2 3 4 1 offset 320 240 size 640 480 angle 0 flip 0 0
 LIST
@@ -121,7 +121,7 @@ level "one" scenes 1 blocks 2 bytes 1612
     action_block "use" guid 00000000000000e6 object "bg" active_object "" flags 1 unblock [00000000000000a6]
       correct:
         play_sound(v="2000", v="creak")
-    scene_block "go" guid 00000000000000a6 object "g" scene "hall"
+    scene_block "go" guid 00000000000000a6 object "g_u" scene "hall"
       postopen:
         sleep(time="0")
 LIST
@@ -172,9 +172,9 @@ grep -qxF "$expected" "$work/err"
 cp "$work/clean/properties/quest.xml" "$work/names/properties/quest.xml"
 "$tool" build --strict "$work/names" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
 
-# The demo passes, strictly.
+# The demo passes, strictly, its quest checked against its own clips, sounds and texts.
 mkdir -p "$work/demo/properties"
-cp "$demo/properties/quest.xml" "$work/demo/properties/"
+cp "$demo/properties/"{quest,clips,sounds,strings}.xml "$work/demo/properties/"
 "$tool" build --strict "$work/demo" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the demo's quest fails" >&2; exit 1; }
 
 # The garden's well opening the keys puzzle in the garden itself: an error naming the
@@ -245,4 +245,84 @@ if "$tool" build --strict "$work/keys_skip_unread" >/dev/null 2>"$work/err"; the
   echo "--strict accepted a skip time the game cannot read" >&2
   exit 1
 fi
+# Slips that strand or mislead a player, one a case, on a small game that passes
+# strictly: each refused by --strict, named with the file and the line of the slip.
+mkdir -p "$work/slips/properties"
+cat >"$work/slips/properties/clips.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<Clip id="note_cod" w="300" h="200"/>
+XML
+cat >"$work/slips/properties/sounds.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<sounds><sound id="creak" file="sounds/creak.ogg" group_template="sound"/></sounds>
+XML
+cat >"$work/slips/properties/strings.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<strings><t id="100">A shelf.</t><t id="30">Cup</t></strings>
+XML
+cat >"$work/slips.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<quest><Structure><level id="one">
+  <scene id="hall" guid="S1" flags="1" size="1024 768" work_area="0 0 1024 768"/>
+  <scene id="cellar" guid="S2" flags="0" size="1024 768" work_area="0 0 1024 768"/>
+  <scene id="shelf" guid="S3" flags="2" size="1024 768" work_area="0 0 1024 768"/>
+</level></Structure>
+<scene_content guid="S1"><objects>
+  <area id="cellar_door_d" guid="oD"><point offset="0 0"/><point offset="9 9"/><point offset="0 9"/></area>
+  <area id="shelf_area" guid="oS"><point offset="0 0"/><point offset="9 9"/><point offset="0 9"/></area>
+</objects><scripts>
+  <scene_block guid="bDoor" id="down" object="cellar_door_d" scene="cellar"/>
+  <scene_block guid="bShelf" id="look" object="shelf_area" scene="shelf"/>
+  <auto_action_block guid="bIntro" id="intro"><commands><sequence>
+    <say text="100"/>
+    <add_note><p v="note_cod"/><p v=""/></add_note>
+    <play_sound sound="creak"/>
+  </sequence></commands></auto_action_block>
+</scripts></scene_content>
+<scene_content guid="S2"><objects/><scripts/></scene_content>
+<scene_content guid="S3"><objects>
+  <image id="hog1_cup" guid="oCup" hint="30" image_id="cup" color="#" offset="300 160" size="64 64"/>
+  <group id="medal" guid="oMedal"><image id="__inv" guid="oMedalInv" image_id="medal" color="#" offset="512 300" size="64 64"/></group>
+</objects><scripts>
+  <minigame_block guid="bHog" id="search" minigame="hog"><arguments>
+    <a key="index" value="1"/>
+    <a key="prev_scene" value="hall"/>
+    <a key="item1" value="medal"/>
+  </arguments></minigame_block>
+</scripts></scene_content></quest>
+XML
+cp "$work/slips.xml" "$work/slips/properties/quest.xml"
+"$tool" build --strict "$work/slips" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the slips' game fails" >&2; exit 1; }
+slip_case() { # name, sed expression making the slip, expected finding
+  sed "$2" "$work/slips.xml" >"$work/slips/properties/quest.xml"
+  cmp -s "$work/slips.xml" "$work/slips/properties/quest.xml" && { echo "$1: the slip was not made" >&2; exit 1; }
+  rm -f "$work/slips/properties/"*.bindump
+  if "$tool" build --strict "$work/slips" >/dev/null 2>"$work/err"; then
+    echo "$1: --strict accepted it" >&2
+    exit 1
+  fi
+  grep -qxF "$3" "$work/err" || { cat "$work/err" >&2; echo "$1: missing: $3" >&2; exit 1; }
+  test ! -e "$work/slips/properties/quest.bindump"
+}
+slip_case search_without_way_back '/key="prev_scene"/d' \
+  'ktquest: error: properties/quest.xml:24: level "one", scene "shelf", minigame_block "search": the hidden-object search names no scene to go back to ("prev_scene"), so once it is done the player stays in it'
+slip_case search_back_to_nowhere 's/value="hall"/value="hal"/' \
+  'ktquest: error: properties/quest.xml:26: level "one", scene "shelf", minigame_block "search": the hidden-object search'"'"'s "prev_scene" "hal" is no scene of the level, so once it is done the player stays in it'
+slip_case search_item_off_picture 's/offset="300 160"/offset="1100 560"/' \
+  'ktquest: error: properties/quest.xml:21: level "one", scene "shelf", minigame_block "search": search item "hog1_cup" lies off the 1024 x 768 picture of scene "shelf", so it is never shown and the search cannot be finished'
+slip_case note_clip_undeclared 's/v="note_cod"/v="hx_note_cod"/' \
+  'ktquest: warning: properties/quest.xml:15: level "one", scene "hall", auto_action_block "intro", <add_note>: note clip "hx_note_cod" is declared by no clip, so its page is blank'
+slip_case sound_undeclared 's/sound="creak"/sound="crack"/' \
+  'ktquest: warning: properties/quest.xml:16: level "one", scene "hall", auto_action_block "intro", <play_sound>: sound "crack" is declared in no sounds.xml, so nothing is heard'
+slip_case sound_argument_undeclared 's|<a key="index" value="1"/>|&<a key="open_sound" value="crack"/>|' \
+  'ktquest: warning: properties/quest.xml:25: level "one", scene "shelf", minigame_block "search", argument "open_sound": sound "crack" is declared in no sounds.xml, so nothing is heard'
+slip_case text_missing 's/text="100"/text="101"/' \
+  'ktquest: warning: properties/quest.xml:14: level "one", scene "hall", auto_action_block "intro", <say>: text 101 is in no strings.xml, so the player reads "! string 101 is not found !"'
+slip_case hint_text_missing 's/hint="30"/hint="31"/' \
+  'ktquest: warning: properties/quest.xml:21: level "one", scene "shelf", object "hog1_cup": hint: text 31 is in no strings.xml, so the player reads "! string 31 is not found !"'
+slip_case door_without_direction 's/cellar_door_d/cellar_door/g' \
+  'ktquest: warning: properties/quest.xml:11: level "one", scene "hall", scene_block "down": door "cellar_door" ends in no direction ("_l", "_r", "_u", "_d", "_lu", "_ld", "_ru", "_rd" or "_hog"), so the pointer over it shows an error'
+# A partly shown item can still be found, and a close-up needs no direction.
+sed 's/offset="300 160"/offset="1040 160"/' "$work/slips.xml" >"$work/slips/properties/quest.xml"
+"$tool" build --strict "$work/slips" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "an item partly shown was refused" >&2; exit 1; }
 echo "ktquest ok"

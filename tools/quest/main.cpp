@@ -3,7 +3,8 @@
 //                                      properties/quest_script.bindump, built by the game's
 //                                      own builders; authoring traps are reported (image
 //                                      names the folder's texture declarations lack among
-//                                      them), errors (a quest that cannot be finished) fail
+//                                      them, and note clips, sounds and texts its clip,
+//                                      sound and string declarations lack), errors (a quest that cannot be finished) fail
 //                                      the build, and with --strict so do warnings (nothing
 //                                      is written)
 //   ktquest list <dump>                every record of a quest or script dump
@@ -18,6 +19,7 @@
 #include "qe/scripts/ScriptDump.h"
 #include "qe/scripts/ScriptStore.h"
 #include "tools/common/LogToStderr.h"
+#include "tools/quest/DeclaredNames.h"
 #include "tools/quest/QuestLint.h"
 #include "tools/quest/QuestList.h"
 
@@ -79,7 +81,10 @@ int Build(const char* folder, bool strict)
         std::fprintf(stderr, "ktquest: %s\n", problem.c_str());
         return 1;
     }
-    std::vector<tools::SQuestFinding> findings = tools::LintQuestXml(document);
+    std::vector<tools::SQuestFinding> findings;
+    const tools::SDeclaredNames declared = tools::LoadDeclaredNames(findings);
+    for (tools::SQuestFinding& finding : tools::LintQuestXml(document, declared))
+        findings.push_back(std::move(finding));
     qe::CQuestStructure quest;
     quest.BuildFromXml(document);
     qe::scripts::CScriptStore scripts;

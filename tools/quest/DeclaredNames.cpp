@@ -1,0 +1,101 @@
+#include "tools/quest/DeclaredNames.h"
+
+#include "core/decl/ClipDeclarations.h"
+#include "core/decl/ClipDumpFormat.h"
+#include "core/decl/SoundDeclarations.h"
+#include "core/fs/FileSystem.h"
+#include "core/settings/SettingsGroup.h"
+#include "core/text/WholeNumber.h"
+#include "qe/dump/QuestXml.h"
+
+#include <climits>
+#include <functional>
+
+namespace kt::tools {
+namespace {
+
+bool FolderHolds(const char* dump, const char* xml)
+{
+    core::CFileSystem& files = core::CFileSystem::Instance();
+    return files.FileExists(dump) || files.FileExists(xml);
+}
+
+std::optional<std::set<std::string>> LoadClipNames(std::vector<SQuestFinding>& findings)
+{
+    core::CClipDeclarations& clips = core::CClipDeclarations::Instance();
+    if (!FolderHolds(clips.GetDumpFile(), clips.GetXmlFile()))
+        return std::nullopt;
+    if (!clips.Load() || clips.GetIncomplete()) {
+        findings.push_back({false, std::string("the clip declarations cannot be read whole, so the note clips "
+                                               "add_note names are not checked")});
+        return std::nullopt;
+    }
+    // The dump's directory: a count, then an entry per clip starting with its name.
+    const core::CByteReader reader = clips.GetDump().GetReader();
+    const uint32_t count = reader.Get<core::SClipDumpHeader>(0).Count;
+    std::set<std::string> names;
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto& entry = reader.Get<core::SClipDirectoryEntry>(sizeof(core::SClipDumpHeader) +
+                                                                 i * sizeof(core::SClipDirectoryEntry));
+        names.insert(entry.Id.GetText());
+    }
+    return names;
+}
+
+std::optional<std::set<std::string>> LoadSoundNames(std::vector<SQuestFinding>& findings)
+{
+    if (!FolderHolds("properties/sounds.bindump", "properties/sounds.xml"))
+        return std::nullopt;
+    core::CSoundDeclarations sounds;
+    if (!sounds.Load()) {
+        findings.push_back({false, "the sound declarations cannot be read, so the sounds the quest plays are not "
+                                   "checked"});
+        return std::nullopt;
+    }
+    const core::CByteReader reader = sounds.GetDump().GetReader();
+    std::set<std::string> names;
+    for (uint32_t i = 0; i < core::GetSoundRecordCount(reader); ++i) {
+        core::SSoundRecord record;
+        if (core::ReadSoundRecord(reader, i, record) && core::IsSoundRecordUsable(record))
+            names.insert(record.Id.GetText());
+    }
+    return names;
+}
+
+std::optional<std::set<int>> LoadStringIds(std::vector<SQuestFinding>& findings)
+{
+    const char* const file = "properties/strings.xml";
+    if (!core::CFileSystem::Instance().FileExists(file))
+        return std::nullopt;
+    core::CSettingsGroup document;
+    if (!document.LoadXml(file)) {
+        findings.push_back({false, std::string(file) + " cannot be read, so the texts the quest says are not checked"});
+        return std::nullopt;
+    }
+    std::set<int> ids;
+    const std::function<void(const core::CSettingsGroup&)> collect = [&](const core::CSettingsGroup& group) {
+        for (const auto& child : group.GetChildren()) {
+            if (std::string(child->GetName().GetText()) == "t") {
+                const auto id = core::ParseWholeNumber(qe::CQuestXml::Text(*child, "id"), INT_MIN, INT_MAX);
+                if (id.IsWhole())
+                    ids.insert(static_cast<int>(id.Value));
+            }
+            collect(*child);
+        }
+    };
+    collect(document);
+    return ids;
+}
+
+} // namespace
+
+SDeclaredNames LoadDeclaredNames(std::vector<SQuestFinding>& findings)
+{
+    SDeclaredNames names;
+    names.Clips = LoadClipNames(findings);
+    names.Sounds = LoadSoundNames(findings);
+    names.Strings = LoadStringIds(findings);
+    return names;
+}
+
+} // namespace kt::tools
