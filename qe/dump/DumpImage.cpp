@@ -7,7 +7,30 @@
 #include "qe/dump/QuestDumpFormat.h"
 #include "qe/dump/QuestSource.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace qe {
+
+namespace {
+
+// A dump on the disk older than the quest XML beside it plays the quest as it was: an
+// author who edited the XML and forgot the tool sees why the change does not show.
+void TellIfOlderThanXml(const std::string& dumpFile)
+{
+    std::error_code error;
+    const auto dumpTime = std::filesystem::last_write_time(dumpFile, error);
+    if (error)
+        return;
+    const auto xmlTime = std::filesystem::last_write_time(kQuestXmlFile, error);
+    if (error || xmlTime <= dumpTime)
+        return;
+    kt::core::CLog::Instance().Print("quest", kt::core::LogWarning,
+                                     "%s is older than %s and is played as it is: build it again with ktquest",
+                                     dumpFile.c_str(), kQuestXmlFile);
+}
+
+} // namespace
 
 void CDumpImage::Load(CQuestXmlSource& xml)
 {
@@ -33,6 +56,9 @@ void CDumpImage::Load(CQuestXmlSource& xml)
         m_Dump.AlignForRecords();
         if (m_Kind.Check(m_Dump.GetReader(), problem)) {
             m_SourceName = fileRead;
+            // Only a disk file has a time to compare: not a pack entry nor a language copy.
+            if (fileRead == file)
+                TellIfOlderThanXml(fileRead);
             return;
         }
     }

@@ -2,13 +2,15 @@
 # The authors' tools on the demo's declaration files: with one element left open, or cut
 # in half, each tool names the file and the line of the element left open, in the words
 # the game uses, exits 1 and writes no dump. Whole files give dumps whose mode follows
-# the umask, as the shipped ones.
-# Usage: damaged_declarations.sh <kttexdecl> <ktanimdecl> <ktquest> <demo folder>
+# the umask, as the shipped ones. A texture build that is to succeed reads the pictures
+# the build made (a declared picture that is missing is refused).
+# Usage: damaged_declarations.sh <kttexdecl> <ktanimdecl> <ktquest> <demo folder> <built data folder>
 set -euo pipefail
 texdecl=$1
 animdecl=$2
 quest=$3
 demo=$4
+data=$5
 # shellcheck source=../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
 e2e_scratch
@@ -86,6 +88,7 @@ for entry in "$texdecl|kttexdecl|build|resources.xml" "$animdecl|ktanimdecl|clip
   mkdir -p "$folder/properties" "$folder/!langs/de/properties"
   cp "$demo/properties/$source" "$folder/properties/"
   : >"$folder/!langs/de/properties/$source"
+  ln -s "$data/textures" "$data/fonts" "$folder/"
   status=0
   LANG=de_DE.UTF-8 LC_ALL= "$tool" "$command" "$folder" >/dev/null 2>"$work/err" || status=$?
   [ $status = 0 ] || fail "$name $command beside an empty language copy: exit status $status: $(tail -n 3 "$work/err")"
@@ -110,6 +113,7 @@ for mask in 022 077; do
   folder="$work/whole-$mask"
   mkdir -p "$folder/properties"
   for source in resources.xml clips.xml particle.xml quest.xml; do cp "$demo/properties/$source" "$folder/properties/"; done
+  ln -s "$data/textures" "$data/fonts" "$folder/"
   (
     umask $mask
     "$texdecl" build "$folder" && "$texdecl" alpha "$folder" && "$animdecl" clips "$folder" &&

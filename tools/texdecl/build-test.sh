@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the texture dumps of a small game folder with kttexdecl and lists them back:
 # sizes read from the picture, grid frames, alpha masks from the picture's alpha, and an
-# image naming no declared surface kept (with a warning) but given no mask.
+# image naming no declared surface kept (with a warning) but given no mask; a declared
+# picture that is missing refused.
 set -euo pipefail
 tool=$1
 work=$(mktemp -d)
@@ -44,4 +45,16 @@ if "$tool" list "$work" >/dev/null 2>"$work/err"; then
   exit 1
 fi
 grep -q 'resources.bindump is damaged' "$work/err"
+
+# A declared surface whose picture is missing: named with its line, status 1, and no
+# dump written.
+rm "$work/properties/resources.bindump"
+sed -i 's|<surface path="ui/cross.png"/>|&<surface path="ui/gone.png"/>|; s|<image id="lost" path="ui/missing.png"/>|<image id="gone" path="ui/gone.png"/>|' \
+  "$work/properties/resources.xml"
+status=0
+"$tool" build "$work" >/dev/null 2>"$work/err" || status=$?
+[ "$status" = 1 ] || { cat "$work/err" >&2; echo "a missing picture: status $status" >&2; exit 1; }
+grep -qF 'kttexdecl: properties/resources.xml:4: the picture "ui/gone.png" of this surface cannot be read' "$work/err" ||
+  { cat "$work/err" >&2; echo "the missing picture is not named with its line" >&2; exit 1; }
+test ! -e "$work/properties/resources.bindump"
 echo "kttexdecl ok"

@@ -1,5 +1,7 @@
 // kttexdecl: the texture declarations of a game folder, for content authors.
-//   kttexdecl build <folder>   properties/resources.xml -> properties/resources.bindump
+//   kttexdecl build <folder>   properties/resources.xml -> properties/resources.bindump;
+//                              a declared picture that cannot be read is named with its
+//                              line and nothing is written
 //   kttexdecl alpha <folder>   properties/texturesalpha.bindump from the declared images'
 //                              alpha channels (first frame; PVR surfaces are skipped)
 //   kttexdecl list <folder>    the declared images, as the game loads them
@@ -10,6 +12,7 @@
 #include "core/decl/TextureAlphaDumpWriter.h"
 #include "core/decl/TextureDeclarations.h"
 #include "core/diag/Log.h"
+#include "core/settings/SettingsGroup.h"
 #include "graphics/image/ImageLib.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "tools/common/FolderCommand.h"
@@ -21,10 +24,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <strings.h>
 
 namespace {
 
 using namespace kt;
+
+constexpr const char* kResourcesXml = "properties/resources.xml";
 
 bool LoadDeclarations()
 {
@@ -38,14 +44,53 @@ bool LoadDeclarations()
     return true;
 }
 
+// The line of resources.xml that declares the surface, "properties/resources.xml"
+// alone when no surface element names it.
+const core::CSettingsGroup* FindSurface(const core::CSettingsGroup& group, const std::string& path)
+{
+    for (const core::CSettingsGroupPtr& child : group.GetChildren()) {
+        if (std::strcmp(child->GetName().GetText(), "surface") == 0 &&
+            strcasecmp(child->GetValue("path").GetText(), path.c_str()) == 0)
+            return child.get();
+        if (const core::CSettingsGroup* found = FindSurface(*child, path))
+            return found;
+    }
+    return nullptr;
+}
+
+std::string DescribeSurfacePlace(const core::CSettingsGroup& document, const std::string& path)
+{
+    const core::CSettingsGroup* found = FindSurface(document, path);
+    const std::string source = found ? found->DescribeSource() : std::string();
+    return source.empty() ? std::string(kResourcesXml) : source;
+}
+
 int Build()
 {
     core::CTextureDeclarations& declarations = core::CTextureDeclarations::Instance();
-    declarations.SetSurfaceInfoReader(graphics::ReadSurfaceInfo);
+    // A picture that cannot be read leaves its images without a size: nothing drawn.
+    std::map<std::string, std::string> unread; // path -> what is wrong
+    declarations.SetSurfaceInfoReader([&unread](const char* path, core::SSurfaceInfo& info) {
+        if (graphics::ReadSurfaceInfo(path, info))
+            return true;
+        unread.emplace(path, info.Problem);
+        return false;
+    });
     // A dump of what came before damage would lose the rest without a word.
     if (!declarations.LoadFromXml()) {
         const std::string problem = declarations.GetProblem();
         std::fprintf(stderr, "kttexdecl: %s\n", problem.empty() ? "no usable texture declarations" : problem.c_str());
+        return 1;
+    }
+    if (!unread.empty()) {
+        core::CSettingsGroup document;
+        document.LoadXml(kResourcesXml);
+        for (const auto& [path, problem] : unread)
+            std::fprintf(stderr, "kttexdecl: %s: the picture \"%s\" of this surface cannot be read (%s), so its "
+                                 "images would show nothing\n",
+                         DescribeSurfacePlace(document, path).c_str(), path.c_str(),
+                         problem.empty() ? "no picture" : problem.c_str());
+        std::fprintf(stderr, "kttexdecl: %zu pictures missing; nothing written\n", unread.size());
         return 1;
     }
     if (!declarations.SaveDump())

@@ -1,5 +1,7 @@
 #include "tests/qe/QuestTestSupport.h"
 
+#include "tests/graphics/GraphicsTestSupport.h"
+
 #include "core/diag/MessageBox.h"
 #include "core/fs/FileSystem.h"
 #include "platform/dialog/MessageBox.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -87,6 +90,29 @@ TEST_F(QuestFolderTest, QuestBuiltSavedAndReadInPlace)
     quest.Clear();
     EXPECT_EQ(quest.GetImage(), nullptr);
     EXPECT_EQ(quest.GetLevelCount(), 0u);
+}
+
+// A dump older than the quest XML beside it is played, with one line in the log that
+// says so; a dump as new as the XML says nothing.
+TEST_F(QuestFolderTest, ADumpOlderThanItsXmlIsToldInTheLog)
+{
+    WriteXml(test::ExampleQuestXml());
+    CQuestStructure built;
+    built.BuildFromXml();
+    ASSERT_TRUE(built.SaveDump());
+    const auto xmlTime = std::filesystem::last_write_time(m_Folder / "properties/quest.xml");
+    const std::string told = "properties/quest.bindump is older than properties/quest.xml";
+    for (const auto& [dumpAge, tells] : {std::make_pair(std::chrono::seconds(-60), true),
+                                         std::make_pair(std::chrono::seconds(0), false)}) {
+        SCOPED_TRACE(tells ? "older" : "as new");
+        std::filesystem::last_write_time(m_Folder / "properties/quest.bindump", xmlTime + dumpAge);
+        kt::graphics::test::CLogCapture log;
+        CQuestStructure quest;
+        quest.Load();
+        EXPECT_FALSE(quest.IsBuilt());
+        EXPECT_EQ(quest.GetLevelCount(), 2u);
+        EXPECT_EQ(log.Contains(told), tells) << log.Text();
+    }
 }
 
 TEST_F(QuestFolderTest, BadQuestDumpsLeaveNoImage)
