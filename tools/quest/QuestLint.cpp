@@ -399,8 +399,8 @@ private:
             ReportAt(element, at + ": sound \"" + sound + "\" is declared in no sounds.xml, so nothing is heard");
     }
 
-    // A text id of the string table; a hint that is no number names no text (whole:
-    // only numbers are checked).
+    // A text id of the string table. A hint that is no number is no text id (the game
+    // shows no label for it), so for hints only numbers are checked.
     void StringId(const std::string& at, const CSettingsGroup& element, const std::string& text, bool numbersOnly)
     {
         if (!m_Declared.Strings)
