@@ -223,10 +223,17 @@ void CStandaloneApplicationWindows::NoteWindowManager(bool runs)
     const bool started = m_ManagerKnown && runs;
     m_ManagerKnown = true;
     m_ManagerRuns = runs;
-    // Another manager draws another frame, and none draws none.
-    m_FrameAsked = false;
+    // Another manager draws another frame, and none draws none. The manager seen first
+    // is the one asked at the start: asked again, one that never answers would hold the
+    // game up a second time.
+    if (started)
+        m_FrameAsked = false;
     if (started || !runs)
         m_Frame = SWindowBorders();
+    // A manager that starts frames the window where it finds it: it is centred again
+    // with that frame, made smaller where it would no longer fit.
+    if (started && m_MainWindow && !m_MainWindow->IsFullscreen())
+        m_FrameToConfirm = true;
     CLog::Instance().Print("app", LogTrace, runs ? "a window manager runs" : "no window manager runs");
     if (started && AskFullscreenAgain(*m_MainWindow))
         CLog::Instance().Print("app", LogInfo, "full screen asked again of the window manager");

@@ -79,9 +79,10 @@ private:
     // Asks the window manager for the frame it draws, once while it runs and the frame is
     // not known.
     void AskFrameOnce();
-    // A window manager draws the frame some time after the window was placed: then it is
-    // centred again, so that it stands where it will stand after each return from full
-    // screen.
+    // A window manager draws the frame some time after the window was placed, and may
+    // draw another than it told or tell none: once the frame it draws is seen, a window
+    // placed with another is centred again (sized again first where it no longer fits),
+    // so that it stands where it will stand after each return from full screen.
     void CentreOnceFramed();
     // Notes a window manager that starts or ends; one that starts is asked for the full
     // screen the window has, which it would otherwise frame as it finds it.
@@ -110,8 +111,10 @@ private:
     std::deque<platform::WindowMessage> m_Posted;
     // The frame of a window while windowed, kept for sizing while full screen.
     platform::SWindowBorders m_Frame;
-    // Placed while the frame was unknown.
-    bool m_CentredWithoutFrame = false;
+    // Centred with m_Frame, which the frame the manager draws is still to confirm.
+    bool m_FrameToConfirm = false;
+    // Sized again for the frame the manager draws: centred once the new size is set.
+    bool m_RefitForFrame = false;
     // The window manager was asked for its frame (since it was last seen to start).
     bool m_FrameAsked = false;
     // The desktop as last seen, to notice changes.

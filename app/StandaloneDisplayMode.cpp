@@ -7,6 +7,7 @@
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "graphics/Renderer.h"
+#include "platform/window/FrameExtents.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Window.h"
 
@@ -29,9 +30,10 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         SetAlwaysOnTop(*m_MainWindow, fullscreen);
         if (!fullscreen) {
             m_MainWindow->SetClientSize(width, height);
-            if (leavingFullscreen)
+            if (leavingFullscreen || m_RefitForFrame)
                 PlaceCentred(width, height);
         }
+        m_RefitForFrame = false;
         // The window moved under a pointer that stayed: the pointer is drawn where it is
         // from the next frame, and the window keeps the focus a manager may have taken.
         RereadMainWindowPointer();
@@ -47,7 +49,7 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
             CWindow::SFramePlace corner{0, 0};
             CentredFrameCorner(width, height, corner.X, corner.Y);
             place = corner;
-            m_CentredWithoutFrame = !FrameKnown();
+            m_FrameToConfirm = true;
         }
         if (!window->Create(title, width, height, fullscreen, error, place)) {
             CLog::Instance().Print("app", LogError, "cannot create the main window: %s", error.c_str());
@@ -68,14 +70,37 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
 
 void CStandaloneApplicationWindows::CentreOnceFramed()
 {
-    if (!m_CentredWithoutFrame || !m_MainWindow || m_MainWindow->IsFullscreen())
+    if (!m_FrameToConfirm || !m_MainWindow || m_MainWindow->IsFullscreen() || (m_ManagerKnown && !m_ManagerRuns))
         return;
-    LearnFrame();
-    if (!FrameKnown())
+    // What the manager draws decides: a manager may tell a frame other than it draws, or
+    // none at all.
+    SWindowBorders frame;
+    if (const std::optional<SWindowBorders> drawn = ReadDrawnFrame(*m_MainWindow))
+        frame = *drawn;
+    else if ((frame = GetWindowBorders(*m_MainWindow)).IsNone())
         return;
+    m_FrameToConfirm = false;
+    if (frame == m_Frame)
+        return;
+    m_Frame = frame;
+    CLog::Instance().Print("app", LogTrace, "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)",
+                           m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
     CRect client;
     GetClientRect(client);
-    PlaceCentred(client.Width, client.Height);
+    CRect outer(0, 0, client.Width, client.Height);
+    AdjustWindowSize(outer);
+    const SScreenArea work = ReadWorkArea();
+    if (outer.Width <= work.Width && outer.Height <= work.Height) {
+        PlaceCentred(client.Width, client.Height);
+        return;
+    }
+    // The size asked for, fitted to the work area with this frame, as a changed work area
+    // is: the window is centred once it has that size.
+    CApplication* application = GetApplication();
+    if (!application)
+        return;
+    m_RefitForFrame = true;
+    application->GetRenderer().RequestModeRestore(application->GetRenderer().IsColour32());
 }
 
 void CStandaloneApplicationWindows::LearnFrame()
@@ -84,7 +109,8 @@ void CStandaloneApplicationWindows::LearnFrame()
     if (m_ManagerKnown && !m_ManagerRuns)
         return;
     const SWindowBorders frame = GetWindowBorders(*m_MainWindow);
-    if (frame.Top || frame.Left || frame.Bottom || frame.Right)
+    // The frame drawn, once there is one, is taken where the window is confirmed centred.
+    if (!frame.IsNone() && !ReadDrawnFrame(*m_MainWindow))
         m_Frame = frame;
 }
 
@@ -93,7 +119,7 @@ void CStandaloneApplicationWindows::PlaceCentred(int width, int height)
     int x = 0;
     int y = 0;
     CentredFrameCorner(width, height, x, y);
-    m_CentredWithoutFrame = !FrameKnown();
+    m_FrameToConfirm = true;
     SetWindowFramePosition(*m_MainWindow, x, y);
 }
 
@@ -107,7 +133,7 @@ void CStandaloneApplicationWindows::CentredFrameCorner(int width, int height, in
 
 bool CStandaloneApplicationWindows::FrameKnown() const
 {
-    return m_Frame.Top || m_Frame.Left || m_Frame.Bottom || m_Frame.Right;
+    return !m_Frame.IsNone();
 }
 
 void CStandaloneApplicationWindows::AskFrameOnce()

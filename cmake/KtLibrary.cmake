@@ -51,7 +51,19 @@ set(KT_UNBATCHED_SOURCES
   gui/input/InputRecorder.cpp
   gui/widgets/LabelWidget.cpp
   gui/widgets/SliderWidget.cpp
+  platform/dialog/BoxFocus.cpp
   platform/shell/SingleInstance.cpp
+  platform/window/DisplayModes.cpp
+  platform/window/FrameExtents.cpp
+  platform/window/KeyboardFocus.cpp
+  platform/window/RequestsSucceed.cpp
+  platform/window/Screen.cpp
+  platform/window/ServerWindowSize.cpp
+  platform/window/WindowLossWatch.cpp
+  platform/window/WindowManager.cpp
+  platform/window/WindowManagerCheck.cpp
+  platform/window/X11Window.cpp
+  platform/window/XProperty.cpp
   tests/core/decl/UnreadableDeclarationsTest.cpp
   tests/game/frontend/DialogsTest.cpp
   tests/game/frontend/MainMenuTest.cpp

@@ -1,5 +1,6 @@
-#include "platform/window/WindowPlacement.h"
+#include "platform/window/FrameExtents.h"
 
+#include "platform/window/Window.h"
 #include "platform/window/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -18,10 +19,6 @@ namespace kt::platform {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
-
-// A manager that offers the request answers it at once; one that does not answer within
-// this leaves the window to be placed again once it is framed.
-constexpr std::chrono::milliseconds kAnswerLimit{2000};
 
 // Whether the manager lists the atom among the hints it supports.
 bool Offers(Display* display, Window root, Atom hint)
@@ -43,9 +40,10 @@ bool ReadFrameExtents(Display* display, Window window, Atom extents, SWindowBord
     return true;
 }
 
-bool WaitForFrameExtents(Display* display, Window probe, Atom extents, SWindowBorders& frame)
+bool WaitForFrameExtents(Display* display, Window probe, Atom extents, SWindowBorders& frame,
+                         std::chrono::milliseconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         while (XPending(display) > 0) {
             XEvent event;
@@ -65,7 +63,7 @@ bool WaitForFrameExtents(Display* display, Window probe, Atom extents, SWindowBo
 
 } // namespace
 
-bool AskFrameExtents(bool resizable, SWindowBorders& frame)
+bool AskFrameExtents(bool resizable, SWindowBorders& frame, std::chrono::milliseconds limit)
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || SDL_strcmp(driver, "x11") != 0)
@@ -98,20 +96,76 @@ bool AskFrameExtents(bool resizable, SWindowBorders& frame)
         message.xclient.format = 32;
         XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
         XFlush(display);
-        answered = WaitForFrameExtents(display, probe, extents, frame);
+        answered = WaitForFrameExtents(display, probe, extents, frame, limit);
         XDestroyWindow(display, probe);
     }
     XCloseDisplay(display);
     return answered;
 }
 
+std::optional<SWindowBorders> ReadDrawnFrame(const CWindow& window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    Window root = 0;
+    if (!GetX11Window(window.GetSdlWindow(), display, handle, root))
+        return std::nullopt;
+    // The outermost window on the root that holds the main window: the manager's frame.
+    Window outer = handle;
+    for (;;) {
+        Window treeRoot = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, outer, &treeRoot, &parent, &children, &count) == 0)
+            return std::nullopt;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            break;
+        outer = parent;
+    }
+    // The manager shows its frame once it has laid it out around the window.
+    XWindowAttributes frame;
+    XWindowAttributes client;
+    if (outer == handle || XGetWindowAttributes(display, outer, &frame) == 0 || frame.map_state != IsViewable ||
+        XGetWindowAttributes(display, handle, &client) == 0)
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    if (XTranslateCoordinates(display, handle, root, 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+    return FrameAround(SScreenArea{x, y, client.width, client.height},
+                       SScreenArea{frame.x, frame.y, frame.width + 2 * frame.border_width,
+                                   frame.height + 2 * frame.border_width});
+}
+
 #else
 
-bool AskFrameExtents(bool, SWindowBorders&)
+bool AskFrameExtents(bool, SWindowBorders&, std::chrono::milliseconds)
 {
     return false;
 }
 
+std::optional<SWindowBorders> ReadDrawnFrame(const CWindow&)
+{
+    return std::nullopt;
+}
+
 #endif
+
+std::optional<SWindowBorders> FrameAround(const SScreenArea& client, const SScreenArea& outer)
+{
+    SWindowBorders frame;
+    frame.Left = client.X - outer.X;
+    frame.Top = client.Y - outer.Y;
+    frame.Right = outer.X + outer.Width - (client.X + client.Width);
+    frame.Bottom = outer.Y + outer.Height - (client.Y + client.Height);
+    if (client.Width <= 0 || client.Height <= 0 || frame.Left < 0 || frame.Top < 0 || frame.Right < 0 ||
+        frame.Bottom < 0)
+        return std::nullopt;
+    return frame;
+}
 
 } // namespace kt::platform

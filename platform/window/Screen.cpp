@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace kt::platform {
 
 bool StartVideo(std::string& error)
@@ -38,11 +40,26 @@ void StopVideo()
 
 bool GetWorkArea(SScreenArea& area)
 {
-    SDL_Rect bounds;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayUsableBounds(0, &bounds) != 0)
+    SDL_Rect screen;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayBounds(0, &screen) != 0)
         return false;
-    area = {bounds.x, bounds.y, bounds.w, bounds.h};
+    SDL_Rect usable = screen;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = screen;
+    area = AreaOnScreen({usable.x, usable.y, usable.w, usable.h}, {screen.x, screen.y, screen.w, screen.h});
     return true;
+}
+
+SScreenArea AreaOnScreen(const SScreenArea& work, const SScreenArea& screen)
+{
+    const int left = std::max(work.X, screen.X);
+    const int top = std::max(work.Y, screen.Y);
+    const int right = std::min(work.X + work.Width, screen.X + screen.Width);
+    const int bottom = std::min(work.Y + work.Height, screen.Y + screen.Height);
+    // A work area that misses the screen says nothing of it.
+    if (right <= left || bottom <= top)
+        return screen;
+    return {left, top, right - left, bottom - top};
 }
 
 void SetScreenSaverEnabled(bool enabled)

@@ -14,9 +14,11 @@ void StopVideo();
 struct SScreenArea {
     int X = 0, Y = 0, Width = 0, Height = 0;
 };
-// The part of the first display that panels and docks leave free; false before
-// StartVideo or when the display does not say.
+// The part of the first display that panels and docks leave free (the whole display where
+// the work area told misses it); false before StartVideo or when the display does not say.
 bool GetWorkArea(SScreenArea& area);
+// The part of a work area on the screen; the screen where none is.
+SScreenArea AreaOnScreen(const SScreenArea& work, const SScreenArea& screen);
 
 // The screen saver and display blanking stay off while full screen.
 void SetScreenSaverEnabled(bool enabled);

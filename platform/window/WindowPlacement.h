@@ -12,6 +12,13 @@ class CWindow;
 
 struct SWindowBorders {
     int Top = 0, Left = 0, Bottom = 0, Right = 0;
+
+    bool IsNone() const { return Top == 0 && Left == 0 && Bottom == 0 && Right == 0; }
+    bool operator==(const SWindowBorders& other) const
+    {
+        return Top == other.Top && Left == other.Left && Bottom == other.Bottom && Right == other.Right;
+    }
+    bool operator!=(const SWindowBorders& other) const { return !(*this == other); }
 };
 
 // The client area's origin in desktop coordinates; false without a window.
@@ -27,11 +34,6 @@ SWindowBorders GetWindowBorders(const CWindow& window);
 // none while the window leaves full screen, when SDL's client-area place would be off by
 // the title bar.
 void SetWindowFramePosition(CWindow& window, int x, int y);
-// The frame a window manager would draw around a window of the game's, asked of it before
-// the window shows (_NET_REQUEST_FRAME_EXTENTS, for a window it never sees mapped). False
-// where no manager runs on the screen the display names, it does not offer the request or
-// did not answer.
-bool AskFrameExtents(bool resizable, SWindowBorders& frame);
 std::string GetWindowTitle(const CWindow& window);
 void SetWindowTitle(CWindow& window, const std::string& title);
 

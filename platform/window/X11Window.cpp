@@ -1,5 +1,7 @@
 #include "platform/window/X11Window.h"
 
+#include "platform/window/DisplayName.h"
+
 #include <cstdint>
 
 namespace kt::platform {
@@ -41,16 +43,13 @@ void KeepVideoToNamedScreen()
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && *driver && SDL_strcmp(driver, "x11") != 0)
         return;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return;
-    const bool severalScreens = ScreenCount(display) > 1;
-    XCloseDisplay(display);
     // SDL's XRandR view lists the monitors of every screen, each screen's from (0, 0), and
     // opens a window on the first that holds its place: the first screen's, whichever the
-    // display names. Its plain view holds the named screen alone. (SDL_VIDEO_X11_XRANDR
-    // set in the environment still decides.)
-    if (severalScreens)
+    // display names. Its plain view holds the named screen alone. Read from the name, not
+    // asked of the server: a connection of its own would delay the start. (The hint set
+    // in the environment still decides.)
+    const char* name = XDisplayName(nullptr);
+    if (name && ScreenOfDisplayName(name) > 0)
         SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
 }
 #else

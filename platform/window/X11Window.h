@@ -13,8 +13,8 @@ bool GetX11Window(SDL_Window* window, Display*& display, Window& handle);
 bool GetX11Window(SDL_Window* window, Display*& display, Window& handle, Window& root);
 #endif
 
-// Before the video connection: where the X display has several screens, SDL is shown only
-// the one the display names (":0.1" the second), so that its windows open there.
+// Before the video connection: where the display names a screen after the first (":0.1"
+// the second), SDL is shown only that one, so that its windows open there.
 void KeepVideoToNamedScreen();
 
 } // namespace kt::platform

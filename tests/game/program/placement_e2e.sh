@@ -8,7 +8,16 @@
 #   laptop         a 1366 x 768 screen under openbox: a start in a window, and the first
 #                  Alt+Enter after a full-screen start, give a window that fits the screen
 #                  with its frame, 15 pixels to spare, centred.
-# Usage: placement_e2e.sh <path of adventure> second_screen|laptop
+#   manager_starts the second of two screens (1024 x 768), the game started in a window
+#                  there with no manager, then openbox started on it: the window fits the
+#                  screen with the frame openbox draws, as above.
+#   untold_frame   a 1366 x 768 screen under a manager that frames windows and tells no
+#                  frame (tests/support/untold_frame_manager.py): a start in a window
+#                  fits the screen with the frame it draws, as above.
+#   work_area_off  no manager, a work area told beside the screen: a start in a window
+#                  gives the window the settings ask for, 1024 x 768.
+# Usage: placement_e2e.sh <path of adventure> \
+#          second_screen|laptop|manager_starts|untold_frame|work_area_off
 set -euo pipefail
 program=$(realpath "$1")
 case_name=$2
@@ -16,11 +25,10 @@ case_name=$2
 # shellcheck source=../../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
-if [ "$case_name" = second_screen ]; then
-  e2e_server_args+=(-screen 1 1024x768x24)
-else
-  e2e_server_args=(-screen 0 1366x768x24 -noreset)
-fi
+case $case_name in
+  second_screen | manager_starts) e2e_server_args+=(-screen 1 1024x768x24) ;;
+  laptop | untold_frame) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
+esac
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
 game_window_run xwininfo xprop python3
@@ -61,36 +69,85 @@ if [ "$case_name" = second_screen ]; then
   exit 0
 fi
 
-e2e_openbox
+if [ "$case_name" = work_area_off ]; then
+  xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "2000, 0, 100, 100"
+  start_game
+  wait_for_first_look
+  read -r _ _ width height < <(window_place)
+  [ "$width x $height" = "1024 x 768" ] || fail "a work area beside the screen gave a window of $width x $height"
+  end_game_in_order
+  echo "a work area beside the screen: ok"
+  exit 0
+fi
+
 screen_width=1366
 screen_height=768
-# "left right top bottom" of the frame openbox draws around the game's window.
-frame_extents() { xprop -name "$title" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.*= //p' | tr -d ,; }
-framed() {
-  local left right top bottom
-  read -r left right top bottom < <(frame_extents) && ((top > 0)) &&
-    xwininfo -name "$title" 2>/dev/null | grep -q IsViewable
+# The window the manager put the game's window in, as xwininfo names windows: the one on
+# the root window that holds it (the game's own while none does).
+frame_window() {
+  local window parent
+  window=$(xwininfo -name "$title" 2>/dev/null | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$window" ] || return 1
+  while parent=$(xwininfo -children -id "$window" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+    ! xwininfo -children -id "$window" | grep -q "Parent window id: .*(the root window)"; do
+    window=$parent
+  done
+  echo "$window"
 }
-# fits: the window and its frame lie on the screen, 15 pixels to spare, centred (within
-# the pixel an odd spare leaves), the client keeping the game's 4:3; else why not.
+# "x y width height" of that window on the screen.
+frame_place() {
+  xwininfo -id "$(frame_window)" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} /Border width:/{b=$3} END{print x, y, w + 2 * b, h + 2 * b}'
+}
+# Shown in a frame of the manager's.
+framed() {
+  local x y width height outer_x outer_y outer_width outer_height
+  read -r x y width height < <(window_place) && read -r outer_x outer_y outer_width outer_height < <(frame_place) &&
+    ((outer_height > height)) && xwininfo -name "$title" 2>/dev/null | grep -q IsViewable
+}
+# fits: the window and the frame drawn around it lie on the screen, 15 pixels to spare,
+# centred (within the pixel an odd spare leaves), the client keeping the game's 4:3; else
+# why not.
 fits() {
-  local x y width height left right top bottom
+  local x y width height outer_x outer_y outer_width outer_height
   read -r x y width height < <(window_place)
-  read -r left right top bottom < <(frame_extents)
-  local outer_x=$((x - left)) outer_y=$((y - top))
-  local outer_width=$((width + left + right)) outer_height=$((height + top + bottom))
+  read -r outer_x outer_y outer_width outer_height < <(frame_place)
   local spare_x=$((screen_width - outer_width)) spare_y=$((screen_height - outer_height))
-  local place="client $width x $height at $x, $y, frame $left $right $top $bottom"
+  local place="client $width x $height at $x, $y, frame $outer_width x $outer_height at $outer_x, $outer_y"
   ((spare_x >= 15 && spare_y >= 15)) || { echo "too big: $place"; return 1; }
   ((outer_x * 2 - spare_x >= -1 && outer_x * 2 - spare_x <= 1)) || { echo "not centred across: $place"; return 1; }
   ((outer_y * 2 - spare_y >= -1 && outer_y * 2 - spare_y <= 1)) || { echo "not centred down: $place"; return 1; }
   ((width * 3 - height * 4 >= -4 && width * 3 - height * 4 <= 4)) || { echo "not 4:3: $place"; return 1; }
 }
 
-# Started in a window: it fits from the moment it shows.
+if [ "$case_name" = manager_starts ]; then
+  DISPLAY=${DISPLAY%.*}.1
+  screen_width=1024
+  start_game
+  wait_for_first_look
+  e2e_openbox
+  wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "the window once openbox started: $(fits)"
+  end_game_in_order
+  echo "placement when a manager starts on the second screen: ok"
+  exit 0
+fi
+
+if [ "$case_name" = untold_frame ]; then
+  python3 "$(dirname "$(realpath "$0")")/../../support/untold_frame_manager.py" 38 38 59 38 >"$tmp/manager" &
+  pids+=("$!")
+  wait_for '[ -s "$tmp/manager" ]' "$limit" || fail "the manager did not start"
+  start_game
+  wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window: $(fits)"
+  end_game_in_order
+  echo "placement under a manager that tells no frame: ok"
+  exit 0
+fi
+
+e2e_openbox
+# Started in a window: it fits with its frame (from the moment it shows where openbox
+# answers the frame's request at once, once framed where the machine delays the answer).
 start_game
-wait_for 'alive; framed' "$limit" || fail "the window never showed framed: $(frame_extents)"
-why=$(fits) || fail "started in a window: $why"
+wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window: $(fits)"
 end_game_in_order
 
 # Started full screen, then Alt+Enter over the main menu.

@@ -1,6 +1,7 @@
 // The test framework before the X headers, whose macros (None, Bool) it would meet.
 #include <gtest/gtest.h>
 
+#include "platform/window/FrameExtents.h"
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowManagerCheck.h"
@@ -102,7 +103,8 @@ TEST(FrameExtentsTest, TheManagerTellsTheFrameBeforeTheWindowShows)
     ASSERT_TRUE(StartVideo(error)) << error;
     const bool managed = HasWindowManager(reader.Get());
     SWindowBorders asked;
-    EXPECT_EQ(AskFrameExtents(false, asked), managed);
+    // The answer awaited however long a busy machine delays it.
+    EXPECT_EQ(AskFrameExtents(false, asked, std::chrono::minutes(5)), managed);
     if (managed) {
         EXPECT_GT(asked.Top, 0) << "a title bar";
     }

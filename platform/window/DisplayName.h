@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace kt::platform {
+
+// The screen an X display name names: 1 for ":0.1" or "host:10.1", 0 where it names none
+// (":0") or cannot be read.
+int ScreenOfDisplayName(const std::string& name);
+
+} // namespace kt::platform

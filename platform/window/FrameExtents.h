@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/window/Screen.h"
+#include "platform/window/WindowPlacement.h"
+
+#include <chrono>
+#include <optional>
+
+// The frame a window manager draws around the main window: asked of it before the window
+// shows, or read from the window it put the main window in once it shows.
+namespace kt::platform {
+
+class CWindow;
+
+// The frame a window manager would draw around a window of the game's, asked of it before
+// the window shows (_NET_REQUEST_FRAME_EXTENTS, for a window it never sees mapped). False
+// where no manager runs on the screen the display names, it does not offer the request or
+// did not answer within the limit: a manager that offers it answers at once, and the start
+// waits no longer for one that does not (the window is placed again once framed).
+bool AskFrameExtents(bool resizable, SWindowBorders& frame,
+                     std::chrono::milliseconds limit = std::chrono::milliseconds(200));
+
+// The frame the manager draws, as the window it put the main window in covers the screen:
+// what a manager that tells no frame, or tells another than it draws, shows. Nothing
+// while the window is in none (no manager, or not yet framed).
+std::optional<SWindowBorders> ReadDrawnFrame(const CWindow& window);
+
+// The frame's widths from a client area and the outer rectangle around it, both in screen
+// coordinates; nothing where the outer one does not hold the client area.
+std::optional<SWindowBorders> FrameAround(const SScreenArea& client, const SScreenArea& outer);
+
+} // namespace kt::platform

@@ -1,0 +1,84 @@
+#include "platform/window/DisplayName.h"
+#include "platform/window/FrameExtents.h"
+#include "platform/window/Screen.h"
+
+#include <gtest/gtest.h>
+
+namespace kt::platform {
+namespace {
+
+TEST(WindowPlacementSumsTest, TheScreenADisplayNameNames)
+{
+    struct SCase {
+        const char* Name;
+        int Screen;
+    } const cases[] = {
+        {":0", 0},
+        {":0.0", 0},
+        {":1.1", 1},
+        {":12.3", 3},
+        {"localhost:10.1", 1},
+        {"host.example.org:0", 0},       // the host's dots are no screen
+        {"host.example.org:0.2", 2},
+        {"[::1]:0.1", 1},
+        {"/tmp/.X11-unix/X0", 0},        // a socket's path names no screen
+        {":0.", 0},
+        {":0.x", 0},
+        {":0.99999999999", 0},
+        {"", 0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(ScreenOfDisplayName(c.Name), c.Screen) << c.Name;
+}
+
+TEST(WindowPlacementSumsTest, TheFrameAroundAClientArea)
+{
+    struct SCase {
+        const char* Label;
+        SScreenArea Client;
+        SScreenArea Outer;
+        std::optional<SWindowBorders> Frame; // top, left, bottom, right
+    } const cases[] = {
+        {"a title bar and thin sides", {105, 124, 1024, 768}, {100, 100, 1034, 797}, SWindowBorders{24, 5, 5, 5}},
+        {"a frame partly off the screen", {177, 27, 1024, 768}, {139, -32, 1100, 865},
+         SWindowBorders{59, 38, 38, 38}},
+        {"a frame that draws nothing", {0, 0, 640, 480}, {0, 0, 640, 480}, SWindowBorders{}},
+        {"an outer window smaller than the client", {10, 10, 640, 480}, {0, 0, 100, 100}, std::nullopt},
+        {"an outer window beside the client", {700, 0, 640, 480}, {0, 0, 640, 480}, std::nullopt},
+        {"a client of no size", {10, 10, 0, 0}, {0, 0, 20, 20}, std::nullopt},
+    };
+    for (const SCase& c : cases) {
+        const std::optional<SWindowBorders> frame = FrameAround(c.Client, c.Outer);
+        ASSERT_EQ(frame.has_value(), c.Frame.has_value()) << c.Label;
+        if (frame) {
+            EXPECT_TRUE(*frame == *c.Frame)
+                << c.Label << ": " << frame->Top << " " << frame->Left << " " << frame->Bottom << " " << frame->Right;
+        }
+    }
+}
+
+TEST(WindowPlacementSumsTest, TheWorkAreaOnTheScreen)
+{
+    const SScreenArea screen{0, 0, 1366, 768};
+    struct SCase {
+        const char* Label;
+        SScreenArea Work;
+        SScreenArea Area;
+    } const cases[] = {
+        {"a panel at the top", {0, 24, 1366, 744}, {0, 24, 1366, 744}},
+        {"the whole screen", {0, 0, 1366, 768}, {0, 0, 1366, 768}},
+        {"a work area past the screen's edge", {1000, 0, 1000, 768}, {1000, 0, 366, 768}},
+        {"a work area beside the screen", {2000, 0, 100, 100}, {0, 0, 1366, 768}},
+        {"a work area above the screen", {0, -200, 1366, 100}, {0, 0, 1366, 768}},
+        {"a work area of no size", {100, 100, 0, 0}, {0, 0, 1366, 768}},
+    };
+    for (const SCase& c : cases) {
+        const SScreenArea area = AreaOnScreen(c.Work, screen);
+        EXPECT_TRUE(area.X == c.Area.X && area.Y == c.Area.Y && area.Width == c.Area.Width &&
+                    area.Height == c.Area.Height)
+            << c.Label << ": " << area.X << ", " << area.Y << ", " << area.Width << " x " << area.Height;
+    }
+}
+
+} // namespace
+} // namespace kt::platform
