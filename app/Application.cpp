@@ -6,6 +6,7 @@
 #include "app/WindowTitle.h"
 #include "core/decl/ResourceDeclarations.h"
 #include "core/diag/CrashHandler.h"
+#include "core/diag/GivenFromFolder.h"
 #include "core/diag/Log.h"
 #include "core/diag/MessageBox.h"
 #include "core/diag/UnreadableFiles.h"
@@ -144,14 +145,14 @@ CApplication::CApplication()
         folder += "/";
     CFileSystem& files = CFileSystem::Instance();
     // The file read, as the player finds it: on the disk or in the pack.
-    const auto where = [&files, &folder] { return files.GivenFromFolder(files.NameOfFile("game.xml"), folder); };
+    const auto where = [&files, &folder] { return GivenFromFolder(files.NameOfFile("game.xml"), folder); };
     // The game's data ships in its pack: without it, whatever is on the disk would be
     // taken for the game, or game.xml blamed for it.
     if (const SUnreadFile* pack = files.FindUnmountedPack("game.pack"))
         m_StartProblem = "Cannot read \"" + folder + pack->Path + "\": it " + pack->What + ".";
     else if (!configRead && !configUnread.Path.empty() && configUnread.What != "is missing")
         m_StartProblem =
-            "Cannot read \"" + files.GivenFromFolder(configUnread.Path, folder) + "\": it " + configUnread.What + ".";
+            "Cannot read \"" + GivenFromFolder(configUnread.Path, folder) + "\": it " + configUnread.What + ".";
     else if (!configRead)
         m_StartProblem = "Cannot read \"" + where() + "\": the file is missing, unreadable or damaged.";
     else if (openAtEnd > 0)

@@ -82,6 +82,7 @@ set(KT_UNBATCHED_SOURCES
   tests/platform/XServerErrors.cpp
   tests/platform/XServerInput.cpp
   tests/platform/window/FrameExtentsTest.cpp
+  tests/platform/window/WindowTitleTest.cpp
   tests/platform/window/WindowLossWatchTest.cpp
   tests/platform/window/WindowManagerCheckTest.cpp
   wrapper/src/MainForm.cpp

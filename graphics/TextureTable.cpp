@@ -1,6 +1,7 @@
 // The texture manager's table of declared textures and images.
 #include "core/decl/TextureDeclarations.h"
 #include "core/diag/Log.h"
+#include "core/diag/UnreadableFiles.h"
 #include "core/fs/FileSystem.h"
 #include "core/strings/NameString.h"
 #include "core/time/TickCount.h"
@@ -131,8 +132,9 @@ void CTextureManager::ReleaseTextureTable()
     m_ImageCount = 0;
     m_Declarations = nullptr;
     m_TableBuilt = false;
-    // Another set of declarations may name the same files whole.
-    ForgetToldPictures();
+    // Another set of declarations may name the same files whole: pictures, and the sounds
+    // and videos of the data set that follows.
+    core::ForgetToldFiles();
     // The declared records point into the declarations, which may go after this.
     m_Pool.RemoveUnused();
 }

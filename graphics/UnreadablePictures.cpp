@@ -16,9 +16,4 @@ void NoteUnreadablePicture(CTexture& texture, const std::string& why)
     TellUnreadablePicture(texture.GetName(), why);
 }
 
-void ForgetToldPictures()
-{
-    core::ForgetToldFiles();
-}
-
 } // namespace kt::graphics

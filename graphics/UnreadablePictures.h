@@ -14,7 +14,5 @@ bool TellUnreadablePicture(const std::string& file, const std::string& why);
 // The texture's file cannot be read, for the reason why: the texture is marked so (see
 // CTexture::IsUnreadable) and the player told.
 void NoteUnreadablePicture(CTexture& texture, const std::string& why);
-// Forgets what was told (the texture table is released: another data set may follow).
-void ForgetToldPictures();
 
 } // namespace kt::graphics

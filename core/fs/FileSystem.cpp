@@ -130,13 +130,46 @@ const uint8_t* CFileSystem::ReadFile(const char* fileName, uint32_t& size, SUnre
     if (!copyProblem.Path.empty()) {
         if (!bytes)
             problem = copyProblem;
-        else if (m_ToldCopies.insert(copyProblem.Path).second)
-            CLog::Instance().Print("gamepack", LogError, "%s %s; %s is read in its place", copyProblem.Path.c_str(),
-                                   copyProblem.What.c_str(), NameOfRead(bytes, fileName).c_str());
+        else
+            TellPassedCopy(copyProblem, NameOfRead(bytes, fileName));
     }
     if (!bytes && whyNot && !problem.Path.empty())
         *whyNot = problem;
     return bytes;
+}
+
+void CFileSystem::TellPassedCopy(const SUnreadFile& copyProblem, const std::string& read)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_ToldCopiesLock);
+        if (!m_ToldCopies.insert(copyProblem.Path).second)
+            return;
+    }
+    CLog::Instance().Print("gamepack", LogError, "%s %s; %s is read in its place", copyProblem.Path.c_str(),
+                           copyProblem.What.c_str(), read.c_str());
+}
+
+bool CFileSystem::FindPackEntry(const char* fileName, const std::string* languagePath, SPackEntry& found,
+                                SUnreadFile& copyProblem) const
+{
+    for (const auto& pack : m_Packs) {
+        if (languagePath && pack.second->LocalizedEntryExists(fileName)) {
+            uint32_t copySize = 0;
+            pack.second->ReadEntry(languagePath->c_str(), copySize);
+            if (copySize != 0) {
+                found = {&pack.first, pack.second.get(), *languagePath};
+                return true;
+            }
+            // As an empty disk file is: its data would be the next entry's.
+            if (copyProblem.Path.empty())
+                copyProblem = {*languagePath + " in " + pack.first, "is empty"};
+        }
+        if (pack.second->HasEntry(fileName)) {
+            found = {&pack.first, pack.second.get(), fileName};
+            return true;
+        }
+    }
+    return false;
 }
 
 const uint8_t* CFileSystem::FindFile(const char* fileName, uint32_t& size, SUnreadFile& copyProblem,
@@ -144,18 +177,9 @@ const uint8_t* CFileSystem::FindFile(const char* fileName, uint32_t& size, SUnre
 {
     std::string languagePath;
     const bool hasLanguagePath = MakeLanguagePath(fileName, languagePath);
-    // The first pack holding the name serves it: its language entry, then its own.
-    for (const auto& pack : m_Packs) {
-        if (hasLanguagePath && pack.second->LocalizedEntryExists(fileName)) {
-            SUnreadFile copy;
-            if (const uint8_t* bytes = ReadPackEntry(pack.first, *pack.second, languagePath, size, copy))
-                return bytes;
-            if (copyProblem.Path.empty())
-                copyProblem = copy;
-        }
-        if (pack.second->HasEntry(fileName))
-            return ReadPackEntry(pack.first, *pack.second, fileName, size, problem);
-    }
+    SPackEntry entry;
+    if (FindPackEntry(fileName, hasLanguagePath ? &languagePath : nullptr, entry, copyProblem))
+        return ReadPackEntry(entry, size, problem);
     if (hasLanguagePath) {
         SUnreadFile copy;
         if (const uint8_t* bytes = MapDiskFile(languagePath, size, copy)) {
@@ -168,14 +192,13 @@ const uint8_t* CFileSystem::FindFile(const char* fileName, uint32_t& size, SUnre
     return MapDiskFile(fileName, size, problem);
 }
 
-const uint8_t* CFileSystem::ReadPackEntry(const std::string& packName, const CPackFile& pack,
-                                          const std::string& entry, uint32_t& size, SUnreadFile& problem)
+const uint8_t* CFileSystem::ReadPackEntry(const SPackEntry& entry, uint32_t& size, SUnreadFile& problem)
 {
     uint32_t entrySize = 0;
-    const uint8_t* bytes = pack.ReadEntry(entry.c_str(), entrySize);
+    const uint8_t* bytes = entry.Pack->ReadEntry(entry.Entry.c_str(), entrySize);
     if (!bytes)
         return nullptr;
-    std::string name = entry + " in " + packName;
+    std::string name = entry.Entry + " in " + *entry.PackName;
     // As an empty disk file is: its data would be the next entry's.
     if (entrySize == 0) {
         problem = {std::move(name), "is empty"};
@@ -219,16 +242,16 @@ std::string CFileSystem::NameOfFile(const char* fileName)
     return name;
 }
 
-std::string CFileSystem::GivenFromFolder(const std::string& told, const std::string& folder) const
+size_t CFileSystem::FindPackInName(const std::string& told) const
 {
     for (const auto& pack : m_Packs) {
         const std::string in = " in " + pack.first;
         for (size_t at = told.find(in); at != std::string::npos; at = told.find(in, at + 1)) {
             if (pack.second->HasEntry(told.substr(0, at).c_str()))
-                return told.substr(0, at) + " in " + folder + told.substr(at + 4);
+                return at + 4;
         }
     }
-    return folder + told;
+    return std::string::npos;
 }
 
 const CPackFile* CFileSystem::FindOwningPack(const uint8_t* bytes) const
@@ -277,20 +300,31 @@ bool CFileSystem::LocalizedFileExists(const char* fileName) const
     return MakeLanguagePath(fileName, languagePath) && DiskFileExists(languagePath);
 }
 
-FILE* CFileSystem::OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size, std::string* told) const
+FILE* CFileSystem::OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size, std::string* told,
+                                  SUnreadFile* whyNot)
 {
-    for (const auto& pack : m_Packs) {
-        if (!pack.second->Contains(fileName))
-            continue;
-        std::string languagePath;
-        if (told)
-            *told = (pack.second->LocalizedEntryExists(fileName) && MakeLanguagePath(fileName, languagePath)
-                         ? languagePath
-                         : std::string(fileName)) +
-                    " in " + pack.first;
-        return pack.second->OpenEntryStream(fileName, offset, size);
+    if (!fileName)
+        return nullptr;
+    std::string languagePath;
+    const bool hasLanguagePath = MakeLanguagePath(fileName, languagePath);
+    SPackEntry entry;
+    SUnreadFile copyProblem;
+    FILE* stream = nullptr;
+    std::string name = fileName;
+    if (FindPackEntry(fileName, hasLanguagePath ? &languagePath : nullptr, entry, copyProblem)) {
+        stream = entry.Pack->OpenEntryStream(entry.Entry.c_str(), offset, size);
+        name = entry.Entry + " in " + *entry.PackName;
     }
-    return nullptr;
+    if (stream && told)
+        *told = name;
+    if (!copyProblem.Path.empty()) {
+        // The caller opens the disk file where no pack holds one.
+        if (stream || DiskFileExists(fileName))
+            TellPassedCopy(copyProblem, name);
+        else if (whyNot)
+            *whyNot = copyProblem;
+    }
+    return stream;
 }
 
 void CFileSystem::EnumerateFiles(const char* prefix, FileNameCallback callback, void* userData) const

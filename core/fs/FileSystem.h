@@ -59,17 +59,20 @@ public:
     // The name a read of fileName is told by now (as NameOfRead gives it); fileName when
     // it cannot be read.
     std::string NameOfFile(const char* fileName);
-    // A text that starts with a file's name as NameOfRead gives it, with that file given
-    // from folder (ending in "/"): an entry of a mounted pack as "<entry> in
-    // <folder><pack>...", any other as "<folder><name>...".
-    std::string GivenFromFolder(const std::string& told, const std::string& folder) const;
+    // Where, in a text that starts with a file's name as NameOfRead gives it, the name of
+    // the mounted pack holding that entry starts; npos when the text starts with no entry
+    // of a mounted pack (a disk file's name, even one that holds the words).
+    size_t FindPackInName(const std::string& told) const;
     void ReleaseFile(const uint8_t* bytes);
     bool FileExists(const char* fileName) const;
     bool LocalizedFileExists(const char* fileName) const;
-    // The pack file opened "rb" at no particular position, with the entry's offset and
-    // size, and in told (when given) the name to tell for it; null when no pack holds the
-    // name (disk files are not considered).
-    FILE* OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size, std::string* told = nullptr) const;
+    // The pack file opened "rb" at no particular position, with the offset and size of
+    // the entry ReadFile would read from a pack, and in told (when given) the name to tell
+    // for it; null when no pack holds the name (disk files are not considered). A language
+    // copy that cannot be read is passed over as ReadFile passes it: told once when a
+    // stream or the disk file stands in for it, else given in whyNot (when given).
+    FILE* OpenFileStream(const char* fileName, uint32_t& offset, uint32_t& size, std::string* told = nullptr,
+                         SUnreadFile* whyNot = nullptr);
     // With packs mounted, the pack entries starting with prefix (every entry for an empty
     // prefix); with none, the files directly in the disk folder prefix.
     void EnumerateFiles(const char* prefix, FileNameCallback callback, void* userData) const;
@@ -92,19 +95,30 @@ private:
     // path would be too long.
     bool MakeLanguagePath(const char* fileName, std::string& path) const;
     const CPackFile* FindOwningPack(const uint8_t* bytes) const;
+    // The entry of a pack that serves a name.
+    struct SPackEntry {
+        const std::string* PackName = nullptr;
+        const CPackFile* Pack = nullptr;
+        std::string Entry;
+    };
+    // In the first pack holding the name, its language entry unless that one is empty,
+    // else its own entry; an empty language entry passed over goes to copyProblem (the
+    // first only). languagePath is null when there is no language.
+    bool FindPackEntry(const char* fileName, const std::string* languagePath, SPackEntry& found,
+                       SUnreadFile& copyProblem) const;
+    // Tells once that the language copy cannot be read and that read is read in its place.
+    void TellPassedCopy(const SUnreadFile& copyProblem, const std::string& read);
     // The first file of that name the packs, then the disk, hold; a language copy that
     // is there and cannot be read goes to copyProblem, the file's own problem to problem.
     const uint8_t* FindFile(const char* fileName, uint32_t& size, SUnreadFile& copyProblem, SUnreadFile& problem);
     // The entry named exactly entry in the pack; an empty one is told in problem.
-    const uint8_t* ReadPackEntry(const std::string& packName, const CPackFile& pack, const std::string& entry,
-                                 uint32_t& size, SUnreadFile& problem);
+    const uint8_t* ReadPackEntry(const SPackEntry& entry, uint32_t& size, SUnreadFile& problem);
     // The disk file at path, its problem in whyNot when it is there and cannot be read.
     const uint8_t* MapDiskFile(const std::string& path, uint32_t& size, SUnreadFile& whyNot);
     void NoteRead(const uint8_t* bytes, std::string name);
 
     std::map<std::string, std::unique_ptr<CPackFile>> m_Packs; // byte order of the names
     std::map<std::string, SUnreadFile> m_UnmountedPacks;
-    std::set<std::string> m_ToldCopies; // unreadable language copies already told
     char m_Language[64] = {};
     bool m_HasLanguage = false;
     bool m_Preload = false;
@@ -112,6 +126,9 @@ private:
     // streams open files on their own thread.
     mutable std::mutex m_ReadNamesLock;
     std::map<const void*, std::string> m_ReadNames;
+    // Unreadable language copies already told; files are read on those threads too.
+    std::mutex m_ToldCopiesLock;
+    std::set<std::string> m_ToldCopies;
 };
 
 // The name the graphics and sound code use for it.

@@ -126,15 +126,14 @@ int64_t CPackFile::GetEntryOffset(const char* name, uint32_t& size) const
 
 FILE* CPackFile::OpenEntryStream(const char* name, uint32_t& offset, uint32_t& size) const
 {
-    uint32_t entrySize = 0;
-    const int64_t entryOffset = GetEntryOffset(name, entrySize);
-    if (entryOffset < 0)
+    const uint32_t index = IsOpen() && name ? m_Directory.Find(name) : CPackDirectory::kNotFound;
+    if (index == CPackDirectory::kNotFound)
         return nullptr;
     FILE* stream = OpenFileA(m_FileName.c_str(), "rb");
     if (!stream)
         return nullptr;
-    offset = static_cast<uint32_t>(entryOffset);
-    size = entrySize;
+    offset = m_Directory.GetDataOffset(index);
+    size = m_Directory.GetDataSize(index);
     return stream;
 }
 

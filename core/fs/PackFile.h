@@ -40,7 +40,8 @@ public:
     bool HasEntry(const char* name) const;
     // -1 when absent or closed.
     int64_t GetEntryOffset(const char* name, uint32_t& size) const;
-    // The pack file opened "rb"; the caller seeks to offset and reads size bytes.
+    // The pack file opened "rb" for the entry named exactly name (a language entry only by
+    // its full name); the caller seeks to offset and reads size bytes.
     FILE* OpenEntryStream(const char* name, uint32_t& offset, uint32_t& size) const;
 
     // Strictly after the first byte of the mapping and before its end.

@@ -1,5 +1,6 @@
 #include "game/shell/FirstWindowCheck.h"
 
+#include "core/diag/GivenFromFolder.h"
 #include "core/text/Printable.h"
 #include "gui/tree/BaseWidget.h"
 #include "platform/fs/DiskPath.h"
@@ -64,7 +65,7 @@ std::string DataFilePath(const char* path)
         return path;
     if (folder.back() != '/')
         folder += '/';
-    return kt::core::CFileSystem::Instance().GivenFromFolder(path, folder);
+    return kt::core::GivenFromFolder(path, folder);
 }
 
 std::string DataFileRead(const char* file)

@@ -9,6 +9,7 @@
 #include <webm/webm_parser.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace kt::graphics {
 namespace {
@@ -129,12 +130,18 @@ bool CWebMStream::Open(const char* fileName)
     Close();
     if (!fileName)
         return false;
-    m_Name = fileName;
+    m_Asked = m_Name = fileName;
     uint32_t offset = 0;
     uint32_t size = 0;
+    core::SUnreadFile unread;
     // An entry of a pack is named as read from it.
-    FILE* packed = core::CFileSystem::Instance().OpenFileStream(fileName, offset, size, &m_Name);
+    FILE* packed = core::CFileSystem::Instance().OpenFileStream(fileName, offset, size, &m_Name, &unread);
     const int opened = packed ? m_Reader.Open(packed, offset, size) : m_Reader.Open(fileName);
+    if (opened != 0 && !unread.Path.empty()) {
+        // Only a language copy that cannot be read was there.
+        m_Name = unread.Path;
+        return Refuse(unread.What.c_str());
+    }
     if (opened != 0) {
         core::CLog::Instance().Print(kChannel, core::LogError, "Cannot open video \"%s\"", m_Name.c_str());
         return false;
@@ -152,7 +159,7 @@ bool CWebMStream::Open(const char* fileName)
 
 bool CWebMStream::Refuse(const char* what)
 {
-    core::TellUnreadableFile(m_Name, "A video cannot be played: " + m_Name + " " + what + ".");
+    core::TellUnreadableFile(m_Asked, "A video cannot be played: " + m_Name + " " + what + ".");
     return false;
 }
 
@@ -162,6 +169,12 @@ bool CWebMStream::Index()
     m_Reader.Length(&length, nullptr);
     if (length == 0)
         return Refuse("is empty");
+    // Anything else would only be called cut short when the parser runs off its end.
+    static const uint8_t kEbmlMagic[4] = {0x1A, 0x45, 0xDF, 0xA3};
+    uint8_t head[sizeof(kEbmlMagic)] = {};
+    const int64_t headSize = length < int64_t(sizeof(head)) ? length : int64_t(sizeof(head));
+    if (m_Reader.Read(0, headSize, head) != 0 || std::memcmp(head, kEbmlMagic, size_t(headSize)) != 0)
+        return Refuse("is not a WebM video");
     CBlockIndexer indexer;
     webm::WebmParser parser;
     const webm::Status status = parser.Feed(&indexer, &m_Reader);
@@ -198,7 +211,7 @@ bool CWebMStream::Index()
     if (m_Blocks.empty())
         return Refuse(cutShort ? "is cut short" : "holds no video frames");
     if (cutShort)
-        core::TellUnreadableFile(m_Name, "A video cannot be played whole: " + m_Name + " is cut short.");
+        core::TellUnreadableFile(m_Asked, "A video cannot be played whole: " + m_Name + " is cut short.");
     m_Duration = ToMilliseconds(indexer.Duration, indexer.Scale);
     if (m_Duration <= 0) {
         // The duration is optional: the last frame lasts as long as the one before it.

@@ -62,6 +62,9 @@ private:
     bool Refuse(const char* what);
     bool Decode(const SWebMBlock& block);
 
+    // The file as asked for, by which it is told once (as every reader tells its files),
+    // and as read (an entry of a pack with the pack's name), by which messages name it.
+    std::string m_Asked;
     std::string m_Name;
     KTMkvReader m_Reader;
     vpx_codec_ctx_t m_Codec{};

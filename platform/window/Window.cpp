@@ -5,6 +5,7 @@
 #include "platform/window/ServerWindowSize.h"
 #include "platform/window/WindowLossWatch.h"
 #include "platform/window/WindowManager.h"
+#include "platform/window/WindowTitle.h"
 
 #include <SDL.h>
 
@@ -76,6 +77,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         Destroy();
         return false;
     }
+    SetTitleProperties(m_Window, title);
     ShowWithoutTakingFocus(m_Window);
     m_LossWatch = WatchWindowLoss(m_Window);
     m_Context = SDL_GL_CreateContext(m_Window);

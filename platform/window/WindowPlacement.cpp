@@ -3,6 +3,7 @@
 #include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowManager.h"
+#include "platform/window/WindowTitle.h"
 
 #include <SDL.h>
 
@@ -53,8 +54,10 @@ std::string GetWindowTitle(const CWindow& window)
 
 void SetWindowTitle(CWindow& window, const std::string& title)
 {
-    if (SDL_Window* sdl = window.GetSdlWindow())
+    if (SDL_Window* sdl = window.GetSdlWindow()) {
         SDL_SetWindowTitle(sdl, title.c_str());
+        SetTitleProperties(sdl, title);
+    }
 }
 
 void SetBordered(CWindow& window, bool bordered)

@@ -1,3 +1,4 @@
+#include "core/diag/GivenFromFolder.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/MappedFile.h"
 #include "core/fs/PackFormat.h"
@@ -258,12 +259,89 @@ TEST_F(FileSystemTest, AStreamedEntryIsNamedWithItsPack)
     }
 }
 
+// A stream is the entry a read of the name gives: an empty language copy in a pack is
+// passed over for the file beside it and told once, by either way of reading.
+TEST_F(FileSystemTest, AStreamIsTheEntryAReadGives)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> game;
+        bool onDisk;        // "v.webm" on the disk too
+        const char* stream; // the entry's bytes; null for no stream
+        const char* named;  // the name told for the stream
+        const char* unread; // the copy given as empty when nothing stands in for it
+        const char* told;   // the line told once; empty for none
+    } cases[] = {
+        {"an empty copy beside its file",
+         {{"!langs/de/v.webm", ""}, {"v.webm", "video"}},
+         false,
+         "video",
+         "v.webm in game.pack",
+         "",
+         "[gamepack][3]: !langs/de/v.webm in game.pack is empty; v.webm in game.pack is read in its place"},
+        {"an empty copy, its file in a later pack",
+         {{"!langs/de/v.webm", ""}, {"y.txt", "y"}},
+         false,
+         "episode video",
+         "v.webm in zz.pack",
+         "",
+         "[gamepack][3]: !langs/de/v.webm in game.pack is empty; v.webm in zz.pack is read in its place"},
+        {"an empty copy, its file on the disk",
+         {{"!langs/de/v.webm", ""}, {"y.txt", "y"}},
+         true,
+         nullptr,
+         "",
+         "",
+         "[gamepack][3]: !langs/de/v.webm in game.pack is empty; v.webm is read in its place"},
+        {"an empty copy alone", {{"!langs/de/v.webm", ""}, {"y.txt", "y"}}, false, nullptr, "",
+         "!langs/de/v.webm in game.pack", ""},
+        {"a copy", {{"!langs/de/v.webm", "german"}, {"v.webm", "video"}}, false, "german",
+         "!langs/de/v.webm in game.pack", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Here("v.webm"));
+        fs::remove(Here("zz.pack"));
+        if (c.onDisk)
+            WriteDiskFile(Here("v.webm"), "disk video");
+        WritePack(Here("game.pack"), c.game);
+        if (std::string(c.what).find("later pack") != std::string::npos)
+            WritePack(Here("zz.pack"), {{"v.webm", "episode video"}});
+        CLogCapture log;
+        CFileSystem& files = Start("de_DE");
+        files.AddPack("zz.pack");
+        for (int open = 0; open < 2; ++open) {
+            uint32_t offset = 0, size = 0;
+            std::string name;
+            SUnreadFile unread;
+            FILE* stream = files.OpenFileStream("v.webm", offset, size, &name, &unread);
+            EXPECT_EQ(stream != nullptr, c.stream != nullptr);
+            EXPECT_EQ(unread.Path, c.unread);
+            if (!stream)
+                continue;
+            std::string data(size, '\0');
+            std::fseek(stream, long(offset), SEEK_SET);
+            EXPECT_EQ(std::fread(data.data(), 1, size, stream), size);
+            std::fclose(stream);
+            EXPECT_EQ(data, c.stream);
+            EXPECT_EQ(name, c.named);
+            // What a read of the name gives, under the same name.
+            EXPECT_EQ(Read(files, "v.webm"), c.stream);
+            EXPECT_EQ(files.NameOfFile("v.webm"), c.named);
+        }
+        if (*c.told)
+            EXPECT_EQ(log.Count(c.told), 1u) << log.Contents();
+        else
+            EXPECT_EQ(log.Count("[gamepack][3]"), 0u) << log.Contents();
+    }
+}
+
 // A message that starts with a file's name as the file system tells it, given as the
 // player finds the file from the program's folder.
 TEST_F(FileSystemTest, AMessageGivesTheFileFromTheProgramsFolder)
 {
     WritePack(Here("game.pack"), {{"!langs/de/x.txt", "de"}, {"x.txt", "plain"}});
-    CFileSystem& files = Start("de");
+    Start("de");
     const struct {
         const char* told;
         const char* given;
@@ -277,7 +355,7 @@ TEST_F(FileSystemTest, AMessageGivesTheFileFromTheProgramsFolder)
         {"y.txt in game.pack is cut short", "/games/demo/y.txt in game.pack is cut short"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(files.GivenFromFolder(c.told, "/games/demo/"), c.given);
+        EXPECT_EQ(GivenFromFolder(c.told, "/games/demo/"), c.given);
 }
 
 // An entry of a pack that is empty is an empty file: named with why, never handed out as

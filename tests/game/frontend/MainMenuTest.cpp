@@ -14,7 +14,6 @@
 #include "game/session/GameWindow.h"
 #include "graphics/Direct3DDevice.h"
 #include "graphics/Renderer.h"
-#include "graphics/UnreadablePictures.h"
 #include "graphics/image/JpegWriter.h"
 #include "gui/input/KeyMap.h"
 #include "gui/widgets/ImageWidget.h"
@@ -102,7 +101,7 @@ TEST_F(MainMenuTest, TheSplashFadesEachLogoInAndOutOnTheGameClock)
 TEST_F(MainMenuTest, DamagedLogosAreToldAndMissingOnesPassedOver)
 {
     std::vector<std::string> told;
-    graphics::ForgetToldPictures(); // an earlier case of the program may have told a logo
+    core::ForgetToldFiles(); // an earlier case of the program may have told a logo
     core::SetUnreadableFileTeller([&told](const std::string& message) { told.push_back(message); });
     const std::string branch = Folder->Path() + "/branch/";
     WriteLogo(branch + "logo1.jpg", 64, 32);

@@ -13,7 +13,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
-#include "graphics/UnreadablePictures.h"
+#include "core/diag/UnreadableFiles.h"
 #include "graphics/image/SurfaceInfo.h"
 #include "qe/world/Level.h"
 #include "qe/world/QuestStructure.h"
@@ -169,7 +169,7 @@ protected:
             texture->SetUnreadable(false);
         }
         if (!m_CutTextures.empty())
-            kt::graphics::ForgetToldPictures();
+            kt::core::ForgetToldFiles();
         QuestFolderFixture::TearDown();
     }
 

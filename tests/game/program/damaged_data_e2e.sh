@@ -22,14 +22,8 @@ texdecl=$(realpath "$2")
 tool=$(realpath "$3")
 ktpack=$(realpath "$4")
 
-# shellcheck source=../../support/e2e.sh
-source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
-# shellcheck source=../../support/replay_run.sh
-source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
-e2e_scratch
-root=$(realpath "$tmp")
-here=$(dirname "$program")
-e2e_offscreen
+# shellcheck source=../../support/offscreen_data.sh
+source "$(dirname "$(realpath "$0")")/../../support/offscreen_data.sh"
 
 copy_game() { e2e_game_copy "$program" "$root/$1"; }
 replace() { rm -f "$1" && cat >"$1"; }

@@ -10,13 +10,8 @@ program=$(realpath "$1")
 tool=$(realpath "$2")
 replays=$(realpath "$3")
 
-# shellcheck source=../../support/e2e.sh
-source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
-# shellcheck source=../../support/replay_run.sh
-source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
-e2e_scratch
-here=$(dirname "$program")
-e2e_offscreen
+# shellcheck source=../../support/offscreen_data.sh
+source "$(dirname "$(realpath "$0")")/../../support/offscreen_data.sh"
 
 # The cup's picture a new file in place of its link.
 game="$tmp/game"

@@ -14,14 +14,8 @@ program=$(realpath "$1")
 ktpack=$(realpath "$2")
 tool=$(realpath "$3")
 
-# shellcheck source=../../support/e2e.sh
-source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
-# shellcheck source=../../support/replay_run.sh
-source "$(dirname "$(realpath "$0")")/../../support/replay_run.sh"
-e2e_scratch
-root=$(realpath "$tmp")
-here=$(dirname "$program")
-e2e_offscreen
+# shellcheck source=../../support/offscreen_data.sh
+source "$(dirname "$(realpath "$0")")/../../support/offscreen_data.sh"
 
 # Damage done in the data folder before it is packed, each file written anew in place of
 # its link.

@@ -493,6 +493,8 @@ TEST_F(WebMVideoTest, ADamagedVideoIsToldOnceWithWhy)
         {write("cut.webm", part("frames.webm", 3)), true, "A video cannot be played whole: %s is cut short."},
         {write("half.webm", part("frames.webm", 2)), false, "A video cannot be played: %s is cut short."},
         {write("empty.webm", {}), false, "A video cannot be played: %s is empty."},
+        {write("text.webm", {'a', ' ', 'l', 'i', 'n', 'e', '\n'}), false,
+         "A video cannot be played: %s is not a WebM video."},
         {write("cut.ogv", part("long.ogv", 2)), true, "A video cannot be played whole: %s is cut short."},
         {write("half.ogv", part("frames.ogv", 2)), false, "A video cannot be played: %s is cut short."},
         {write("empty.ogv", {}), false, "A video cannot be played: %s is empty."},
@@ -526,7 +528,7 @@ TEST_F(WebMVideoTest, ADamagedVideoIsToldOnceWithWhy)
         EXPECT_EQ(count(said, "Error: " + told), 1u) << said;
         EXPECT_EQ(count(log.Text(), told), 1u) << log.Text();
     }
-    EXPECT_EQ(count(said, "A video"), 6u) << said;
+    EXPECT_EQ(count(said, "A video"), 7u) << said;
     EXPECT_EQ(said.find("Can't load"), std::string::npos) << said;
 }
 
