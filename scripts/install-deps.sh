@@ -12,6 +12,9 @@ packages=(
   # also runs under)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xfonts-base
   vpx-tools python3 libxtst6 openbox
+  # mutter (without its recommends) and the session bus it runs in: the second window
+  # manager the message boxes are tried under
+  mutter dbus
   libpugixml-dev libexpat1-dev
   # the engine's own libraries
   zlib1g-dev libpng-dev libjpeg-dev liblzo2-dev libvpx-dev libwebm-dev

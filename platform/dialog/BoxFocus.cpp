@@ -1,8 +1,12 @@
 #include "platform/dialog/BoxFocus.h"
 
+#include "platform/dialog/BoxKeys.h"
 #include "platform/window/WindowManagerCheck.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,20 +31,65 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// Waits for the box's window among the new windows of the root and focuses it.
-void FocusWhenMapped(Display* display, const std::string& title)
+// The names of the keysyms on each of the eight modifiers, as the keyboard is now.
+std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
 {
-    XSetErrorHandler(&IgnoreErrors);
+    std::vector<std::vector<std::string>> names(8);
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (!map)
+        return names;
+    for (int modifier = 0; modifier < 8; ++modifier)
+        for (int at = 0; at < map->max_keypermod; ++at) {
+            const KeyCode code = map->modifiermap[modifier * map->max_keypermod + at];
+            // Meta is Alt's shifted symbol on many keyboards.
+            for (int level = 0; code != 0 && level < 2; ++level)
+                if (const char* name = XKeysymToString(XkbKeycodeToKeysym(display, code, 0, level)))
+                    names[static_cast<size_t>(modifier)].emplace_back(name);
+        }
+    XFreeModifiermap(map);
+    return names;
+}
+
+// The box's Return, keypad Enter and Escape typed as a chord come to this process (which
+// drops them) instead of the box: a grab of the key on the box's window in each state of
+// the modifiers that makes it a chord.
+void KeepChordsFromBox(Display* display, Window box)
+{
+    const std::vector<unsigned> states = ChordStates(ChordModifiers(KeysymsOnModifiers(display)));
+    for (const KeySym key : {XK_Return, XK_KP_Enter, XK_Escape}) {
+        const KeyCode code = XKeysymToKeycode(display, key);
+        for (const unsigned state : states)
+            if (code != 0)
+                XGrabKey(display, code, state, box, False, GrabModeAsync, GrabModeAsync);
+    }
+    XSync(display, False);
+}
+
+// Waits for the box's window among the new windows of the root, keeps the chords from it,
+// and focuses it when it shows where no manager would; then stays till the box process ends.
+[[noreturn]] void LookAfterBox(Display* display, Window root, const std::string& title, bool managed)
+{
+    Window box = None;
+    const auto found = [&](Window window) {
+        if (box != None || !IsTitled(display, window, title))
+            return;
+        box = window;
+        KeepChordsFromBox(display, box);
+    };
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type != MapNotify || !IsTitled(display, event.xmap.window, title))
-            continue;
-        XSetInputFocus(display, event.xmap.window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
-        break;
+        if (event.type == CreateNotify && event.xcreatewindow.parent == root && box == None) {
+            // Told when its title is set, and when it is mapped, whatever its parent then.
+            XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask | StructureNotifyMask);
+            found(event.xcreatewindow.window);
+        } else if (event.type == PropertyNotify && event.xproperty.atom == XA_WM_NAME) {
+            found(event.xproperty.window);
+        } else if (event.type == MapNotify && event.xmap.window == box && event.xmap.event == box && !managed) {
+            XSetInputFocus(display, box, RevertToPointerRoot, CurrentTime);
+            XSync(display, False);
+        }
     }
-    XCloseDisplay(display);
 }
 
 // The watching process: tells through ready (by closing it) once the root is watched, or
@@ -48,19 +97,21 @@ void FocusWhenMapped(Display* display, const std::string& title)
 [[noreturn]] void Watch(const std::string& title, int ready)
 {
     Display* display = XOpenDisplay(nullptr);
-    if (!display || HasWindowManager(display))
+    if (!display)
         ::_exit(0);
-    // Told of every window mapped on the root from now on, the box's among them.
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    const bool managed = HasWindowManager(display);
+    XSetErrorHandler(&IgnoreErrors);
+    const Window root = DefaultRootWindow(display);
+    // Told of every window made on the root from now on, the box's among them.
+    XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
     ::close(ready);
-    FocusWhenMapped(display, title);
-    ::_exit(0);
+    LookAfterBox(display, root, title, managed);
 }
 
 } // namespace
 
-void TakeFocusWhenShown(const std::string& title)
+void WatchBoxWindow(const std::string& title)
 {
     // A process of its own, not a thread: the toolkit forks the process that draws the
     // box next, and a fork while another thread holds one of Xlib's locks would leave

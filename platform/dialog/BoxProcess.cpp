@@ -2,6 +2,7 @@
 
 #include "platform/dialog/BoxFocus.h"
 #include "platform/dialog/BoxLines.h"
+#include "platform/dialog/BoxOwner.h"
 #include "platform/window/BoxInputPause.h"
 
 #include <SDL.h>
@@ -73,7 +74,8 @@ void EndWithTheBoxProcess()
         ::_exit(0);
 }
 
-// The words file: the buttons, the caption, a NUL, the message.
+// The words file: the buttons, the owner's X window in decimal (0 for none), a NUL, the
+// caption, a NUL, the message.
 std::string ReadWords()
 {
     std::string words;
@@ -100,11 +102,13 @@ std::string ReadWords()
     g_BoxProcess = ::getpid();
     ::pthread_atfork(nullptr, nullptr, &EndWithTheBoxProcess);
     const std::string words = ReadWords();
-    const size_t captionEnd = words.find('\0');
+    const size_t ownerEnd = words.find('\0');
+    const size_t captionEnd = ownerEnd == std::string::npos ? ownerEnd : words.find('\0', ownerEnd + 1);
     if (words.empty() || captionEnd == std::string::npos)
         ::_exit(ExitNotShown);
     const bool okCancel = words[0] == kOkCancel;
-    const std::string caption = words.substr(1, captionEnd - 1);
+    const unsigned long owner = std::strtoul(words.c_str() + 1, nullptr, 10);
+    const std::string caption = words.substr(ownerEnd + 1, captionEnd - ownerEnd - 1);
     const std::string message = WrapBoxLines(words.substr(captionEnd + 1), kBoxLineWidth);
     const SDL_MessageBoxButtonData okCancelButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ExitCancel, "Cancel"},
@@ -113,14 +117,15 @@ std::string ReadWords()
     const SDL_MessageBoxButtonData okButton[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ExitOk, "OK"},
     };
+    // Watched before the toolkit touches the display (see BoxFocus.h).
+    WatchBoxWindow(caption);
     const SDL_MessageBoxData data = {okCancel ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION,
-                                     nullptr,
+                                     AdoptOwnerWindow(owner),
                                      caption.c_str(),
                                      message.c_str(),
                                      okCancel ? 2 : 1,
                                      okCancel ? okCancelButtons : okButton,
                                      nullptr};
-    TakeFocusWhenShown(caption);
     int chosen = -1;
     if (SDL_ShowMessageBox(&data, &chosen) != 0)
         ::_exit(ExitNotShown);
@@ -138,12 +143,14 @@ __attribute__((section(".init_array"), used)) void (*g_BoxProcessEntry)(int, cha
 
 // The box's words in a file with no name that only this program and the box process
 // hold; -1 when it cannot be made.
-int WriteWords(const std::string& caption, const std::string& message, BoxButtons buttons)
+int WriteWords(const std::string& caption, const std::string& message, BoxButtons buttons, unsigned long owner)
 {
     const int fd = ::memfd_create("message box", MFD_CLOEXEC);
     if (fd < 0)
         return -1;
     std::string words(1, buttons == BoxButtons::OkCancel ? kOkCancel : 'o');
+    words += std::to_string(owner);
+    words += '\0';
     words += caption.substr(0, caption.find('\0'));
     words += '\0';
     words += message;
@@ -251,14 +258,9 @@ BoxOutcome RunMessageBox(const std::string& caption, const std::string& message,
     std::lock_guard<std::mutex> lock(g_BoxLock);
     if (g_Ended)
         return BoxOutcome::Interrupted;
-    const int words = WriteWords(caption, message, buttons);
-    if (words < 0)
-        return BoxOutcome::NotShown;
     int wake[2];
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
-        ::close(words);
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
         return BoxOutcome::NotShown;
-    }
     g_EndSignal = 0;
     g_WakeFd = wake[1];
     struct sigaction waiting{};
@@ -273,8 +275,10 @@ BoxOutcome RunMessageBox(const std::string& caption, const std::string& message,
         // Whatever the program's window holds of the pointer and keyboard is let go
         // before the box shows, or the box would take no click.
         const CBoxInputPause pause;
-        const pid_t child = StartBoxProcess(words);
-        ::close(words);
+        const int words = WriteWords(caption, message, buttons, pause.OwnerX11Window());
+        const pid_t child = words >= 0 ? StartBoxProcess(words) : -1;
+        if (words >= 0)
+            ::close(words);
         if (child > 0)
             outcome = AwaitAnswer(child, wake[0]);
     }

@@ -3,6 +3,7 @@
 #include "platform/window/KeyboardFocus.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/ServerWindowSize.h"
+#include "platform/window/X11Window.h"
 
 #include <SDL.h>
 
@@ -99,6 +100,17 @@ CBoxInputPause::~CBoxInputPause()
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, m_AutoCapture.c_str());
     else
         SDL_ResetHint(SDL_HINT_MOUSE_AUTO_CAPTURE);
+}
+
+unsigned long CBoxInputPause::OwnerX11Window() const
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    ::Window handle = 0;
+    if (GetX11Window(static_cast<SDL_Window*>(m_Window), display, handle))
+        return handle;
+#endif
+    return 0;
 }
 
 void WatchBoxInputPause(const void* owner, std::function<void()> letGo)

@@ -20,6 +20,9 @@ public:
     // does, and puts back what it let go of.
     ~CBoxInputPause();
     CBoxInputPause(const CBoxInputPause&) = delete;
+    // The X window of the window it let go of, for the box to name as its owner; 0 where
+    // there is none or it is not on an X display.
+    unsigned long OwnerX11Window() const;
     CBoxInputPause& operator=(const CBoxInputPause&) = delete;
 
 private:

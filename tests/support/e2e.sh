@@ -11,6 +11,9 @@
 #   e2e_server_args    the options of every virtual X server the tests start
 #   e2e_openbox        after e2e_scratch: the openbox window manager on $DISPLAY, stopped
 #                      at exit; skips the test (exit 77) when it is not installed
+#   e2e_mutter         after e2e_scratch: GNOME's mutter as an X11 window manager on $DISPLAY,
+#                      in a session bus of its own, stopped at exit; skips the test (exit 77)
+#                      when mutter or dbus-run-session is not installed
 #   e2e_offscreen      after e2e_scratch: no display (drawn offscreen), no sound device and
 #                      a private runtime folder, for starts nobody needs to see
 #   e2e_game_copy PROGRAM DEST
@@ -112,6 +115,19 @@ e2e_openbox() {
   wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
     fail "openbox did not start: $(cat "$tmp/openbox.log")"
   kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$tmp/openbox.log")"
+}
+
+e2e_mutter() {
+  command -v mutter >/dev/null && command -v dbus-run-session >/dev/null ||
+    { echo "no mutter or no dbus-run-session: skipped"; exit 77; }
+  # A group of its own, so that the bus daemon ends with it.
+  XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" GSETTINGS_BACKEND=memory \
+    setsid dbus-run-session -- mutter --x11 --replace >"$tmp/mutter.log" 2>&1 &
+  local manager=$!
+  pids+=("-$manager")
+  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
+    fail "mutter did not start: $(cat "$tmp/mutter.log")"
+  kill -0 "$manager" 2>/dev/null || fail "mutter ended: $(cat "$tmp/mutter.log")"
 }
 
 wait_for() {

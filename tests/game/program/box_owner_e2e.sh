@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A box stays above the game and answers its own clicks under a window manager, in a
+# window and full screen: started with the main menu's backdrop missing, the game shows
+# its box over the menu. The box names the game's window as its owner; Return and Escape
+# typed with Alt, Ctrl or Super held do not answer it; two clicks on the game beside it
+# leave it above the game with the keyboard; a click on its OK closes it, and the game
+# goes on to its main menu.
+# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox window|full_screen
+set -euo pipefail
+program=$(realpath "$1")
+window_manager=$2
+mode=$3
+
+# shellcheck source=../../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
+e2e_display "$@"
+# shellcheck source=../../support/game_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
+game_window_run xwininfo xprop python3
+case "$window_manager" in
+  mutter) e2e_mutter ;;
+  openbox) e2e_openbox ;;
+  *) fail "no window manager named $window_manager" ;;
+esac
+if [ "$mode" = full_screen ]; then
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="1"/>\n' >"$saves/settings.xml"
+fi
+e2e_game_copy "$program" "$tmp/game"
+backdrop=textures/frontend/menu_backdrop.png
+rm -f "$tmp/game/$backdrop"
+
+# The box is shown for real: this run answers it.
+ALSOFT_DRIVERS=null KT_UNATTENDED=0 "$tmp/game/adventure" >"$tmp/out" 2>&1 &
+game=$!
+pids+=("$game")
+
+# The box's window: "x y width height" while it shows, nothing otherwise.
+box_place() {
+  xwininfo -name Error 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} /Map State: IsViewable/{shown=1} END{if (shown) print x, y, w, h}'
+}
+box_shown() { [ -n "$(box_place)" ]; }
+window_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/{print $4}'; }
+# The manager's order of its windows, bottom first, as ids that xwininfo prints.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g'; }
+above_game() { # the box is above the game in the manager's order
+  local id seen_game=""
+  for id in $(stacking); do
+    [ "$((id))" = "$((game_id))" ] && seen_game=1
+    [ "$((id))" = "$((box_id))" ] && [ -n "$seen_game" ] && return 0
+  done
+  return 1
+}
+box_focused() { [ "$(($(python3 "$screen" focus)))" = "$((box_id))" ] 2>/dev/null; }
+settled() { above_game && box_focused; }
+
+wait_for 'alive; box_shown' "$limit" || fail "no box: $(cat "$tmp/out")"
+grep -aqF "A picture cannot be shown: $backdrop is missing." "$log" || fail "the box does not name the picture"
+game_id=$(window_id "$title")
+box_id=$(window_id Error)
+xprop -id "$box_id" WM_TRANSIENT_FOR | grep -q "# $game_id\$" ||
+  fail "the box does not name the game's window ($game_id) as its owner: $(xprop -id "$box_id" WM_TRANSIENT_FOR)"
+wait_for settled "$limit" || fail "the box never came above the game with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
+
+# The box's button, and a place in the box clear of it.
+read -r box_x box_y box_width box_height < <(box_place)
+# shellcheck disable=SC2046
+read -r button_x button_y < <(python3 "$screen" button $(box_place)) || fail "the box shows no button"
+# The button's word lit while the pointer is on it (the toolkit's colour).
+lit() { python3 "$screen" holds $((button_x - 30)) $((button_y - 12)) 100 24 "205 202 53"; }
+python3 "$screen" move $((box_x + 4)) $((box_y + 4))
+wait_for '! lit' "$limit" || fail "the box's button stays lit with the pointer off it"
+# Each chord typed, then the pointer onto the button: the box lights it once it has taken
+# every event before the move, the chords among them, and it still shows.
+for chord in Alt_L+Return Control_L+Escape Super_L+Return Alt_L+KP_Enter; do
+  python3 "$screen" key "$chord"
+  python3 "$screen" move "$button_x" "$button_y"
+  wait_for lit "$limit" || fail "the box never lit its button after $chord"
+  box_shown || fail "$chord answered the box"
+  python3 "$screen" move $((box_x + 4)) $((box_y + 4))
+  wait_for '! lit' "$limit" || fail "the box's button stays lit after $chord"
+done
+
+# Two clicks on the game beside the box, each taken by the manager before the next click
+# (its grab of the button holds the pointer till then): the box is still above the game
+# and has the keyboard.
+read -r game_x game_y _ < <(window_place)
+beside_x=$((game_x + 8))
+beside_y=$((game_y + 8))
+if ((beside_x >= box_x && beside_x < box_x + box_width && beside_y >= box_y && beside_y < box_y + box_height)); then
+  fail "the box at $box_x, $box_y covers the game's corner"
+fi
+for click in first second; do
+  python3 "$screen" click "$beside_x" "$beside_y"
+  wait_for 'alive; settled' "$limit" ||
+    fail "after the $click click on the game, the box is not above it with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
+done
+# The box takes the click on its OK.
+python3 "$screen" click "$button_x" "$button_y"
+wait_for '! box_shown' "$limit" || fail "the box took no click on its OK after the clicks on the game"
+alive
+# The game goes on: the main menu (with no backdrop) shows its buttons' words, black
+# until the box was answered.
+words_colour="216 195 138"
+# shellcheck disable=SC2046
+wait_for 'alive; python3 "$screen" holds $(on_screen 420 300) 200 300 "$words_colour"' "$limit" ||
+  fail "the main menu never showed after the box"
+end_game_in_order
+echo "box over the game under $window_manager, $mode: ok"
