@@ -25,6 +25,7 @@ demo_picture(workshop_a_thimbles_down.txt textures/quest/workshop_a_thimbles_dow
 demo_picture(workshop_a_ball.txt textures/quest/workshop_a_ball.png)
 demo_picture(workshop_a_pulley.txt textures/quest/workshop_a_pulley.png)
 demo_picture(workshop_a_pulley_glow.txt textures/quest/workshop_a_pulley_glow.png)
+demo_picture(workshop_a_pulley_ring.txt textures/quest/workshop_a_pulley_ring.png)
 demo_picture(workshop_a_belt.txt textures/quest/workshop_a_belt.png)
 demo_picture(workshop_a_spanner.txt textures/quest/workshop_a_spanner.png)
 demo_picture(workshop_a_keyhole.txt textures/quest/workshop_a_keyhole.png)

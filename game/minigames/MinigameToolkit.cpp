@@ -38,12 +38,17 @@ const qe::scripts::SNamePair* CParameterCursor::TakeFollowing(int count)
     return first;
 }
 
+void LogBadParameterValue(const char* text, const char* parameter, const char* place)
+{
+    kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "bad value '%s' for parameter '%s' in %s",
+                                     text ? text : "", parameter ? parameter : "", place ? place : "");
+}
+
 namespace {
 
 void LogBadValue(const char* text, const char* parameter, const char* minigame)
 {
-    kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "bad value '%s' for parameter '%s' in mini-game '%s'",
-                                     text ? text : "", parameter ? parameter : "", minigame ? minigame : "");
+    LogBadParameterValue(text, parameter, (std::string("mini-game '") + (minigame ? minigame : "") + "'").c_str());
 }
 
 template <typename T>

@@ -51,6 +51,9 @@ bool ReadFloatParameter(const char* text, float& value, const char* parameter, c
 // A whole-text number within [low, high] (numbers taken from names and values that pick
 // an entry of a fixed table); otherwise "bad value" is logged and value stays.
 bool ReadIntInRange(const char* text, int low, int high, int& value, const char* parameter, const char* minigame);
+// The one "bad value" line: the text, the parameter and where it was read ("mini-game
+// 'x'", or a longer place that names the block and the scene too).
+void LogBadParameterValue(const char* text, const char* parameter, const char* place);
 
 // The non-empty pieces of text between any of the separator characters, in order.
 std::vector<std::string> SplitText(const char* text, const char* separators);

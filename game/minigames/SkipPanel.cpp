@@ -1,6 +1,5 @@
 #include "game/minigames/SkipPanel.h"
 
-#include "core/diag/Log.h"
 #include "core/math/Color.h"
 #include "core/strings/StringTable.h"
 #include "game/minigames/MinigameToolkit.h"
@@ -48,8 +47,7 @@ bool CSkipPanel::ReadParameter(const char* name, const char* value, int difficul
     if (m_HasSkipTime)
         m_SkipTime = time;
     else
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "bad value '%s' for parameter '%s' in %s",
-                                         value ? value : "", name, place ? place : "");
+        LogBadParameterValue(value, name, place);
     return true;
 }
 

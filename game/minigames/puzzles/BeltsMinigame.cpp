@@ -224,6 +224,22 @@ void CBeltsMinigame::TakeBackPending()
     ShowObject(back.Glow);
     m_Pending = false;
     m_PendingBelt = nullptr;
+    // Back at the start with no belt laid: the belt that comes in there shows again.
+    if (m_NextStep == 1)
+        FadeStartBelt(FadingIn);
+}
+
+void CBeltsMinigame::FadeStartBelt(EFade fade)
+{
+    const bool there = fade == FadingIn ? m_Start.Fade == FadingIn || m_Start.Fade == FadeShown ||
+                                              m_Start.Fade == Untouched
+                                        : m_Start.Fade == FadingOut || m_Start.Fade == FadedOut;
+    if (there)
+        return;
+    // A fade turned half way runs back from the opacity it has reached.
+    const bool halfWay = m_Start.Fade == FadingIn || m_Start.Fade == FadingOut;
+    m_Start.FadeTime = halfWay ? std::max(0, m_FadingTime - m_Start.FadeTime) : 0;
+    StartFade(m_Start, fade);
 }
 
 bool CBeltsMinigame::OnMouseDown(const kt::core::CPoint& point)
@@ -244,11 +260,11 @@ bool CBeltsMinigame::OnMouseDown(const kt::core::CPoint& point)
     SPulley& from = m_Pulleys[static_cast<size_t>(current - 1)];
     if (!from.Chained)
         return false;
-    if (m_Start.Fade != FadedOut)
-        StartFade(m_Start, FadingOut);
     SBelt* belt = FindBelt(current, clicked, m_Clockwise);
     if (!belt)
         return false;
+    // Only a belt laid takes the incoming one away: a pulley out of reach leaves it.
+    FadeStartBelt(FadingOut);
     StartFade(*belt, FadingIn);
     from.Current = false;
     HideObject(from.Glow);
@@ -354,8 +370,7 @@ void CBeltsMinigame::Skip()
             belt.FadeTime = 0;
         }
     }
-    if (m_Start.Fade != FadingOut && m_Start.Fade != FadedOut)
-        StartFade(m_Start, FadingOut);
+    FadeStartBelt(FadingOut);
     StartFade(m_Finish, FadingIn);
     m_Finish.FadeTime = 0;
     for (SPulley& pulley : m_Pulleys)

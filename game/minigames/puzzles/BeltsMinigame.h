@@ -15,8 +15,8 @@ namespace game {
 // A drive belt laid from pulley to pulley: each click on a pulley lays the belt picture
 // that joins the chain's end to it for the turning direction there. The next pulley of
 // the solution starts turning; a belt to any other stays pending until the next click
-// takes it back. The last pulley of the solution fades the finish belt in and, after a
-// pause, solves it.
+// takes it back. The incoming belt at the start shows while no belt is laid from there.
+// The last pulley of the solution fades the finish belt in and, after a pause, solves it.
 class CBeltsMinigame : public CMinigame {
 public:
     static constexpr int kPulleyCount = 11;
@@ -73,6 +73,9 @@ private:
     int PulleyAt(const kt::core::CPoint& point);
     int CurrentPulley() const;
     void TakeBackPending();
+    // The incoming belt at the chain's start fading in or out, unless it is on its way
+    // there already.
+    void FadeStartBelt(EFade fade);
     void Reach(int number, SBelt& belt);
     void AdvanceFade(SBelt& belt, int frameTime) const;
     // Every belt's fade and the start and finish belts'.

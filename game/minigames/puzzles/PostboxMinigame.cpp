@@ -12,17 +12,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr int kTaskText = 286;
-
-} // namespace
-
-CPostboxMinigame::CPostboxMinigame()
-{
-    SetTaskText(kTaskText);
-}
-
 void CPostboxMinigame::Init()
 {
     CParameterCursor parameters(GetParameters(), GetParameterCount());

@@ -8,7 +8,8 @@
 namespace game {
 
 // A combination lock of digit disks: a click turns a disk to its next digit (9 wraps to
-// 0); the lock opens once every disk shows its target.
+// 0); the lock opens once every disk shows its target. It sets no task text: the lock
+// serves more than a postbox, so its scene tells what the number is.
 class CPostboxMinigame : public CMinigame {
 public:
     static constexpr int kNoTarget = 10;
@@ -22,8 +23,6 @@ public:
         int Current = 0;
         bool Correct() const { return Current == Target; }
     };
-
-    CPostboxMinigame();
 
     void Init() override;
     qe::CSceneObject* GetHintTarget(const char* item) override;

@@ -76,7 +76,7 @@ protected:
 // Where a thing is clicked, with the item held, and the line the hero says there.
 struct SRemarkCase {
     const char* Name;
-    enum EPlace { Garden, DarkGroove } Place;
+    enum EPlace { Garden, GardenSearched, DarkGroove } Place;
     const char* Held; // the item's path; null: an empty hand
     int X, Y;         // in the place's scene
     int Says;         // string id
@@ -94,6 +94,11 @@ protected:
         if (place == SRemarkCase::Garden) {
             ASSERT_TRUE(m_Window->InitLevel("level_02", nullptr));
             Run(500);
+            ASSERT_EQ(Top(), "garden");
+            return;
+        }
+        if (place == SRemarkCase::GardenSearched) {
+            ASSERT_NO_FATAL_FAILURE(SearchTheShelf());
             ASSERT_EQ(Top(), "garden");
             return;
         }
@@ -119,8 +124,9 @@ protected:
 };
 
 // Each thing of the demo answers with its own line: the gate clicked with an empty hand
-// says where its opener lies, never a generic "not with that"; the medal used on the
-// well and the spanner used on the engine's keyhole while its groove is dark each earn a
+// says where its opener lies, never a generic "not with that"; the well points at the
+// shelf until its search is done and at the gate after it; the medal used on the well
+// and the spanner used on the engine's keyhole while its groove is dark each earn a
 // remark, and the held item stays in hand.
 TEST_P(DemoRemarksTest, TheHeroSaysTheThingsOwnLine)
 {
@@ -141,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     Things, DemoRemarksTest,
     ::testing::Values(SRemarkCase{"gate_empty_hand", SRemarkCase::Garden, nullptr, 500, 400, 102},
                       SRemarkCase{"well_empty_hand", SRemarkCase::Garden, nullptr, 175, 575, 120},
-                      SRemarkCase{"well_medal", SRemarkCase::Garden, "shelf/medal", 175, 575, 121},
+                      SRemarkCase{"well_empty_hand_searched", SRemarkCase::GardenSearched, nullptr, 175, 575, 122},
+                      SRemarkCase{"well_medal", SRemarkCase::GardenSearched, "shelf/medal", 175, 575, 121},
                       SRemarkCase{"keyhole_spanner_groove_dark", SRemarkCase::DarkGroove, "workshop_a/spanner", 950,
                                   300, CForcersMinigame::kDarkGrooveText}),
     [](const ::testing::TestParamInfo<SRemarkCase>& info) { return std::string(info.param.Name); });

@@ -3,15 +3,21 @@
 #include "game/minigames/Minigame.h"
 #include "game/hud/Hud.h"
 #include "game/minigames/MinigameHost.h"
+#include "game/minigames/puzzles/BeltsMinigame.h"
 #include "game/minigames/puzzles/EvidenceMinigame.h"
 #include "game/profiles/ProfileManager.h"
+#include "qe/objects/ClipObject.h"
+#include "qe/objects/ImageObject.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/world/Level.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -22,8 +28,9 @@ struct SDemoPuzzle {
     const char* Scene;
     int NormalSkip;
     int HardSkip;
-    // No task text: the close-up tells the task itself (the corridor's plaque) and keeps
-    // the hint button, which a task text would take away.
+    // No task text: the close-up tells the task itself (the corridor's plaque, the
+    // letter over the postbox's dials) and keeps the hint button, which a task text would
+    // take away.
     bool NoTask = false;
     // Skipped, it still wants its last step from the player (the key).
     bool KeyAfterSkip = false;
@@ -53,7 +60,7 @@ const SDemoPuzzle kPuzzles[] = {
     {"mosaic_closeup", 30000, 60000},
     {"notes_closeup", 0, 0},
     // The third.
-    {"postbox_closeup", 0, 0},
+    {"postbox_closeup", 0, 0, true},
     {"tavern_box_closeup", 10000, 30000},
     {"sabers_closeup", 30000, 60000},
     {"prism_closeup", 30000, 60000},
@@ -131,7 +138,8 @@ protected:
     }
 };
 
-// Every demo puzzle shows its task (but the corridor, whose plaque tells it); each one
+// Every demo puzzle shows its task (but the corridor and the postbox, whose close-ups
+// tell it); each one
 // that reads skip times charges its skip button for the time of the player's difficulty,
 // and a press on it solves the puzzle: its block is done (the forces still want the key).
 TEST_P(DemoPuzzlesTest, EachShowsItsTaskAndIsSolvedBySkip)
@@ -166,6 +174,72 @@ TEST_P(DemoPuzzlesTest, TheEvidenceTaskNamesFirstWhatThePuzzleTakesFirst)
     ClickScene(760, 280);
     Run(1000);
     EXPECT_TRUE(evidence->GetItem(0).Found);
+}
+
+// The belts' task asks for the belt from the glowing pulley to the two pulleys ringed in
+// red, the upper one first. Clicked so, they solve it, and the solved picture turns the
+// ringed pulleys and no other.
+TEST_P(DemoPuzzlesTest, TheBeltsRingedPulleysClickedAsTheTaskSaysSolveIt)
+{
+    auto* belts = dynamic_cast<CBeltsMinigame*>(Open("belts_closeup"));
+    ASSERT_NE(belts, nullptr);
+    ASSERT_NE(belts->GetTaskText(), nullptr);
+    const std::u16string& task = *belts->GetTaskText();
+    EXPECT_NE(task.find(u"glowing pulley"), std::u16string::npos);
+    EXPECT_NE(task.find(u"ringed in red"), std::u16string::npos);
+    EXPECT_NE(task.find(u"upper one first"), std::u16string::npos);
+    const auto hidden = [](const qe::CSceneObject* object) {
+        return !object || object->HasStateFlags(qe::CSceneObject::StateHidden);
+    };
+    int glowing = 0;
+    for (int n = 1; n <= CBeltsMinigame::kPulleyCount; ++n) {
+        if (!hidden(belts->GetPulley(n).Glow))
+            glowing = glowing == 0 ? n : -1;
+    }
+    ASSERT_GT(glowing, 0) << "not one pulley glows";
+    EXPECT_TRUE(belts->GetPulley(glowing).Current);
+
+    // The rings, upper first, each on a pulley.
+    std::vector<const qe::CSceneObject*> rings;
+    for (const qe::CSceneObject* object : m_Window->GetLevel()->FindScene("belts_closeup")->GetObjects()) {
+        if (std::string(object->GetName().GetText()).rfind("ring_", 0) == 0 && !hidden(object))
+            rings.push_back(object);
+    }
+    ASSERT_EQ(rings.size(), 2u);
+    std::sort(rings.begin(), rings.end(), [](const qe::CSceneObject* a, const qe::CSceneObject* b) {
+        return a->GetPosition().Y < b->GetPosition().Y;
+    });
+    std::set<int> ringed;
+    for (const qe::CSceneObject* ring : rings) {
+        for (int n = 1; n <= CBeltsMinigame::kPulleyCount; ++n) {
+            const qe::CSceneObject* pulley = belts->GetPulley(n).Image;
+            if (pulley && pulley->GetPosition().X == ring->GetPosition().X &&
+                pulley->GetPosition().Y == ring->GetPosition().Y)
+                ringed.insert(n);
+        }
+    }
+    ASSERT_EQ(ringed.size(), 2u) << "a ring on no pulley";
+
+    const qe::scripts::CMinigameBlock* block = belts->GetBlock();
+    ASSERT_NE(block, nullptr);
+    ClickScene(static_cast<int>(rings[0]->GetPosition().X), static_cast<int>(rings[0]->GetPosition().Y));
+    EXPECT_FALSE(belts->IsPending()) << "the upper ring is not the next pulley";
+    // The last click pressed alone: the solved puzzle goes once its pause has run.
+    const kt::core::CVector2 last = m_Window->GetSceneStack().GetTopView().SceneToView(rings[1]->GetPosition());
+    const kt::core::CPoint at(static_cast<int>(last.X), static_cast<int>(last.Y));
+    m_Window->OnMouseMove(at, 0, false);
+    m_Window->OnMouseDown(at, 0, 0, false);
+    m_Window->OnMouseUp(at, 0, 0, false);
+    ASSERT_TRUE(belts->IsSolved());
+    std::set<int> turning;
+    for (int n = 1; n <= CBeltsMinigame::kPulleyCount; ++n) {
+        if (!hidden(belts->GetPulley(n).Clip))
+            turning.insert(n);
+    }
+    EXPECT_EQ(turning, ringed);
+    for (int i = 0; i < 200 && !block->IsDone(); ++i)
+        Run(16);
+    EXPECT_TRUE(block->IsDone());
 }
 
 // The notepad opened over the shooting range takes every move, and the scope hides; shut

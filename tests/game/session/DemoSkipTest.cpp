@@ -261,7 +261,7 @@ TEST_F(DemoSkipTest, APuzzleSolvedByHandIsSolvedWhateverClosesItsCloseupInItsPau
 {
     const SHandSolvedPuzzle puzzles[] = {
         {{"belts_closeup", "workshop_a", "workshop_a/belts_done", nullptr},
-         {{{588, 200}, 500}, {{588, 440}, 48}},
+         {{{276, 200}, 500}, {{276, 440}, 48}},
          [](const CMinigame& puzzle) { return dynamic_cast<const CBeltsMinigame&>(puzzle).IsSolved(); }},
         {{"keys_closeup", "workshop_b", "workshop_b/keys_done", nullptr},
          {{{512, 580}, 2500}, {{685, 480}, 0}},

@@ -243,6 +243,47 @@ TEST_F(BeltsTest, AContinuedGameStartsTheChainAgainFromTheDataPicture)
     ExpectSolvedOnce();
 }
 
+// The belt coming in at pulley 1 goes once a belt is laid from there and shows again
+// when the chain is taken back to pulley 1 with nothing laid; a pulley out of reach
+// leaves it, and a take-back past the first right step does not bring it back.
+TEST_F(BeltsTest, TheIncomingBeltShowsWhileNoBeltLeavesTheStart)
+{
+    const struct {
+        const char* Name;
+        std::vector<int> Clicks;
+        bool Shown;
+    } cases[] = {
+        {"nothing clicked", {}, true},
+        {"a pulley out of reach", {7}, true},
+        {"a wrong belt laid", {2}, false},
+        {"a wrong belt taken back by its pulley", {2, 2}, true},
+        {"a wrong belt taken back by a pulley out of reach", {2, 7}, true},
+        {"a wrong belt taken back by the right pulley", {2, 4}, true}, // its click only takes back
+        {"a wrong belt taken back, then the right one", {2, 2, 4}, false},
+        {"the right belt, then a wrong one taken back", {4, 2, 2}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Belts& belts = Open(Pulleys() + BeltPictures({"belt_start", "belt_finish", "belt_1_4_anticlock_clock",
+                                                      "belt_1_2_anticlock_clock", "belt_4_2_clock_clock",
+                                                      "belt_4_7_clock_anticlock"}));
+        for (int pulley : c.Clicks) {
+            ClickPulley(pulley);
+            Frame(5); // half way through a fade: a take-back turns it
+        }
+        Frame(20); // every fade has run its 300 ms
+        EXPECT_EQ(Hidden("belt_start"), !c.Shown);
+        const Belts::EFade fade = belts.GetStartBelt().Fade;
+        if (c.Shown) {
+            EXPECT_TRUE(fade == Belts::Untouched || fade == Belts::FadeShown) << fade;
+            EXPECT_NE(Object("belt_start")->GetOpacity(), 0.0f);
+        } else {
+            EXPECT_EQ(fade, Belts::FadedOut);
+        }
+        EXPECT_EQ(belts.GetHintTarget(nullptr), Object("belt_start"));
+    }
+}
+
 TEST_F(BeltsTest, HandOverPulleysThatTakeABeltOrItsTakeBack)
 {
     Open();

@@ -134,5 +134,16 @@ TEST_F(PostboxTest, ACountOutsideTheTableMakesNoDisks)
     EXPECT_EQ(postbox.GetHintTarget(nullptr), nullptr);
 }
 
+// The lock is used for more than a postbox, so it has no task of its own to tell: the
+// HUD stays as the scene left it, with no caption over the inventory.
+TEST_F(PostboxTest, TheLockShowsNoTaskOfItsOwn)
+{
+    UseDemoData(); // the demo's strings, whatever ids they hold
+    CPostboxMinigame& postbox = Postbox("1 2 3");
+    EXPECT_EQ(postbox.GetTaskText(), nullptr);
+    EXPECT_NE(m_Play->GetHud().GetMode(), CMinigame::kHudMode);
+    EXPECT_EQ(m_Play->GetInventory().GetCaption(), nullptr);
+}
+
 } // namespace
 } // namespace game::test
