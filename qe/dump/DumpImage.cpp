@@ -7,6 +7,7 @@
 #include "qe/dump/QuestDumpFormat.h"
 #include "qe/dump/QuestSource.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -15,15 +16,17 @@ namespace qe {
 namespace {
 
 // A dump on the disk older than the quest XML beside it plays the quest as it was: an
-// author who edited the XML and forgot the tool sees why the change does not show.
+// author who edited the XML and forgot the tool sees why the change does not show. A
+// folder copied file by file gives the two times a moment apart, which is no edit.
 void TellIfOlderThanXml(const std::string& dumpFile)
 {
+    constexpr std::chrono::seconds kCopyMoment(2);
     std::error_code error;
     const auto dumpTime = std::filesystem::last_write_time(dumpFile, error);
     if (error)
         return;
     const auto xmlTime = std::filesystem::last_write_time(kQuestXmlFile, error);
-    if (error || xmlTime <= dumpTime)
+    if (error || xmlTime <= dumpTime + kCopyMoment)
         return;
     kt::core::CLog::Instance().Print("quest", kt::core::LogWarning,
                                      "%s is older than %s and is played as it is: build it again with ktquest",

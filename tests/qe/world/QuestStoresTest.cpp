@@ -93,7 +93,7 @@ TEST_F(QuestFolderTest, QuestBuiltSavedAndReadInPlace)
 }
 
 // A dump older than the quest XML beside it is played, with one line in the log that
-// says so; a dump as new as the XML says nothing.
+// says so; a dump as new as the XML, or a moment older (a copied folder), says nothing.
 TEST_F(QuestFolderTest, ADumpOlderThanItsXmlIsToldInTheLog)
 {
     WriteXml(test::ExampleQuestXml());
@@ -103,8 +103,9 @@ TEST_F(QuestFolderTest, ADumpOlderThanItsXmlIsToldInTheLog)
     const auto xmlTime = std::filesystem::last_write_time(m_Folder / "properties/quest.xml");
     const std::string told = "properties/quest.bindump is older than properties/quest.xml";
     for (const auto& [dumpAge, tells] : {std::make_pair(std::chrono::seconds(-60), true),
+                                         std::make_pair(std::chrono::seconds(-1), false),
                                          std::make_pair(std::chrono::seconds(0), false)}) {
-        SCOPED_TRACE(tells ? "older" : "as new");
+        SCOPED_TRACE(std::to_string(dumpAge.count()) + " s");
         std::filesystem::last_write_time(m_Folder / "properties/quest.bindump", xmlTime + dumpAge);
         kt::graphics::test::CLogCapture log;
         CQuestStructure quest;
