@@ -84,19 +84,24 @@ screen_width=1366
 screen_height=768
 # The window the manager put the game's window in, as xwininfo names windows: the one on
 # the root window that holds it (the game's own while none does).
+# (xwininfo asks for a click where -id names no window: every id is checked first.)
 frame_window() {
-  local window parent
+  local window tree
   window=$(xwininfo -name "$title" 2>/dev/null | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
-  [ -n "$window" ] || return 1
-  while parent=$(xwininfo -children -id "$window" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
-    ! xwininfo -children -id "$window" | grep -q "Parent window id: .*(the root window)"; do
-    window=$parent
+  while [ -n "$window" ] && tree=$(xwininfo -children -id "$window" 2>/dev/null); do
+    if grep -q "Parent window id: .*(the root window)" <<<"$tree"; then
+      echo "$window"
+      return 0
+    fi
+    window=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
   done
-  echo "$window"
+  return 1
 }
 # "x y width height" of that window on the screen.
 frame_place() {
-  xwininfo -id "$(frame_window)" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+  local window
+  window=$(frame_window) || return 1
+  xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
     /Width:/{w=$2} /Height:/{h=$2} /Border width:/{b=$3} END{print x, y, w + 2 * b, h + 2 * b}'
 }
 # Shown in a frame of the manager's.
