@@ -50,31 +50,44 @@ std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
     return names;
 }
 
-// The box's Return, keypad Enter and Escape typed as a chord come to this process (which
-// drops them) instead of the box: a grab of the key on the box's window in each state of
-// the modifiers that makes it a chord.
-void KeepChordsFromBox(Display* display, Window box)
+// The grabs that keep the chords from a window: Return, keypad Enter and Escape, each in
+// every state of the modifiers that makes it a chord. Read before the box shows, so that
+// once it does only the grabs are asked for, with no answer waited on.
+struct SChordGrabs {
+    std::vector<KeyCode> Keys;
+    std::vector<unsigned> States;
+};
+
+SChordGrabs ChordGrabs(Display* display)
 {
-    const std::vector<unsigned> states = ChordStates(ChordModifiers(KeysymsOnModifiers(display)));
-    for (const KeySym key : {XK_Return, XK_KP_Enter, XK_Escape}) {
-        const KeyCode code = XKeysymToKeycode(display, key);
-        for (const unsigned state : states)
-            if (code != 0)
-                XGrabKey(display, code, state, box, False, GrabModeAsync, GrabModeAsync);
-    }
-    XSync(display, False);
+    SChordGrabs grabs;
+    grabs.States = ChordStates(ChordModifiers(KeysymsOnModifiers(display)));
+    for (const KeySym key : {XK_Return, XK_KP_Enter, XK_Escape})
+        if (const KeyCode code = XKeysymToKeycode(display, key))
+            grabs.Keys.push_back(code);
+    return grabs;
+}
+
+// The box's keys typed as a chord come to this process (which drops them) instead of the box.
+void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
+{
+    for (const KeyCode code : grabs.Keys)
+        for (const unsigned state : grabs.States)
+            XGrabKey(display, code, state, box, False, GrabModeAsync, GrabModeAsync);
+    XFlush(display);
 }
 
 // Waits for the box's window among the new windows of the root, keeps the chords from it,
 // and focuses it when it shows where no manager would; then stays till the box process ends.
-[[noreturn]] void LookAfterBox(Display* display, Window root, const std::string& title, bool managed)
+[[noreturn]] void LookAfterBox(Display* display, Window root, const std::string& title, bool managed,
+                               const SChordGrabs& grabs)
 {
     Window box = None;
     const auto found = [&](Window window) {
         if (box != None || !IsTitled(display, window, title))
             return;
         box = window;
-        KeepChordsFromBox(display, box);
+        KeepChordsFromBox(display, box, grabs);
     };
     for (;;) {
         XEvent event;
@@ -85,7 +98,8 @@ void KeepChordsFromBox(Display* display, Window box)
             found(event.xcreatewindow.window);
         } else if (event.type == PropertyNotify && event.xproperty.atom == XA_WM_NAME) {
             found(event.xproperty.window);
-        } else if (event.type == MapNotify && event.xmap.window == box && event.xmap.event == box && !managed) {
+        } else if (event.type == MapNotify && event.xmap.window == box && !managed) {
+            // Told by the root, and again by the box itself where it was watched in time.
             XSetInputFocus(display, box, RevertToPointerRoot, CurrentTime);
             XSync(display, False);
         }
@@ -100,13 +114,14 @@ void KeepChordsFromBox(Display* display, Window box)
     if (!display)
         ::_exit(0);
     const bool managed = HasWindowManager(display);
+    const SChordGrabs grabs = ChordGrabs(display);
     XSetErrorHandler(&IgnoreErrors);
     const Window root = DefaultRootWindow(display);
     // Told of every window made on the root from now on, the box's among them.
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
     ::close(ready);
-    LookAfterBox(display, root, title, managed);
+    LookAfterBox(display, root, title, managed, grabs);
 }
 
 } // namespace

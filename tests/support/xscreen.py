@@ -20,6 +20,8 @@
   xscreen.py give-focus WINDOW  gives the window of that id the keyboard's focus, as a program
                                 holding it does (back to the pointer when the window goes);
                                 "root" is the screen's root window, PointerRoot the pointer
+  xscreen.py place WINDOW X Y   moves the window of that id to X, Y of the screen (as a player
+                                drags it where no window manager runs)
   xscreen.py destroy WINDOW     destroys the window of that id (as a program closing it from
                                 outside does), as "xwininfo" prints it
   xscreen.py button X Y W H     prints "X Y", the middle of the button of the message box whose
@@ -186,7 +188,7 @@ def main():
             sys.exit("xscreen: cannot open the display")
         return drive(display, sys.argv[2:])
     commands = {"click": 4, "down": 4, "up": 4, "move": 4, "pixel": 4, "shows": 5, "key": 3, "button": 6,
-                "destroy": 3, "holds": 7, "window": 5, "focus": 2, "give-focus": 3}
+                "destroy": 3, "place": 5, "holds": 7, "window": 5, "focus": 2, "give-focus": 3}
     if len(sys.argv) < 2 or commands.get(sys.argv[1]) != len(sys.argv):
         sys.exit(__doc__)
     display = x11.XOpenDisplay(None)
@@ -210,6 +212,11 @@ def main():
         named = {"root": x11.XDefaultRootWindow(display), "PointerRoot": 1}
         target = named[sys.argv[2]] if sys.argv[2] in named else int(sys.argv[2], 0)
         x11.XSetInputFocus(display, target, revert_to_pointer_root, current_time)
+        x11.XSync(display, 0)
+        return 0
+    if sys.argv[1] == "place":
+        x11.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
+        x11.XMoveWindow(display, int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4]))
         x11.XSync(display, 0)
         return 0
     if sys.argv[1] == "destroy":

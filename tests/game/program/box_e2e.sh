@@ -27,12 +27,8 @@ game=$!
 pids+=("$game")
 wait_for 'xwininfo -name "$title" 2>/dev/null | grep -q IsViewable' "$limit" || fail "no window: $(cat "$tmp/out")"
 
-# The box's window: "x y width height" while it shows, nothing otherwise.
-box_place() {
-  xwininfo -name Error 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} /Map State: IsViewable/{shown=1} END{if (shown) print x, y, w, h}'
-}
-box_shown() { [ -n "$(box_place)" ]; }
+# shellcheck source=../../support/box_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/box_window.sh"
 answer_box() { # a real click on the middle of the box's button
   local place middle
   place=$(box_place)
@@ -61,13 +57,20 @@ more_games "first"
 game_input click 416 334
 wait_for box_shown "$limit" || fail "no box for the link: $(cat "$tmp/out")"
 grep -aq "No program to open links was found (xdg-open is not installed)." "$log" || fail "the box does not say why"
-# A click on the game's Options button while the box waits, clear of the box. (A window
-# manager would raise the game over the box for it: only where none runs.)
+# A click on the game's Options button while the box waits, clear of the box. (Only where
+# no window manager runs: box_owner_e2e.sh clicks the game under one.) The box shows over
+# the middle of the game: where it covers the button, the player drags it aside first.
 if [ -z "$window_manager" ]; then
   read -r options_x options_y < <(on_screen 512 374)
-  read -r box_x box_y box_width box_height < <(box_place)
-  if ((options_x >= box_x && options_x < box_x + box_width && options_y >= box_y && options_y < box_y + box_height)); then
-    fail "the box at $box_x, $box_y covers the Options button"
+  covers() {
+    local box_x box_y box_width box_height
+    read -r box_x box_y box_width box_height < <(box_place)
+    ((options_x >= box_x && options_x < box_x + box_width && options_y >= box_y && options_y < box_y + box_height))
+  }
+  if covers; then
+    python3 "$screen" place "$(box_id)" 0 0
+    wait_for '[ "$(box_place | cut -d" " -f1-2)" = "0 0" ]' "$limit" || fail "the box was not moved aside: $(box_place)"
+    ! covers || fail "the box at $(box_place) covers the Options button"
   fi
   game_input click 512 374
 fi
@@ -109,6 +112,7 @@ more_games "after the box raised while a button was held"
 # With no button held, the box takes the keyboard: Return answers it.
 game_input click 416 334
 wait_for box_shown "$limit" || fail "no third box: $(cat "$tmp/out")"
+wait_for box_focused "$limit" || fail "the third box never took the keyboard"
 python3 "$screen" key Return
 wait_for '! box_shown' "$limit" || fail "Return did not reach the box"
 alive

@@ -34,12 +34,8 @@ ALSOFT_DRIVERS=null KT_UNATTENDED=0 "$tmp/game/adventure" >"$tmp/out" 2>&1 &
 game=$!
 pids+=("$game")
 
-# The box's window: "x y width height" while it shows, nothing otherwise.
-box_place() {
-  xwininfo -name Error 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} /Map State: IsViewable/{shown=1} END{if (shown) print x, y, w, h}'
-}
-box_shown() { [ -n "$(box_place)" ]; }
+# shellcheck source=../../support/box_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/box_window.sh"
 window_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/{print $4}'; }
 # The manager's order of its windows, bottom first, as ids that xwininfo prints.
 stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g'; }
@@ -47,19 +43,18 @@ above_game() { # the box is above the game in the manager's order
   local id seen_game=""
   for id in $(stacking); do
     [ "$((id))" = "$((game_id))" ] && seen_game=1
-    [ "$((id))" = "$((box_id))" ] && [ -n "$seen_game" ] && return 0
+    [ "$((id))" = "$((box))" ] && [ -n "$seen_game" ] && return 0
   done
   return 1
 }
-box_focused() { [ "$(($(python3 "$screen" focus)))" = "$((box_id))" ] 2>/dev/null; }
 settled() { above_game && box_focused; }
 
 wait_for 'alive; box_shown' "$limit" || fail "no box: $(cat "$tmp/out")"
 grep -aqF "A picture cannot be shown: $backdrop is missing." "$log" || fail "the box does not name the picture"
 game_id=$(window_id "$title")
-box_id=$(window_id Error)
-xprop -id "$box_id" WM_TRANSIENT_FOR | grep -q "# $game_id\$" ||
-  fail "the box does not name the game's window ($game_id) as its owner: $(xprop -id "$box_id" WM_TRANSIENT_FOR)"
+box=$(box_id)
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q "# $game_id\$" ||
+  fail "the box does not name the game's window ($game_id) as its owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
 wait_for settled "$limit" || fail "the box never came above the game with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
 
 # The box's button, and a place in the box clear of it.

@@ -46,7 +46,8 @@ messages=("$(cut "$gone")" "$(cut "$remade")"
   "/saves/$remade.save' had lost its player. It is kept, and its player is back as 'Player'")
 kept=("$saves/$gone.prf.untold" "$saves/$remade.prf.untold" "$saves/$remade.untold")
 
-box_shown() { xwininfo -name Error 2>/dev/null | grep -q IsViewable; }
+# shellcheck source=../../support/box_window.sh
+source "$(dirname "$(realpath "$0")")/../../support/box_window.sh"
 window_shown() { xwininfo -name "Adventure Demo" 2>/dev/null | grep -q IsViewable; }
 volumes_kept() {
   local uid
@@ -100,6 +101,7 @@ start
 for i in "${!messages[@]}"; do
   wait_for box_shown "$limit" || fail "third start: box $((i + 1)) was not told again: $(cat "$tmp/out")"
   last_told | grep -qF "${messages[$i]}" || fail "third start: box $((i + 1)) does not say why: $(last_told)"
+  wait_for box_focused "$limit" || fail "third start: box $((i + 1)) never took the keyboard"
   python3 "$screen" key Return
   wait_for "[ ! -e '${kept[$i]}' ]" "$limit" || fail "third start: Return did not answer box $((i + 1))"
 done

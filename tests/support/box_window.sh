@@ -1,0 +1,19 @@
+# The message box's window on the X display (a box captioned "Error"), for the end-to-end
+# scripts that answer boxes; sourced after e2e.sh, with $screen the path of xscreen.py.
+#   box_place     "x y width height" of the box while it shows, nothing otherwise
+#   box_shown     whether the box shows
+#   box_id        the box's window id, as xwininfo prints it
+#   box_focused   whether the box has the keyboard's focus
+
+box_place() {
+  xwininfo -name Error 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} /Map State: IsViewable/{shown=1} END{if (shown) print x, y, w, h}'
+}
+box_shown() { [ -n "$(box_place)" ]; }
+box_id() { xwininfo -name Error 2>/dev/null | awk '/Window id:/{print $4}'; }
+box_focused() {
+  local focus box
+  focus=$(python3 "$screen" focus)
+  box=$(box_id)
+  [[ "$focus" == 0x* && -n "$box" ]] && ((focus == box))
+}
