@@ -3,6 +3,7 @@
 #include "app/Application.h"
 
 #include "app/SystemIntegration.h"
+#include "core/diag/Log.h"
 #include "core/time/TimeSystem.h"
 #include "graphics/Flash.h"
 #include "graphics/Renderer.h"
@@ -135,6 +136,7 @@ void CApplication::UpdateActiveState()
     if (active == m_IsActive)
         return;
     m_IsActive = active;
+    CLog::Instance().Print("app", LogTrace, active ? "the game is active" : "the game is inactive");
     if (active || m_State != StateLoading)
         CTimeSystem::Instance().SetPaused(!active);
     if (active) {

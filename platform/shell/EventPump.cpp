@@ -60,6 +60,25 @@ bool CameUnfocused(const SDL_Event& event)
     return event.type == SDL_KEYDOWN && event.key.windowID == 0;
 }
 
+// A press the server sent the window while the window was not told active: where no
+// manager runs, the pointer that brought it gives the keys only at the game's next look;
+// a manager may tell of the focus it gives on the press only after it. The press is the
+// window's, and the window active from it on.
+bool PressedInactive(const SDL_Event& event, bool toldActive)
+{
+    return event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID != 0 && !toldActive;
+}
+
+// Whether the messages leave the window told active, as it was told before them.
+bool ToldActiveAfter(const std::vector<WindowMessage>& messages, bool toldActive)
+{
+    for (const WindowMessage& message : messages) {
+        if (message.message == WM_ACTIVATEAPP)
+            toldActive = message.wParam != 0;
+    }
+    return toldActive;
+}
+
 } // namespace
 
 bool EventPump::Next(WindowMessage& message)
@@ -79,7 +98,7 @@ bool EventPump::Next(WindowMessage& message)
                 SDL_GetWindowPosition(window, &state.windowX, &state.windowY);
                 SDL_GetWindowSize(window, &state.clientWidth, &state.clientHeight);
             }
-            if (CameUnfocused(event)) {
+            if (CameUnfocused(event) || PressedInactive(event, m_ToldActive)) {
                 WindowMessage activate;
                 activate.message = WM_ACTIVATEAPP;
                 activate.wParam = 1;
@@ -87,6 +106,7 @@ bool EventPump::Next(WindowMessage& message)
                 TellSdlKeysCame();
             }
             TranslateEvent(event, state, messages);
+            m_ToldActive = ToldActiveAfter(messages, m_ToldActive);
             RememberPointer(event);
             if (MovesTheWindow(event))
                 RereadMainWindowPointer();

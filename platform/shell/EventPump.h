@@ -12,7 +12,8 @@ namespace kt::platform {
 // takes one message per frame never falls behind the mouse. An event that makes several
 // messages hands them out over the following calls. Each pointer event taken is where the
 // main window's pointer is remembered to be; after the window moved or changed size, where
-// the display server has it.
+// the display server has it. A key or a button pressed in the window while it was not
+// told active makes it active first, so that the press is taken.
 class EventPump {
 public:
     // The next message; false when none is waiting.
@@ -28,6 +29,7 @@ private:
     std::deque<WindowMessage> m_Pending;
     uint32_t m_MouseButtons = 0; // as the events taken so far left them
     uint32_t m_LastTime = 0;
+    bool m_ToldActive = false; // the window, as the messages handed out left it
 };
 
 } // namespace kt::platform

@@ -16,6 +16,22 @@ namespace {
 // this long; told again only after it, the news is not held back for ever.
 constexpr uint32_t kSdlFocusDelayMs = 250;
 
+// The X display, window and root window under an SDL window; nothing where it is not on
+// an X display.
+struct SX11Window {
+    Display* display = nullptr;
+    Window handle = 0;
+    Window root = 0;
+};
+
+std::optional<SX11Window> FindX11Window(SDL_Window* window)
+{
+    SX11Window found;
+    if (!window || !GetX11Window(window, found.display, found.handle, found.root))
+        return std::nullopt;
+    return found;
+}
+
 EFocusKind ReadFocusKind(Display* display, Window handle, Window root)
 {
     Window focus = None;
@@ -115,11 +131,10 @@ void KeepSdlTold(SDL_Window* window, Display* display, Window handle, bool chang
 
 std::optional<bool> FollowKeyboardFocus(SDL_Window* window, SKeyboardFocusWatch& watch, bool clicked)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (!GetX11Window(window, display, handle, root))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return std::nullopt;
+    const auto [display, handle, root] = *x11;
     const bool managed = HasWindowManager(display, root);
     const bool viewable = IsShown(display, handle);
     SFocusState state = ReadFocusState(display, handle, root);
@@ -146,56 +161,48 @@ std::optional<bool> FollowKeyboardFocus(SDL_Window* window, SKeyboardFocusWatch&
 
 void GiveFocusBackAfterBox(SDL_Window* window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (!GetX11Window(window, display, handle, root) || !IsShown(display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11 || !IsShown(x11->display, x11->handle))
         return;
-    MoveFocus(display, DecideFocusMove(ReadFocusState(display, handle, root), HasWindowManager(display, root), true, false));
+    MoveFocus(x11->display, DecideFocusMove(ReadFocusState(x11->display, x11->handle, x11->root),
+                                            HasWindowManager(x11->display, x11->root), true, false));
 }
 
 void TellSdlKeysCame()
 {
     SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GL_GetCurrentWindow() : nullptr;
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (window && GetX11Window(window, display, handle, root))
-        TellSdl(display, handle, true);
+    if (const std::optional<SX11Window> x11 = FindX11Window(window))
+        TellSdl(x11->display, x11->handle, true);
 }
 
 void ShowWithoutTakingFocus(SDL_Window* window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (!GetX11Window(window, display, handle, root)) {
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11) {
         SDL_ShowWindow(window);
         return;
     }
     Window focus = None;
     int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
+    XGetInputFocus(x11->display, &focus, &revert);
     SDL_ShowWindow(window);
-    if (HasWindowManager(display, root))
+    if (HasWindowManager(x11->display, x11->root))
         return;
     Window now = None;
     int nowRevert = 0;
-    XGetInputFocus(display, &now, &nowRevert);
+    XGetInputFocus(x11->display, &now, &nowRevert);
     // Where the window that had it went meanwhile, the keys go to the pointer.
-    if (now == handle && focus != handle && !SetFocus(display, focus, revert))
-        SetFocus(display, PointerRoot);
+    if (now == x11->handle && focus != x11->handle && !SetFocus(x11->display, focus, revert))
+        SetFocus(x11->display, PointerRoot);
 }
 
 void LeaveFocusToPointer(SDL_Window* window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (!GetX11Window(window, display, handle, root) || HasWindowManager(display, root))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11 || HasWindowManager(x11->display, x11->root))
         return;
-    if (ReadFocusKind(display, handle, root) == EFocusKind::Game)
-        SetFocus(display, PointerRoot);
+    if (ReadFocusKind(x11->display, x11->handle, x11->root) == EFocusKind::Game)
+        SetFocus(x11->display, PointerRoot);
 }
 
 #else

@@ -30,9 +30,10 @@ struct SKeyboardFocusWatch {
 // where the server is not asked.
 std::optional<bool> FollowKeyboardFocus(SDL_Window* window, SKeyboardFocusWatch& watch, bool clicked);
 
-// A key press reached SDL while it counted no window focused: the server sent it to the
-// window of this thread's OpenGL context, the pointer's keys reaching it before the game
-// looked. SDL is told that the window has the keys, so that it also hears when they go.
+// A key press reached SDL while it counted no window focused, or a button press while the
+// window was not told active: the server sent it to the window of this thread's OpenGL
+// context, the pointer's keys reaching it before the game looked. SDL is told that the
+// window has the keys, so that it also hears when they go.
 void TellSdlKeysCame();
 
 // A box of the game's own that held the keys is gone: where no manager runs, a focus the

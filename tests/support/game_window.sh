@@ -13,7 +13,7 @@
 #                         log), with settings that ask for a window
 #   start_game_looking    starts the game at $program ($game, its output in $tmp/out; alive
 #                         fails once it ended) and waits until it has looked at the keyboard's
-#                         focus, where no window manager runs
+#                         focus and told whether a window manager runs
 #   end_game_in_order     SIGTERM ends the game ($game, its output in $tmp/out) with
 #                         status 0
 #   show_other_window     another application's window, "Other", 100 x 80, which tells in
@@ -82,7 +82,7 @@ start_game_looking() {
   game=$!
   pids+=("$game")
   # Told once the game has looked at the keyboard's focus.
-  wait_for 'alive; grep -q "no window manager runs" "$log" 2>/dev/null' "$limit" ||
+  wait_for 'alive; grep -q "window manager runs" "$log" 2>/dev/null' "$limit" ||
     fail "the game never looked for a window manager: $(cat "$tmp/out")"
 }
 alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kt::platform {
@@ -218,6 +219,57 @@ TEST_F(EventPumpTest, AKeyThatCameUnfocusedMakesTheWindowActiveFirst)
             }
         }
         EXPECT_EQ(ids, c.messages) << c.what;
+    }
+}
+
+// A press the server sent the window while it was not told active (no manager: the
+// pointer brought it before the game looked; a manager: its news of the focus comes after
+// the press) makes it active before the press is handled. Told active, by the news of the
+// focus or by a press, it needs no second telling; the focus lost, the next press tells
+// again. A release, or a press in no window of the program's, changes nothing.
+TEST_F(EventPumpTest, APressInTheWindowWhileNotToldActiveMakesItActiveFirst)
+{
+    const auto press = [](uint32_t type, uint32_t windowId) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = windowId;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        return event;
+    };
+    const auto focus = [](uint8_t what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        event.window.windowID = 1;
+        return event;
+    };
+    // One pump through the rows, each row's messages as (message, wParam of an activation).
+    using Messages = std::vector<std::pair<uint32_t, uintptr_t>>;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        Messages messages;
+    } rows[] = {
+        {"a press in no window", press(SDL_MOUSEBUTTONDOWN, 0), {{WM_LBUTTONDOWN, 0}}},
+        {"a release before any telling", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
+        {"the first press in the window", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"the press's release", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
+        {"a press told active by a press", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_LBUTTONDOWN, 0}}},
+        {"the focus lost", focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
+        {"a press after the focus went", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"the focus lost again", focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
+        {"the focus gained", focus(SDL_WINDOWEVENT_FOCUS_GAINED), {{WM_ACTIVATEAPP, 1}}},
+        {"a press told active by the focus", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_LBUTTONDOWN, 0}}},
+    };
+    for (const auto& row : rows) {
+        SDL_Event event = row.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        Messages seen;
+        for (const WindowMessage& message : Drain())
+            seen.emplace_back(message.message, message.message == WM_ACTIVATEAPP ? message.wParam : 0);
+        EXPECT_EQ(seen, row.messages) << row.what;
     }
 }
 
