@@ -134,7 +134,7 @@ void CGenericDialog::OnEvent(const char* name, gui::CWidget* sender)
 bool CGenericDialog::OnKeyDown(int key, int modifiers, int keyData, bool pass)
 {
     // A message with OK alone has no other answer to give.
-    return AnswerKey(*this, key, pass, [this] { Answer(true); }, [this] { Answer(m_Type == TypeOk); }) ||
+    return AnswerKey(*this, key, modifiers, pass, [this] { Answer(true); }, [this] { Answer(m_Type == TypeOk); }) ||
            CWindow::OnKeyDown(key, modifiers, keyData, pass);
 }
 

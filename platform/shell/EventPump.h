@@ -12,7 +12,8 @@ namespace kt::platform {
 // takes one message per frame never falls behind the mouse. An event that makes several
 // messages hands them out over the following calls. Each pointer event taken is where the
 // main window's pointer is remembered to be; after the window moved or changed size, where
-// the display server has it.
+// the display server has it. The key state (KeyState.h) follows the messages handed out: it
+// is the one their event carried.
 class EventPump {
 public:
     // The next message; false when none is waiting.
@@ -25,7 +26,12 @@ public:
     size_t PendingCount() const { return m_Pending.size(); }
 
 private:
-    std::deque<WindowMessage> m_Pending;
+    struct PendingMessage {
+        WindowMessage message;
+        uint16_t modifiers; // SDL's, as the message's event left them
+    };
+
+    std::deque<PendingMessage> m_Pending;
     uint32_t m_MouseButtons = 0; // as the events taken so far left them
     uint32_t m_LastTime = 0;
 };
