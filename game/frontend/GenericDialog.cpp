@@ -138,4 +138,13 @@ bool CGenericDialog::OnKeyDown(int key, int modifiers, int keyData, bool pass)
            CWindow::OnKeyDown(key, modifiers, keyData, pass);
 }
 
+gui::CBaseWindowPtr MakeYesNoQuestion(int textId, std::function<void(bool yes)> answer)
+{
+    CGenericDialogPtr dialog = CGenericDialog::Create(CGenericDialog::TypeYesNo);
+    dialog->SetMessage(textId)
+        .SetPositiveCallback([answer](CGenericDialog&, uint32_t) { answer(true); })
+        .SetNegativeCallback([answer](CGenericDialog&, uint32_t) { answer(false); });
+    return gui::CBaseWindowPtr(dialog);
+}
+
 } // namespace game

@@ -135,13 +135,7 @@ protected:
         CGameWindow* game = CGameWindow::Instance();
         ASSERT_NE(game, nullptr);
         ASSERT_EQ(App->GetRootWindow().get(), game);
-        SetYesNoDialogMaker([](int textId, std::function<void(bool)> answer) {
-            CGenericDialogPtr dialog = CGenericDialog::Create(CGenericDialog::TypeYesNo);
-            dialog->SetMessage(textId)
-                .SetPositiveCallback([answer](CGenericDialog&, uint32_t) { answer(true); })
-                .SetNegativeCallback([answer](CGenericDialog&, uint32_t) { answer(false); });
-            return gui::CBaseWindowPtr(dialog);
-        });
+        SetYesNoDialogMaker(MakeYesNoQuestion);
         ASSERT_TRUE(game->AskYesNo(19, [this](bool yes) { Answers.push_back(yes); }));
     }
 

@@ -45,6 +45,18 @@ protected:
         std::strncpy(event.text.text, text, sizeof event.text.text - 1);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
+    static SDL_Event Key(uint32_t type, SDL_Keycode sym, SDL_Scancode scancode, uint16_t modifiers,
+                         uint32_t windowId = 1)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = windowId;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
+        return event;
+    }
     static void PushType(uint32_t type)
     {
         SDL_Event event{};
@@ -190,15 +202,7 @@ TEST_F(EventPumpTest, ThePointerLeavingTheWindowIsNoLongerKept)
 // that the game takes it. A key SDL took focused, or a release, changes nothing.
 TEST_F(EventPumpTest, AKeyThatCameUnfocusedMakesTheWindowActiveFirst)
 {
-    const auto key = [](uint32_t type, uint32_t windowId) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = windowId;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = SDLK_a;
-        event.key.keysym.scancode = SDL_SCANCODE_A;
-        return event;
-    };
+    const auto key = [](uint32_t type, uint32_t windowId) { return Key(type, SDLK_a, SDL_SCANCODE_A, 0, windowId); };
     const struct {
         const char* what;
         SDL_Event event;
@@ -228,16 +232,6 @@ TEST_F(EventPumpTest, AKeyThatCameUnfocusedMakesTheWindowActiveFirst)
 // key after it.
 TEST_F(EventPumpTest, TheKeyStateIsTheOneOfTheMessageTaken)
 {
-    const auto key = [](uint32_t type, SDL_Keycode sym, SDL_Scancode scancode, uint16_t modifiers) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = 1;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = sym;
-        event.key.keysym.scancode = scancode;
-        event.key.keysym.mod = modifiers;
-        return event;
-    };
     const struct {
         const char* what;
         SDL_Keycode sym;
@@ -255,11 +249,11 @@ TEST_F(EventPumpTest, TheKeyStateIsTheOneOfTheMessageTaken)
     for (const auto& c : cases) {
         const uint16_t held = c.modifier;
         SDL_Event events[] = {
-            key(SDL_KEYDOWN, c.sym, c.scancode, held),
-            key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, held),
-            key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, held),
-            key(SDL_KEYUP, c.sym, c.scancode, 0),
-            key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, 0),
+            Key(SDL_KEYDOWN, c.sym, c.scancode, held),
+            Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, held),
+            Key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, held),
+            Key(SDL_KEYUP, c.sym, c.scancode, 0),
+            Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, 0),
         };
         for (SDL_Event& event : events)
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
