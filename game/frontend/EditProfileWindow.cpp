@@ -106,7 +106,7 @@ bool CEditProfileWindow::OnKeyDown(int key, int modifiers, int keyData, bool pas
         if (!m_Ok || m_Ok->GetState() != gui::CButtonWidget::StateDisabled)
             Accept();
     };
-    return AnswerKey(*this, key, pass, accept, [this] { Cancel(); }) ||
+    return AnswerKey(*this, key, modifiers, pass, accept, [this] { Cancel(); }) ||
            CWindow::OnKeyDown(key, modifiers, keyData, pass);
 }
 

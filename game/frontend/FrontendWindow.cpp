@@ -19,10 +19,11 @@ bool BuildFromDescription(gui::CBaseWidget& window, const char* id)
     return settings && gui::LoadWindowDescription(window, *settings, id);
 }
 
-bool AnswerKey(const gui::CBaseWindow& window, int key, bool pass, const std::function<void()>& onReturn,
-               const std::function<void()>& onEscape)
+bool AnswerKey(const gui::CBaseWindow& window, int key, int modifiers, bool pass,
+               const std::function<void()>& onReturn, const std::function<void()>& onEscape)
 {
-    if ((key != gui::KeyEnter && key != gui::KeyEscape) || pass || window.GetModalWindow())
+    if ((key != gui::KeyEnter && key != gui::KeyEscape) || gui::IsChord(modifiers) || pass ||
+        window.GetModalWindow())
         return false;
     (key == gui::KeyEnter ? onReturn : onEscape)();
     return true;

@@ -39,10 +39,10 @@ void RaiseOnParent(kt::gui::CBaseWidget& window, const char* event);
 void CloseWindow(kt::gui::CBaseWidget& window);
 
 // A question's keys, as the platform's boxes take them: Return answers as its default
-// button does, Escape as its safe one; not while another window lies over it. True when
-// the key was one of the two.
-bool AnswerKey(const kt::gui::CBaseWindow& window, int key, bool pass, const std::function<void()>& onReturn,
-               const std::function<void()>& onEscape);
+// button does, Escape as its safe one; not while another window lies over it, and not as
+// part of a chord (Alt+Enter is the screen mode's). True when the key answered.
+bool AnswerKey(const kt::gui::CBaseWindow& window, int key, int modifiers, bool pass,
+               const std::function<void()>& onReturn, const std::function<void()>& onEscape);
 
 // Text of the string table; empty for an id it lacks.
 std::u16string StringText(int id);

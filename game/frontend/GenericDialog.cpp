@@ -134,8 +134,17 @@ void CGenericDialog::OnEvent(const char* name, gui::CWidget* sender)
 bool CGenericDialog::OnKeyDown(int key, int modifiers, int keyData, bool pass)
 {
     // A message with OK alone has no other answer to give.
-    return AnswerKey(*this, key, pass, [this] { Answer(true); }, [this] { Answer(m_Type == TypeOk); }) ||
+    return AnswerKey(*this, key, modifiers, pass, [this] { Answer(true); }, [this] { Answer(m_Type == TypeOk); }) ||
            CWindow::OnKeyDown(key, modifiers, keyData, pass);
+}
+
+gui::CBaseWindowPtr MakeYesNoQuestion(int textId, std::function<void(bool yes)> answer)
+{
+    CGenericDialogPtr dialog = CGenericDialog::Create(CGenericDialog::TypeYesNo);
+    dialog->SetMessage(textId)
+        .SetPositiveCallback([answer](CGenericDialog&, uint32_t) { answer(true); })
+        .SetNegativeCallback([answer](CGenericDialog&, uint32_t) { answer(false); });
+    return gui::CBaseWindowPtr(dialog);
 }
 
 } // namespace game

@@ -62,4 +62,8 @@ private:
 
 using CGenericDialogPtr = boost::intrusive_ptr<CGenericDialog>;
 
+// A Yes/No question with a text of the string table, its answer handed on: the question
+// play asks through the front end's links.
+kt::gui::CBaseWindowPtr MakeYesNoQuestion(int textId, std::function<void(bool yes)> answer);
+
 } // namespace game

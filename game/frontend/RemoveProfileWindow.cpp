@@ -46,7 +46,7 @@ void CRemoveProfileWindow::OnShow()
 
 bool CRemoveProfileWindow::OnKeyDown(int key, int modifiers, int keyData, bool pass)
 {
-    return AnswerKey(*this, key, pass, [this] { Remove(); }, [this] { CloseWindow(*this); }) ||
+    return AnswerKey(*this, key, modifiers, pass, [this] { Remove(); }, [this] { CloseWindow(*this); }) ||
            CWindow::OnKeyDown(key, modifiers, keyData, pass);
 }
 

@@ -103,13 +103,7 @@ bool CGameApplication::Init()
     ReportUndeclaredQuestImages();
     SetFrontEndLinks({[] { return gui::CBaseWindowPtr(new CMainMenuWindow()); },
                       [] { return gui::CBaseWindowPtr(CCCorruptProfileDlg::Create()); }});
-    SetYesNoDialogMaker([](int textId, std::function<void(bool)> answer) {
-        CGenericDialogPtr dialog = CGenericDialog::Create(CGenericDialog::TypeYesNo);
-        dialog->SetMessage(textId)
-            .SetPositiveCallback([answer](CGenericDialog&, uint32_t) { answer(true); })
-            .SetNegativeCallback([answer](CGenericDialog&, uint32_t) { answer(false); });
-        return gui::CBaseWindowPtr(dialog);
-    });
+    SetYesNoDialogMaker(MakeYesNoQuestion);
     // A developer's command line asks for one window alone instead of the main menu.
     if (IsPreviewMode()) {
         SetRootWindow(gui::CBaseWindowPtr(new CWindowPreviewer()));

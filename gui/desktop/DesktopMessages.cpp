@@ -28,6 +28,8 @@ int CDesktop::GetModifierKeys() const
         modifiers |= ModifierControl;
     if (m_Shell->IsKeyHeld(VK_MENU))
         modifiers |= ModifierAlt;
+    if (m_Shell->IsKeyHeld(VK_LWIN))
+        modifiers |= ModifierSuper;
     return modifiers;
 }
 

@@ -19,7 +19,7 @@ public:
     // Puts the system pointer at a point of the client area.
     virtual void SetCursorPos(const core::CPoint& clientPoint) = 0;
     virtual void ScreenToClient(core::CPoint& point) = 0;
-    // VK_SHIFT, VK_CONTROL or VK_MENU held now.
+    // VK_SHIFT, VK_CONTROL, VK_MENU or VK_LWIN held, as of the message being handled.
     virtual bool IsKeyHeld(uint16_t virtualKey) = 0;
     // The time stamp (ms) that mouse events carry.
     virtual uint32_t GetMessageTime() = 0;

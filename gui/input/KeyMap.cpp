@@ -4,6 +4,11 @@
 
 namespace kt::gui {
 
+bool IsChord(int modifiers)
+{
+    return (modifiers & (ModifierControl | ModifierAlt | ModifierSuper)) != 0;
+}
+
 int MapVirtualKey(int virtualKey)
 {
     using namespace platform;

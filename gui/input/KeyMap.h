@@ -30,7 +30,11 @@ enum EKeyCode : int {
 };
 
 // Modifier bits of key and pointer events.
-enum : int { ModifierShift = 1, ModifierControl = 2, ModifierAlt = 4 };
+enum : int { ModifierShift = 1, ModifierControl = 2, ModifierAlt = 4, ModifierSuper = 8 };
+
+// A key pressed with Ctrl, Alt or Super held is part of a chord (Alt+Enter switches the
+// screen mode): it answers no box and types nothing into a field. Shift leaves it plain.
+bool IsChord(int modifiers);
 
 // The key code of a virtual key; 0 for keys without one (the numeric keypad among them).
 int MapVirtualKey(int virtualKey);

@@ -20,7 +20,7 @@ struct SReplayRecord {
     };
 
     int32_t Time = 0;   // ms since recording started, on the root time group
-    uint8_t Kind = 0;   // low 4 bits the type, high 4 bits the modifiers (1 Shift, 2 Control, 4 Alt)
+    uint8_t Kind = 0;   // low 4 bits the type, high 4 bits the modifiers (1 Shift, 2 Control, 4 Alt, 8 Super)
     uint8_t Zero = 0;
     uint16_t Value = 0; // button, wheel notches, key code or UTF-16 unit
     uint32_t Data = 0;  // pointer events: x in the low, y in the high 16 bits; keys: the key data

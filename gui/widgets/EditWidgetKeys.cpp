@@ -131,6 +131,8 @@ struct CEditWidget::SKeyActions {
     }
     static bool Enter(CEditWidget& edit, const SPress& press)
     {
+        if (IsChord(press.Modifiers))
+            return false;
         if (edit.m_Multiline)
             edit.OnChar(u'\n', press.Modifiers, press.KeyData, press.Pass);
         else if (edit.m_Parent)

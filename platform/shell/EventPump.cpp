@@ -1,6 +1,7 @@
 #include "platform/shell/EventPump.h"
 
 #include "platform/shell/EventTranslator.h"
+#include "platform/shell/KeyState.h"
 #include "platform/window/KeyboardFocus.h"
 #include "platform/window/MainWindowPointer.h"
 
@@ -79,6 +80,15 @@ bool ToldActiveAfter(const std::vector<WindowMessage>& messages, bool toldActive
     return toldActive;
 }
 
+// A key event carries the modifiers as they were when it was typed; SDL's own state has
+// already moved on to the last event it queued.
+uint16_t ModifiersOf(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+        return event.key.keysym.mod;
+    return static_cast<uint16_t>(SDL_GetModState());
+}
+
 } // namespace
 
 bool EventPump::Next(WindowMessage& message)
@@ -87,12 +97,14 @@ bool EventPump::Next(WindowMessage& message)
         SDL_PumpEvents();
         std::vector<WindowMessage> messages;
         SDL_Event event;
+        uint16_t modifiers = 0;
         // Events the application has no message for are passed over.
         while (messages.empty() && TakeEvent(event)) {
             if (event.type == SDL_MOUSEMOTION)
                 MergeMoves(event);
+            modifiers = ModifiersOf(event);
             InputState state;
-            state.modifiers = static_cast<uint16_t>(SDL_GetModState());
+            state.modifiers = modifiers;
             state.mouseButtons = m_MouseButtons;
             if (SDL_Window* window = WindowOf(event)) {
                 SDL_GetWindowPosition(window, &state.windowX, &state.windowY);
@@ -113,11 +125,13 @@ bool EventPump::Next(WindowMessage& message)
             m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
             m_LastTime = event.common.timestamp;
         }
-        m_Pending.insert(m_Pending.end(), messages.begin(), messages.end());
+        for (const WindowMessage& made : messages)
+            m_Pending.push_back({made, modifiers});
     }
     if (m_Pending.empty())
         return false;
-    message = m_Pending.front();
+    message = m_Pending.front().message;
+    SetMessageModifiers(m_Pending.front().modifiers);
     m_Pending.pop_front();
     return true;
 }

@@ -13,7 +13,8 @@ namespace kt::platform {
 // messages hands them out over the following calls. Each pointer event taken is where the
 // main window's pointer is remembered to be; after the window moved or changed size, where
 // the display server has it. A key or a button pressed in the window while it was not
-// told active makes it active first, so that the press is taken.
+// told active makes it active first, so that the press is taken. The key state (KeyState.h)
+// follows the messages handed out: it is the one their event carried.
 class EventPump {
 public:
     // The next message; false when none is waiting.
@@ -26,7 +27,12 @@ public:
     size_t PendingCount() const { return m_Pending.size(); }
 
 private:
-    std::deque<WindowMessage> m_Pending;
+    struct PendingMessage {
+        WindowMessage message;
+        uint16_t modifiers; // SDL's, as the message's event left them
+    };
+
+    std::deque<PendingMessage> m_Pending;
     uint32_t m_MouseButtons = 0; // as the events taken so far left them
     uint32_t m_LastTime = 0;
     bool m_ToldActive = false; // the window, as the messages handed out left it

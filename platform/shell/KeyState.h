@@ -3,8 +3,14 @@
 
 namespace kt::platform {
 
-// Whether a modifier key is held now: VK_SHIFT, VK_CONTROL or VK_MENU (Alt), either side.
-// Other keys are not tracked and read as released.
+// Whether a modifier key is held: VK_SHIFT, VK_CONTROL, VK_MENU (Alt) or VK_LWIN (Super),
+// either side. Other keys are not tracked and read as released.
+// The state is the one the event of the message last taken left, not the keyboard's of this
+// moment: a chord typed faster than the frames are made (the modifier released before its
+// key's message is handled) still reads as a chord.
 bool IsModifierKeyHeld(uint16_t virtualKey);
+
+// The modifiers (SDL's bits) that the event of the message now taken carried.
+void SetMessageModifiers(uint16_t modifiers);
 
 } // namespace kt::platform

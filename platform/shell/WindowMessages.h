@@ -95,6 +95,7 @@ constexpr uint16_t VK_RIGHT = 0x27;
 constexpr uint16_t VK_DOWN = 0x28;
 constexpr uint16_t VK_INSERT = 0x2D;
 constexpr uint16_t VK_DELETE = 0x2E;
+constexpr uint16_t VK_LWIN = 0x5B; // Super, either side
 constexpr uint16_t VK_NUMPAD0 = 0x60; // to VK_NUMPAD9 = 0x69
 constexpr uint16_t VK_F1 = 0x70;      // to VK_F12 = 0x7B
 constexpr uint16_t VK_F10 = 0x79;

@@ -7,6 +7,7 @@
 #include "game/profiles/ProfileManager.h"
 #include "gui/desktop/BaseWindow.h"
 #include "gui/desktop/Desktop.h"
+#include "gui/desktop/DesktopShell.h"
 #include "gui/tree/Widget.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/graphics/text/TextTestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,23 @@ constexpr const char* kFrontendStrings = R"(<?xml version="1.0" encoding="UTF-8"
   <t id="289">Your saved game goes on.</t>
 </strings>
 )";
+
+// The platform's desktop shell, with the modifiers the test holds.
+class CHeldModifiersShell : public kt::gui::IDesktopShell {
+public:
+    bool IsFullscreen() override { return Platform().IsFullscreen(); }
+    void SetCapture() override { Platform().SetCapture(); }
+    void ReleaseCapture() override { Platform().ReleaseCapture(); }
+    void SetCursorPos(const kt::core::CPoint& clientPoint) override { Platform().SetCursorPos(clientPoint); }
+    void ScreenToClient(kt::core::CPoint& point) override { Platform().ScreenToClient(point); }
+    bool IsKeyHeld(uint16_t virtualKey) override { return Held.count(virtualKey) != 0; }
+    uint32_t GetMessageTime() override { return Platform().GetMessageTime(); }
+
+    std::set<uint16_t> Held;
+
+private:
+    static kt::gui::IDesktopShell& Platform() { return kt::gui::GetPlatformDesktopShell(); }
+};
 
 // A root window that keeps the events the dialogs raise on it.
 class CListeningWindow : public kt::gui::CBaseWindow {

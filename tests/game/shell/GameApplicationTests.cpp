@@ -2,6 +2,7 @@
 
 #include "core/text/Utf.h"
 #include "game/frontend/EditProfileWindow.h"
+#include "game/frontend/GenericDialog.h"
 #include "game/frontend/OptionsWindow.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/shell/GameApplication.h"
@@ -80,6 +81,8 @@ protected:
     std::unique_ptr<CAppFolder> Folder;
     std::unique_ptr<CGameApplication> App;
     CFakeShell* Shell = nullptr;
+    // The modifiers the desktop reads, where a test puts it in; it outlives the application.
+    testing::CHeldModifiersShell Keys;
 };
 
 TEST_F(GameApplicationTest, AltEnterTogglesFullScreen)
@@ -102,6 +105,31 @@ TEST_F(GameApplicationTest, OnlyAltEnterSwitches)
     Shell->Dispatch(WM_SYSCOMMAND, SC_KEYMENU, 'f');
     Shell->Dispatch(WM_SYSKEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(Shell->ModeCalls.empty());
+}
+
+// Alt+Enter over a question switches the screen mode and leaves the question waiting:
+// the Return of the chord is no answer.
+TEST_F(GameApplicationTest, AltEnterOverAQuestionOnlySwitchesTheScreenMode)
+{
+    LoadFrontendWindows();
+    App->GetDesktop().SetShell(&Keys);
+    kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
+    App->SetRootWindow(menu);
+    App->GetDesktop().Update();
+    std::vector<bool> answers;
+    CGenericDialogPtr question = CGenericDialog::Create(CGenericDialog::TypeYesNo);
+    question->SetPositiveCallback([&](CGenericDialog&, uint32_t) { answers.push_back(true); })
+        .SetNegativeCallback([&](CGenericDialog&, uint32_t) { answers.push_back(false); });
+    menu->ShowModal(question);
+    Keys.Held = {VK_MENU};
+    Shell->Dispatch(WM_SYSKEYDOWN, VK_RETURN, 1 | KEYDATA_ALT_DOWN);
+    AltEnter();
+    Keys.Held.clear();
+    App->GetDesktop().Update();
+    ASSERT_EQ(Shell->ModeCalls.size(), 1u);
+    EXPECT_TRUE(Shell->ModeCalls[0].Fullscreen);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(menu->GetModalWindow(), question);
 }
 
 TEST_F(GameApplicationTest, AltEnterWaitsWhileTheOptionsAreOpen)

@@ -275,7 +275,10 @@ TEST_F(DesktopTest, KeyMessagesGoToTheRootOnceWithTheHeldModifiers)
     Send(WM_SYSKEYDOWN, VK_OEM_PLUS, 0);
     Send(WM_CHAR, 0x10000 | 'x', 0); // only the low 16 bits are the character
     Send(WM_DEADCHAR, 'x', 0);
-    EXPECT_EQ(Journal(), (Lines{"root keydown 10019 m5 p0", "root keydown 10030 m5 p0", "root char 120"}));
+    m_Shell.HeldKeys = {VK_CONTROL, VK_LWIN};
+    Send(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(Journal(), (Lines{"root keydown 10019 m5 p0", "root keydown 10030 m5 p0", "root char 120",
+                                "root keydown 10012 m10 p0"}));
 }
 
 TEST_F(DesktopTest, RootChangesOnlyAtTheNextUpdate)

@@ -80,7 +80,8 @@ protected:
     }
 
     // Keys as a script: a character types it, "<name>" presses a named key, with "S-"
-    // for Shift and "C-" for Control before the name (or before a letter: "<C-Z>").
+    // for Shift, "C-" for Control, "A-" for Alt and "W-" for Super before the name (or
+    // before a letter: "<C-Z>").
     void Play(const std::u16string& script)
     {
         for (size_t i = 0; i < script.size(); ++i) {
@@ -93,7 +94,14 @@ protected:
             i = end;
             int modifiers = 0;
             while (name.size() > 2 && name[1] == u'-') {
-                modifiers |= name[0] == u'S' ? ModifierShift : ModifierControl;
+                const struct {
+                    char16_t letter;
+                    int modifier;
+                } prefixes[] = {{u'S', ModifierShift}, {u'C', ModifierControl}, {u'A', ModifierAlt}, {u'W', ModifierSuper}};
+                for (const auto& prefix : prefixes) {
+                    if (name[0] == prefix.letter)
+                        modifiers |= prefix.modifier;
+                }
                 name = name.substr(2);
             }
             const struct {
@@ -195,6 +203,11 @@ TEST_F(EditField, MultiLineEnterAndHomeEnd)
     EXPECT_EQ(m_Edit->GetCaret(), 5);
     Play(u"<D>"); // on the last line: to the end
     EXPECT_EQ(m_Edit->GetCaret(), 7);
+    // Enter with Ctrl, Alt or Super held is a chord and starts no line; Shift+Enter does.
+    Play(u"<C-Enter><A-Enter><W-Enter><C-A-Enter>");
+    EXPECT_EQ(m_Edit->GetText(), u"ab\nxcdy");
+    Play(u"<S-Enter>");
+    EXPECT_EQ(m_Edit->GetText(), u"ab\nxcdy\n");
 }
 
 struct SUndoCase {

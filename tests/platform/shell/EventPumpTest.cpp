@@ -1,4 +1,5 @@
 #include "platform/shell/EventPump.h"
+#include "platform/shell/KeyState.h"
 #include "platform/window/MainWindowPointer.h"
 
 #include <SDL2/SDL.h>
@@ -44,6 +45,18 @@ protected:
         event.type = SDL_TEXTINPUT;
         std::strncpy(event.text.text, text, sizeof event.text.text - 1);
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static SDL_Event Key(uint32_t type, SDL_Keycode sym, SDL_Scancode scancode, uint16_t modifiers,
+                         uint32_t windowId = 1)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = windowId;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
+        return event;
     }
     static void PushType(uint32_t type)
     {
@@ -190,15 +203,7 @@ TEST_F(EventPumpTest, ThePointerLeavingTheWindowIsNoLongerKept)
 // that the game takes it. A key SDL took focused, or a release, changes nothing.
 TEST_F(EventPumpTest, AKeyThatCameUnfocusedMakesTheWindowActiveFirst)
 {
-    const auto key = [](uint32_t type, uint32_t windowId) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = windowId;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = SDLK_a;
-        event.key.keysym.scancode = SDL_SCANCODE_A;
-        return event;
-    };
+    const auto key = [](uint32_t type, uint32_t windowId) { return Key(type, SDLK_a, SDL_SCANCODE_A, 0, windowId); };
     const struct {
         const char* what;
         SDL_Event event;
@@ -270,6 +275,47 @@ TEST_F(EventPumpTest, APressInTheWindowWhileNotToldActiveMakesItActiveFirst)
         for (const WindowMessage& message : Drain())
             seen.emplace_back(message.message, message.message == WM_ACTIVATEAPP ? message.wParam : 0);
         EXPECT_EQ(seen, row.messages) << row.what;
+    }
+}
+
+// A chord typed faster than the frames are made is all queued before its key's message is
+// handled; SDL's own state then already has the modifier released. The key state reads as
+// the key's event left it: the modifier held for the key of the chord, and not for a plain
+// key after it.
+TEST_F(EventPumpTest, TheKeyStateIsTheOneOfTheMessageTaken)
+{
+    const struct {
+        const char* what;
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        uint16_t modifier;
+        uint16_t virtualKey;
+    } cases[] = {
+        {"Alt+Return", SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, VK_MENU},
+        {"AltGr+Return", SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT, VK_MENU},
+        {"Ctrl+Return", SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL, VK_CONTROL},
+        {"Super+Return", SDLK_LGUI, SDL_SCANCODE_LGUI, KMOD_LGUI, VK_LWIN},
+        {"Super+Return, the right one", SDLK_RGUI, SDL_SCANCODE_RGUI, KMOD_RGUI, VK_LWIN},
+        {"Shift+Return", SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, VK_SHIFT},
+    };
+    for (const auto& c : cases) {
+        const uint16_t held = c.modifier;
+        SDL_Event events[] = {
+            Key(SDL_KEYDOWN, c.sym, c.scancode, held),
+            Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, held),
+            Key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, held),
+            Key(SDL_KEYUP, c.sym, c.scancode, 0),
+            Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, 0),
+        };
+        for (SDL_Event& event : events)
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        std::vector<bool> atReturn;
+        WindowMessage message;
+        while (m_Pump.Next(message)) {
+            if (message.wParam == VK_RETURN && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN))
+                atReturn.push_back(IsModifierKeyHeld(c.virtualKey));
+        }
+        EXPECT_EQ(atReturn, (std::vector<bool>{true, false})) << c.what;
     }
 }
 
