@@ -2,8 +2,8 @@
 # Installs what is missing, builds everything once (with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the threading tests a second time under
 # ThreadSanitizer) and runs every test through CTest, under a virtual
-# X server when no display is set; then the fuzz step: each fuzz target mutates its kept
-# seeds for a fixed number of runs from a fixed seed, the same on every run.
+# X server when no display is set; then the fuzz step: each fuzz target reads its kept
+# seeds, the same on every run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
