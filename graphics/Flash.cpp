@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace kt::graphics {
 namespace {
@@ -204,7 +205,9 @@ void PauseAllFlash(bool pause)
             movie->Pause();
         else
             movie->Resume();
-        const int count = ParseInteger(movie->GetVariable(name)) + (pause ? 1 : -1);
+        // The count read is kept to the int range, and so is the one written.
+        const int64_t count = std::min<int64_t>(int64_t{ParseInteger(movie->GetVariable(name))} + (pause ? 1 : -1),
+                                                INT_MAX);
         movie->SetVariable(name, core::Utf8ToWide(std::to_string(count)));
     }
 }

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything once (with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the threading tests a second time under
 # ThreadSanitizer) and runs every test through CTest, under a virtual
-# X server when no display is set; then gives each fuzz target a short run.
+# X server when no display is set; then the fuzz step: each fuzz target reads its kept
+# seeds, the same on every run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -31,4 +32,4 @@ else
   ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$jobs"
 fi
 
-"$root/scripts/fuzz.sh" --seconds "${KT_FUZZ_SECONDS:-10}"
+"$root/scripts/fuzz.sh"

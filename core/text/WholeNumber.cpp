@@ -1,5 +1,9 @@
 #include "core/text/WholeNumber.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
 namespace kt::core {
 namespace {
 
@@ -59,6 +63,25 @@ SWholeNumber ParseWholeNumber(std::string_view text, int64_t low, int64_t high, 
                      : at < text.size() ? EWholeNumber::TrailingText
                                         : EWholeNumber::Whole;
     return result;
+}
+
+SWholeNumberList ScanWholeNumbers(const char* text, int64_t low, int64_t high, int64_t* numbers, int count)
+{
+    SWholeNumberList list;
+    const char* at = text;
+    for (; list.Read < count; ++list.Read) {
+        char* end = nullptr;
+        errno = 0;
+        const long long number = std::strtoll(at, &end, 0);
+        if (end == at)
+            break;
+        int64_t& kept = numbers[list.Read];
+        kept = std::clamp<int64_t>(number, low, high);
+        if ((errno == ERANGE || kept != number) && list.OutOfRange < 0)
+            list.OutOfRange = list.Read;
+        at = end;
+    }
+    return list;
 }
 
 } // namespace kt::core

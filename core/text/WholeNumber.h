@@ -28,4 +28,16 @@ struct SWholeNumber {
 // out of range however many digits it has (it never wraps); the range is the caller's.
 SWholeNumber ParseWholeNumber(std::string_view text, int64_t low, int64_t high, int base = 10);
 
+// How a list of numbers read as the C scan "%i %i ..." reads it turned out.
+struct SWholeNumberList {
+    int Read = 0;        // numbers read, from the first
+    int OutOfRange = -1; // the first of them brought into the range; -1 for none
+};
+
+// A list read as "%i %i ..." reads it, without the scan's undefined overflow: up to `count`
+// numbers, blanks before each, an optional sign, and a "0x" or "0" prefix for base 16 or 8.
+// The first that does not read ends the list, and the numbers after it keep what they
+// held. A number past [low, high] is brought into it.
+SWholeNumberList ScanWholeNumbers(const char* text, int64_t low, int64_t high, int64_t* numbers, int count);
+
 } // namespace kt::core

@@ -34,6 +34,9 @@ constexpr int kBubbleSide = 25;
 constexpr int kBubbleEdge = 7;
 // Room left between a mini-game's skip panel and the text box beside it.
 constexpr int kSkipPanelGap = 8;
+// A script may place a bubble at any int; kept within this distance of the scene's
+// origin (far off any screen), every sum of the bubble's layout stays in the int range.
+constexpr int kFarthestAnchor = 1 << 20;
 
 } // namespace
 
@@ -138,7 +141,8 @@ void CReplicaWindow::SayBubbleRaw(const char16_t* text, int x, int y)
 {
     MakeRoomForLine();
     m_Text.Assign(text ? text : u"");
-    m_Anchor = kt::core::CPoint(x, y);
+    m_Anchor = kt::core::CPoint(std::clamp(x, -kFarthestAnchor, kFarthestAnchor),
+                                std::clamp(y, -kFarthestAnchor, kFarthestAnchor));
     LayoutBubble();
     m_Bubble = true;
 }

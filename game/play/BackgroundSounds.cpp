@@ -7,6 +7,9 @@
 #include "qe/world/Scene.h"
 #include "sound/SoundPort.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -182,9 +185,11 @@ void CBackgroundSounds::Update()
                 PlayEntry(entry, nullptr);
                 continue;
             }
-            entry.Countdown = entry.MinDelay;
+            // Delays at the ends of the int range: the pause is reckoned in 64 bits and kept to it.
+            int64_t countdown = entry.MinDelay;
             if (entry.MaxDelay != entry.MinDelay)
-                entry.Countdown += std::rand() % (entry.MaxDelay - entry.MinDelay);
+                countdown += std::rand() % (int64_t{entry.MaxDelay} - entry.MinDelay);
+            entry.Countdown = static_cast<int>(std::clamp<int64_t>(countdown, INT_MIN, INT_MAX));
             if (entry.Countdown <= 0)
                 PlayEntry(entry, nullptr);
             continue;

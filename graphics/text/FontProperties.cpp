@@ -7,12 +7,11 @@
 #include "core/xml/XmlParser.h"
 #include "core/xml/XmlValueReport.h"
 #include "graphics/Image.h"
+#include "graphics/text/TextMath.h"
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -57,12 +56,22 @@ int Integer(const std::string& text)
 // A real number truncated; values beyond the int range are cut to it.
 int TruncatedReal(const std::string& text)
 {
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (std::isnan(value))
-        return 0;
-    if (value <= INT32_MIN)
-        return INT32_MIN;
-    return value >= INT32_MAX ? INT32_MAX : static_cast<int>(value);
+    return TruncateToInt(std::strtod(text.c_str(), nullptr));
+}
+
+// Up to `count` numbers of the value as "%i" reads them (fields not read keep what they
+// held); the first number beyond [low, high] is said with the line given, and all are
+// brought into the range.
+void ReadNumbers(const SParse& parse, int line, core::XmlPiece name, const char* element, int64_t low,
+                 int64_t high, int64_t* numbers, int count)
+{
+    const core::SWholeNumberList list = core::ScanWholeNumbers(parse.Value.c_str(), low, high, numbers, count);
+    if (list.OutOfRange < 0)
+        return;
+    core::ReportXmlValue("font", core::DescribeXmlPlace(parse.File, line), parse.Value,
+                         std::string_view(name.data, name.length), element,
+                         core::FormatString("made of numbers from %lld to %lld", (long long)low, (long long)high),
+                         core::FormatString("%lld is used", (long long)numbers[list.OutOfRange]));
 }
 
 // The line box height: a whole number of 0 or more. Anything else is said; a negative
@@ -86,11 +95,15 @@ void FontAttribute(SParse& parse, core::XmlPiece name)
     if (NameIs(name, "Version")) {
         p.Version = Integer(value);
     } else if (NameIs(name, "Padding")) {
-        std::sscanf(value.c_str(), "%i %i %i %i", &p.PaddingLeft, &p.PaddingTop, &p.PaddingRight, &p.PaddingBottom);
+        int* const fields[] = {&p.PaddingLeft, &p.PaddingTop, &p.PaddingRight, &p.PaddingBottom};
+        int64_t numbers[4] = {p.PaddingLeft, p.PaddingTop, p.PaddingRight, p.PaddingBottom};
+        ReadNumbers(parse, parse.FontLine, name, "Font", INT_MIN, INT_MAX, numbers, 4);
+        for (int i = 0; i < 4; ++i)
+            *fields[i] = static_cast<int>(numbers[i]);
     } else if (NameIs(name, "PixHeight")) {
-        p.PixelHeight = LineBoxHeight(parse, name) - p.PaddingTop - p.PaddingBottom;
+        p.PixelHeight = ClampToInt(int64_t{LineBoxHeight(parse, name)} - p.PaddingTop - p.PaddingBottom);
     } else if (NameIs(name, "Baseline")) {
-        p.Baseline = p.PixelHeight - Integer(value);
+        p.Baseline = ClampToInt(int64_t{p.PixelHeight} - Integer(value));
     } else if (NameIs(name, "Space")) {
         p.Space = Integer(value);
     } else if (NameIs(name, "LineGap")) {
@@ -110,9 +123,12 @@ void CharAttribute(SParse& parse, core::XmlPiece name)
     } else if (NameIs(name, "Rect")) {
         if (parse.Properties->Image && parse.Properties->Image->GetFrameCount() > 1)
             parse.Properties->RectOnAnimatedImage = true;
-        short x2 = 0;
-        short y2 = 0;
-        std::sscanf(value.c_str(), "%hi %hi %hi %hi", &glyph.Rect.X, &glyph.Rect.Y, &x2, &y2);
+        int64_t corners[4] = {glyph.Rect.X, glyph.Rect.Y, 0, 0};
+        ReadNumbers(parse, parse.Lines.LineOf(name.data), name, "Char", SHRT_MIN, SHRT_MAX, corners, 4);
+        glyph.Rect.X = static_cast<int16_t>(corners[0]);
+        glyph.Rect.Y = static_cast<int16_t>(corners[1]);
+        const int64_t x2 = corners[2];
+        const int64_t y2 = corners[3];
         glyph.Rect.Width = static_cast<int16_t>(x2 - glyph.Rect.X);
         glyph.Rect.Height = static_cast<int16_t>(y2 - glyph.Rect.Y + (parse.Properties->Version < 2 ? 1 : 0));
     } else if (NameIs(name, "Width")) {

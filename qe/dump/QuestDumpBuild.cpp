@@ -7,9 +7,12 @@
 
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
+#include "core/text/WholeNumber.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace qe {
@@ -58,6 +61,19 @@ SQuestPoint ReadPoint(const CSettingsGroup& element, const CNameString88& attrib
 {
     const kt::core::CVector2 v = element.ReadVector2(attribute);
     return {v.X, v.Y};
+}
+
+// Numbers as "%i %i ..." reads them, each kept to the int range; fields not read keep
+// what they held.
+void ScanInts(const char* text, std::initializer_list<int32_t*> fields)
+{
+    int64_t numbers[4] = {};
+    const int count = static_cast<int>(std::min<size_t>(fields.size(), 4));
+    for (int i = 0; i < count; ++i)
+        numbers[i] = *fields.begin()[i];
+    kt::core::ScanWholeNumbers(text, INT32_MIN, INT32_MAX, numbers, count);
+    for (int i = 0; i < count; ++i)
+        *fields.begin()[i] = static_cast<int32_t>(numbers[i]);
 }
 
 class CQuestImageWriter {
@@ -112,9 +128,9 @@ private:
         MakeNameField(placed->Name, id, true, "quest.xml: scene id");
         placed->Guid.Set(PackGuid(CQuestXml::Text(element, kKey_guid)));
         placed->Flags = element.GetInt(kKey_flags);
-        std::sscanf(CQuestXml::Text(element, kKey_size), "%i %i", &placed->Width, &placed->Height);
-        std::sscanf(CQuestXml::Text(element, kKey_work_area), "%i %i %i %i", &placed->WorkArea[0],
-                    &placed->WorkArea[1], &placed->WorkArea[2], &placed->WorkArea[3]);
+        ScanInts(CQuestXml::Text(element, kKey_size), {&placed->Width, &placed->Height});
+        ScanInts(CQuestXml::Text(element, kKey_work_area),
+                 {&placed->WorkArea[0], &placed->WorkArea[1], &placed->WorkArea[2], &placed->WorkArea[3]});
         auto scene = m_Builder.Flush<SQuestSceneRecord>();
         int32_t count = 0;
         if (objects) {

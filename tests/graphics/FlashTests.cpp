@@ -100,6 +100,13 @@ TEST_F(FlashTest, PauseAllCountsInTheMovieAndRestoresTheCount)
     EXPECT_EQ(second.GetVariable(u"pause_count"), u"0");
     EXPECT_EQ(first.GetState(), CFlash::StatePlaying);
     EXPECT_EQ(second.GetState(), CFlash::StatePlaying);
+
+    // A count the movie set past the int range stays at its end.
+    firstControl.Variables()[u"pause_count"] = u"99999999999";
+    PauseAllFlash(true);
+    EXPECT_EQ(first.GetVariable(u"pause_count"), u"2147483647");
+    PauseAllFlash(false);
+    EXPECT_EQ(first.GetVariable(u"pause_count"), u"2147483646");
 }
 
 TEST_F(FlashTest, LoadingASecondMovieStopsTheFirstSoundAndStartsTheSecond)

@@ -69,5 +69,35 @@ TEST(WholeNumber, OneRuleForBlanksSignsRangeAndWhatFollows)
     }
 }
 
+// A list read as "%i %i %i" reads it, with every number kept to the range instead of the
+// scan's overflow; numbers after the first that does not read keep what they held.
+TEST(WholeNumber, ListsReadAsTheCScanReadsThemWithinTheRange)
+{
+    const struct {
+        const char* text;
+        int read;
+        int outOfRange;
+        int64_t numbers[3]; // each starts as 7
+    } cases[] = {
+        {"1 -2 3", 3, -1, {1, -2, 3}},
+        {" 0x10\t010 +9", 3, -1, {16, 8, 9}}, // base 16 and 8 by their prefix
+        {"4,5", 1, -1, {4, 7, 7}},            // a comma ends the list
+        {"4 x 5", 1, -1, {4, 7, 7}},
+        {"", 0, -1, {7, 7, 7}},
+        {"2147483648 -2147483649 1", 3, 0, {kMax32, kMin32, 1}},
+        {"1 99999999999999999999999", 2, 1, {1, kMax32, 7}}, // past any long: never wraps
+        {"1 2 -0x80000001", 3, 2, {1, 2, kMin32}},
+        {"1 2 3 99999999999", 3, -1, {1, 2, 3}}, // what follows the count is not read
+    };
+    for (const auto& c : cases) {
+        int64_t numbers[3] = {7, 7, 7};
+        const SWholeNumberList list = ScanWholeNumbers(c.text, kMin32, kMax32, numbers, 3);
+        EXPECT_EQ(list.Read, c.read) << c.text;
+        EXPECT_EQ(list.OutOfRange, c.outOfRange) << c.text;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(numbers[i], c.numbers[i]) << c.text << " number " << i;
+    }
+}
+
 } // namespace
 } // namespace kt::core

@@ -4,6 +4,7 @@
 #include "qe/state/BinaryWriter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace game {
@@ -208,6 +209,13 @@ TEST_F(HudTest, ReplicaLayout)
         EXPECT_EQ(arrow.Y + arrow.Height, 300);
         EXPECT_EQ(replica.GetTextRect().Y + replica.GetTextRect().Height + 7, arrow.Y);
         EXPECT_EQ(replica.GetFrameRect().Y + replica.GetFrameRect().Height, arrow.Y);
+    }
+    // A script's bubble at the ends of the int range is laid out without overflow, still
+    // on its side of the screen.
+    for (const int at : {INT_MAX, INT_MIN}) {
+        replica.SayBubbleRaw(u"Hi", at, at);
+        EXPECT_EQ(replica.GetArrowRect().X > 0, at > 0) << at;
+        EXPECT_EQ(replica.GetFrameRect().Y > 0, at > 0) << at;
     }
     EXPECT_FALSE(replica.OnMouseDown(0, 0));
     EXPECT_FALSE(replica.IsShown());

@@ -3,6 +3,7 @@
 
 #include "game/play/BackgroundSounds.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace game {
@@ -92,6 +93,22 @@ TEST_F(BackgroundSoundsTest, RandomPausesStayBetweenTheirBounds)
         EXPECT_GE(waited, 1000);
         EXPECT_LE(waited, 3000 + 32);
     }
+}
+
+// Pauses whose bounds lie at the ends of the int range: a pause below 0 plays again at
+// once, one past the range waits on.
+TEST_F(BackgroundSoundsTest, PausesAtTheEndsOfTheIntRangeStayInIt)
+{
+    WriteSounds(Entry("never", 0, INT_MAX, 0, "<scene id='hall' vol='1'/>") +
+                Entry("again", 0, INT_MIN, INT_MAX, "<scene id='hall' vol='1'/>"));
+    std::srand(1);
+    LoadOn("hall");
+    Finish(1);
+    Finish(2);
+    Run(16);
+    EXPECT_EQ(Port.Names, (std::vector<std::string>{"never", "again", "again"}));
+    Run(1000);
+    EXPECT_EQ(Port.Names.size(), 3u);
 }
 
 TEST_F(BackgroundSoundsTest, VolumeFollowsTheSceneAndTheSecondaryScene)

@@ -1,6 +1,7 @@
 #include "../GraphicsTestSupport.h"
 #include "TextTestSupport.h"
 
+#include <climits>
 #include <cstring>
 
 // Font properties files into glyph blocks, byte for byte, and the checks a block read
@@ -193,6 +194,69 @@ TEST(FontBlock, ALineBoxHeightThatCannotBeReadNamesTheFileAndLine)
             EXPECT_FALSE(log.Contains("PixHeight")) << log.Text();
         }
     }
+}
+
+// Metrics read or reckoned past the int range (a glyph corner past the 16-bit range) are
+// kept to it, and a number of a list that is past it is named with the file and line.
+TEST(FontBlock, NumbersPastTheirRangeAreKeptToIt)
+{
+    const struct {
+        const char* attributes;
+        int CFontProperties::*field;
+        int expected;
+        const char* said; // empty: nothing
+    } cases[] = {
+        // The pixel height goes below 0 through the padding, then the baseline takes the
+        // largest int from it.
+        {"Padding=\"0 3 0 0\" PixHeight=\"0\" Baseline=\"2147483647\"", &CFontProperties::Baseline, INT_MIN, ""},
+        {"PixHeight=\"10\" Baseline=\"-99999999999\"", &CFontProperties::Baseline, INT_MAX, ""},
+        {"Padding=\"0 -2147483648 0 -2147483648\" PixHeight=\"2147483647\"", &CFontProperties::PixelHeight,
+         INT_MAX, ""},
+        {"Padding=\"0 2147483647 0 2147483647\" PixHeight=\"0\"", &CFontProperties::PixelHeight, INT_MIN, ""},
+        {"Padding=\"99999999999 1\"", &CFontProperties::PaddingLeft, INT_MAX,
+         "value \"99999999999 1\" of attribute Padding in <Font> is not made of numbers from -2147483648 to "
+         "2147483647; 2147483647 is used"},
+        {"Padding=\"1 -0x80000001\"", &CFontProperties::PaddingTop, INT_MIN,
+         "value \"1 -0x80000001\" of attribute Padding in <Font> is not made of numbers from -2147483648 to "
+         "2147483647; -2147483648 is used"},
+        {"Padding=\"1 2 3 99999999999999999999999\"", &CFontProperties::PaddingBottom, INT_MAX,
+         "value \"1 2 3 99999999999999999999999\" of attribute Padding in <Font> is not made of numbers from "
+         "-2147483648 to 2147483647; 2147483647 is used"},
+        // As "%i" reads them: base 16 and 8 by their prefix.
+        {"Padding=\"0x10 010\"", &CFontProperties::PaddingTop, 8, ""},
+    };
+    for (const auto& c : cases) {
+        test::CLogCapture log;
+        const std::string xml = Xml(std::string("<!-- made by hand -->\n<Font ") + c.attributes + "/>");
+        CFontProperties properties;
+        ::testing::internal::CaptureStderr();
+        ParseFontProperties(xml.data(), uint32_t(xml.size()), properties, "fonts/menu.xml");
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(properties.*c.field, c.expected) << c.attributes;
+        if (*c.said)
+            EXPECT_TRUE(log.Contains(std::string("fonts/menu.xml:3: ") + c.said)) << log.Text();
+        else
+            EXPECT_FALSE(log.Contains("is not")) << c.attributes << "\n" << log.Text();
+    }
+}
+
+TEST(FontBlock, GlyphCornersPastTheShortRangeAreKeptToIt)
+{
+    test::CLogCapture log;
+    const std::string xml =
+        Xml("<Font Version=\"2\">\n<Char Code=\"a\" Rect=\"40000 -40000 32767 -32768\"/></Font>");
+    CFontProperties properties;
+    ::testing::internal::CaptureStderr();
+    ParseFontProperties(xml.data(), uint32_t(xml.size()), properties, "fonts/menu.xml");
+    ::testing::internal::GetCapturedStderr();
+    const core::CShortRect& rect = properties.Glyphs[u'a'].Rect;
+    EXPECT_EQ(rect.X, 32767);
+    EXPECT_EQ(rect.Y, -32768);
+    EXPECT_EQ(rect.Width, 0);
+    EXPECT_EQ(rect.Height, 0);
+    EXPECT_TRUE(log.Contains("fonts/menu.xml:3: value \"40000 -40000 32767 -32768\" of attribute Rect in <Char> is "
+                             "not made of numbers from -32768 to 32767; 32767 is used"))
+        << log.Text();
 }
 
 TEST(FontBlock, KerningAndTextWidth)
