@@ -43,6 +43,5 @@ latin1=$(printf '%s' "Lantern Attic ? Dachbodenträume" | iconv -f UTF-8 -t ISO-
 kill -TERM "$game"
 status=0
 wait "$game" || status=$?
-pids=()
 [ "$status" = 0 ] || fail "exit status $status after SIGTERM: $(cat "$tmp/out")"
 echo "the title reached the window manager whole"
