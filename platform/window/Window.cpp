@@ -71,7 +71,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
     // Placed before it shows: a manager frames it there, never first somewhere else.
     const int x = place ? place->X : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = place ? place->Y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    m_Window = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+    m_Window = SDL_CreateWindow(TitleForSdl(title).c_str(), x, y, width, height, flags);
     if (!m_Window) {
         error = std::string("window: ") + SDL_GetError();
         Destroy();

@@ -55,7 +55,7 @@ std::string GetWindowTitle(const CWindow& window)
 void SetWindowTitle(CWindow& window, const std::string& title)
 {
     if (SDL_Window* sdl = window.GetSdlWindow()) {
-        SDL_SetWindowTitle(sdl, title.c_str());
+        SDL_SetWindowTitle(sdl, TitleForSdl(title).c_str());
         SetTitleProperties(sdl, title);
     }
 }

@@ -33,6 +33,16 @@ std::string TitleInLatin1(const std::string& title)
     return latin1;
 }
 
+std::string TitleForSdl(const std::string& title)
+{
+    std::string ascii = TitleInLatin1(title);
+    for (char& c : ascii) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
+    }
+    return ascii;
+}
+
 void SetTitleProperties(SDL_Window* window, const std::string& title)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)

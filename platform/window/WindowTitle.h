@@ -14,4 +14,9 @@ void SetTitleProperties(SDL_Window* window, const std::string& title);
 // WM_NAME's text: the title in Latin-1, "?" for each character beyond it or not UTF-8.
 std::string TitleInLatin1(const std::string& title);
 
+// The title SDL is given: ASCII, "?" for the rest. SDL converts a title through the C
+// library's locale, and under "C" a failed conversion leaks inside the X library; the
+// properties above then give the manager the title whole.
+std::string TitleForSdl(const std::string& title);
+
 } // namespace kt::platform

@@ -19,16 +19,19 @@ TEST(WindowTitleTest, Latin1KeepsWhatItCanAndMarksTheRest)
     const struct {
         const char* utf8;
         const char* latin1;
+        const char* ascii; // what SDL is given
     } cases[] = {
-        {"Plain title 1.5", "Plain title 1.5"},
-        {"Dachbodentr\xC3\xA4ume \xC2\xA9", "Dachbodentr\xE4ume \xA9"},
-        {"Lantern Attic \xE2\x80\x93 D", "Lantern Attic ? D"}, // an en dash
-        {"\xF0\x9F\x8E\x88!", "?!"},                           // beyond the plane
-        {"cut \xC3", "cut ?"},                                 // a sequence cut short
-        {"bad \xA4 byte", "bad ? byte"},                       // a lone continuation byte
+        {"Plain title 1.5", "Plain title 1.5", "Plain title 1.5"},
+        {"Dachbodentr\xC3\xA4ume \xC2\xA9", "Dachbodentr\xE4ume \xA9", "Dachbodentr?ume ?"},
+        {"Lantern Attic \xE2\x80\x93 D", "Lantern Attic ? D", "Lantern Attic ? D"}, // an en dash
+        {"\xF0\x9F\x8E\x88!", "?!", "?!"},                                         // beyond the plane
+        {"cut \xC3", "cut ?", "cut ?"},                                               // a sequence cut short
+        {"bad \xA4 byte", "bad ? byte", "bad ? byte"},                                // a lone continuation byte
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(TitleInLatin1(c.utf8), c.latin1) << c.utf8;
+        EXPECT_EQ(TitleForSdl(c.utf8), c.ascii) << c.utf8;
+    }
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
