@@ -74,10 +74,13 @@ bool AskFrameExtents(bool resizable, SWindowBorders& frame, std::chrono::millise
         return false;
     // The screen the display names, where the game's window opens.
     const Window root = DefaultRootWindow(display);
-    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    // Where no manager runs the connection ends after that one look: the hints' names are
+    // asked of the server only where one may answer.
+    const bool managed = HasWindowManager(display, root);
+    const Atom request = managed ? XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False) : None;
     bool answered = false;
-    if (HasWindowManager(display, root) && Offers(display, root, request)) {
+    if (managed && Offers(display, root, request)) {
+        const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
         // A window like the game's, never shown: a manager frames a window that cannot be
         // resized without a handle to resize it by.
         const Window probe = XCreateSimpleWindow(display, root, 0, 0, 64, 48, 0, 0, 0);
