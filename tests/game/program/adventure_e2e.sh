@@ -121,8 +121,11 @@ shutdown...
 shutdown complete...
 app destroyed"
 # Also shows that the second start never reached the log (it would have emptied it). Whether
-# a window manager runs, and the frame it draws, depend on the display.
-lifecycle_lines() { app_lines | grep -v -e "window manager runs$" -e "^the window manager's frame: "; }
+# a window manager runs, the frame it draws, and whether the game has the keys depend on the
+# display.
+lifecycle_lines() {
+  app_lines | grep -v -e "window manager runs$" -e "^the window manager's frame: " -e "^the game is \(in\)\?active$"
+}
 [ "$(lifecycle_lines)" = "$expected" ] || fail "log lines: $(app_lines)"
 # The quest and script dumps made by the build load in place: no complaint about them,
 # and the quest XML is never read.
