@@ -78,17 +78,17 @@ void CAudioManager::CreateSoundTypes(const core::CSoundDeclarations& declaration
                                          i);
             continue;
         }
-        ConfigureSoundType(record);
+        ConfigureSoundType(record, declarations.DescribeRecord(i));
     }
 }
 
-bool CAudioManager::ConfigureSoundType(const core::SSoundRecord& record)
+bool CAudioManager::ConfigureSoundType(const core::SSoundRecord& record, const std::string& place)
 {
     CSoundType type(m_TimeGroup);
     const bool onDemand = m_LoadOnDemand || (record.Flags & core::kSoundFlagLoadOnDemand) != 0;
     if (!type.SetFile(record.File.GetText(), record.MaxConcurrent, onDemand)) {
-        core::CLog::Instance().Print("sound", core::LogWarning, "sound \"%s\": file \"%s\" not found",
-                                     record.Id.GetText(), record.File.GetText());
+        core::CLog::Instance().Print("sound", core::LogWarning, "%s: sound \"%s\": file \"%s\" not found",
+                                     place.c_str(), record.Id.GetText(), record.File.GetText());
         return false;
     }
     AddGroup(record.GroupTemplate.GetText());

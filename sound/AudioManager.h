@@ -40,10 +40,11 @@ public:
     void SetLoadOnDemand(bool onDemand) { m_LoadOnDemand = onDemand; }
     // Sound statistics files are written while this is above 2.
     void SetDebugLevel(int level) { m_DebugLevel = level; }
-    // One sound type per declaration record; a record whose file is missing is skipped,
-    // a repeated id replaces the earlier type.
+    // One sound type per declaration record; a record whose file is missing is skipped
+    // (told with where it was declared), a repeated id replaces the earlier type.
     void CreateSoundTypes(const core::CSoundDeclarations& declarations);
-    bool ConfigureSoundType(const core::SSoundRecord& record);
+    // place: where the record was declared ("properties/sounds.xml:42"), for the warning.
+    bool ConfigureSoundType(const core::SSoundRecord& record, const std::string& place);
 
     SoundHandle Play(const char* name, float balance, float volume, int priority, int repeat, float speed);
     // Why the last Play or PlayInGroup started nothing ("sounds/x.ogg is not an Ogg

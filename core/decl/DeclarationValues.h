@@ -21,6 +21,8 @@ public:
 
     // The element whose attributes are read next.
     void Enter(XmlPiece element);
+    // The line of the element entered last (0 before the first).
+    int GetLine() const { return m_Line; }
 
     // What an attribute takes, for the readers below: numbers from Low to High, said as
     // Expected ("a number from -1 to 1"), and what the game makes of a number it is given

@@ -66,6 +66,7 @@ struct CBuild {
     const char* FileName;
     CDeclarationValues& Values;
     std::vector<SSoundRecord> Records;
+    std::vector<int> Lines;
     bool HasCurrent = false;
     std::vector<int32_t> GroupFlags;
 
@@ -139,6 +140,7 @@ void OnElementStart(void* context, XmlStackEntry* stack, int depth)
         build.Records.push_back(MakeDefaultRecord());
         build.HasCurrent = true;
         build.Values.Enter(name);
+        build.Lines.push_back(build.Values.GetLine());
     } else if (Is(name, "sound_group")) {
         build.GroupFlags.push_back(0);
     }
@@ -173,9 +175,9 @@ bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump
 }
 
 bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd,
-                    CDeclarationValues& values)
+                    CDeclarationValues& values, std::vector<int>* lines)
 {
-    CBuild build{kXmlFile, values, {}, false, {}};
+    CBuild build{kXmlFile, values, {}, {}, false, {}};
     if (!ParseXml(xml, length, &build, OnElementStart, OnAttribute, nullptr, OnElementEnd, nullptr, openAtEnd))
         return false;
     CBinDumpWriter writer("SNDS");
@@ -184,6 +186,8 @@ bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump
     for (const SSoundRecord& record : build.Records)
         writer.AppendRecord(record);
     dump = writer.Take();
+    if (lines)
+        *lines = std::move(build.Lines);
     return true;
 }
 
@@ -225,11 +229,12 @@ bool CSoundDeclarations::Load()
     m_Problems.Clear();
     SUnreadFile unread;
     if (m_Dump.Load(kDumpFile, &unread)) {
+        m_Source = CFileSystem::NameOfRead(m_Dump.GetBytes(), kDumpFile);
+        m_Lines.clear();
         // The dump is taken as it stands; only a block too short for what it claims is
         // refused, since reading it would run past its end.
         if (!m_Dump.HasMagic("SNDS"))
-            CLog::Instance().Print(kChannel, LogWarning, "%s does not start with \"SNDS\"",
-                                   CFileSystem::NameOfRead(m_Dump.GetBytes(), kDumpFile).c_str());
+            CLog::Instance().Print(kChannel, LogWarning, "%s does not start with \"SNDS\"", m_Source.c_str());
         if (m_Dump.Verify(kDumpFile, CheckSoundDump))
             return true;
         m_Problems.Keep(m_Dump.GetProblemFile(), m_Dump.GetProblemWhat());
@@ -243,18 +248,29 @@ bool CSoundDeclarations::Load()
 bool CSoundDeclarations::BuildFromXml(const char* fileName)
 {
     m_Dump.Release();
+    m_Lines.clear();
     CDeclarationSource source(fileName, CDeclarationSource::EFrom::FileSystem);
     if (!source.Open(m_Problems, true))
         return false;
     std::vector<uint8_t> dump;
     int open = 0;
     CDeclarationValues values(source.GetName(), source.GetText(), source.GetSize(), m_Problems);
-    const bool built = BuildSoundDump(source.GetText(), source.GetSize(), dump, &open, values);
+    std::vector<int> lines;
+    const bool built = BuildSoundDump(source.GetText(), source.GetSize(), dump, &open, values, &lines);
     // The sounds read before the damage still play.
     if (!source.CheckParse(built, open, {"sounds"}, m_Problems))
         return false;
     m_Dump.Adopt(std::move(dump));
+    m_Source = source.GetName();
+    m_Lines = std::move(lines);
     return !m_Dump.IsEmpty();
+}
+
+std::string CSoundDeclarations::DescribeRecord(uint32_t index) const
+{
+    if (index < m_Lines.size() && m_Lines[index] > 0)
+        return m_Source + ":" + std::to_string(m_Lines[index]);
+    return m_Source;
 }
 
 bool CSoundDeclarations::SaveDump() const

@@ -55,9 +55,14 @@ public:
 
     const CBinDump& GetDump() const { return m_Dump; }
     CBinDump& GetDump() { return m_Dump; }
+    // Where record index was declared, for messages about it: "<xml file>:<line>" for a
+    // dump built from XML, the dump file alone for one read as it is (it holds no lines).
+    std::string DescribeRecord(uint32_t index) const;
 
 private:
     CBinDump m_Dump;
+    std::string m_Source;     // the file the dump came from, as it was read
+    std::vector<int> m_Lines; // the line of each record's element, when built from XML
     CDeclarationProblems m_Problems{"resdecl"};
 };
 
@@ -68,9 +73,9 @@ private:
 // the file and the line of its sound; the record keeps what the C conversion gave.
 bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd = nullptr);
 // The same, telling the numbers through values (the file as read, and where its
-// problems are kept).
+// problems are kept); lines, when given, receives the line of each record's element.
 bool BuildSoundDump(const char* xml, uint32_t length, std::vector<uint8_t>& dump, int* openAtEnd,
-                    CDeclarationValues& values);
+                    CDeclarationValues& values, std::vector<int>* lines = nullptr);
 
 // Whether the block can be read as a sound dump: the header and count records lie
 // inside it. Names are checked record by record by the reader.

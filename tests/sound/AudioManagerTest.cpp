@@ -138,6 +138,35 @@ TEST_F(AudioManagerTest, ADamagedSoundFileIsToldOnceWithWhy)
     EXPECT_EQ(Count(said, "A sound"), 5u) << said;
 }
 
+// A sound whose file is missing is left out, told once with where it was declared: the
+// line of sounds.xml, or the dump alone, which holds no lines.
+TEST_F(AudioManagerTest, AMissingSoundFileIsToldWithItsDeclaration)
+{
+    const std::string sounds = "\n<sound id='long' file='sounds/long.ogg'/>\n<sound id='gone'\n file='Sounds\\Gone.ogg'/>\n";
+    const struct {
+        const char* from;
+        bool dump;
+        const char* told;
+    } cases[] = {
+        {"xml", false, "[sound][2]: properties/sounds.xml:4: sound \"gone\": file \"sounds/gone.ogg\" not found"},
+        {"dump", true, "[sound][2]: properties/sounds.bindump: sound \"gone\": file \"sounds/gone.ogg\" not found"},
+    };
+    for (const auto& c : cases) {
+        if (c.dump) {
+            Declare(sounds);
+            core::CSoundDeclarations built;
+            ASSERT_TRUE(built.BuildFromXml("properties/sounds.xml"));
+            ASSERT_TRUE(built.SaveDump());
+        }
+        core::testing::CLogCapture log;
+        Declare(sounds);
+        EXPECT_EQ(log.Count(c.told), 1u) << c.from << "\n" << log.Contents();
+        EXPECT_EQ(log.Count("not found"), 1u) << c.from << "\n" << log.Contents();
+        EXPECT_TRUE(Manager().HasSoundType("long")) << c.from;
+        EXPECT_FALSE(Manager().HasSoundType("gone")) << c.from;
+    }
+}
+
 TEST_F(AudioManagerTest, StoppedInstancesLeaveAtTheNextUpdate)
 {
     Declare("<sound id='long' file='sounds/long.ogg'/><sound id='short' file='sounds/short.ogg'/>"

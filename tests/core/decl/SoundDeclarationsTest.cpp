@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace kt::core {
 namespace {
@@ -302,6 +303,47 @@ TEST_F(SoundDeclarationsTest, ANumberOfALanguageCopyNamesTheCopy)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].Text(), "!langs/de/properties/sounds.xml:3: value \"fast\" of attribute speed in <sound> is "
                                   "not a number above 0; 1 is used");
+}
+
+// Each record names where it was declared, for what the audio manager tells of it: the
+// line of its element in the XML file read (a language copy when that was the one), the
+// dump file alone when the dump was read as it is.
+TEST_F(SoundDeclarationsTest, EachRecordNamesWhereItWasDeclared)
+{
+    const std::string xml = Xml("<sounds>\n<sound id='a' file='a.ogg'/>\n<sound_group flags='load_on_demand'>\n"
+                                "<sound\n id='b' file='b.ogg'/><sound id='c' file='c.ogg'/>\n</sound_group></sounds>");
+    const struct {
+        const char* name;
+        const char* language;
+        bool dump;
+        std::vector<std::string> places;
+    } cases[] = {
+        {"xml", nullptr, false, {"properties/sounds.xml:3", "properties/sounds.xml:5", "properties/sounds.xml:6"}},
+        {"language copy", "de_DE.UTF-8", false,
+         {"!langs/de/properties/sounds.xml:3", "!langs/de/properties/sounds.xml:5",
+          "!langs/de/properties/sounds.xml:6"}},
+        {"dump", nullptr, true,
+         {"properties/sounds.bindump", "properties/sounds.bindump", "properties/sounds.bindump"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Here("!langs"));
+        std::filesystem::remove(Here("properties/sounds.bindump"));
+        WriteDiskFile(Here("properties/sounds.xml"), c.language ? Xml("<sounds/>") : xml);
+        if (c.language)
+            WriteDiskFile(Here("!langs/de/properties/sounds.xml"), xml);
+        CFileSystem::Destroy();
+        Start(c.language);
+        if (c.dump) {
+            ASSERT_TRUE(m_Declarations.Load());
+            ASSERT_TRUE(m_Declarations.SaveDump());
+            CFileSystem::Destroy();
+            Start(nullptr);
+        }
+        ASSERT_TRUE(m_Declarations.Load()) << c.name;
+        ASSERT_EQ(GetSoundRecordCount(m_Declarations.GetDump().GetReader()), c.places.size()) << c.name;
+        for (uint32_t i = 0; i < c.places.size(); ++i)
+            EXPECT_EQ(m_Declarations.DescribeRecord(i), c.places[i]) << c.name << " " << i;
+    }
 }
 
 } // namespace
