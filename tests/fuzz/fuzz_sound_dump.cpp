@@ -1,9 +1,11 @@
 // fuzz-links: kt_core
 // The sound declarations from arbitrary bytes; the first byte picks the kind: an "SNDS"
 // dump as the audio manager reads it, or the sounds.xml it is built from. Every dump the
-// builder makes must pass the load check and hold usable records only.
+// builder makes must pass the load check and hold usable records only, each with the line
+// of the text its element starts on.
 #include "core/decl/SoundDeclarations.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,12 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             WalkSoundDump(dump);
         return 0;
     }
+    const char* const xml = reinterpret_cast<const char*>(rest.data());
+    const uint32_t length = uint32_t(rest.size());
+    CDeclarationProblems problems("resdecl");
+    CDeclarationValues values("properties/sounds.xml", xml, length, problems);
     std::vector<uint8_t> built;
-    if (!BuildSoundDump(reinterpret_cast<const char*>(rest.data()), uint32_t(rest.size()), built))
+    std::vector<int> lines;
+    if (!BuildSoundDump(xml, length, built, nullptr, values, &lines))
         return 0;
     std::string problem;
     const CByteReader dump(built.data(), built.size());
-    if (!CheckSoundDump(dump, problem) || !WalkSoundDump(dump))
+    if (!CheckSoundDump(dump, problem) || !WalkSoundDump(dump) || lines.size() != GetSoundRecordCount(dump))
         __builtin_trap();
+    const int lastLine = 1 + int(std::count(rest.begin(), rest.end(), '\n'));
+    for (const int line : lines) {
+        if (line < 1 || line > lastLine)
+            __builtin_trap();
+    }
     return 0;
 }
