@@ -7,11 +7,13 @@
 #include "platform/shell/SingleInstance.h"
 #include "platform/window/DisplayModes.h"
 #include "platform/window/Screen.h"
+#include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace kt::platform {
 class CSystemCursors;
@@ -75,10 +77,17 @@ private:
     void PlaceCentred(int width, int height);
     // Where its frame's outer corner goes then.
     void CentredFrameCorner(int width, int height, int& x, int& y);
+    // Where the outer corner of a window of that outer size goes.
+    void CentreOuterSize(int outerWidth, int outerHeight, int& x, int& y);
     bool FrameKnown() const;
-    // Asks the window manager for the frame it draws, once while it runs and the frame is
-    // not known.
-    void AskFrameOnce();
+    // Asks the window manager for the frame it draws around a window of that client size,
+    // once while it runs and the frame is not known.
+    void AskFrameOnce(int width, int height);
+    // Shows the main window, made now or made unshown before, centred where windowed.
+    bool ShowMainWindow(bool fullscreen, int width, int height);
+    // Makes the main window; false, logged, where it cannot be made.
+    bool OpenMainWindow(bool fullscreen, int width, int height,
+                        const std::optional<platform::CWindow::SFramePlace>& place, bool shown);
     // A window manager draws the frame some time after the window was placed, and may
     // draw another than it told or tell none: once the frame it draws is seen, a window
     // placed with another is centred again (sized again first where it no longer fits),
@@ -92,6 +101,8 @@ private:
     platform::SScreenArea ReadWorkArea();
 
     std::unique_ptr<platform::CWindow> m_MainWindow;
+    // Made to ask for the frame, and not shown yet.
+    bool m_MainWindowUnshown = false;
     bool m_QuitRequested = false;
     bool m_LoopStop = false;
     uint32_t m_NotifyMessage = 0;

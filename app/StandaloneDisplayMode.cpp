@@ -21,7 +21,7 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
     // Coming back from full screen the window is centred again; between two window
     // sizes it keeps its place.
     const bool leavingFullscreen = !fullscreen && application && application->GetRenderer().IsFullscreen();
-    if (m_MainWindow) {
+    if (m_MainWindow && !m_MainWindowUnshown) {
         if (!m_MainWindow->SetFullscreen(fullscreen)) {
             CLog::Instance().Print("app", LogError, "cannot switch the main window to %s",
                                    fullscreen ? "full screen" : "a window");
@@ -38,33 +38,57 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         // from the next frame, and the window keeps the focus a manager may have taken.
         RereadMainWindowPointer();
         RaiseWindow(*m_MainWindow);
-    } else {
-        const std::string title = application ? WideToUtf8(application->GetWindowTitle()) : std::string();
-        auto window = std::make_unique<CWindow>();
-        std::string error;
-        // A window manager frames a window where it first shows: centred with its frame
-        // from the start, the frame asked of the manager beforehand.
-        std::optional<CWindow::SFramePlace> place;
-        if (!fullscreen) {
-            CWindow::SFramePlace corner{0, 0};
-            CentredFrameCorner(width, height, corner.X, corner.Y);
-            place = corner;
-            m_FrameToConfirm = true;
-        }
-        if (!window->Create(title, width, height, fullscreen, error, place)) {
-            CLog::Instance().Print("app", LogError, "cannot create the main window: %s", error.c_str());
-            return false;
-        }
-        m_MainWindow = std::move(window);
-        SetResizable(*m_MainWindow, m_Resizable);
-        if (fullscreen)
-            SetAlwaysOnTop(*m_MainWindow, true);
-        // A new window comes to the front with the focus, as the desktop would give it.
-        RaiseWindow(*m_MainWindow);
+    } else if (!ShowMainWindow(fullscreen, width, height)) {
+        return false;
     }
     if (!fullscreen)
         LearnFrame();
     SetScreenSaverEnabled(!fullscreen);
+    return true;
+}
+
+bool CStandaloneApplicationWindows::ShowMainWindow(bool fullscreen, int width, int height)
+{
+    // The window made unshown to look for a manager is a window's: full screen opens anew.
+    if (fullscreen && m_MainWindow) {
+        m_MainWindow.reset();
+        m_MainWindowUnshown = false;
+    }
+    // A window manager frames a window where it first shows: centred with its frame
+    // from the start, the frame asked of the manager beforehand.
+    std::optional<CWindow::SFramePlace> place;
+    if (!fullscreen) {
+        CWindow::SFramePlace corner{0, 0};
+        CentredFrameCorner(width, height, corner.X, corner.Y);
+        place = corner;
+        m_FrameToConfirm = true;
+    }
+    if (m_MainWindow)
+        m_MainWindow->Show(width, height, *place);
+    else if (!OpenMainWindow(fullscreen, width, height, place, true))
+        return false;
+    m_MainWindowUnshown = false;
+    if (fullscreen)
+        SetAlwaysOnTop(*m_MainWindow, true);
+    // A new window comes to the front with the focus, as the desktop would give it.
+    RaiseWindow(*m_MainWindow);
+    return true;
+}
+
+bool CStandaloneApplicationWindows::OpenMainWindow(bool fullscreen, int width, int height,
+                                                   const std::optional<CWindow::SFramePlace>& place, bool shown)
+{
+    CApplication* application = GetApplication();
+    const std::string title = application ? WideToUtf8(application->GetWindowTitle()) : std::string();
+    auto window = std::make_unique<CWindow>();
+    std::string error;
+    if (!window->Create(title, width, height, fullscreen, error, place, shown)) {
+        CLog::Instance().Print("app", LogError, "cannot create the main window: %s", error.c_str());
+        return false;
+    }
+    m_MainWindow = std::move(window);
+    m_MainWindowUnshown = !shown;
+    SetResizable(*m_MainWindow, m_Resizable);
     return true;
 }
 
@@ -127,8 +151,13 @@ void CStandaloneApplicationWindows::CentredFrameCorner(int width, int height, in
 {
     CRect outer(0, 0, width, height);
     AdjustWindowSize(outer);
+    CentreOuterSize(outer.Width, outer.Height, x, y);
+}
+
+void CStandaloneApplicationWindows::CentreOuterSize(int outerWidth, int outerHeight, int& x, int& y)
+{
     const SScreenArea work = ReadWorkArea();
-    CentreInWorkArea(CRect(work.X, work.Y, work.Width, work.Height), outer.Width, outer.Height, x, y);
+    CentreInWorkArea(CRect(work.X, work.Y, work.Width, work.Height), outerWidth, outerHeight, x, y);
 }
 
 bool CStandaloneApplicationWindows::FrameKnown() const
@@ -136,13 +165,21 @@ bool CStandaloneApplicationWindows::FrameKnown() const
     return !m_Frame.IsNone();
 }
 
-void CStandaloneApplicationWindows::AskFrameOnce()
+void CStandaloneApplicationWindows::AskFrameOnce(int width, int height)
 {
     if (m_FrameAsked || FrameKnown() || (m_ManagerKnown && !m_ManagerRuns))
         return;
     m_FrameAsked = true;
+    // The manager is looked for on the window's connection, not on one opened for that:
+    // before the first window shows it is made here, unshown, where no frame would put it.
+    if (!m_MainWindow) {
+        CWindow::SFramePlace corner{0, 0};
+        CentreOuterSize(width, height, corner.X, corner.Y);
+        if (!OpenMainWindow(false, width, height, corner, false))
+            return;
+    }
     SWindowBorders frame;
-    if (AskFrameExtents(m_Resizable, frame))
+    if (AskFrameExtents(*m_MainWindow, m_Resizable, frame))
         m_Frame = frame;
     CLog::Instance().Print("app", LogTrace, "the window manager's frame: %d, %d, %d, %d (left, right, top, bottom)",
                            m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
@@ -175,7 +212,7 @@ void CStandaloneApplicationWindows::GetClientRect(CRect& rect)
 void CStandaloneApplicationWindows::AdjustWindowSize(CRect& rect)
 {
     // The frame is known before the window first shows, also after a full-screen start.
-    AskFrameOnce();
+    AskFrameOnce(rect.Width, rect.Height);
     rect.Width += m_Frame.Left + m_Frame.Right;
     rect.Height += m_Frame.Top + m_Frame.Bottom;
 }

@@ -63,10 +63,14 @@ bool WaitForFrameExtents(Display* display, Window probe, Atom extents, SWindowBo
 
 } // namespace
 
-bool AskFrameExtents(bool resizable, SWindowBorders& frame, std::chrono::milliseconds limit)
+bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& frame, std::chrono::milliseconds limit)
 {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || SDL_strcmp(driver, "x11") != 0)
+    // The manager is looked for on the window's connection: where none runs, as at a start
+    // without one, no other is opened.
+    Display* shared = nullptr;
+    Window handle = 0;
+    Window sharedRoot = 0;
+    if (!GetX11Window(window.GetSdlWindow(), shared, handle, sharedRoot) || !HasWindowManager(shared, sharedRoot))
         return false;
     // A connection of its own: the answer is awaited without taking SDL's events.
     Display* display = XOpenDisplay(nullptr);
@@ -74,12 +78,9 @@ bool AskFrameExtents(bool resizable, SWindowBorders& frame, std::chrono::millise
         return false;
     // The screen the display names, where the game's window opens.
     const Window root = DefaultRootWindow(display);
-    // Where no manager runs the connection ends after that one look: the hints' names are
-    // asked of the server only where one may answer.
-    const bool managed = HasWindowManager(display, root);
-    const Atom request = managed ? XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False) : None;
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     bool answered = false;
-    if (managed && Offers(display, root, request)) {
+    if (Offers(display, root, request)) {
         const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
         // A window like the game's, never shown: a manager frames a window that cannot be
         // resized without a handle to resize it by.
@@ -146,7 +147,7 @@ std::optional<SWindowBorders> ReadDrawnFrame(const CWindow& window)
 
 #else
 
-bool AskFrameExtents(bool, SWindowBorders&, std::chrono::milliseconds)
+bool AskFrameExtents(const CWindow&, bool, SWindowBorders&, std::chrono::milliseconds)
 {
     return false;
 }

@@ -13,10 +13,11 @@ class CWindow;
 
 // The frame a window manager would draw around a window of the game's, asked of it before
 // the window shows (_NET_REQUEST_FRAME_EXTENTS, for a window it never sees mapped). False
-// where no manager runs on the screen the display names, it does not offer the request or
-// did not answer within the limit: a manager that offers it answers at once, and the start
-// waits no longer for one that does not (the window is placed again once framed).
-bool AskFrameExtents(bool resizable, SWindowBorders& frame,
+// where no manager runs on the window's screen (looked for on the window's connection,
+// so that a start without one opens no other), it does not offer the request or did not
+// answer within the limit: a manager that offers it answers at once, and the start waits
+// no longer for one that does not (the window is placed again once framed).
+bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& frame,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(200));
 
 // The frame the manager draws, as the window it put the main window in covers the screen:

@@ -47,7 +47,7 @@ CWindow::~CWindow()
 }
 
 bool CWindow::Create(const std::string& title, int width, int height, bool fullscreen, std::string& error,
-                     const std::optional<SFramePlace>& place)
+                     const std::optional<SFramePlace>& place, bool shown)
 {
     Destroy();
     // Not SDL_InitSubSystem alone: when the display cannot be reached, SDL falls back to
@@ -78,7 +78,8 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         return false;
     }
     SetTitleProperties(m_Window, title);
-    ShowWithoutTakingFocus(m_Window);
+    if (shown)
+        ShowWithoutTakingFocus(m_Window);
     m_LossWatch = WatchWindowLoss(m_Window);
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context) {
@@ -91,6 +92,24 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
     if (fullscreen)
         CoverDisplayWithoutManager(m_Window);
     return MakeCurrent();
+}
+
+void CWindow::Show(int width, int height, const SFramePlace& place)
+{
+    if (!m_Window)
+        return;
+    // Each change waits on the server (and on a manager): made only where it changes.
+    int nowWidth = 0;
+    int nowHeight = 0;
+    SDL_GetWindowSize(m_Window, &nowWidth, &nowHeight);
+    if (nowWidth != width || nowHeight != height)
+        SDL_SetWindowSize(m_Window, width, height);
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(m_Window, &x, &y);
+    if (x != place.X || y != place.Y)
+        SDL_SetWindowPosition(m_Window, place.X, place.Y);
+    ShowWithoutTakingFocus(m_Window);
 }
 
 void CWindow::Destroy()

@@ -23,10 +23,13 @@ public:
         int X = 0, Y = 0;
     };
     // Opens the window with the given client size and makes its context current; without
-    // a place, centred on the display. False, with the reason in error, when video, the
-    // window or the context fails.
+    // a place, centred on the display. Unshown where asked, until Show. False, with the
+    // reason in error, when video, the window or the context fails.
     bool Create(const std::string& title, int width, int height, bool fullscreen, std::string& error,
-                const std::optional<SFramePlace>& place = std::nullopt);
+                const std::optional<SFramePlace>& place = std::nullopt, bool shown = true);
+    // Shows a window made unshown, at the client size and frame place given: a window
+    // manager frames it there.
+    void Show(int width, int height, const SFramePlace& place);
     void Destroy();
     bool IsOpen() const { return m_Window != nullptr; }
     // Another program destroyed the window: a request on it failed since. It stays open

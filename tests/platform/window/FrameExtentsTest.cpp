@@ -89,9 +89,10 @@ private:
     Display* m_Display;
 };
 
-// The frame is asked of a window manager before the window shows, and the window shows
-// with that frame where it was placed, its frame's corner there; where no manager runs
-// nobody answers and the window itself stands there.
+// The frame is asked of a window manager with the window made and not yet shown, and the
+// window shows with that frame where it was placed, its frame's corner there; where no
+// manager runs nobody answers and the window itself stands there. Made at its place and
+// size, or elsewhere at another size and brought there as it shows.
 TEST(FrameExtentsTest, TheManagerTellsTheFrameBeforeTheWindowShows)
 {
     if (!testing::OwnsDisplay())
@@ -102,15 +103,24 @@ TEST(FrameExtentsTest, TheManagerTellsTheFrameBeforeTheWindowShows)
     std::string error;
     ASSERT_TRUE(StartVideo(error)) << error;
     const bool managed = HasWindowManager(reader.Get());
-    SWindowBorders asked;
-    // The answer awaited however long a busy machine delays it.
-    EXPECT_EQ(AskFrameExtents(false, asked, std::chrono::minutes(5)), managed);
-    if (managed) {
-        EXPECT_GT(asked.Top, 0) << "a title bar";
-    }
-    {
+    struct SCase {
+        const char* Name;
+        int Width, Height;
+        CWindow::SFramePlace MadeAt;
+    };
+    const CWindow::SFramePlace place{100, 60};
+    const SCase cases[] = {{"made where it shows", 200, 150, place}, {"made elsewhere", 320, 240, {0, 0}}};
+    for (const SCase& made : cases) {
+        SCOPED_TRACE(made.Name);
         CWindow window;
-        ASSERT_TRUE(window.Create("frame test", 200, 150, false, error, CWindow::SFramePlace{100, 60})) << error;
+        ASSERT_TRUE(window.Create("frame test", made.Width, made.Height, false, error, made.MadeAt, false)) << error;
+        SWindowBorders asked;
+        // The answer awaited however long a busy machine delays it.
+        EXPECT_EQ(AskFrameExtents(window, false, asked, std::chrono::minutes(5)), managed);
+        if (managed) {
+            EXPECT_GT(asked.Top, 0) << "a title bar";
+        }
+        window.Show(200, 150, place);
         const Window shown = reader.Find("frame test");
         ASSERT_NE(shown, static_cast<Window>(None));
         SWindowBorders frame;
@@ -120,12 +130,19 @@ TEST(FrameExtentsTest, TheManagerTellsTheFrameBeforeTheWindowShows)
             EXPECT_EQ(frame.Left, asked.Left);
             EXPECT_EQ(frame.Bottom, asked.Bottom);
             EXPECT_EQ(frame.Right, asked.Right);
+        } else {
+            EXPECT_TRUE(reader.Viewable(shown));
         }
         int x = 0;
         int y = 0;
         reader.ClientOrigin(shown, x, y);
-        EXPECT_EQ(x - frame.Left, 100);
-        EXPECT_EQ(y - frame.Top, 60);
+        EXPECT_EQ(x - frame.Left, place.X);
+        EXPECT_EQ(y - frame.Top, place.Y);
+        int width = 0;
+        int height = 0;
+        window.GetClientSize(width, height);
+        EXPECT_EQ(width, 200);
+        EXPECT_EQ(height, 150);
     }
     StopVideo();
 }
