@@ -141,8 +141,7 @@ function(kt_add_test_suite subsystem)
   endif()
   set(target kt_${subsystem}_tests)
   string(REPLACE "/" "_" target ${target})
-  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/KeepGlDriverLoaded.cpp
-                 ${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp)
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main ${CMAKE_DL_LIBS})
   # The program starts once for each of its cases. Linked at a fixed address it starts
   # without first relocating millions of pointers (a sanitized build's checks each keep
@@ -151,9 +150,6 @@ function(kt_add_test_suite subsystem)
   kt_batch_sources(${target} ${sources})
   target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}")
-  if(KT_DRI_DRIVER)
-    target_compile_definitions(${target} PRIVATE KT_DRI_DRIVER="${KT_DRI_DRIVER}")
-  endif()
   # Leak checking and silent sound come from tests/support/TestProcessDefaults.cpp.
   # Listing the tests starts a sanitized program; on a busy machine that takes more than
   # the default 5 s, and a listing cut short would fail the whole suite.

@@ -8,7 +8,12 @@
 set -euo pipefail
 out=$1
 mkdir -p "$out/video/credits" "$out/video/quest" "$out/video/cutscenes"
-ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+# The videos are made side by side: the two credits videos take most of a minute each.
+encoders=()
+ff() {
+  ffmpeg -hide_banner -loglevel error -nostdin -y "$@" &
+  encoders+=($!)
+}
 # The credits: their lines rise over a slow gradient. The window draws the video at its
 # top left, as wide as the window (400) and clear of its OK button (260 high); the mask
 # keeps a margin of 16 clear, so the credits sit inside the window's border, in its
@@ -67,3 +72,6 @@ shell_game 560 200 1.5 20 "$(thimble 68 120)+$(swap 280 492)" 0 circus_shuffle_r
 shell_game 160 120 1 10 "$(thimble 80 "80-60*N/9")" 0 circus_open.webm
 ff -f lavfi -i "color=c=0x1E2A1E:s=320x240:r=10:d=3,format=yuv420p,geq=lum='if(lt(abs(X-160),min(N*4,100))*between(Y,40,200),220,if(gt(Y,200),90,lum(X,Y)))':cb='cb(X,Y)':cr='cr(X,Y)'" \
   -c:v libvpx -b:v 200k "$out/video/cutscenes/the_end.webm"
+for encoder in "${encoders[@]}"; do
+  wait "$encoder"
+done
