@@ -62,10 +62,25 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         // A new window comes to the front with the focus, as the desktop would give it.
         RaiseWindow(*m_MainWindow);
     }
+    m_ManagerFullscreen.Ask(fullscreen);
     if (!fullscreen)
         LearnFrame();
     SetScreenSaverEnabled(!fullscreen);
     return true;
+}
+
+void CStandaloneApplicationWindows::WatchManagerFullscreen()
+{
+    // Without a manager the window's state is only what was last asked.
+    if (!m_MainWindow || !m_ManagerKnown || !m_ManagerRuns)
+        return;
+    const std::optional<bool> stated = IsStatedFullscreen(*m_MainWindow);
+    const std::optional<bool> taken = stated ? m_ManagerFullscreen.See(*stated) : std::nullopt;
+    if (!taken)
+        return;
+    CLog::Instance().Print("app", LogInfo, "the window manager switched the window to %s",
+                           *taken ? "full screen" : "a window");
+    PostWindowMessage(kManagerScreenModeMessage, *taken ? 1 : 0, 0);
 }
 
 void CStandaloneApplicationWindows::CentreOnceFramed()
