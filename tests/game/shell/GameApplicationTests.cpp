@@ -79,6 +79,27 @@ protected:
         App->GetSettings().LoadXml("properties/gui.xml");
     }
 
+    // The players' folder made anew, with Ann the current player, in a window.
+    static CProfileManager* MakeAnnsProfiles(const std::string& saves)
+    {
+        CProfileManager::Destroy();
+        std::filesystem::remove_all(saves);
+        CProfileManager* profiles = CProfileManager::Create(saves);
+        CProfile ann;
+        ann.Name.Assign(u"Ann");
+        profiles->SetCurrent(profiles->AddProfile(ann));
+        profiles->SetScreenMode(0);
+        return profiles;
+    }
+    // A main menu made the root window.
+    kt::gui::CBaseWindowPtr ShowMenu()
+    {
+        kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
+        App->SetRootWindow(menu);
+        App->GetDesktop().Update();
+        return menu;
+    }
+
     std::unique_ptr<CAppFolder> Folder;
     std::unique_ptr<CGameApplication> App;
     CFakeShell* Shell = nullptr;
@@ -157,18 +178,10 @@ TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
     const std::string saves = Folder->Path() + "/saves";
     for (const bool dialogOver : {false, true}) {
         SCOPED_TRACE(dialogOver ? "a dialog over the options" : "the options on top");
-        CProfileManager::Destroy();
-        std::filesystem::remove_all(saves);
-        CProfileManager* profiles = CProfileManager::Create(saves);
-        CProfile ann;
-        ann.Name.Assign(u"Ann");
-        profiles->SetCurrent(profiles->AddProfile(ann));
+        CProfileManager* profiles = MakeAnnsProfiles(saves);
         profiles->SetMusicVolume(70);
-        profiles->SetScreenMode(0);
         profiles->Save();
-        kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
-        App->SetRootWindow(menu);
-        App->GetDesktop().Update();
+        const kt::gui::CBaseWindowPtr menu = ShowMenu();
         const auto options = COptionsWindow::Create();
         menu->ShowModal(options);
         auto* music = dynamic_cast<kt::gui::CSliderWidget*>(options->FindChild("music_volume_slider", false).get());
@@ -209,17 +222,9 @@ TEST_F(GameApplicationTest, TheManagersOwnSwitchIsTheGamesMode)
     const auto kept = [&] { return kt::test::ReadDiskFile(saves + "/settings.xml"); };
     for (const bool optionsOpen : {false, true}) {
         SCOPED_TRACE(optionsOpen ? "the options open" : "the options closed");
-        CProfileManager::Destroy();
-        std::filesystem::remove_all(saves);
-        CProfileManager* profiles = CProfileManager::Create(saves);
-        CProfile ann;
-        ann.Name.Assign(u"Ann");
-        profiles->SetCurrent(profiles->AddProfile(ann));
-        profiles->SetScreenMode(0);
+        CProfileManager* profiles = MakeAnnsProfiles(saves);
         profiles->Save();
-        kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
-        App->SetRootWindow(menu);
-        App->GetDesktop().Update();
+        const kt::gui::CBaseWindowPtr menu = ShowMenu();
         const auto options = COptionsWindow::Create();
         auto* box = dynamic_cast<kt::gui::CCheckboxWidget*>(options->FindChild("full_screen_checkbox", false).get());
         ASSERT_NE(box, nullptr);
