@@ -188,6 +188,7 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         // Told in the log once the window has made its choice about the focus.
         if (managerRuns)
             NoteWindowManager(*managerRuns);
+        WatchManagerFullscreen();
     }
     m_ClickedSinceLook = false;
     LogErrorsLetPass();

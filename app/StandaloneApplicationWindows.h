@@ -1,4 +1,5 @@
 #pragma once
+#include "app/ManagerFullscreenWatch.h"
 #include "app/MessageRecords.h"
 #include "app/SystemIntegration.h"
 #include "gui/desktop/SystemCursor.h"
@@ -30,6 +31,9 @@ class CStandaloneApplicationWindows : public CSystemIntegration {
 public:
     // The id the "Notify" request of a second instance arrives with.
     static constexpr uint32_t kNotifyMessage = 0xC000;
+    // The window manager switched the window by itself: wParam 1 to full screen, 0 to a
+    // window.
+    static constexpr uint32_t kManagerScreenModeMessage = 0xC001;
 
     explicit CStandaloneApplicationWindows(bool resizable);
     ~CStandaloneApplicationWindows() override;
@@ -96,6 +100,8 @@ private:
     // Notes a window manager that starts or ends; one that starts is asked for the full
     // screen the window has, which it would otherwise frame as it finds it.
     void NoteWindowManager(bool runs);
+    // Posts the mode a window manager switched the window to by itself.
+    void WatchManagerFullscreen();
     // The X errors let pass so far, in the log.
     void LogErrorsLetPass();
     platform::SScreenArea ReadWorkArea();
@@ -145,6 +151,7 @@ private:
     // Whether a window manager ran at the last look, once looked.
     bool m_ManagerKnown = false;
     bool m_ManagerRuns = false;
+    CManagerFullscreenWatch m_ManagerFullscreen;
 };
 
 } // namespace kt::core

@@ -41,6 +41,7 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
     } else if (!ShowMainWindow(fullscreen, width, height)) {
         return false;
     }
+    m_ManagerFullscreen.Ask(fullscreen);
     if (!fullscreen)
         LearnFrame();
     SetScreenSaverEnabled(!fullscreen);
@@ -90,6 +91,20 @@ bool CStandaloneApplicationWindows::OpenMainWindow(bool fullscreen, int width, i
     m_MainWindowUnshown = !shown;
     SetResizable(*m_MainWindow, m_Resizable);
     return true;
+}
+
+void CStandaloneApplicationWindows::WatchManagerFullscreen()
+{
+    // Without a manager the window's state is only what was last asked.
+    if (!m_MainWindow || m_MainWindowUnshown || !m_ManagerKnown || !m_ManagerRuns)
+        return;
+    const std::optional<bool> stated = IsStatedFullscreen(*m_MainWindow);
+    const std::optional<bool> taken = stated ? m_ManagerFullscreen.See(*stated) : std::nullopt;
+    if (!taken)
+        return;
+    CLog::Instance().Print("app", LogInfo, "the window manager switched the window to %s",
+                           *taken ? "full screen" : "a window");
+    PostWindowMessage(kManagerScreenModeMessage, *taken ? 1 : 0, 0);
 }
 
 void CStandaloneApplicationWindows::CentreOnceFramed()

@@ -9,9 +9,10 @@ packages=(
   # tests and benchmarks (python3 and libxtst6: the wrapper's end-to-end clicks and screen
   # reads; xfonts-base: the core X font message boxes are drawn with, so that a virtual X
   # server shows them as a desktop does; openbox: the window manager the screen replay
-  # also runs under; fluxbox: the one whose focusing click the first-click test makes)
+  # also runs under; fluxbox: the one whose focusing click the first-click test makes;
+  # i3: the one whose own full screen the game takes as its own)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xfonts-base
-  vpx-tools python3 libxtst6 openbox fluxbox
+  vpx-tools python3 libxtst6 openbox fluxbox i3-wm
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus

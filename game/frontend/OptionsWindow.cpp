@@ -93,6 +93,11 @@ void COptionsWindow::CancelOnQuit()
     CloseWindow(*this);
 }
 
+void COptionsWindow::ShowFullScreen(bool fullScreen) const
+{
+    Check(m_FullScreenBox, fullScreen);
+}
+
 void COptionsWindow::OnEvent(const char* name, gui::CWidget* sender)
 {
     CProfileManager* profiles = CProfileManager::Instance();

@@ -27,6 +27,9 @@ public:
     // The game ends with the window open: what was never confirmed is put back, as by
     // Cancel, the screen mode only in what the settings keep (the window is going).
     void CancelOnQuit();
+    // The window manager switched the screen mode itself: the box shows it, as a change
+    // not confirmed yet.
+    void ShowFullScreen(bool fullScreen) const;
 
 private:
     COptionsWindow();

@@ -253,6 +253,8 @@ void CGameApplication::OnWindowMessage()
             ApplyScreenMode(mode);
         }
     }
+    if (message.message == core::CStandaloneApplicationWindows::kManagerScreenModeMessage)
+        FollowManagerScreenMode(message.wParam != 0);
     CApplication::OnWindowMessage();
 }
 
@@ -278,6 +280,21 @@ void CGameApplication::ApplyScreenMode(int mode)
         SetScreenMode(true, true, 0, 0);
     else
         SetScreenMode(false, true, kLogicalWidth, kLogicalHeight);
+}
+
+void CGameApplication::FollowManagerScreenMode(bool fullscreen)
+{
+    const int mode = fullscreen ? kScreenModeFull : kScreenModeWindow;
+    CProfileManager* profiles = CProfileManager::Instance();
+    if (!profiles) {
+        ApplyScreenMode(mode);
+        return;
+    }
+    profiles->SetScreenMode(mode);
+    if (auto* options = dynamic_cast<COptionsWindow*>(FindOpenOptionsWindow()))
+        options->ShowFullScreen(fullscreen);
+    else
+        profiles->Save();
 }
 
 gui::CBaseWindow* CGameApplication::FindOpenOptionsWindow() const

@@ -29,6 +29,10 @@ public:
 private:
     // 1 full screen on the desktop, anything else a 1024 x 768 window.
     void ApplyScreenMode(int mode);
+    // The window manager switched the window itself: the game counts itself in the mode
+    // shown, kept in the settings as Alt+Enter keeps it (left for OK or Cancel while the
+    // options are open).
+    void FollowManagerScreenMode(bool fullscreen);
     // Texture and font declarations, then the texture table and the fonts, the sounds,
     // the particle effects and the clips. What keeps clips or effects out, naming the
     // file and why; empty when every one was read.

@@ -43,9 +43,23 @@ bool MovesTheWindow(const SDL_Event& event)
            (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
 }
 
+// SDL follows the pointer out of the window with a move to the window's edge, right before
+// the leave. That place is the leave's, never one where the pointer stood: kept until the
+// leave is taken (a pass or more later, behind other messages), it would hold the drawn
+// cursor on the edge.
+bool LeavesRightAfter(const SDL_Event& event)
+{
+    SDL_Event next;
+    return event.type == SDL_MOUSEMOTION &&
+           SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE;
+}
+
 void RememberPointer(const SDL_Event& event)
 {
-    if (event.type == SDL_MOUSEMOTION)
+    if (LeavesRightAfter(event))
+        ForgetMainWindowPointer();
+    else if (event.type == SDL_MOUSEMOTION)
         RememberMainWindowPointer(event.motion.x, event.motion.y);
     else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
         RememberMainWindowPointer(event.button.x, event.button.y);

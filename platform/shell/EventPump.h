@@ -11,8 +11,9 @@ namespace kt::platform {
 // loop wants them. Consecutive pointer moves are merged into the newest, so a loop that
 // takes one message per frame never falls behind the mouse. An event that makes several
 // messages hands them out over the following calls. Each pointer event taken is where the
-// main window's pointer is remembered to be; after the window moved or changed size, where
-// the display server has it. A key or a button pressed in the window while it was not
+// main window's pointer is remembered to be, except the move to the window's edge that
+// comes right before a leave, which forgets it; after the window moved or changed size,
+// where the display server has it. A key or a button pressed in the window while it was not
 // told active makes it active first, so that the press is taken. The key state (KeyState.h)
 // follows the messages handed out: it is the one their event carried.
 class EventPump {

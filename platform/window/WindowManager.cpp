@@ -37,6 +37,18 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
     return true;
 }
 
+namespace {
+
+bool HasFullscreenState(Display* display, Window handle)
+{
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    const std::vector<unsigned long> states = ReadProperty32(display, handle, state, XA_ATOM, 64);
+    return std::find(states.begin(), states.end(), fullscreen) != states.end();
+}
+
+} // namespace
+
 bool AskManagerForFullscreen(SDL_Window* window)
 {
     Display* display = nullptr;
@@ -46,9 +58,7 @@ bool AskManagerForFullscreen(SDL_Window* window)
         return false;
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    const std::vector<unsigned long> states = ReadProperty32(display, handle, state, XA_ATOM, 64);
-    const bool stated = std::find(states.begin(), states.end(), fullscreen) != states.end();
-    if (!stated)
+    if (!HasFullscreenState(display, handle))
         XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<unsigned char*>(&fullscreen), 1);
     XEvent message{};
@@ -63,6 +73,15 @@ bool AskManagerForFullscreen(SDL_Window* window)
                &message);
     XSync(display, False);
     return true;
+}
+
+std::optional<bool> IsStatedFullscreen(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return std::nullopt;
+    return HasFullscreenState(display, handle);
 }
 
 #else
@@ -80,6 +99,11 @@ bool CoverAreaWithoutManager(SDL_Window*, int, int, int, int)
 bool AskManagerForFullscreen(SDL_Window*)
 {
     return false;
+}
+
+std::optional<bool> IsStatedFullscreen(SDL_Window*)
+{
+    return std::nullopt;
 }
 
 #endif

@@ -22,4 +22,9 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
 // False where the server is not asked.
 bool AskManagerForFullscreen(SDL_Window* window);
 
+// Whether the window's state shows it full screen, as the window manager keeps that state
+// (also when the manager switched by itself: its own key, a command sent to it). Without a
+// manager the state is only what was last asked. Nothing where the server is not asked.
+std::optional<bool> IsStatedFullscreen(SDL_Window* window);
+
 } // namespace kt::platform

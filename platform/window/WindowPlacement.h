@@ -59,6 +59,9 @@ std::optional<bool> FollowKeyboardFocus(CWindow& window, SKeyboardFocusWatch& wa
 // A window full screen is asked for again of a window manager: one that started after
 // the switch frames the window as it found it. False where there was nothing to ask.
 bool AskFullscreenAgain(CWindow& window);
+// Whether the window's state shows it full screen (WindowManager.h); nothing where the
+// server is not asked.
+std::optional<bool> IsStatedFullscreen(const CWindow& window);
 
 // Keeps the pointer inside a rectangle of the client area while the window has the
 // focus; null lets it go anywhere.

@@ -1,5 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 
+#include "app/StandaloneApplicationWindows.h"
 #include "core/text/Utf.h"
 #include "game/frontend/EditProfileWindow.h"
 #include "game/frontend/GenericDialog.h"
@@ -76,6 +77,27 @@ protected:
         kt::gui::RegisterStandardWidgets();
         App->GetSettings().LoadXml("properties/guitemplates.xml");
         App->GetSettings().LoadXml("properties/gui.xml");
+    }
+
+    // The players' folder made anew, with Ann the current player, in a window.
+    static CProfileManager* MakeAnnsProfiles(const std::string& saves)
+    {
+        CProfileManager::Destroy();
+        std::filesystem::remove_all(saves);
+        CProfileManager* profiles = CProfileManager::Create(saves);
+        CProfile ann;
+        ann.Name.Assign(u"Ann");
+        profiles->SetCurrent(profiles->AddProfile(ann));
+        profiles->SetScreenMode(0);
+        return profiles;
+    }
+    // A main menu made the root window.
+    kt::gui::CBaseWindowPtr ShowMenu()
+    {
+        kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
+        App->SetRootWindow(menu);
+        App->GetDesktop().Update();
+        return menu;
     }
 
     std::unique_ptr<CAppFolder> Folder;
@@ -156,18 +178,10 @@ TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
     const std::string saves = Folder->Path() + "/saves";
     for (const bool dialogOver : {false, true}) {
         SCOPED_TRACE(dialogOver ? "a dialog over the options" : "the options on top");
-        CProfileManager::Destroy();
-        std::filesystem::remove_all(saves);
-        CProfileManager* profiles = CProfileManager::Create(saves);
-        CProfile ann;
-        ann.Name.Assign(u"Ann");
-        profiles->SetCurrent(profiles->AddProfile(ann));
+        CProfileManager* profiles = MakeAnnsProfiles(saves);
         profiles->SetMusicVolume(70);
-        profiles->SetScreenMode(0);
         profiles->Save();
-        kt::gui::CBaseWindowPtr menu(new kt::gui::CBaseWindow("main_menu"));
-        App->SetRootWindow(menu);
-        App->GetDesktop().Update();
+        const kt::gui::CBaseWindowPtr menu = ShowMenu();
         const auto options = COptionsWindow::Create();
         menu->ShowModal(options);
         auto* music = dynamic_cast<kt::gui::CSliderWidget*>(options->FindChild("music_volume_slider", false).get());
@@ -192,6 +206,47 @@ TEST_F(GameApplicationTest, ClosingTheGameWithTheOptionsOpenKeepsWhatWasBefore)
         EXPECT_NE(settings.find("screen_mode=\"0\" preserve_aspect_ratio=\"false\""), std::string::npos) << settings;
         App->GetDesktop().Update();
         EXPECT_FALSE(menu->GetModalWindow());
+    }
+}
+
+// The window manager switched the window itself: the game counts itself in that mode and
+// keeps it as Alt+Enter keeps it, so the next Alt+Enter switches back. With the options
+// open their box shows it, and their OK or Cancel settles what is kept.
+TEST_F(GameApplicationTest, TheManagersOwnSwitchIsTheGamesMode)
+{
+    LoadFrontendWindows();
+    const std::string saves = Folder->Path() + "/saves";
+    const auto managerSwitches = [&](bool fullscreen) {
+        Shell->Dispatch(kt::core::CStandaloneApplicationWindows::kManagerScreenModeMessage, fullscreen ? 1 : 0, 0);
+    };
+    const auto kept = [&] { return kt::test::ReadDiskFile(saves + "/settings.xml"); };
+    for (const bool optionsOpen : {false, true}) {
+        SCOPED_TRACE(optionsOpen ? "the options open" : "the options closed");
+        CProfileManager* profiles = MakeAnnsProfiles(saves);
+        profiles->Save();
+        const kt::gui::CBaseWindowPtr menu = ShowMenu();
+        const auto options = COptionsWindow::Create();
+        auto* box = dynamic_cast<kt::gui::CCheckboxWidget*>(options->FindChild("full_screen_checkbox", false).get());
+        ASSERT_NE(box, nullptr);
+        if (optionsOpen)
+            menu->ShowModal(options);
+
+        managerSwitches(true);
+        EXPECT_TRUE(App->GetRenderer().IsFullscreen());
+        EXPECT_EQ(profiles->GetScreenMode(), 1);
+        if (optionsOpen) {
+            EXPECT_TRUE(box->IsChecked());
+            EXPECT_NE(kept().find("screen_mode=\"0\""), std::string::npos) << kept();
+            continue;
+        }
+        EXPECT_NE(kept().find("screen_mode=\"1\""), std::string::npos) << kept();
+        AltEnter();
+        EXPECT_FALSE(App->GetRenderer().IsFullscreen());
+        EXPECT_NE(kept().find("screen_mode=\"0\""), std::string::npos) << kept();
+        AltEnter();
+        managerSwitches(false);
+        EXPECT_FALSE(App->GetRenderer().IsFullscreen());
+        EXPECT_NE(kept().find("screen_mode=\"0\""), std::string::npos) << kept();
     }
 }
 

@@ -179,17 +179,28 @@ TEST_F(EventPumpTest, KeepsThePointerOfTheLastEventTaken)
 }
 
 // The pointer leaving the window: its last move, which the window system puts on the
-// window's edge, is no longer where it is, until it comes back.
+// window's edge, is no longer where it is, until it comes back. The move is handed out,
+// but the place is gone with it already: the leave may be taken only some passes later,
+// and the drawn cursor would wait on the edge until then.
 TEST_F(EventPumpTest, ThePointerLeavingTheWindowIsNoLongerKept)
 {
+    PushMove(1000, 500);
+    PushType(SDL_KEYMAPCHANGED);
     PushMove(1023, 500);
     SDL_Event leave{};
     leave.type = SDL_WINDOWEVENT;
     leave.window.event = SDL_WINDOWEVENT_LEAVE;
     ASSERT_EQ(SDL_PushEvent(&leave), 1) << SDL_GetError();
-    Drain();
+    WindowMessage message;
     int x = -1;
     int y = -1;
+    ASSERT_TRUE(m_Pump.Next(message));
+    ASSERT_TRUE(GetRememberedMainWindowPointer(x, y));
+    EXPECT_EQ(x, 1000);
+    ASSERT_TRUE(m_Pump.Next(message));
+    EXPECT_EQ(message.message, WM_MOUSEMOVE);
+    EXPECT_FALSE(GetRememberedMainWindowPointer(x, y));
+    Drain();
     EXPECT_FALSE(GetRememberedMainWindowPointer(x, y));
     PushMove(12, 34);
     Drain();
