@@ -70,9 +70,10 @@ public:
     std::vector<SQuestFinding> Run()
     {
         const std::vector<const CSettingsGroup*> levels = m_Xml.GetLevels();
+        // The root element's place: the document itself has none.
+        const CSettingsGroup& root = m_Document.GetChildren().empty() ? m_Document : *m_Document.GetChildren().front();
         if (levels.empty())
-            m_Found.push_back({true, DescribeQuestPlace(m_Document) + ": the quest has no level, so it cannot be "
-                                                                       "finished"});
+            m_Found.push_back({true, DescribeQuestPlace(root) + ": the quest has no level, so it cannot be finished"});
         SCarriedItems carried;
         for (const CSettingsGroup* level : levels) {
             Level(*level);
