@@ -29,8 +29,8 @@ std::optional<std::set<std::string>> LoadClipNames(std::vector<SQuestFinding>& f
     if (!FolderHolds(clips.GetDumpFile(), clips.GetXmlFile()))
         return std::nullopt;
     if (!clips.Load() || clips.GetIncomplete()) {
-        findings.push_back({false, std::string("the clip declarations cannot be read whole, so the note clips "
-                                               "add_note names are not checked")});
+        findings.push_back({false, std::string(clips.GetXmlFile()) + ": the clip declarations cannot be read whole, "
+                                   "so the note clips add_note names are not checked"});
         return std::nullopt;
     }
     // The dump's directory: a count, then an entry per clip starting with its name.
@@ -51,8 +51,8 @@ std::optional<std::set<std::string>> LoadSoundNames(std::vector<SQuestFinding>& 
         return std::nullopt;
     core::CSoundDeclarations sounds;
     if (!sounds.Load()) {
-        findings.push_back({false, "the sound declarations cannot be read, so the sounds the quest plays are not "
-                                   "checked"});
+        findings.push_back({false, "properties/sounds.xml: the sound declarations cannot be read, so the sounds "
+                                   "the quest plays are not checked"});
         return std::nullopt;
     }
     const core::CByteReader reader = sounds.GetDump().GetReader();

@@ -78,16 +78,18 @@ public:
             if (const CSettingsGroup* scripts = m_Xml.FindContentPart(*scene, "scripts"))
                 AddBlocks(name, *scripts);
         }
-        // A level without a start scene is told as such.
-        if (start.empty())
+        const std::string level = std::string("level \"") + CQuestXml::Text(m_Level, "id") + "\"";
+        if (start.empty()) {
+            findings.push_back({true, DescribeQuestPlace(m_Level) + ": " + level + " has no start scene (no scene "
+                                      "has flags=\"1\"), so it cannot be played, nor finished"});
             return;
+        }
         m_Reached.insert(start);
         while (Step()) {
         }
         carried.Names.insert(m_Held.begin(), m_Held.end());
         if (m_Ended)
             return;
-        const std::string level = std::string("level \"") + CQuestXml::Text(m_Level, "id") + "\"";
         if (m_Ends.empty()) {
             findings.push_back({true, DescribeQuestPlace(m_Level) + ": " + level + " has no end (a complete_level "
                                       "command, or a cut_scene whose first argument is \"true\"), so it cannot be "

@@ -23,8 +23,9 @@ struct SCarriedItems {
 // "take_composite", "take_to_cursor", "show_take_object_popup" and a search's reward give
 // items; a search whose items cannot all be clicked is never done. Blocking inputs are
 // not followed, so whatever the level allows is found, and more. An error names the
-// level's file and line when none of its ends ("complete_level", a "cut_scene" whose
-// first argument is "true") can run, so the level cannot be finished.
+// level's file and line when it has no start scene, or when none of its ends
+// ("complete_level", a "cut_scene" whose first argument is "true") can run: either way
+// the level cannot be finished.
 void CheckLevelEnds(const qe::CQuestXml& xml, const core::CSettingsGroup& level, int searchPanelHeight,
                     SCarriedItems& carried, std::vector<SQuestFinding>& findings);
 

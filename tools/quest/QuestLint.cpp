@@ -131,7 +131,6 @@ private:
         SGuidScope blocks;
         std::set<std::string> blockTexts;
         std::vector<std::pair<std::string, const CSettingsGroup*>> inputs; // where, the <in> element
-        bool start = false;
         m_Scenes.clear();
         m_Pictures.clear();
         m_Closeups.clear();
@@ -158,7 +157,6 @@ private:
             const std::string where = levelName + ", scene \"" + CQuestXml::Text(*scene, "id") + "\"";
             Attribute(where, *scene, "id");
             Guid(scenes, where, *scene, CQuestXml::Text(*scene, "guid"));
-            start = start || (scene->GetInt("flags") & 1);
             if (!m_Xml.FindContent(CQuestXml::Text(*scene, "guid")))
                 Report(*scene, where + ": no scene_content with guid \"" + CQuestXml::Text(*scene, "guid") + "\"");
             if (const CSettingsGroup* objects = m_Xml.FindContentPart(*scene, "objects")) {
@@ -170,8 +168,6 @@ private:
             if (const CSettingsGroup* scripts = m_Xml.FindContentPart(*scene, "scripts"))
                 Scripts(where, *scripts, blocks, blockTexts, inputs);
         }
-        if (!start)
-            Report(level, levelName + ": no scene has flag 1 (start scene)");
         for (const auto& [where, input] : inputs) {
             const std::string text = CQuestXml::Text(*input, "guid");
             if (!blockTexts.count(text) && !HasPacked(blocks, text))

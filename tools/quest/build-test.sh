@@ -22,7 +22,7 @@ cat >"$work/traps/properties/quest.xml" <<XML
 <quest>
   <Structure>
     <level id="level_a">
-      <scene id="room" guid="sRoom" flags="2" size="800 600" work_area="0 0 800 600"/>
+      <scene id="room" guid="sRoom" flags="1" size="800 600" work_area="0 0 800 600"/>
       <scene id="lost" guid="sLost"/>
     </level>
   </Structure>
@@ -37,7 +37,7 @@ cat >"$work/traps/properties/quest.xml" <<XML
       <auto_action_block guid="bA" id="again"/>
       <scene_block guid="bD" id="door" object="nowhere" scene="attic"/>
       <auto_action_block guid="bC" id="cmds"><commands><sequence><wiggle/><sleep time="soon"/><hide object="ghost"/>
-        <play_sound sound="creak" time="5"/><stop_video><p v="a"/><p v="b"/></stop_video></sequence></commands></auto_action_block>
+        <play_sound sound="creak" time="5"/><stop_video><p v="a"/><p v="b"/></stop_video><complete_level/></sequence></commands></auto_action_block>
     </scripts>
   </scene_content>
 </quest>
@@ -46,7 +46,6 @@ XML
 "$tool" build "$work/traps" >"$work/out" 2>"$work/err"
 for expected in 'is longer than 87 bytes' 'guid "o/1" packs like "o_1"' 'block guid "bA" is used twice' \
                 'input "bNone" names no block' '<sprite> is no object kind' 'scene "lost": no scene_content' \
-                'level "level_a": no scene has flag 1' \
                 'object "nowhere" is no top-level object of the scene' 'scene "attic" is no scene of the level' \
                 '<wiggle>: no command of that name is registered' '<sleep>: argument 1 "soon" is not a number' \
                 '<hide>: "ghost" names no object' '<play_sound>: its arguments come from attributes' \
@@ -402,6 +401,8 @@ stranded_case() { # name, sed expression making the fault, expected finding
 }
 stranded_case level_without_end 's|<complete_level/>||' \
   'ktquest: error: properties/quest.xml:2: level "mill" has no end (a complete_level command, or a cut_scene whose first argument is "true"), so it cannot be finished'
+stranded_case level_without_start 's|flags="1"|flags="0"|' \
+  'ktquest: error: properties/quest.xml:2: level "mill" has no start scene (no scene has flags="1"), so it cannot be played, nor finished'
 stranded_case end_out_of_reach 's|object="muehle_door_hog" scene="muehle"|object="muehle_door_hog" scene="kasten"|' \
   'ktquest: error: properties/quest.xml:2: level "mill": none of its ends (complete_level at properties/quest.xml:16) can be reached from its start scene "hall" by the quest'"'"'s own rules, so it cannot be finished'
 stranded_case gate_wants_what_nobody_gives 's|active_object="muehle/medal"|active_object="muehle/coin"|' \
