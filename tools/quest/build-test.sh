@@ -389,14 +389,18 @@ cat >"$work/mill.xml" <<'XML'
 XML
 cp "$work/mill.xml" "$work/mill/properties/quest.xml"
 "$tool" build --strict "$work/mill" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the mill fails" >&2; exit 1; }
-stranded_case() { # name, sed expression making the fault, expected finding
-  sed "$2" "$work/mill.xml" >"$work/mill/properties/quest.xml"
-  cmp -s "$work/mill.xml" "$work/mill/properties/quest.xml" && { echo "$1: the fault was not made" >&2; exit 1; }
+stranded_case() { # name, sed expression making the fault, the findings expected
+  local name=$1 edit=$2
+  shift 2
+  sed "$edit" "$work/mill.xml" >"$work/mill/properties/quest.xml"
+  cmp -s "$work/mill.xml" "$work/mill/properties/quest.xml" && { echo "$name: the fault was not made" >&2; exit 1; }
   rm -f "$work/mill/properties/"*.bindump
   status=0
   "$tool" build "$work/mill" >/dev/null 2>"$work/err" || status=$?
-  [ "$status" = 1 ] || { cat "$work/err" >&2; echo "$1: status $status without --strict" >&2; exit 1; }
-  grep -qxF "$3" "$work/err" || { cat "$work/err" >&2; echo "$1: missing: $3" >&2; exit 1; }
+  [ "$status" = 1 ] || { cat "$work/err" >&2; echo "$name: status $status without --strict" >&2; exit 1; }
+  for expected in "$@"; do
+    grep -qxF "$expected" "$work/err" || { cat "$work/err" >&2; echo "$name: missing: $expected" >&2; exit 1; }
+  done
   test ! -e "$work/mill/properties/quest.bindump"
 }
 stranded_case level_without_end 's|<complete_level/>||' \
@@ -408,8 +412,7 @@ stranded_case end_out_of_reach 's|object="muehle_door_hog" scene="muehle"|object
 stranded_case gate_wants_what_nobody_gives 's|active_object="muehle/medal"|active_object="muehle/coin"|' \
   'ktquest: error: properties/quest.xml:2: level "mill": none of its ends (complete_level at properties/quest.xml:16) can be reached from its start scene "hall" by the quest'"'"'s own rules, so it cannot be finished'
 stranded_case search_item_under_panel 's|offset="300 160"|offset="820 740"|' \
-  'ktquest: error: properties/quest.xml:20: level "mill", scene "muehle", minigame_block "search": search item "hog1_cup" lies wholly behind the search'"'"'s bottom panel (from y 618 of the 1024 x 768 screen, the panel'"'"'s picture being 150 pixels high), where it is never shown and a click leaves the search, so the search cannot be finished'
-stranded_case search_item_under_panel_ends_nothing 's|offset="300 160"|offset="820 740"|' \
+  'ktquest: error: properties/quest.xml:20: level "mill", scene "muehle", minigame_block "search": search item "hog1_cup" lies wholly behind the search'"'"'s bottom panel (from y 618 of the 1024 x 768 screen, the panel'"'"'s picture being 150 pixels high), where it is never shown and a click leaves the search, so the search cannot be finished' \
   'ktquest: error: properties/quest.xml:2: level "mill": none of its ends (complete_level at properties/quest.xml:16) can be reached from its start scene "hall" by the quest'"'"'s own rules, so it cannot be finished'
 stranded_case search_item_off_scene 's|offset="300 160"|offset="1100 160"|' \
   'ktquest: error: properties/quest.xml:20: level "mill", scene "muehle", minigame_block "search": search item "hog1_cup" lies off the 1024 x 768 picture of scene "muehle", so it is never shown and the search cannot be finished'
