@@ -322,10 +322,11 @@ private:
         const std::vector<std::string> arguments = QuestCommandArguments(command);
         if (name == "open_scene" && !arguments.empty())
             Reach(arguments[0]);
-        else if ((name == "take" || name == "take_composite") && !arguments.empty())
-            Hold(arguments[0], scene);
-        else if ((name == "take_to_cursor" || name == "show_take_object_popup") && arguments.size() > 1)
-            Hold(arguments[1], scene);
+        // Whichever argument names the item (a picture or a flag beside it is no item
+        // anyone uses), so every one is held.
+        if (name == "take" || name == "take_composite" || name == "take_to_cursor" || name == "show_take_object_popup")
+            for (const std::string& argument : arguments)
+                Hold(argument, scene);
     }
 
     void Reach(const std::string& scene) { m_Changed = m_Reached.insert(scene).second || m_Changed; }
