@@ -5,6 +5,7 @@
 #include "game/commands/CommandParameters.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
+#include "sound/MusicIds.h"
 #include "sound/SoundPort.h"
 
 #include <algorithm>
@@ -21,24 +22,6 @@ using qe::scripts::SNamedCommandRecord;
 namespace {
 
 const char* const kNotOneParameter = "not 1 params";
-
-std::vector<std::string> SplitMusicIds(const char* text)
-{
-    std::vector<std::string> ids;
-    std::string current;
-    for (const char* c = text; *c; ++c) {
-        if (std::strchr(", |", *c)) {
-            if (!current.empty())
-                ids.push_back(current);
-            current.clear();
-        } else {
-            current += *c;
-        }
-    }
-    if (!current.empty())
-        ids.push_back(current);
-    return ids;
-}
 
 // The fade time of parameter 1, never below 0; false (reported) for a text that is not
 // a number.
@@ -61,7 +44,7 @@ CPlayMusicCommand::CPlayMusicCommand(const SNamedCommandRecord& record, qe::CSce
     SetFinished();
     if (!play)
         return;
-    const std::vector<std::string> ids = SplitMusicIds(GetArgument(record, 0));
+    const std::vector<std::string> ids = kt::sound::SplitMusicIds(GetArgument(record, 0));
     if (ids.empty()) {
         kt::core::CLog::Instance().Print("game", kt::core::LogWarning, "play_music: no music id in '%s'",
                                          GetArgument(record, 0));

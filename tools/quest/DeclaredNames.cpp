@@ -3,9 +3,12 @@
 #include "core/decl/ClipDeclarations.h"
 #include "core/decl/ClipDumpFormat.h"
 #include "core/decl/SoundDeclarations.h"
+#include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "core/settings/SettingsGroup.h"
 #include "core/text/WholeNumber.h"
+#include "game/minigames/needs/MinigameNeeds.h"
+#include "graphics/image/SurfaceInfo.h"
 #include "qe/dump/QuestXml.h"
 
 #include <climits>
@@ -26,8 +29,8 @@ std::optional<std::set<std::string>> LoadClipNames(std::vector<SQuestFinding>& f
     if (!FolderHolds(clips.GetDumpFile(), clips.GetXmlFile()))
         return std::nullopt;
     if (!clips.Load() || clips.GetIncomplete()) {
-        findings.push_back({false, std::string("the clip declarations cannot be read whole, so the note clips "
-                                               "add_note names are not checked")});
+        findings.push_back({false, std::string(clips.GetXmlFile()) + ": the clip declarations cannot be read whole, "
+                                   "so the note clips add_note names are not checked"});
         return std::nullopt;
     }
     // The dump's directory: a count, then an entry per clip starting with its name.
@@ -48,8 +51,8 @@ std::optional<std::set<std::string>> LoadSoundNames(std::vector<SQuestFinding>& 
         return std::nullopt;
     core::CSoundDeclarations sounds;
     if (!sounds.Load()) {
-        findings.push_back({false, "the sound declarations cannot be read, so the sounds the quest plays are not "
-                                   "checked"});
+        findings.push_back({false, "properties/sounds.xml: the sound declarations cannot be read, so the sounds "
+                                   "the quest plays are not checked"});
         return std::nullopt;
     }
     const core::CByteReader reader = sounds.GetDump().GetReader();
@@ -87,6 +90,29 @@ std::optional<std::set<int>> LoadStringIds(std::vector<SQuestFinding>& findings)
     return ids;
 }
 
+// The texture declarations, their pictures' sizes read where the pictures can be read
+// (a missing or damaged one is the texture tool's finding, not this one's): which names images may
+// draw, and the height of a search's bottom panel.
+void LoadTextures(SDeclaredNames& names, std::vector<SQuestFinding>& findings)
+{
+    core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
+    if (!FolderHolds("properties/resources.bindump", "properties/resources.xml"))
+        return;
+    textures.SetSurfaceInfoReader([](const char* path, core::SSurfaceInfo& info) {
+        if (!graphics::ReadSurfaceInfo(path, info))
+            info = core::SSurfaceInfo{};
+        return true;
+    });
+    if (!textures.Load()) {
+        findings.push_back({false, "the texture declarations cannot be read, so image names are not checked: " +
+                                       textures.GetProblem()});
+        return;
+    }
+    names.IsImageDeclared = [&textures](const char* name) { return textures.FindImage(name) != nullptr; };
+    if (const core::STexImageIndexEntry* panel = textures.FindImage(game::kSearchPanelImage))
+        names.SearchPanelHeight = textures.GetImageRecord(*panel)->FrameHeight;
+}
+
 } // namespace
 
 SDeclaredNames LoadDeclaredNames(std::vector<SQuestFinding>& findings)
@@ -95,6 +121,7 @@ SDeclaredNames LoadDeclaredNames(std::vector<SQuestFinding>& findings)
     names.Clips = LoadClipNames(findings);
     names.Sounds = LoadSoundNames(findings);
     names.Strings = LoadStringIds(findings);
+    LoadTextures(names, findings);
     return names;
 }
 

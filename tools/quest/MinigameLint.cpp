@@ -2,6 +2,7 @@
 
 #include "game/minigames/needs/MinigameNeeds.h"
 #include "qe/dump/QuestXml.h"
+#include "tools/quest/QuestLint.h"
 
 namespace kt::tools {
 namespace {
@@ -63,6 +64,7 @@ void LintMinigameBlock(const std::string& where, const core::CSettingsGroup& blo
                        const SLevelIndex& level, std::vector<SQuestFinding>& findings)
 {
     const std::string minigame = qe::CQuestXml::Text(block, "minigame");
+    const std::string at = DescribeQuestPlace(block) + ": " + where;
     game::SParameterList parameters;
     for (const auto& part : block.GetChildren()) {
         if (!qe::CQuestXml::IsNamed(*part, "arguments"))
@@ -79,23 +81,23 @@ void LintMinigameBlock(const std::string& where, const core::CSettingsGroup& blo
     }
     game::SMinigameNeeds needs;
     if (!game::DescribeMinigameNeeds(minigame, parameters, needs)) {
-        findings.push_back({true, where + ": no mini-game \"" + minigame + "\" is registered by the game"});
+        findings.push_back({true, at + ": no mini-game \"" + minigame + "\" is registered by the game"});
         return;
     }
     const std::vector<game::SNeededObject> missing = game::FindMissingObjects(
         needs, [&](const game::SNeededObject& needed) { return LevelHolds(level, scene, needed); });
     if (!missing.empty())
-        findings.push_back({true, where + ": mini-game \"" + minigame + "\" binds what scene \"" + scene +
+        findings.push_back({true, at + ": mini-game \"" + minigame + "\" binds what scene \"" + scene +
                                       "\" lacks: " + game::ListNeededObjects(missing)});
     const std::vector<game::SNeededObject> optional = game::FindMissingObjects(
         needs, [&](const game::SNeededObject& needed) { return LevelHolds(level, scene, needed); }, true);
     if (!optional.empty())
-        findings.push_back({false, where + ": mini-game \"" + minigame + "\" looks up what scene \"" + scene +
+        findings.push_back({false, at + ": mini-game \"" + minigame + "\" looks up what scene \"" + scene +
                                        "\" lacks, and plays without it: " + game::ListNeededObjects(optional)});
     for (const std::string& fault : needs.Faults)
-        findings.push_back({true, where + ": mini-game \"" + minigame + "\" has nothing to solve: " + fault});
+        findings.push_back({true, at + ": mini-game \"" + minigame + "\" has nothing to solve: " + fault});
     if (needs.ReadsSkipTimes && !game::HasAnySkipTime(parameters))
-        findings.push_back({false, where + ": mini-game \"" + minigame +
+        findings.push_back({false, at + ": mini-game \"" + minigame +
                                        "\" reads skip times and is given none (\"skip_casual_time\", "
                                        "\"skip_expert_time\"), so it has no Skip"});
 }

@@ -1,5 +1,6 @@
 #include "tools/quest/QuestLint.h"
 
+#include "tools/quest/LevelEnds.h"
 #include "tools/quest/MinigameLint.h"
 #include "tools/quest/SearchLint.h"
 
@@ -9,6 +10,7 @@
 #include "qe/dump/QuestXml.h"
 #include "qe/scripts/DoorDirection.h"
 #include "qe/scripts/ScriptDumpFormat.h"
+#include "sound/MusicIds.h"
 
 #include <climits>
 #include <cstdint>
@@ -60,51 +62,65 @@ bool IsNumber(const std::string& text, bool integer)
 
 class CQuestLint {
 public:
-    CQuestLint(const CSettingsGroup& document, const SDeclaredNames& declared) : m_Xml(document), m_Declared(declared)
+    CQuestLint(const CSettingsGroup& document, const SDeclaredNames& declared)
+        : m_Document(document), m_Xml(document), m_Declared(declared)
     {
     }
 
     std::vector<SQuestFinding> Run()
     {
         const std::vector<const CSettingsGroup*> levels = m_Xml.GetLevels();
+        // The root element's place: the document itself has none.
+        const CSettingsGroup& root = m_Document.GetChildren().empty() ? m_Document : *m_Document.GetChildren().front();
         if (levels.empty())
-            m_Found.push_back({true, "the quest has no level, so it cannot be finished"});
-        for (const CSettingsGroup* level : levels)
+            m_Found.push_back({true, DescribeQuestPlace(root) + ": the quest has no level, so it cannot be finished"});
+        SCarriedItems carried;
+        for (const CSettingsGroup* level : levels) {
             Level(*level);
+            CheckLevelEnds(m_Xml, *level, m_Declared.SearchPanelHeight, carried, m_Found);
+        }
         return std::move(m_Found);
     }
 
 private:
-    void Report(const std::string& text) { m_Found.push_back({false, text}); }
-    void ReportAt(const CSettingsGroup& element, const std::string& text)
+    // A warning starting with the file and line of the element it is about.
+    void Report(const CSettingsGroup& element, const std::string& text)
     {
-        Report(DescribeQuestPlace(element) + ": " + text);
+        m_Found.push_back({false, DescribeQuestPlace(element) + ": " + text});
     }
 
-    void Name(const char* where, const char* what, const char* text)
+    void Name(const CSettingsGroup& element, const std::string& where, const char* what, const char* text)
     {
         if (std::strlen(text) > kMaxName)
-            Report(std::string(where) + ": " + what + " \"" + std::string(text).substr(0, 40) + "...\" is longer than " +
-                   std::to_string(kMaxName) + " bytes and will be cut");
+            Report(element, where + ": " + what + " \"" + std::string(text).substr(0, 40) + "...\" is longer than " +
+                                std::to_string(kMaxName) + " bytes and will be cut");
     }
 
     void Attribute(const std::string& where, const CSettingsGroup& element, const char* attribute)
     {
         if (element.HasAttribute(attribute))
-            Name(where.c_str(), attribute, CQuestXml::Text(element, attribute));
+            Name(element, where, attribute, CQuestXml::Text(element, attribute));
     }
 
     // Guid texts of one scope: a text seen before is fine here, a different text with
     // the same packed value is not.
-    struct SGuidScope {
-        std::map<uint64_t, std::string> Texts;
+    struct SGuidUse {
+        std::string Text;
+        const CSettingsGroup* Element;
     };
-    void Guid(SGuidScope& scope, const std::string& where, const char* text)
+    struct SGuidScope {
+        std::map<uint64_t, SGuidUse> Uses;
+    };
+    void Guid(SGuidScope& scope, const std::string& where, const CSettingsGroup& element, const char* text)
     {
         const uint64_t guid = qe::PackGuid(text);
-        const auto [it, added] = scope.Texts.emplace(guid, text);
-        if (!added && it->second != text)
-            Report(where + ": guid \"" + text + "\" packs like \"" + it->second + "\"");
+        const auto [it, added] = scope.Uses.emplace(guid, SGuidUse{text, &element});
+        if (!added && it->second.Text != text)
+            Report(element, where + ": guid \"" + text + "\" packs like \"" + it->second.Text + "\" (" +
+                                DescribeQuestPlace(*it->second.Element) + "), so the two are one guid: a guid "
+                                "keeps 6 bits of each of its first 10 characters and 4 of the 11th, drops the "
+                                "characters after them, and counts a character other than a letter, a digit, "
+                                "\"/\" or \"+\" as \"/\"");
     }
 
     void Level(const CSettingsGroup& level)
@@ -114,15 +130,18 @@ private:
         SGuidScope scenes;
         SGuidScope blocks;
         std::set<std::string> blockTexts;
-        std::vector<std::pair<std::string, std::string>> inputs; // where, guid text
-        bool start = false;
+        std::vector<std::pair<std::string, const CSettingsGroup*>> inputs; // where, the <in> element
         m_Scenes.clear();
         m_Pictures.clear();
+        m_Closeups.clear();
         for (const CSettingsGroup* scene : CQuestXml::GetScenes(level)) {
             SSceneIndex& names = m_Scenes[CQuestXml::Text(*scene, "id")];
             SScenePicture& picture = m_Pictures[CQuestXml::Text(*scene, "id")];
             picture.Search.Name = CQuestXml::Text(*scene, "id");
             picture.Closeup = (scene->GetInt("flags") & 2) != 0;
+            picture.Search.Closeup = picture.Closeup;
+            if (picture.Closeup)
+                m_Closeups.insert(picture.Search.Name);
             std::sscanf(CQuestXml::Text(*scene, "size"), "%i %i", &picture.Search.Width, &picture.Search.Height);
             picture.Search.Objects = m_Xml.FindContentPart(*scene, "objects");
             if (const CSettingsGroup* objects = m_Xml.FindContentPart(*scene, "objects")) {
@@ -137,10 +156,9 @@ private:
         for (const CSettingsGroup* scene : CQuestXml::GetScenes(level)) {
             const std::string where = levelName + ", scene \"" + CQuestXml::Text(*scene, "id") + "\"";
             Attribute(where, *scene, "id");
-            Guid(scenes, where, CQuestXml::Text(*scene, "guid"));
-            start = start || (scene->GetInt("flags") & 1);
+            Guid(scenes, where, *scene, CQuestXml::Text(*scene, "guid"));
             if (!m_Xml.FindContent(CQuestXml::Text(*scene, "guid")))
-                Report(where + ": no scene_content with guid \"" + CQuestXml::Text(*scene, "guid") + "\"");
+                Report(*scene, where + ": no scene_content with guid \"" + CQuestXml::Text(*scene, "guid") + "\"");
             if (const CSettingsGroup* objects = m_Xml.FindContentPart(*scene, "objects")) {
                 SGuidScope objectGuids;
                 for (const auto& object : objects->GetChildren())
@@ -150,17 +168,16 @@ private:
             if (const CSettingsGroup* scripts = m_Xml.FindContentPart(*scene, "scripts"))
                 Scripts(where, *scripts, blocks, blockTexts, inputs);
         }
-        if (!start)
-            Report(levelName + ": no scene has flag 1 (start scene)");
-        for (const auto& [where, text] : inputs) {
+        for (const auto& [where, input] : inputs) {
+            const std::string text = CQuestXml::Text(*input, "guid");
             if (!blockTexts.count(text) && !HasPacked(blocks, text))
-                Report(where + ": input \"" + text + "\" names no block of the level");
+                Report(*input, where + ": input \"" + text + "\" names no block of the level");
         }
     }
 
     static bool HasPacked(const SGuidScope& scope, const std::string& text)
     {
-        return scope.Texts.count(qe::PackGuid(text.c_str())) != 0;
+        return scope.Uses.count(qe::PackGuid(text.c_str())) != 0;
     }
 
     void Object(const std::string& scene, const CSettingsGroup& element, SGuidScope& guids)
@@ -171,11 +188,12 @@ private:
         for (const char* kind : kKinds)
             known = known || CQuestXml::IsNamed(element, kind);
         if (!known)
-            Report(where + ": <" + element.GetName().GetText() + "> is no object kind (group, area, image, clip, "
-                   "video)");
+            Report(element, where + ": <" + element.GetName().GetText() + "> is no object kind (group, area, image, "
+                                "clip, video)");
         for (const char* attribute : {"id", "ctype", "image_id", "clip_id", "video_id", "alpha_video_id"})
             Attribute(where, element, attribute);
-        Guid(guids, where, CQuestXml::Text(element, "guid"));
+        Guid(guids, where, element, CQuestXml::Text(element, "guid"));
+        Texture(scene, element);
         if (element.HasAttribute("hint"))
             StringId(where + ": hint", element, CQuestXml::Text(element, "hint"), true);
         if (CQuestXml::IsNamed(element, "group")) {
@@ -184,8 +202,19 @@ private:
         }
     }
 
+    // An image naming a texture the folder does not declare, each texture once.
+    void Texture(const std::string& scene, const CSettingsGroup& element)
+    {
+        const std::string texture = CQuestXml::Text(element, "image_id");
+        if (!CQuestXml::IsNamed(element, "image") || texture.empty() || !m_Declared.IsImageDeclared ||
+            m_Declared.IsImageDeclared(texture.c_str()) || !m_UndeclaredTextures.insert(texture).second)
+            return;
+        Report(element, scene + ", image \"" + CQuestXml::Text(element, "id") + "\" names the texture \"" + texture +
+                            "\", which no texture declaration holds");
+    }
+
     void Scripts(const std::string& scene, const CSettingsGroup& scripts, SGuidScope& guids,
-                 std::set<std::string>& texts, std::vector<std::pair<std::string, std::string>>& inputs)
+                 std::set<std::string>& texts, std::vector<std::pair<std::string, const CSettingsGroup*>>& inputs)
     {
         // Every block element the script dump writes: the direct children of a kind's
         // name and the members in "column" children.
@@ -207,21 +236,22 @@ private:
                                       CQuestXml::Text(*block, "id") + "\"";
             const std::string text = CQuestXml::Text(*block, "guid");
             if (!texts.insert(text).second)
-                Report(where + ": block guid \"" + text + "\" is used twice in the level");
-            Guid(guids, where, text.c_str());
+                Report(*block, where + ": block guid \"" + text + "\" is used twice in the level");
+            Guid(guids, where, *block, text.c_str());
             for (const char* attribute : {"id", "object", "active_object", "scene", "minigame"})
                 Attribute(where, *block, attribute);
             BlockTargets(where, *block);
             if (CQuestXml::IsNamed(*block, "minigame_block")) {
                 LintMinigameBlock(where + " (guid \"" + text + "\")", *block, m_Scene, m_Scenes, m_Found);
                 if (std::strcmp(CQuestXml::Text(*block, "minigame"), "hog") == 0)
-                    LintSearchBlock(where, *block, m_Pictures[m_Scene].Search, m_Scenes, m_Found);
+                    LintSearchBlock(where, *block, m_Pictures[m_Scene].Search, m_Scenes, m_Closeups,
+                                    m_Declared.SearchPanelHeight, m_Found);
             }
             for (const auto& part : block->GetChildren()) {
                 const char* name = part->GetName().GetText();
                 if (IsInputList(name)) {
                     for (const auto& input : part->GetChildren())
-                        inputs.emplace_back(where + ", " + name, CQuestXml::Text(*input, "guid"));
+                        inputs.emplace_back(where + ", " + name, input.get());
                 } else if (CQuestXml::IsNamed(*part, "arguments")) {
                     for (const auto& argument : part->GetChildren()) {
                         Attribute(where, *argument, "key");
@@ -271,23 +301,23 @@ private:
                              CQuestXml::IsNamed(block, "scene_block");
         const std::string object = CQuestXml::Text(block, "object");
         if (clicked && !HasObject(m_Scene, object))
-            Report(where + ": object \"" + object + "\" is no top-level object of the scene, so no click reaches "
-                   "the block");
+            Report(block, where + ": object \"" + object + "\" is no top-level object of the scene, so no click "
+                              "reaches the block");
         if (CQuestXml::IsNamed(block, "scene_block") && !m_Scenes.count(CQuestXml::Text(block, "scene")))
-            Report(where + ": scene \"" + CQuestXml::Text(block, "scene") + "\" is no scene of the level");
+            Report(block, where + ": scene \"" + CQuestXml::Text(block, "scene") + "\" is no scene of the level");
         else if (CQuestXml::IsNamed(block, "scene_block") && !m_Pictures[CQuestXml::Text(block, "scene")].Closeup &&
                  HasObject(m_Scene, object) && qe::scripts::FindDoorDirection(object.c_str()) < 0)
-            ReportAt(block, where + ": door \"" + object + "\" ends in no direction (\"_l\", \"_r\", \"_u\", \"_d\", "
-                     "\"_lu\", \"_ld\", \"_ru\", \"_rd\" or \"_hog\"), so the pointer over it shows an error");
+            Report(block, where + ": door \"" + object + "\" ends in no direction (\"_l\", \"_r\", \"_u\", \"_d\", "
+                              "\"_lu\", \"_ld\", \"_ru\", \"_rd\" or \"_hog\"), so the pointer over it shows an error");
         const std::string active = CQuestXml::Text(block, "active_object");
         if (CQuestXml::IsNamed(block, "action_block") && !active.empty() &&
             (active.find('/') == std::string::npos || !ResolvesPath(active)))
-            Report(where + ": active_object \"" + active + "\" names no object of the level");
+            Report(block, where + ": active_object \"" + active + "\" names no object of the level");
     }
 
     void Command(const std::string& where, const CSettingsGroup& command)
     {
-        Name(where.c_str(), "command", command.GetName().GetText());
+        Name(command, where, "command", command.GetName().GetText());
         if (CQuestXml::IsNamed(command, "parallel") || CQuestXml::IsNamed(command, "sequence")) {
             for (const auto& child : command.GetChildren())
                 Command(where, *child);
@@ -296,39 +326,25 @@ private:
         CommandArguments(where, command);
         const std::string at = where + ", " + command.GetName().GetText();
         for (const auto& attribute : command.GetAttributes()) {
-            Name(at.c_str(), "argument", attribute.Name.GetText());
-            Name(at.c_str(), "argument", attribute.Value.GetText());
+            Name(command, at, "argument", attribute.Name.GetText());
+            Name(command, at, "argument", attribute.Value.GetText());
         }
         for (const auto& child : command.GetChildren()) {
             if (!child->GetAttributes().empty()) {
-                Name(at.c_str(), "argument", child->GetAttributes().front().Name.GetText());
-                Name(at.c_str(), "argument", child->GetAttributes().front().Value.GetText());
+                Name(*child, at, "argument", child->GetAttributes().front().Name.GetText());
+                Name(*child, at, "argument", child->GetAttributes().front().Value.GetText());
             }
         }
-    }
-
-    // Arguments in the order the dump gives them: attributes by name, then the first
-    // attribute of each child.
-    static std::vector<std::string> Arguments(const CSettingsGroup& command)
-    {
-        std::vector<std::string> values;
-        for (const auto& attribute : command.GetAttributes())
-            values.push_back(attribute.Value.GetText());
-        for (const auto& child : command.GetChildren()) {
-            if (!child->GetAttributes().empty())
-                values.push_back(child->GetAttributes().front().Value.GetText());
-        }
-        return values;
     }
 
     void CommandArguments(const std::string& where, const CSettingsGroup& command)
     {
         const std::string name = command.GetName().GetText();
         const std::string at = where + ", <" + name + ">";
-        const std::vector<std::string> values = Arguments(command);
+        const std::vector<std::string> values = QuestCommandArguments(command);
         DeclaredArguments(at, command, name, values);
         if (command.GetAttributes().size() >= 2)
-            Report(at + ": its arguments come from attributes taken in name order; give them as <p v=\"..\"/> "
+            Report(command, at + ": its arguments come from attributes taken in name order; give them as <p v=\"..\"/> "
                         "children in order");
         const SBuiltin* builtin = nullptr;
         for (const SBuiltin& b : kBuiltins) {
@@ -340,27 +356,27 @@ private:
             for (const char* game : kGameCommands)
                 known = known || name == game;
             if (!known)
-                Report(at + ": no command of that name is registered by the engine or the game");
+                Report(command, at + ": no command of that name is registered by the engine or the game");
             return;
         }
         if (values.size() < builtin->Fewest || values.size() > builtin->Most) {
-            Report(at + ": takes " + std::to_string(builtin->Fewest) +
+            Report(command, at + ": takes " + std::to_string(builtin->Fewest) +
                    (builtin->Most > builtin->Fewest ? " or " + std::to_string(builtin->Most) : std::string()) +
                    " arguments, not " + std::to_string(values.size()) + "; it would do nothing");
             return;
         }
         const auto number = [&](size_t index, bool integer) {
             if (index < values.size() && !IsNumber(values[index], integer))
-                Report(at + ": argument " + std::to_string(index + 1) + " \"" + values[index] + "\" is not " +
+                Report(command, at + ": argument " + std::to_string(index + 1) + " \"" + values[index] + "\" is not " +
                        (integer ? "an integer" : "a number"));
         };
         if (name == "hide" || name == "show" || name == "play_animation") {
             if (!ResolvesPath(values[0]))
-                Report(at + ": \"" + values[0] + "\" names no object");
+                Report(command, at + ": \"" + values[0] + "\" names no object");
             number(1, false);
         } else if (name == "stop_video") {
             if (!HasObject(m_Scene, values[0]))
-                Report(at + ": \"" + values[0] + "\" is no object of the scene");
+                Report(command, at + ": \"" + values[0] + "\" is no object of the scene");
         } else if (name == "sleep") {
             number(0, false);
         } else if (name == "play_sound" && values.size() == 2) {
@@ -375,9 +391,12 @@ private:
         if (values.empty())
             return;
         if (name == "add_note" && m_Declared.Clips && !m_Declared.Clips->count(values[0]))
-            ReportAt(command, at + ": note clip \"" + values[0] + "\" is declared by no clip, so its page is blank");
+            Report(command, at + ": note clip \"" + values[0] + "\" is declared by no clip, so its page is blank");
         else if (name == "play_sound")
             Sound(at, command, values.back());
+        else if (name == "play_music")
+            for (const std::string& music : kt::sound::SplitMusicIds(values[0].c_str()))
+                Sound(at, command, music);
         else if (name == "say")
             StringId(at, command, values[0], false);
     }
@@ -396,7 +415,7 @@ private:
     void Sound(const std::string& at, const CSettingsGroup& element, const std::string& sound)
     {
         if (m_Declared.Sounds && !m_Declared.Sounds->count(sound))
-            ReportAt(element, at + ": sound \"" + sound + "\" is declared in no sounds.xml, so nothing is heard");
+            Report(element, at + ": sound \"" + sound + "\" is declared in no sounds.xml, so nothing is heard");
     }
 
     // A text id of the string table. A hint that is no number is no text id (the game
@@ -408,11 +427,11 @@ private:
         const core::SWholeNumber id = core::ParseWholeNumber(text, INT_MIN, INT_MAX);
         if (!id.IsWhole()) {
             if (!numbersOnly)
-                ReportAt(element, at + ": \"" + text + "\" is no text id");
+                Report(element, at + ": \"" + text + "\" is no text id");
             return;
         }
         if (id.Value != 0 && !m_Declared.Strings->count(static_cast<int>(id.Value)))
-            ReportAt(element, at + ": text " + text + " is in no strings.xml, so the player reads \"! string " + text +
+            Report(element, at + ": text " + text + " is in no strings.xml, so the player reads \"! string " + text +
                                   " is not found !\"");
     }
 
@@ -434,8 +453,11 @@ private:
         return false;
     }
 
+    const CSettingsGroup& m_Document;
     CQuestXml m_Xml;
     const SDeclaredNames& m_Declared;
+    std::set<std::string> m_UndeclaredTextures; // told once each
+    std::set<std::string> m_Closeups;           // of the level being checked
     std::vector<SQuestFinding> m_Found;
     // Per scene of the level being checked: its picture and whether it is a close-up.
     struct SScenePicture {
@@ -449,6 +471,18 @@ private:
 };
 
 } // namespace
+
+std::vector<std::string> QuestCommandArguments(const CSettingsGroup& command)
+{
+    std::vector<std::string> values;
+    for (const auto& attribute : command.GetAttributes())
+        values.push_back(attribute.Value.GetText());
+    for (const auto& child : command.GetChildren()) {
+        if (!child->GetAttributes().empty())
+            values.push_back(child->GetAttributes().front().Value.GetText());
+    }
+    return values;
+}
 
 std::string DescribeQuestPlace(const CSettingsGroup& element)
 {

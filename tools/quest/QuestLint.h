@@ -1,6 +1,7 @@
 #pragma once
 #include "core/settings/SettingsGroup.h"
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,17 +22,24 @@ struct SDeclaredNames {
     std::optional<std::set<std::string>> Clips;  // note pages for add_note
     std::optional<std::set<std::string>> Sounds; // what play_sound and "_sound" arguments play
     std::optional<std::set<int>> Strings;        // the texts said and the hints' labels
+    std::function<bool(const char*)> IsImageDeclared; // the textures images draw; empty: unchecked
+    int SearchPanelHeight = 0; // the height of a search's bottom panel picture; 0: unknown
 };
 
 // Authoring traps of a quest XML that the dumps accept but the game would get wrong: a
 // quest without levels (an error), names longer than a name field holds (87 bytes),
 // different guid texts that pack to the same guid, block guids used twice in a level,
 // inputs naming no block of their level, object elements of no known kind, scenes
-// without content, levels without a start scene, and mini-game blocks that cannot open
-// or cannot be solved, hidden-object searches that leave the player in them, doors whose
-// names give no direction, and note clips, sounds and texts the folder does not declare.
-// One line per finding, in document order.
+// without content, and, as errors, mini-game blocks that cannot open or cannot be
+// solved, hidden-object searches that leave the player in them or hide an item, levels
+// without a start scene or none of whose ends can be reached; doors whose names give no
+// direction, and note clips, sounds, texts and textures the folder does not declare.
+// Each finding starts with the file and line of what it is about, in document order.
 std::vector<SQuestFinding> LintQuestXml(const core::CSettingsGroup& document, const SDeclaredNames& declared = {});
+
+// The arguments of a command element in the order the script dump gives them: its
+// attributes by name, then the first attribute of each child.
+std::vector<std::string> QuestCommandArguments(const core::CSettingsGroup& command);
 
 // "properties/quest.xml:<line>" of the element, the file alone when its line is unknown.
 std::string DescribeQuestPlace(const core::CSettingsGroup& element);

@@ -4,10 +4,14 @@
 # and image names the folder does not declare; then the demo's quest,
 # which passes, and a copy of it whose garden well opens a keys puzzle with nothing of it
 # in the garden, which fails whatever the options.
-# Usage: build-test.sh <path of ktquest> <demo folder>
+# Then quests that cannot be finished, each refused with its file and line, strict or
+# not; what the folder declares beside the quest; a folder that also holds a game.pack.
+# Usage: build-test.sh <path of ktquest> <demo folder> <path of ktimagegen> <path of ktpack>
 set -euo pipefail
 tool=$1
 demo=$2
+imagegen=$3
+pack=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -18,7 +22,7 @@ cat >"$work/traps/properties/quest.xml" <<XML
 <quest>
   <Structure>
     <level id="level_a">
-      <scene id="room" guid="sRoom" flags="2" size="800 600" work_area="0 0 800 600"/>
+      <scene id="room" guid="sRoom" flags="1" size="800 600" work_area="0 0 800 600"/>
       <scene id="lost" guid="sLost"/>
     </level>
   </Structure>
@@ -33,7 +37,7 @@ cat >"$work/traps/properties/quest.xml" <<XML
       <auto_action_block guid="bA" id="again"/>
       <scene_block guid="bD" id="door" object="nowhere" scene="attic"/>
       <auto_action_block guid="bC" id="cmds"><commands><sequence><wiggle/><sleep time="soon"/><hide object="ghost"/>
-        <play_sound sound="creak" time="5"/><stop_video><p v="a"/><p v="b"/></stop_video></sequence></commands></auto_action_block>
+        <play_sound sound="creak" time="5"/><stop_video><p v="a"/><p v="b"/></stop_video><complete_level/></sequence></commands></auto_action_block>
     </scripts>
   </scene_content>
 </quest>
@@ -42,7 +46,6 @@ XML
 "$tool" build "$work/traps" >"$work/out" 2>"$work/err"
 for expected in 'is longer than 87 bytes' 'guid "o/1" packs like "o_1"' 'block guid "bA" is used twice' \
                 'input "bNone" names no block' '<sprite> is no object kind' 'scene "lost": no scene_content' \
-                'level "level_a": no scene has flag 1' \
                 'object "nowhere" is no top-level object of the scene' 'scene "attic" is no scene of the level' \
                 '<wiggle>: no command of that name is registered' '<sleep>: argument 1 "soon" is not a number' \
                 '<hide>: "ghost" names no object' '<play_sound>: its arguments come from attributes' \
@@ -98,7 +101,7 @@ cat >"$work/clean/properties/quest.xml" <<'XML'
     <scripts>
       <scene_block guid="b1" id="go" object="g_u" scene="hall"><postopen_commands><sleep time="0"/></postopen_commands></scene_block>
       <action_block guid="b2" id="use" object="bg"><unblock_inputs><in guid="b1"/></unblock_inputs>
-        <correct_commands><play_sound><p v="2000"/><p v="creak"/></play_sound></correct_commands></action_block>
+        <correct_commands><sequence><play_sound><p v="2000"/><p v="creak"/></play_sound><complete_level/></sequence></correct_commands></action_block>
     </scripts>
   </scene_content>
 </quest>
@@ -116,11 +119,13 @@ LIST
 diff -u "$work/expected" "$work/listed"
 "$tool" list "$work/clean/properties/quest_script.bindump" >"$work/listed"
 cat >"$work/expected" <<'LIST'
-level "one" scenes 1 blocks 2 bytes 1612
-  scene guid 000000000000000b bytes 1504
+level "one" scenes 1 blocks 2 bytes 1924
+  scene guid 000000000000000b bytes 1816
     action_block "use" guid 00000000000000e6 object "bg" active_object "" flags 1 unblock [00000000000000a6]
       correct:
-        play_sound(v="2000", v="creak")
+        sequence
+          play_sound(v="2000", v="creak")
+          complete_level()
     scene_block "go" guid 00000000000000a6 object "g_u" scene "hall"
       postopen:
         sleep(time="0")
@@ -149,7 +154,7 @@ printf '<?xml version="1.0"?>\n<quest><Structure/></quest>\n' >"$work/kind/prope
 status=0
 "$tool" build "$work/kind" >/dev/null 2>"$work/err" || status=$?
 [ "$status" = 1 ] || { echo "a quest without a level: status $status" >&2; exit 1; }
-grep -qF 'ktquest: error: the quest has no level, so it cannot be finished' "$work/err"
+grep -qxF 'ktquest: error: properties/quest.xml:2: the quest has no level, so it cannot be finished' "$work/err"
 test ! -e "$work/kind/properties/quest.bindump"
 
 # An image naming a texture the folder's declarations lack: a warning naming the file and
@@ -160,7 +165,7 @@ cat >"$work/names/properties/resources.xml" <<'XML'
 <?xml version="1.0" encoding="utf-8"?>
 <resources><surfaces><surface path="ui/a.png"/></surfaces><group id="ui"><image id="pic" path="ui/a.png"/></group></resources>
 XML
-expected='ktquest: warning: properties/quest.xml: level "one", scene "hall", image "bg" names the texture "nopic", which no texture declaration holds'
+expected='ktquest: warning: properties/quest.xml:11: level "one", scene "hall", image "bg" names the texture "nopic", which no texture declaration holds'
 if "$tool" build --strict "$work/names" >/dev/null 2>"$work/err"; then
   echo "--strict accepted an image naming no texture" >&2
   exit 1
@@ -172,9 +177,11 @@ grep -qxF "$expected" "$work/err"
 cp "$work/clean/properties/quest.xml" "$work/names/properties/quest.xml"
 "$tool" build --strict "$work/names" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
 
-# The demo passes, strictly, its quest checked against its own clips, sounds and texts.
+# The demo passes, strictly, its quest checked against its own clips, sounds, texts,
+# background sounds and textures, the search's bottom panel drawn.
 mkdir -p "$work/demo/properties"
-cp "$demo/properties/"{quest,clips,sounds,strings}.xml "$work/demo/properties/"
+cp "$demo/properties/"{quest,clips,sounds,strings,background_sounds,background_sounds2,resources}.xml "$work/demo/properties/"
+"$imagegen" --out-dir "$work/demo" "$demo/recipes/screens_hog_menu_hog.txt" >/dev/null
 "$tool" build --strict "$work/demo" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the demo's quest fails" >&2; exit 1; }
 
 # The garden's well opening the keys puzzle in the garden itself: an error naming the
@@ -188,7 +195,8 @@ if "$tool" build "$work/demo" >/dev/null 2>"$work/err"; then
   echo "a mini-game block whose scene lacks its objects was accepted" >&2
   exit 1
 fi
-expected='ktquest: error: level "level_02", scene "garden", minigame_block "keys_puzzle" (guid "bKeys"): mini-game "minigame_keys" binds what scene "garden" lacks: areas (group), blue_1 (group), red_1 (group), blue_2 (group), red_2 (group), blue_3 (group), red_3 (group), blue_4 (group), red_4 (group), blue_5 (group), red_5 (group), blue_6 (group), red_6 (group), keys (image), clip_open (clip) and clip_close (clip)'
+line=$(grep -n 'guid="bKeys"' "$work/demo/properties/quest.xml" | cut -d: -f1)
+expected='ktquest: error: properties/quest.xml:'$line': level "level_02", scene "garden", minigame_block "keys_puzzle" (guid "bKeys"): mini-game "minigame_keys" binds what scene "garden" lacks: areas (group), blue_1 (group), red_1 (group), blue_2 (group), red_2 (group), blue_3 (group), red_3 (group), blue_4 (group), red_4 (group), blue_5 (group), red_5 (group), blue_6 (group), red_6 (group), keys (image), clip_open (clip) and clip_close (clip)'
 grep -qxF "$expected" "$work/err" || { cat "$work/err" >&2; echo "no error naming bKeys, garden and what it lacks" >&2; exit 1; }
 grep -qF 'has nothing to solve: its "win_key" "" is no key 1 to 6 on the wheel' "$work/err"
 grep -qF '"bKeys"): mini-game "minigame_keys" reads skip times and is given none' "$work/err"
@@ -214,7 +222,7 @@ check_case() { # name, minigame, arguments, objects, expected text or "" for non
 <?xml version="1.0" encoding="UTF-8"?>
 <quest><Structure><level id="one"><scene id="lock" guid="S" flags="1" size="640 480" work_area="0 0 640 480"/></level></Structure>
 <scene_content guid="S"><objects>$4</objects><scripts>
-<minigame_block guid="bM" id="puzzle" minigame="$2"><arguments>$3</arguments></minigame_block></scripts></scene_content></quest>
+<minigame_block guid="bM" id="puzzle" minigame="$2"><arguments>$3</arguments><commands><complete_level/></commands></minigame_block></scripts></scene_content></quest>
 XML
   "$tool" build "$work/$1" >/dev/null 2>"$work/err" || true
   if [ -z "$5" ]; then
@@ -225,9 +233,9 @@ XML
 }
 check_case keys_ok minigame_keys "<a key=\"win_key\" value=\"4\"/>$skips" "$keys_objects" ""
 check_case keys_off_wheel minigame_keys "<a key=\"win_key\" value=\"7\"/>$skips" "$keys_objects" \
-  'ktquest: error: level "one", scene "lock", minigame_block "puzzle" (guid "bM"): mini-game "minigame_keys" has nothing to solve: its "win_key" "7" is no key 1 to 6 on the wheel'
+  'ktquest: error: properties/quest.xml:4: level "one", scene "lock", minigame_block "puzzle" (guid "bM"): mini-game "minigame_keys" has nothing to solve: its "win_key" "7" is no key 1 to 6 on the wheel'
 check_case keys_no_skip minigame_keys '<a key="win_key" value="4"/>' "$keys_objects" \
-  'ktquest: warning: level "one", scene "lock", minigame_block "puzzle" (guid "bM"): mini-game "minigame_keys" reads skip times and is given none'
+  'ktquest: warning: properties/quest.xml:4: level "one", scene "lock", minigame_block "puzzle" (guid "bM"): mini-game "minigame_keys" reads skip times and is given none'
 check_case keys_wrong_kind minigame_keys "<a key=\"win_key\" value=\"4\"/>$skips" "${keys_objects/<image id=\"keys\"/<clip id=\"keys\"}" \
   'lacks: keys (image)'
 check_case cash_twice minigame_cash "<a key=\"win_combination\" value=\"3303\"/>$skips" "" \
@@ -276,7 +284,7 @@ cat >"$work/slips.xml" <<'XML'
   <auto_action_block guid="bIntro" id="intro"><commands><sequence>
     <say text="100"/>
     <add_note><p v="note_cod"/><p v=""/></add_note>
-    <play_sound sound="creak"/>
+    <play_sound sound="creak"/><complete_level/>
   </sequence></commands></auto_action_block>
 </scripts></scene_content>
 <scene_content guid="S2"><objects/><scripts/></scene_content>
@@ -325,4 +333,162 @@ slip_case door_without_direction 's/cellar_door_d/cellar_door/g' \
 # A partly shown item can still be found, and a close-up needs no direction.
 sed 's/offset="300 160"/offset="1040 160"/' "$work/slips.xml" >"$work/slips/properties/quest.xml"
 "$tool" build --strict "$work/slips" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "an item partly shown was refused" >&2; exit 1; }
+
+# Quests that cannot be finished, on a small game that can (a search in the mill gives the
+# medal that opens the gate, which ends the level; a chest close-up in the hall): each
+# made by one edit, refused with status 1 strict or not, the line of the fault named,
+# nothing written.
+mkdir -p "$work/mill/properties"
+"$imagegen" --out-dir "$work/mill" "$demo/recipes/screens_hog_menu_hog.txt" >/dev/null
+cat >"$work/mill/properties/resources.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<resources><surfaces><surface path="textures/screens/hog/menu_hog.png"/></surfaces>
+<group id="screens"><image id="screens_hog_menu_hog" path="textures/screens/hog/menu_hog.png"/>
+<image id="cup" path="textures/screens/hog/menu_hog.png"/><image id="medal" path="textures/screens/hog/menu_hog.png"/></group></resources>
+XML
+cat >"$work/mill/properties/sounds.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<sounds><sound id="muehle_theme" file="sounds/theme.ogg" group_template="music"/><sound id="wind" file="sounds/wind.ogg" group_template="sound"/></sounds>
+XML
+cat >"$work/mill/properties/background_sounds.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<background_sounds><level id="mill">
+  <sound id="wind" start_delay="0" min_delay="0" max_delay="0" play_from_start="true"><scene id="hall" vol="0.5"/></sound>
+</level></background_sounds>
+XML
+cat >"$work/mill.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<quest><Structure><level id="mill">
+  <scene id="hall" guid="sHall" flags="1" size="1024 768" work_area="0 0 1024 768"/>
+  <scene id="muehle" guid="sMill" flags="0" size="1024 768" work_area="0 0 1024 768"/>
+  <scene id="kasten" guid="sChest" flags="2" size="600 400" work_area="0 0 600 400"/>
+</level></Structure>
+<scene_content guid="sHall"><objects>
+  <area id="muehle_door_hog" guid="oMillDoor"><point offset="0 0"/><point offset="9 9"/><point offset="0 9"/></area>
+  <area id="kasten_area" guid="oChest"><point offset="20 0"/><point offset="29 9"/><point offset="20 9"/></area>
+  <area id="gate" guid="oGate"><point offset="40 0"/><point offset="49 9"/><point offset="40 9"/></area>
+</objects><scripts>
+  <auto_action_block guid="bIntro" id="intro"><commands><play_music music="muehle_theme"/></commands></auto_action_block>
+  <scene_block guid="bToMill" id="to_mill" object="muehle_door_hog" scene="muehle"/>
+  <scene_block guid="bToChest" id="to_chest" object="kasten_area" scene="kasten"/>
+  <action_block guid="bGate" id="open_gate" object="gate" active_object="muehle/medal">
+    <correct_commands><sequence><remove object="muehle/medal"/><complete_level/></sequence></correct_commands>
+  </action_block>
+</scripts></scene_content>
+<scene_content guid="sMill"><objects>
+  <image id="hog1_cup" guid="oCup" image_id="cup" color="#" offset="300 160" size="40 40"/>
+  <group id="medal" guid="oMedal" object_flags="2"><image id="__inv" guid="oMedalInv" image_id="medal" color="#" offset="512 300" size="64 64"/></group>
+</objects><scripts>
+  <minigame_block guid="bSearch" id="search" minigame="hog"><arguments>
+    <a key="index" value="1"/>
+    <a key="prev_scene" value="hall"/>
+    <a key="item1" value="medal"/>
+  </arguments></minigame_block>
+</scripts></scene_content>
+<scene_content guid="sChest"><objects/><scripts/></scene_content></quest>
+XML
+cp "$work/mill.xml" "$work/mill/properties/quest.xml"
+"$tool" build --strict "$work/mill" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the mill fails" >&2; exit 1; }
+stranded_case() { # name, sed expression making the fault, the findings expected
+  local name=$1 edit=$2
+  shift 2
+  sed "$edit" "$work/mill.xml" >"$work/mill/properties/quest.xml"
+  cmp -s "$work/mill.xml" "$work/mill/properties/quest.xml" && { echo "$name: the fault was not made" >&2; exit 1; }
+  rm -f "$work/mill/properties/"*.bindump
+  status=0
+  "$tool" build "$work/mill" >/dev/null 2>"$work/err" || status=$?
+  [ "$status" = 1 ] || { cat "$work/err" >&2; echo "$name: status $status without --strict" >&2; exit 1; }
+  for expected in "$@"; do
+    grep -qxF "$expected" "$work/err" || { cat "$work/err" >&2; echo "$name: missing: $expected" >&2; exit 1; }
+  done
+  test ! -e "$work/mill/properties/quest.bindump"
+}
+stranded_case level_without_end 's|<complete_level/>||' \
+  'ktquest: error: properties/quest.xml:2: level "mill" has no end (a complete_level command, or a cut_scene whose first argument is "true"), so it cannot be finished'
+stranded_case level_without_start 's|flags="1"|flags="0"|' \
+  'ktquest: error: properties/quest.xml:2: level "mill" has no start scene (no scene has flags="1"), so it cannot be played, nor finished'
+stranded_case end_out_of_reach 's|object="muehle_door_hog" scene="muehle"|object="muehle_door_hog" scene="kasten"|' \
+  'ktquest: error: properties/quest.xml:2: level "mill": none of its ends (complete_level at properties/quest.xml:16) can be reached from its start scene "hall" by the quest'"'"'s own rules, so it cannot be finished'
+stranded_case gate_wants_what_nobody_gives 's|active_object="muehle/medal"|active_object="muehle/coin"|' \
+  'ktquest: error: properties/quest.xml:2: level "mill": none of its ends (complete_level at properties/quest.xml:16) can be reached from its start scene "hall" by the quest'"'"'s own rules, so it cannot be finished'
+stranded_case search_item_under_panel 's|offset="300 160"|offset="820 740"|' \
+  'ktquest: error: properties/quest.xml:20: level "mill", scene "muehle", minigame_block "search": search item "hog1_cup" lies wholly behind the search'"'"'s bottom panel (from y 618 of the 1024 x 768 screen, the panel'"'"'s picture being 150 pixels high), where it is never shown and a click leaves the search, so the search cannot be finished' \
+  'ktquest: error: properties/quest.xml:2: level "mill": none of its ends (complete_level at properties/quest.xml:16) can be reached from its start scene "hall" by the quest'"'"'s own rules, so it cannot be finished'
+stranded_case search_item_off_scene 's|offset="300 160"|offset="1100 160"|' \
+  'ktquest: error: properties/quest.xml:20: level "mill", scene "muehle", minigame_block "search": search item "hog1_cup" lies off the 1024 x 768 picture of scene "muehle", so it is never shown and the search cannot be finished'
+stranded_case search_back_to_closeup 's|key="prev_scene" value="hall"|key="prev_scene" value="kasten"|' \
+  'ktquest: error: properties/quest.xml:25: level "mill", scene "muehle", minigame_block "search": the hidden-object search'"'"'s "prev_scene" "kasten" is a close-up, which opens over the search and closes back into it, so the player is trapped'
+stranded_case search_back_to_itself 's|key="prev_scene" value="hall"|key="prev_scene" value="muehle"|' \
+  'ktquest: error: properties/quest.xml:25: level "mill", scene "muehle", minigame_block "search": the hidden-object search'"'"'s "prev_scene" "muehle" is the search'"'"'s own scene, so leaving the search leads back into it and the player is trapped'
+# An item partly above the panel can be found.
+sed 's|offset="300 160"|offset="820 610"|' "$work/mill.xml" >"$work/mill/properties/quest.xml"
+"$tool" build --strict "$work/mill" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "an item partly above the panel was refused" >&2; exit 1; }
+
+# Sounds the folder does not declare, refused by --strict with the file and line:
+# play_music's list of tunes (split at ",", " " and "|"), and the background sounds.
+music_case() { # name, file, sed expression, expected finding
+  cp "$work/mill.xml" "$work/mill/properties/quest.xml"
+  cp "$work/mill/properties/$2" "$work/kept"
+  sed -i "$3" "$work/mill/properties/$2"
+  if "$tool" build --strict "$work/mill" >/dev/null 2>"$work/err"; then
+    echo "$1: --strict accepted it" >&2
+    exit 1
+  fi
+  grep -qxF "$4" "$work/err" || { cat "$work/err" >&2; echo "$1: missing: $4" >&2; exit 1; }
+  [ "$(grep -c 'is declared in no sounds.xml' "$work/err")" = 1 ] || { cat "$work/err" >&2; echo "$1: told more than once" >&2; exit 1; }
+  mv "$work/kept" "$work/mill/properties/$2"
+}
+music_case music_undeclared quest.xml 's|music="muehle_theme"|music="muehle_music"|' \
+  'ktquest: warning: properties/quest.xml:12: level "mill", scene "hall", auto_action_block "intro", <play_music>: sound "muehle_music" is declared in no sounds.xml, so nothing is heard'
+music_case music_list_undeclared quest.xml 's/music="muehle_theme"/music="muehle_theme, muehle_music"/' \
+  'ktquest: warning: properties/quest.xml:12: level "mill", scene "hall", auto_action_block "intro", <play_music>: sound "muehle_music" is declared in no sounds.xml, so nothing is heard'
+music_case background_undeclared background_sounds.xml 's|sound id="wind"|sound id="sturm"|' \
+  'ktquest: warning: properties/background_sounds.xml:3: sound "sturm" is declared in no sounds.xml, so nothing is heard'
+
+# Two guids that pack alike: both places and the rule named.
+sed 's|guid="oMedal"|guid="oSchluessel"|; s|guid="oMedalInv"|guid="oSchluesselInv"|' "$work/mill.xml" >"$work/mill/properties/quest.xml"
+"$tool" build "$work/mill" >/dev/null 2>"$work/err" || true
+expected='ktquest: warning: properties/quest.xml:21: level "mill", scene "muehle", object "medal", object "__inv": guid "oSchluesselInv" packs like "oSchluessel" (properties/quest.xml:21), so the two are one guid: a guid keeps 6 bits of each of its first 10 characters and 4 of the 11th, drops the characters after them, and counts a character other than a letter, a digit, "/" or "+" as "/"'
+grep -qxF "$expected" "$work/err" || { cat "$work/err" >&2; echo "missing: $expected" >&2; exit 1; }
+
+# The demo's own quest, each with one edit: the search's coin under its panel, its way
+# back naming its own scene, level 1 without its complete_level (the coach still ends
+# it, so it builds) and without the coach's ending too.
+demo_case() { # name, sed expression, the text on the line of the fault, expected finding after the line
+  cp "$demo/properties/quest.xml" "$work/demo/properties/quest.xml"
+  sed -i "$2" "$work/demo/properties/quest.xml"
+  rm -f "$work/demo/properties/"*.bindump
+  status=0
+  "$tool" build "$work/demo" >/dev/null 2>"$work/err" || status=$?
+  [ "$status" = 1 ] || { cat "$work/err" >&2; echo "$1: status $status" >&2; exit 1; }
+  line=$(grep -n -m1 -F "$3" "$work/demo/properties/quest.xml" | cut -d: -f1)
+  grep -qxF "ktquest: error: properties/quest.xml:$line: $4" "$work/err" || { cat "$work/err" >&2; echo "$1: missing line $line: $4" >&2; exit 1; }
+}
+demo_case demo_coin_under_panel 's|offset="820 560" size="40 40"|offset="820 740" size="40 40"|' 'id="hog2_coin"' \
+  'level "level_02", scene "shelf", minigame_block "shelf_search": search item "hog2_coin" lies wholly behind the search'"'"'s bottom panel (from y 618 of the 1024 x 768 screen, the panel'"'"'s picture being 150 pixels high), where it is never shown and a click leaves the search, so the search cannot be finished'
+demo_case demo_search_back_to_itself 's|<a key="prev_scene" value="garden"/>|<a key="prev_scene" value="shelf"/>|' 'key="prev_scene" value="shelf"' \
+  'level "level_02", scene "shelf", minigame_block "shelf_search": the hidden-object search'"'"'s "prev_scene" "shelf" is the search'"'"'s own scene, so leaving the search leads back into it and the player is trapped'
+demo_case demo_level_without_end 's|<complete_level/>||; s|<p v="true"/><p v="coach_ride"/>|<p v="false"/><p v="coach_ride"/>|' '<level id="level_01">' \
+  'level "level_01" has no end (a complete_level command, or a cut_scene whose first argument is "true"), so it cannot be finished'
+cp "$demo/properties/quest.xml" "$work/demo/properties/quest.xml"
+sed -i 's|<complete_level/>||' "$work/demo/properties/quest.xml"
+"$tool" build --strict "$work/demo" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the demo ended by its coach alone was refused" >&2; exit 1; }
+
+# A folder that also holds a game.pack (a shipped game, a quest.xml in it that says
+# otherwise): the folder's own files are checked and built, and that is said.
+mkdir -p "$work/shipped/data/properties"
+sed 's|music="muehle_theme"|music="muehle_music"|' "$work/mill.xml" >"$work/shipped/data/properties/quest.xml"
+"$pack" create "$work/shipped/data" "$work/mill/game.pack" >/dev/null
+cp "$work/mill.xml" "$work/mill/properties/quest.xml"
+"$tool" build --strict "$work/mill" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the pack's quest.xml was read" >&2; exit 1; }
+grep -qxF 'ktquest: game.pack is not read: the folder'"'"'s own files are checked and built' "$work/err" ||
+  { cat "$work/err" >&2; echo "the pack passed over unsaid" >&2; exit 1; }
+cp "$work/mill.xml" "$work/shipped/data/properties/quest.xml"
+"$pack" create "$work/shipped/data" "$work/mill/game.pack" >/dev/null
+sed 's|music="muehle_theme"|music="muehle_music"|' "$work/mill.xml" >"$work/mill/properties/quest.xml"
+if "$tool" build --strict "$work/mill" >/dev/null 2>"$work/err"; then
+  echo "a change beside the pack passed unseen" >&2
+  exit 1
+fi
+rm "$work/mill/game.pack"
 echo "ktquest ok"

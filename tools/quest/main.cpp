@@ -1,24 +1,24 @@
 // ktquest: the quest dumps of a game folder, for content authors.
 //   ktquest build [--strict] <folder>  properties/quest.xml -> properties/quest.bindump and
 //                                      properties/quest_script.bindump, built by the game's
-//                                      own builders; authoring traps are reported (image
-//                                      names the folder's texture declarations lack among
-//                                      them, and note clips, sounds and texts its clip,
-//                                      sound and string declarations lack), errors (a quest that cannot be finished) fail
-//                                      the build, and with --strict so do warnings (nothing
-//                                      is written)
+//                                      own builders, from the folder's own files (a
+//                                      game.pack there is not read); authoring traps are
+//                                      reported with their file and line (image names, note
+//                                      clips, sounds and texts the folder's declarations
+//                                      lack among them), errors (a quest that cannot be
+//                                      finished) fail the build, and with --strict so do
+//                                      warnings (nothing is written)
 //   ktquest list <dump>                every record of a quest or script dump
-#include "core/decl/TextureDeclarations.h"
 #include "core/fs/FileSystem.h"
 #include "core/settings/SettingsGroup.h"
 #include "qe/dump/QuestDump.h"
 #include "qe/dump/QuestDumpFormat.h"
 #include "qe/dump/QuestSource.h"
-#include "qe/dump/UndeclaredImages.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptDump.h"
 #include "qe/scripts/ScriptStore.h"
 #include "tools/common/LogToStderr.h"
+#include "tools/quest/BackgroundSoundsLint.h"
 #include "tools/quest/DeclaredNames.h"
 #include "tools/quest/QuestLint.h"
 #include "tools/quest/QuestList.h"
@@ -42,27 +42,6 @@ int Usage()
     return 2;
 }
 
-// The image names of the quest that no texture declaration of the folder holds, as
-// warnings; none when the folder declares no textures at all (a quest made alone).
-std::vector<std::string> FindUndeclaredImageNames(const qe::CQuestStructure& quest)
-{
-    core::CTextureDeclarations& textures = core::CTextureDeclarations::Instance();
-    core::CFileSystem& files = core::CFileSystem::Instance();
-    if (!files.FileExists("properties/resources.bindump") && !files.FileExists("properties/resources.xml"))
-        return {};
-    // Only the names are compared: the pictures are not read.
-    textures.SetSurfaceInfoReader([](const char*, core::SSurfaceInfo&) { return true; });
-    if (!textures.Load())
-        return {"the texture declarations cannot be read, so image names are not checked: " +
-                textures.GetProblem()};
-    std::vector<std::string> found;
-    for (const qe::SUndeclaredImage& image :
-         qe::FindUndeclaredImages(quest.GetImage(), quest.GetSize(),
-                                  [&textures](const char* name) { return textures.FindImage(name) != nullptr; }))
-        found.push_back(image.Describe(qe::kQuestXmlFile));
-    return found;
-}
-
 int Build(const char* folder, bool strict)
 {
     std::error_code error;
@@ -72,6 +51,12 @@ int Build(const char* folder, bool strict)
         return 1;
     }
     tools::CLogToStderr log("ktquest");
+    // The files a game maker edits are checked and built from, never a shipped pack's.
+    core::CFileSystem& files = core::CFileSystem::Instance();
+    if (files.HasPack("game.pack")) {
+        files.RemovePack("game.pack");
+        std::fprintf(stderr, "ktquest: game.pack is not read: the folder's own files are checked and built\n");
+    }
     // Read once: the dumps are built from the very document that is checked.
     core::CSettingsGroup document;
     std::string problem;
@@ -85,12 +70,11 @@ int Build(const char* folder, bool strict)
     const tools::SDeclaredNames declared = tools::LoadDeclaredNames(findings);
     for (tools::SQuestFinding& finding : tools::LintQuestXml(document, declared))
         findings.push_back(std::move(finding));
+    tools::LintBackgroundSounds(declared, findings);
     qe::CQuestStructure quest;
     quest.BuildFromXml(document);
     qe::scripts::CScriptStore scripts;
     scripts.BuildFromXml(document);
-    for (std::string& text : FindUndeclaredImageNames(quest))
-        findings.push_back({false, std::move(text)});
     size_t errors = 0;
     for (const tools::SQuestFinding& finding : findings) {
         std::fprintf(stderr, "ktquest: %s: %s\n", finding.IsError ? "error" : "warning", finding.Text.c_str());

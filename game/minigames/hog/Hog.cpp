@@ -10,6 +10,7 @@
 #include "game/hud/HudDrawing.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/hog/HogNaming.h"
+#include "game/minigames/needs/MinigameNeeds.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
 #include "graphics/Image.h"
@@ -37,7 +38,7 @@ namespace {
 
 const char* const kFindEffect = "02_05_lamp_explosion_smoke copy";
 const char* const kStrikeClip = "hog_strikethrough";
-const char* const kPanel = "screens_hog_menu_hog";
+const char* const kPanel = kSearchPanelImage;
 const char* const kFont = "albertusmedium16popup";
 const char* const kTakeSound = "minigames_hog_take";
 const char* const kStateTag = "Hog";

@@ -10,6 +10,11 @@
 
 namespace game {
 
+// The picture of a hidden-object search's bottom panel, drawn along the screen's bottom
+// over the scene: its list of items and, but for its rightmost 114 pixels and top 50, the
+// way out of the search.
+constexpr const char* kSearchPanelImage = "screens_hog_menu_hog";
+
 enum class ENeededKind { Any, Area, Group, Image, Clip, Video };
 
 struct SNeededObject {
