@@ -102,8 +102,10 @@ protected:
             ASSERT_EQ(Top(), "garden");
             return;
         }
-        // The steam engine put in step by its first valve, as the demo is solved: the
-        // groove stays dark for the forcers' up move and most of their down move.
+        // The steam engine put in step by its first valve, as the demo is solved: turned
+        // just after the forcers it does not drive start up again (6 s after opening), it
+        // starts the two late ones with them; the groove stays dark for the forcers' up
+        // move and most of their down move.
         ASSERT_TRUE(m_Window->InitLevel("level_01", nullptr));
         for (int i = 0; i < 600 && (i < 30 || m_Window->IsScriptBusy()); ++i)
             Run(16);
@@ -113,6 +115,7 @@ protected:
         m_Window->GetSceneStack().ShowScene(m_Window->GetLevel()->FindScene("forces_closeup"));
         Run(16);
         ASSERT_EQ(Top(), "forces_closeup");
+        Run(6300);
         ClickScene(212, 540);
         CMinigameHost& host = m_Window->GetMinigameHost();
         ASSERT_EQ(host.GetActiveCount(), 1u);
@@ -124,7 +127,8 @@ protected:
 };
 
 // Each thing of the demo answers with its own line: the gate clicked with an empty hand
-// says where its opener lies, never a generic "not with that"; the well points at the
+// says where its opener lies (the shelf, then the medal in the inventory), never a generic
+// "not with that"; the well points at the
 // shelf until its search is done and at the gate after it; the medal used on the well
 // and the spanner used on the engine's keyhole while its groove is dark each earn a
 // remark, and the held item stays in hand.
@@ -146,6 +150,7 @@ TEST_P(DemoRemarksTest, TheHeroSaysTheThingsOwnLine)
 INSTANTIATE_TEST_SUITE_P(
     Things, DemoRemarksTest,
     ::testing::Values(SRemarkCase{"gate_empty_hand", SRemarkCase::Garden, nullptr, 500, 400, 102},
+                      SRemarkCase{"gate_empty_hand_searched", SRemarkCase::GardenSearched, nullptr, 500, 400, 103},
                       SRemarkCase{"well_empty_hand", SRemarkCase::Garden, nullptr, 175, 575, 120},
                       SRemarkCase{"well_empty_hand_searched", SRemarkCase::GardenSearched, nullptr, 175, 575, 122},
                       SRemarkCase{"well_medal", SRemarkCase::GardenSearched, "shelf/medal", 175, 575, 121},

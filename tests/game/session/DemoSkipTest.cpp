@@ -191,7 +191,12 @@ TEST_F(DemoSkipTest, ASkippedPuzzleIsSolvedWhateverClosesItsCloseupInThePause)
             ASSERT_NE(puzzle, nullptr);
             ASSERT_TRUE(PressSkip(*puzzle)) << "no pause after the Skip";
             ASSERT_NO_FATAL_FAILURE(Close(closing));
-            Run(2000);
+            // What is left of the pause runs out, however long the puzzle's data makes it.
+            const qe::CSceneObject* mark = m_Window->GetLevel()->FindObjectByPath(row.DoneMark);
+            for (int waited = 0; waited < 10000 && !IsShown(mark); waited += kStep) {
+                Run(kStep);
+                mark = m_Window->GetLevel()->FindObjectByPath(row.DoneMark);
+            }
             ASSERT_NO_FATAL_FAILURE(RunUntilIdle());
             ExpectSolved(row);
             // And so it stays in the game continued after Menu.
