@@ -168,8 +168,8 @@ void TfrmMain::RefuseSaveFolder(const std::string& dataFolder)
                            "does not start",
                            ini.c_str(), m_StartUp.iniValues.LineOf("SaveDir"), value.c_str(), dataFolder.c_str(),
                            why.c_str());
-    ShowBox("The configuration file " + ini + " names a save folder outside " + dataFolder + " (SaveDir=" +
-                        value + ": " + why + "). The game does not start, so that no save is written there.");
+    ShowBox("The configuration file " + ini + " names a save folder outside " + dataFolder + " (SaveDir=" + value +
+            ": " + why + "). The game does not start, so that no save is written there.");
     EndProcess(1);
 }
 
