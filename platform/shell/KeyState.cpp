@@ -31,6 +31,12 @@ bool IsModifierKeyHeld(uint16_t virtualKey)
     }
 }
 
+bool IsChordKeyMessage()
+{
+    const std::optional<uint16_t>& kept = MessageModifiers();
+    return kept && (*kept & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+}
+
 void SetMessageModifiers(uint16_t modifiers)
 {
     MessageModifiers() = modifiers;

@@ -451,7 +451,7 @@ TEST(MainFormCloseTest, MovieExitClosesAndStopsAllCalls)
     EXPECT_FALSE(rig.Form->Ended()); // the ordinary shutdown, no forced end
     EXPECT_TRUE(rig.Window.Hidden);
     rig.Form->OnActivate(false);
-    rig.Form->OnKeyDown(kt::platform::VK_ESCAPE);
+    rig.Form->OnKeyDown(kt::platform::VK_ESCAPE, false);
     EXPECT_TRUE(rig.TakeCalls().empty());
     EXPECT_TRUE(rig.Shell.Links.empty());
 }
@@ -495,6 +495,67 @@ TEST(MainFormInputTest, ActivationPausesAndMinimisesInFullScreen)
     EXPECT_TRUE(full.Shell.ScreenSaverInhibited);
 }
 
+// A box of the form's own takes the keyboard while it waits: the movie is paused for it
+// once and resumed after it, and the window stays full screen, in front. The window's
+// news of the box's taking and giving back the keyboard is dropped by the shell; the
+// news of the keyboard coming back once more after it changes nothing. Out of the front,
+// the movie is paused already and the window stays where the player put it.
+TEST(MainFormInputTest, OwnBoxPausesOnceAndGivesTheWindowBack)
+{
+    const std::string save = Command("&lt;data fileName=&quot;options&quot;&gt;\nmine\n&lt;/data&gt;");
+    const std::string windowed = Command("&lt;fullscreen param=&quot;true&quot;/&gt;");
+    const struct {
+        const char* Case;
+        bool InFront;
+        bool SaveBox; // the save that fails, else the refused windowed mode
+        Calls Expected;
+    } cases[] = {
+        {"windowed mode refused", true, false,
+         {"checkFullScreen true", "externalPause \"pause\"", "externalUnPause \"unpause\""}},
+        {"progress cannot be kept", true, true, {"externalPause \"pause\"", "externalUnPause \"unpause\""}},
+        {"windowed mode refused, out of the front", false, false, {"checkFullScreen true"}},
+        {"progress cannot be kept, out of the front", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        CFormRig rig;
+        rig.Display.Desktop = {1366, 768};
+        rig.Start();
+        rig.Form->Advance(1000);
+        ASSERT_TRUE(rig.Form->fullScreenUsing);
+        rig.Form->Advance(5000);
+        rig.Form->OnActivate(true);
+        if (!c.InFront)
+            rig.Form->OnActivate(false);
+        rig.TakeCalls();
+        Calls whileShown;
+        rig.Shell.OnMessage = [&] { whileShown = rig.TakeCalls(); };
+        if (c.SaveBox) {
+            fs::remove(rig.SaveFolder() + "options");
+            fs::create_directories(rig.SaveFolder() + "options");
+        }
+        rig.Send(c.SaveBox ? save : windowed);
+        ASSERT_EQ(rig.Shell.Messages.size(), 1u);
+        Calls calls = whileShown;
+        for (const std::string& call : rig.TakeCalls())
+            calls.push_back(call);
+        EXPECT_EQ(calls, c.Expected);
+        EXPECT_TRUE(rig.Form->fullScreenUsing);
+        EXPECT_EQ(rig.Window.Minimized, !c.InFront);
+        EXPECT_EQ(rig.Window.Topmost, c.InFront);
+        // The keyboard back with the window, as the display server tells it later.
+        rig.Form->OnActivate(c.InFront);
+        EXPECT_TRUE(rig.TakeCalls().empty());
+        EXPECT_EQ(rig.Window.Minimized, !c.InFront);
+        if (!c.InFront)
+            continue;
+        // Another program taking the front still pauses and minimises.
+        rig.Form->OnActivate(false);
+        EXPECT_EQ(rig.TakeCalls(), Calls{"externalPause \"pause\""});
+        EXPECT_TRUE(rig.Window.Minimized);
+    }
+}
+
 TEST(MainFormInputTest, MinimisedGamePausesOncePerRun)
 {
     CFormRig rig;
@@ -515,15 +576,15 @@ TEST(MainFormInputTest, KeysAndRightButton)
     CFormRig rig;
     rig.Start({"noCheckFS"});
     rig.TakeCalls();
-    rig.Form->OnKeyDown(VK_ESCAPE);
-    rig.Form->OnKeyDown(VK_ESCAPE);
-    rig.Form->OnKeyDown(VK_ESCAPE);
+    rig.Form->OnKeyDown(VK_ESCAPE, false);
+    rig.Form->OnKeyDown(VK_ESCAPE, false);
+    rig.Form->OnKeyDown(VK_ESCAPE, false);
     EXPECT_EQ(rig.TakeCalls(), Calls{"externalEscape \"escape\""});
     rig.Form->OnKeyUp(VK_ESCAPE, false);
-    rig.Form->OnKeyDown(VK_ESCAPE);
+    rig.Form->OnKeyDown(VK_ESCAPE, false);
     rig.Form->OnKeyUp(VK_RETURN, false);
     rig.Form->OnKeyUp(VK_RETURN, true);
-    rig.Form->OnKeyDown(VK_TAB);
+    rig.Form->OnKeyDown(VK_TAB, false);
     EXPECT_EQ(rig.TakeCalls(), (Calls{"externalEscape \"escape\"", "externalEscape fs"}));
 
     // The movie fills the client area from 0,0 (1366 x 768 on a 1920 x 1080 display).
@@ -531,6 +592,42 @@ TEST(MainFormInputTest, KeysAndRightButton)
     EXPECT_EQ(rig.TakeCalls(), Calls{"rightclick \"rightclick\""});
     rig.Form->OnRightButtonDown(10, 900);
     EXPECT_TRUE(rig.TakeCalls().empty());
+}
+
+// Escape with Ctrl, Alt or Super held is a chord, not an Escape; held on, its repeats are
+// none either, with the modifier let go or not, until the key is released.
+TEST(MainFormInputTest, AChordIsNoEscape)
+{
+    using namespace kt::platform;
+    struct Step {
+        bool Down;
+        bool Chord;
+    };
+    const struct {
+        const char* Case;
+        std::vector<Step> Steps;
+        size_t Escapes;
+    } cases[] = {
+        {"chord", {{true, true}}, 0},
+        {"chord repeated", {{true, true}, {true, true}, {true, true}}, 0},
+        {"chord held past its modifier", {{true, true}, {true, false}, {true, false}}, 0},
+        {"chord, then a plain Escape", {{true, true}, {false, true}, {true, false}}, 1},
+        {"plain, then a chord", {{true, false}, {false, false}, {true, true}}, 1},
+        {"plain held, a modifier pressed meanwhile", {{true, false}, {true, true}, {false, true}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        CFormRig rig;
+        rig.Start({"noCheckFS"});
+        rig.TakeCalls();
+        for (const Step& step : c.Steps) {
+            if (step.Down)
+                rig.Form->OnKeyDown(VK_ESCAPE, step.Chord);
+            else
+                rig.Form->OnKeyUp(VK_ESCAPE, false);
+        }
+        EXPECT_EQ(rig.TakeCalls(), Calls(c.Escapes, "externalEscape \"escape\""));
+    }
 }
 
 TEST(MainFormInputTest, LeftButtonReachesTheMovieAtItsPlace)

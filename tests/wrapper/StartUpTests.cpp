@@ -78,6 +78,10 @@ TEST(StartUpTest, ConfigurationDamageIsNamed)
     } cases[] = {
         {"empty", "", " is empty (no Name=Value line): every key is taken as empty"},
         {"blank lines", "\r\n\r\n", " is empty (no Name=Value line): every key is taken as empty"},
+        {"one line of garbage", "garbage\r\n",
+         " holds no Name=Value line: line 1 is \"garbage\", which names nothing: every key is taken as empty"},
+        {"bytes after a blank line", "\r\n \t\r\n\x01\xff junk\n",
+         " holds no Name=Value line: line 3 is \"\\x01\\xFF junk\", which names nothing: every key is taken as empty"},
         {"a folder", nullptr, " is a folder: every key is taken as empty"},
         {"no permission", "SaveDir=Game\n", " cannot be read: Permission denied: every key is taken as empty"},
         {"shared not 0 or 1", "SaveDir=Game\nsharedDir=yes\n", " line 2: sharedDir=yes is neither 0 nor 1: taken as 0"},

@@ -62,8 +62,10 @@ public:
 class IShell {
 public:
     virtual ~IShell() = default;
+    // A box that waits for its answer. It takes the keyboard from the window and gives it
+    // back: the window hears nothing of that, as no other program took the front.
     virtual void ShowMessage(const std::string& text) = 0;
-    // A question with "Ok" and "Cancel"; true for "Ok".
+    // A question with "Ok" and "Cancel", shown as ShowMessage's box; true for "Ok".
     virtual bool AskOkCancel(const std::string& text) = 0;
     // Hands a link to the web browser; false (logged) when it is refused or fails.
     virtual bool OpenLink(const std::string& link) = 0;

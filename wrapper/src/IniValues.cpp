@@ -61,4 +61,20 @@ bool CIniValues::Empty() const
     return true;
 }
 
+size_t CIniValues::FirstLineNamingNothing() const
+{
+    for (size_t index = 0; index < m_Lines.size(); ++index) {
+        const std::string& line = m_Lines[index];
+        const bool blank = line.find_first_not_of(" \t") == std::string::npos;
+        if (!blank && line.find('=') == std::string::npos)
+            return index + 1;
+    }
+    return 0;
+}
+
+std::string CIniValues::Line(size_t number) const
+{
+    return number >= 1 && number <= m_Lines.size() ? m_Lines[number - 1] : std::string();
+}
+
 } // namespace wrapper

@@ -21,6 +21,11 @@ public:
     size_t LineOf(std::string_view key) const;
     // No line holds a Name=Value pair.
     bool Empty() const;
+    // The number (from 1) of the first line that holds something but no '=', which names
+    // nothing; 0 when there is none.
+    size_t FirstLineNamingNothing() const;
+    // The line of that number, as read; empty past the end.
+    std::string Line(size_t number) const;
 
 private:
     std::vector<std::string> m_Lines;

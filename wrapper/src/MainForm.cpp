@@ -135,7 +135,7 @@ void TfrmMain::FormCreate()
         // Never a part of a movie: the control stays empty, as without a movie file.
         CLog::Instance().Print(kChannel, LogError, "the movie is not played: %s; the window closes at the first request",
                                why.c_str());
-        m_Shell.ShowMessage("The game cannot be played: " + why + ".");
+        ShowBox("The game cannot be played: " + why + ".");
         closable = true;
     }
 
@@ -168,8 +168,8 @@ void TfrmMain::RefuseSaveFolder(const std::string& dataFolder)
                            "does not start",
                            ini.c_str(), m_StartUp.iniValues.LineOf("SaveDir"), value.c_str(), dataFolder.c_str(),
                            why.c_str());
-    m_Shell.ShowMessage("The configuration file " + ini + " names a save folder outside " + dataFolder + " (SaveDir=" +
-                        value + ": " + why + "). The game does not start, so that no save is written there.");
+    ShowBox("The configuration file " + ini + " names a save folder outside " + dataFolder + " (SaveDir=" + value +
+            ": " + why + "). The game does not start, so that no save is written there.");
     EndProcess(1);
 }
 
@@ -200,7 +200,21 @@ void TfrmMain::TellSaveProblem()
     if (m_SaveProblemTold || m_SaveFolder.Problem().empty())
         return;
     m_SaveProblemTold = true;
-    m_Shell.ShowMessage("The game's progress cannot be kept: " + m_SaveFolder.Problem() + ".");
+    ShowBox("The game's progress cannot be kept: " + m_SaveFolder.Problem() + ".");
+}
+
+void TfrmMain::ShowBox(const std::string& text)
+{
+    // The box takes the keyboard while it waits, which is no other program taking the
+    // front: the movie is paused for it once, and the window is not minimised for it.
+    const bool wasActive = m_Active.value_or(false);
+    if (wasActive) {
+        CallFunctionEx("externalPause", "\"pause\"");
+        m_Active = false;
+    }
+    m_Shell.ShowMessage(text);
+    if (wasActive)
+        OnActivate(true);
 }
 
 void TfrmMain::FormShow()
@@ -225,7 +239,7 @@ void TfrmMain::FormShow()
                                pixelsPer_Inch);
         ShockwaveFlashEx1.Destroy();
         m_MovieAlive = false;
-        m_Shell.ShowMessage(kResolutionRefused);
+        ShowBox(kResolutionRefused);
         EndProcess(0);
         return;
     }
@@ -495,14 +509,16 @@ void TfrmMain::OnFullscreenCommand(const std::string& param)
         CentreWindow();
     } else if (param == "true") {
         CallFunctionEx("checkFullScreen", "true");
-        m_Shell.ShowMessage(kWindowedRefused);
+        ShowBox(kWindowedRefused);
     }
 }
 
 void TfrmMain::OnActivate(bool active)
 {
-    if (m_Ended)
+    // News of the state the form is in already changes nothing.
+    if (m_Ended || m_Active == active)
         return;
+    m_Active = active;
     if (active) {
         SetClientHeight(768);
         ShockwaveFlashEx1.Top = 0;
@@ -528,10 +544,12 @@ void TfrmMain::OnMinimize()
     CallFunctionEx("externalPause", "\"pause\"");
 }
 
-void TfrmMain::OnKeyDown(uint16_t virtualKey)
+void TfrmMain::OnKeyDown(uint16_t virtualKey, bool chord)
 {
     if (virtualKey == kt::platform::VK_ESCAPE && canSendEscape) {
-        CallFunctionEx("externalEscape", "\"escape\"");
+        // A chord is no Escape: held on, the key stays none until it is let go.
+        if (!chord)
+            CallFunctionEx("externalEscape", "\"escape\"");
         canSendEscape = false;
     }
 }

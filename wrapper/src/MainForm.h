@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 namespace wrapper {
@@ -37,7 +38,8 @@ public:
     // Window events.
     void OnActivate(bool active);
     void OnMinimize();
-    void OnKeyDown(uint16_t virtualKey);
+    // chord: the key was pressed with Ctrl, Alt or Super held (its repeats too).
+    void OnKeyDown(uint16_t virtualKey, bool chord);
     void OnKeyUp(uint16_t virtualKey, bool altHeld);
     // A button in the client area: the movie's own event inside it, else nothing.
     void OnLeftButtonDown(int x, int y);
@@ -89,6 +91,9 @@ public:
 
 private:
     void SendStartUpCalls();
+    // A box of the form's own: the movie waits for the answer, and the window comes back as
+    // it was, in front with the keyboard.
+    void ShowBox(const std::string& text);
     // Tells the player, once a run, that saves are not kept and why.
     void TellSaveProblem();
     // Says that the configured save folder lies outside the data folder, and ends.
@@ -120,6 +125,8 @@ private:
     bool m_Closed = false;
     bool m_Ended = false;
     bool m_SaveProblemTold = false;
+    // In front, as the last news of the activation left it; unknown before the first.
+    std::optional<bool> m_Active;
 };
 
 } // namespace wrapper

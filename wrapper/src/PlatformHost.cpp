@@ -5,6 +5,7 @@
 #include "platform/dialog/MessageBox.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/process/OpenLink.h"
+#include "platform/shell/FocusNews.h"
 #include "platform/thread/ProcessorSpeed.h"
 #include "platform/window/ClientFill.h"
 #include "platform/window/DisplayModeSwitch.h"
@@ -186,11 +187,14 @@ void CPlatformShell::ShowMessage(const std::string& text)
 {
     CLog::Instance().Print(kChannel, LogInfo, "message: %s", text.c_str());
     platform::ShowMessageBox(Caption, text);
+    platform::DropFocusNews();
 }
 
 bool CPlatformShell::AskOkCancel(const std::string& text)
 {
-    return platform::AskOkCancel(Caption, text);
+    const bool ok = platform::AskOkCancel(Caption, text);
+    platform::DropFocusNews();
+    return ok;
 }
 
 bool CPlatformShell::OpenLink(const std::string& link)

@@ -1,6 +1,7 @@
 #include "wrapper/src/StartUp.h"
 
 #include "core/diag/Log.h"
+#include "core/text/Printable.h"
 #include "wrapper/src/Host.h"
 #include "wrapper/src/MovieControl.h"
 #include "wrapper/src/TextLines.h"
@@ -20,6 +21,23 @@ using kt::core::LogInfo;
 constexpr const char* kChannel = "wrapper";
 constexpr const char* kEveryKeyEmpty =
     "every key is taken as empty (the saves go to Pelbrook/SAVE in the user's data folder, and the window has no title)";
+
+// What a file of no Name=Value line holds instead, if anything.
+void TellNoNameValueLine(const SStartUp& startUp)
+{
+    const char* file = startUp.iniFileName.c_str();
+    const size_t line = startUp.iniValues.FirstLineNamingNothing();
+    if (line == 0) {
+        CLog::Instance().Print(kChannel, LogError, "the configuration file %s is empty (no Name=Value line): %s", file,
+                               kEveryKeyEmpty);
+        return;
+    }
+    const std::string text = kt::core::PrintableText(startUp.iniValues.Line(line));
+    CLog::Instance().Print(kChannel, LogError,
+                           "the configuration file %s holds no Name=Value line: line %zu is \"%s\", which names "
+                           "nothing: %s",
+                           file, line, text.c_str(), kEveryKeyEmpty);
+}
 
 } // namespace
 
@@ -47,8 +65,7 @@ void ReadConfiguration(const std::string& programFolder, SStartUp& startUp)
         log.Print(kChannel, LogError, "the configuration file %s %s: %s", file,
                   FindReadProblem(startUp.iniFileName).c_str(), kEveryKeyEmpty);
     else if (startUp.iniValues.Empty())
-        log.Print(kChannel, LogError, "the configuration file %s is empty (no Name=Value line): %s", file,
-                  kEveryKeyEmpty);
+        TellNoNameValueLine(startUp);
 
     // The file is written for a system whose folders part at '\'.
     std::string saveDir = startUp.iniValues.Value("SaveDir");

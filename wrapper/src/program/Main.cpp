@@ -7,6 +7,7 @@
 #include "platform/fs/UserFolders.h"
 #include "platform/process/OpenLink.h"
 #include "platform/shell/EventPump.h"
+#include "platform/shell/KeyState.h"
 #include "platform/window/Window.h"
 #include "wrapper/src/MainForm.h"
 #include "wrapper/src/MovieControl.h"
@@ -64,7 +65,7 @@ void HandleMessage(const WindowMessage& message, wrapper::TfrmMain& form)
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        form.OnKeyDown(static_cast<uint16_t>(message.wParam));
+        form.OnKeyDown(static_cast<uint16_t>(message.wParam), IsChordKeyMessage());
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:

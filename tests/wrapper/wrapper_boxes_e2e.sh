@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The wrapper's own boxes answered as a player answers them, on a 1366 x 768 screen of the
+# run's own, where the wrapper goes full screen by itself: the box refusing a window,
+# answered by a click on its OK and by Return, and the box telling that the progress
+# cannot be kept, answered by Escape. A box of the wrapper's own is no other program
+# taking the front: each pauses the movie once and resumes it, and the window stays full
+# screen, shown and with the keyboard, and takes the next click. Then Escape with Ctrl,
+# Alt or Super held is no Escape for the movie, and a plain one is. Under "openbox" Alt+
+# Escape is the manager's own key (it lowers the window), so that chord is typed only
+# under no manager.
+# Usage: wrapper_boxes_e2e.sh <path of wrapper> openbox|none
+set -euo pipefail
+program=$(realpath "$1")
+demo=$(dirname "$program")
+window_manager=$2
+
+# shellcheck source=../support/e2e.sh
+source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
+command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
+for tool in xwininfo xprop python3; do
+  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+e2e_scratch
+# The screen of the player who saw it: short enough for full screen at the start.
+e2e_server_args=(-screen 0 1366x768x24 -noreset)
+e2e_own_display
+case "$window_manager" in
+  openbox) e2e_openbox ;;
+  none) ;;
+  *) fail "no window manager named $window_manager" ;;
+esac
+# Wall time that only a hang reaches (a sanitized program on a loaded machine).
+limit=300
+export HOME="$tmp/home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
+mkdir -p "$HOME"
+game="$tmp/game"
+mkdir "$game"
+cp "$program" "$game/wrapper"
+cp -r "$demo/CONFIG" "$demo/MUSIC" "$demo/BONUS" "$demo/data" "$demo"/movie_*.bmp "$game/"
+data="$HOME/.local/share/Pelbrook/Mirewood Demo"
+save="$data/SAVE"
+log="$data/log.ktlog"
+screen="$(dirname "$(realpath "$0")")/../support/xscreen.py"
+title="Mirewood Chronicles (demo)"
+
+# The boxes are shown for real: this run answers them.
+KT_UNATTENDED=0 "$game/wrapper" --stand-in >"$tmp/out" 2>&1 &
+pid=$!
+pids+=("$pid")
+alive() { kill -0 "$pid" 2>/dev/null || fail "the wrapper ended: $(cat "$tmp/out")"; }
+
+# The main window and the box share the title; the main window has the program's class.
+window_id() { xwininfo -root -tree | awk -v name="\"$title\": (\"wrapper\"" 'index($0, name) { print $1; exit }'; }
+box_id() { xwininfo -root -tree | awk -v name="\"$title\": ()" 'index($0, name) { print $1; exit }'; }
+box_place() {
+  local box
+  box=$(box_id)
+  [ -n "$box" ] || return 0
+  xwininfo -id "$box" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} /Map State: IsViewable/{shown=1} END{if (shown) print x, y, w, h}'
+}
+box_shown() { [ -n "$(box_place)" ]; }
+# Whether the keys go to the window: its own focus, or under no manager the pointer's
+# (the window covers the screen, so the pointer is on it).
+has_keys() { # window id
+  local focus
+  focus=$(python3 "$screen" focus)
+  [[ "$focus" == 0x* ]] && (($1 == focus)) && return 0
+  [ "$window_manager" = none ] && [ "$focus" = PointerRoot ]
+}
+box_focused() { local box; box=$(box_id); [ -n "$box" ] && has_keys "$box"; }
+# Full screen: the whole screen, shown, and under the manager in its full-screen state
+# and not minimised; with the keyboard.
+full_screen() {
+  local id place state
+  id=$(window_id)
+  [ -n "$id" ] || return 1
+  place=$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} /Map State:/{m=$3} END{print x, y, w, h, m}')
+  [ "$place" = "0 0 1366 768 IsViewable" ] || return 1
+  if [ "$window_manager" = openbox ]; then
+    state=$(xprop -id "$id" _NET_WM_STATE WM_STATE)
+    [[ "$state" == *_NET_WM_STATE_FULLSCREEN* && "$state" != *_NET_WM_STATE_HIDDEN* &&
+      "$state" == *"window state: Normal"* ]] || return 1
+  fi
+  has_keys "$id"
+}
+describe() {
+  local id
+  id=$(window_id)
+  echo "window $id: $(xwininfo -id "$id" 2>/dev/null | grep -E 'Absolute|Width|Height|Map State' | tr -s ' \n' ' ')" \
+    "$(xprop -id "$id" _NET_WM_STATE WM_STATE 2>/dev/null | tr -s '\t\n' '  ')focus $(python3 "$screen" focus)"
+}
+
+# The movie's pictures, at their places in the movie (its left edge is the screen's).
+holds() { python3 "$screen" shows "$1" "$2" "$game/$3" >/dev/null; }
+shows() { # x, y, picture
+  local at=("$@")
+  wait_for 'alive; holds "${at[@]}"' "$limit" || fail "$3 never showed at $1, $2 ($(describe))"
+}
+click() { python3 "$screen" click "$1" "$2"; }
+fullscreen_button() { click 340 340; }
+window_button() { click 340 420; }
+save_button() { click 340 260; }
+bonus_button() { click 340 580; }
+
+answer() { # how: click, Return or Escape
+  local place middle
+  wait_for 'alive; box_shown' "$limit" || fail "no box to answer with $1: $(cat "$tmp/out")"
+  if [ "$1" = click ]; then
+    place=$(box_place)
+    # shellcheck disable=SC2086
+    middle=$(python3 "$screen" button $place) || fail "the box at $place shows no button"
+    # shellcheck disable=SC2086
+    click $middle
+  else
+    wait_for 'alive; box_focused' "$limit" || fail "the box never took the keyboard for $1 ($(describe))"
+    python3 "$screen" key "$1"
+  fi
+  wait_for 'alive; ! box_shown' "$limit" || fail "$1 did not answer the box"
+}
+# After the box, the window takes a click again (a minimised window would not) and shows
+# the answer; by then the window has heard all the box did, and is still full screen.
+given_back() { # what was answered, the button's action, its answer's picture and place
+  $2
+  shows "$4" "$5" "$3"
+  wait_for full_screen "$limit" || fail "after $1, the window is not full screen with the keyboard ($(describe))"
+}
+
+wait_for 'alive; full_screen' "$limit" || fail "the wrapper never went full screen with the keyboard ($(describe))"
+shows 221 40 movie_title.bmp
+for how in click Return; do
+  fullscreen_button
+  answer "$how"
+  given_back "the refused window answered with $how" window_button movie_answer_windowed.bmp 481 350
+done
+# An entry in the way of the options file, as a player might leave one: the save fails.
+rm -f "$save/options"
+mkdir "$save/options"
+save_button
+answer Escape
+given_back "the lost progress answered with Escape" bonus_button movie_answer_bonus.bmp 481 550
+
+# Escape typed as a chord, then alone; Quit ends the program once it has taken them all.
+chords=(Control_L+Escape Super_L+Escape)
+if [ "$window_manager" = none ]; then chords+=(Alt_L+Escape); fi
+for chord in "${chords[@]}" Escape; do
+  python3 "$screen" key "$chord"
+done
+click 340 660
+wait_for '! kill -0 "$pid" 2>/dev/null' "$limit" || fail "still running after Quit"
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
+
+# The movie's pauses (P) and resumptions (U) and the boxes (M) in their order: from the
+# pause before the first box on, each box had one pause before it and one resumption
+# after it, and nothing else.
+order=$(awk '/\]: call: .*invoke name="externalPause"/ { printf "P" }
+  /\]: call: .*invoke name="externalUnPause"/ { printf "U" }
+  /\[wrapper\]\[[0-9]\]: message: / { printf "M" }' "$log")
+[[ "$order" == *PMUPMUPMU ]] && [ "${order#*PMUPMUPMU}" = "" ] && [ "$(tr -cd M <<<"$order")" = MMM ] ||
+  fail "pauses (P), resumptions (U) and boxes (M) in the order $order"
+grep -aq "message: Sorry, windowed mode is not supported" "$log" || fail "no box refusing a window"
+grep -aq "message: The game's progress cannot be kept: the save file $save/options is a folder" "$log" ||
+  fail "no box telling the progress is not kept"
+escapes=$(grep -ac '\]: call: .*invoke name="externalEscape"><arguments><string>"escape"' "$log" || true)
+[ "$escapes" = 1 ] || fail "$escapes calls of externalEscape for ${chords[*]} and a plain Escape (one wanted)"
+echo "wrapper boxes under $window_manager: ok"
