@@ -29,10 +29,10 @@ step=${step//\/tmp\/ship/$root/ship}
 game="$root/mygame"
 e2e_game_copy "$program" "$game"
 cp -al "$here/branch" "$here/omg" "$here/omg.xml" "$game/"
-(cd "$game" && T=$(dirname "$(dirname "$ktpack")") && eval "$step") >"$root/step.out" 2>&1 ||
+(cd "$game" && export T && T=$(dirname "$(dirname "$ktpack")") && eval "$step") >"$root/step.out" 2>&1 ||
   fail "step 10 failed: $(cat "$root/step.out")"
-[ "$(ls "$root/ship" | xargs)" = "adventure game.pack omg.xml" ] ||
-  fail "step 10 shipped more or less than the page says: $(ls "$root/ship" | xargs)"
+shipped=$(cd "$root/ship" && echo *)
+[ "$shipped" = "adventure game.pack omg.xml" ] || fail "step 10 shipped more or less than the page says: $shipped"
 
 printf '3000 move 600 600\n' | replay_file wait
 program="$root/ship/adventure"
