@@ -20,7 +20,8 @@ std::vector<CFlash*>& LiveMovies()
     return movies;
 }
 
-// Leading blanks, an optional sign and decimal digits; 0 when there are none.
+// Leading blanks, an optional sign and decimal digits; 0 when there are none. A number
+// past the int range is read as the end it passed.
 int ParseInteger(const std::u16string& text)
 {
     size_t i = 0;
@@ -29,10 +30,11 @@ int ParseInteger(const std::u16string& text)
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         negative = text[i++] == u'-';
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
     long long value = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<long long>(value * 10 + (text[i] - u'0'), INT_MAX);
-    return int(negative ? -value : value);
+        value = std::min<long long>(value * 10 + (text[i] - u'0'), limit);
+    return static_cast<int>(negative ? -value : value);
 }
 
 } // namespace
@@ -205,9 +207,9 @@ void PauseAllFlash(bool pause)
             movie->Pause();
         else
             movie->Resume();
-        // The count read is kept to the int range, and so is the one written.
-        const int64_t count = std::min<int64_t>(int64_t{ParseInteger(movie->GetVariable(name))} + (pause ? 1 : -1),
-                                                INT_MAX);
+        // The count read is kept to the int range, and so is the one written, at both ends.
+        const int64_t count = std::clamp<int64_t>(int64_t{ParseInteger(movie->GetVariable(name))} + (pause ? 1 : -1),
+                                                  INT_MIN, INT_MAX);
         movie->SetVariable(name, core::Utf8ToWide(std::to_string(count)));
     }
 }

@@ -5,6 +5,9 @@
 #                                   code always gets the same verdict
 #   scripts/fuzz.sh --seconds 600   exploration: each target for that long, from its seeds and the
 #                                   corpus its earlier explorations grew (build/fuzz/corpus/<target>)
+#   scripts/fuzz.sh --merge         adds to each target's kept seeds the inputs of its grown
+#                                   corpus that reach something the seeds do not (libFuzzer's
+#                                   -merge=1 into the seeds folder); commit what it adds
 #   scripts/fuzz.sh --only xml      targets whose name contains "xml"
 # An input that an exploration finds a fault with is copied into the target's seeds, so
 # that every later run tries it; give it a name that says what it found and commit it
@@ -13,9 +16,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=""
 only=""
+merge=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
+    --merge) merge=1; shift ;;
     --only) only=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
@@ -30,7 +35,13 @@ cmake --build "$build"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1
 common=(-rss_limit_mb=2048)
-if [ -n "$seconds" ]; then
+if [ -n "$seconds" ] && [ -n "$merge" ]; then
+  echo "--seconds and --merge are run one after the other, not together" >&2
+  exit 2
+elif [ -n "$merge" ]; then
+  mode="merge"
+  common+=(-merge=1 -timeout=30)
+elif [ -n "$seconds" ]; then
   mode="exploration"
   # -reload=0: the corpus is not read again while the run goes, whenever that happens to be.
   common+=(-max_total_time="$seconds" -timeout=30 -reload=0)
@@ -62,7 +73,13 @@ for target in "$build"/tests/fuzz/fuzz_*; do
   name=$(basename "$target")
   [ -n "$only" ] && [[ "$name" != *"$only"* ]] && continue
   seeds="$root/tests/fuzz/seeds/${name#fuzz_}"
-  if [ "$mode" = exploration ]; then
+  if [ "$mode" = merge ]; then
+    # libFuzzer adds into the first folder what the others reach beyond it.
+    [ -d "$build/corpus/$name" ] || continue
+    mkdir -p "$seeds"
+    ls "$seeds" >"$out/$name.before"
+    inputs=("$seeds" "$build/corpus/$name")
+  elif [ "$mode" = exploration ]; then
     # libFuzzer writes what it adds into the first folder.
     mkdir -p "$build/corpus/$name"
     inputs=("$build/corpus/$name")
@@ -83,6 +100,10 @@ for name in "${names[@]}"; do
   # What the run covered and kept; the test step, how many inputs it read.
   stats=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$out/$name.log" | tail -n 1 || true)
   [ "$mode" = step ] && stats="$(grep -c '^Executed ' "$out/$name.log" || true) inputs read"
+  if [ "$mode" = merge ]; then
+    seeds="$root/tests/fuzz/seeds/${name#fuzz_}"
+    stats="$(ls "$seeds" | comm -13 "$out/$name.before" - | wc -l) seeds added"
+  fi
   echo "$name: $(cat "$out/$name.seconds")s $stats"
   if [ -e "$out/$name.failed" ]; then
     echo "$name found a fault:" >&2

@@ -66,6 +66,7 @@ bool CFileSystem::AddPack(const char* packName)
     if (m_Preload)
         pack->StartPreload();
     m_Packs.emplace(packName, std::move(pack));
+    CLog::Instance().Print("gamepack", LogInfo, "%s is mounted", packName);
     return true;
 }
 

@@ -69,7 +69,12 @@ bool CMoreGamesConfig::Load()
     std::string warning;
     std::string error;
     if (!ReadMoreGamesText(kFileName, text, warning, error)) {
-        if (!error.empty())
+        // No file is the way to offer none; said, since a game shipped without it loses
+        // the button with nothing else to tell why.
+        if (error.empty())
+            core::CLog::Instance().Print("game", core::LogInfo, "%s is not beside the program; no more games are offered",
+                                         kFileName);
+        else
             Report("; no more games are offered", error);
         return false;
     }

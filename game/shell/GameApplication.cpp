@@ -24,6 +24,7 @@
 #include "game/play/FrontEndLinks.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
+#include "game/shell/EpisodePacks.h"
 #include "game/shell/FirstWindowCheck.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -77,8 +78,7 @@ bool CGameApplication::Init()
     if (!CApplication::Init())
         return false;
 
-    core::CFileSystem::Instance().AddPack("episode34.pack");
-    core::CFileSystem::Instance().AddPack("episode56.pack");
+    MountEpisodePacks();
     if (mt::CThreadPool* pool = mt::CThreadPool::Instance())
         pool->Start();
     SFirstWindowData firstWindow;

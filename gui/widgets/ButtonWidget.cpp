@@ -131,7 +131,10 @@ void CButtonWidget::SetDisabled(bool disabled)
         return;
     m_State = state;
     if (!disabled) {
+        // At rest, as after loading: the over look waits for the pointer's next move,
+        // which may never come while it stays on another button.
         ShowStatePair(StateNormal, StateOver);
+        m_FadeTimer->SetSpeed(1.0f);
         return;
     }
     m_UpperState = m_LowerState;
@@ -261,8 +264,12 @@ bool CButtonWidget::OnMouseUp(const core::CPoint& point, int button, int modifie
         return false;
     }
     const bool wasPressed = m_State == StatePressed;
-    if (wasPressed)
+    if (wasPressed) {
         ShowStatePair(StateNormal, StateOver);
+        // Released outside, the button looks as it is: normal.
+        if (!inside)
+            m_FadeTimer->SetSpeed(1.0f);
+    }
     m_State = inside ? StateOver : StateNormal;
     if (wasPressed && inside)
         FireEvent();

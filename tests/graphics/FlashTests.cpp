@@ -101,12 +101,17 @@ TEST_F(FlashTest, PauseAllCountsInTheMovieAndRestoresTheCount)
     EXPECT_EQ(first.GetState(), CFlash::StatePlaying);
     EXPECT_EQ(second.GetState(), CFlash::StatePlaying);
 
-    // A count the movie set past the int range stays at its end.
+    // A count the movie set past the int range stays at its end, at either end.
     firstControl.Variables()[u"pause_count"] = u"99999999999";
     PauseAllFlash(true);
     EXPECT_EQ(first.GetVariable(u"pause_count"), u"2147483647");
     PauseAllFlash(false);
     EXPECT_EQ(first.GetVariable(u"pause_count"), u"2147483646");
+    firstControl.Variables()[u"pause_count"] = u"-99999999999";
+    PauseAllFlash(false);
+    EXPECT_EQ(first.GetVariable(u"pause_count"), u"-2147483648");
+    PauseAllFlash(true);
+    EXPECT_EQ(first.GetVariable(u"pause_count"), u"-2147483647");
 }
 
 TEST_F(FlashTest, LoadingASecondMovieStopsTheFirstSoundAndStartsTheSecond)

@@ -556,9 +556,19 @@ TEST_F(FileSystemTest, EnumeratePacksInOrder)
     WritePack(Here("game.pack"), {{"textures/g.png", ""}, {"gui/textures/x.png", ""}});
     WritePack(Here("episode34.pack"), {{"textures/e.png", ""}});
     WriteDiskFile(Here("textures/disk.png"), "not listed with packs");
+    CLogCapture log;
     CFileSystem& files = Start(nullptr);
     ASSERT_TRUE(files.AddPack("episode34.pack"));
     EXPECT_TRUE(files.AddPack("episode34.pack")); // already mounted
+    EXPECT_FALSE(files.AddPack("episode56.pack")); // not there
+    // Each pack mounted is told once, as it is mounted; one not there is not.
+    const std::string text = log.Contents();
+    const size_t game = text.find("[gamepack][1]: game.pack is mounted");
+    const size_t episode = text.find("[gamepack][1]: episode34.pack is mounted");
+    ASSERT_NE(game, std::string::npos) << text;
+    ASSERT_NE(episode, std::string::npos) << text;
+    EXPECT_LT(game, episode);
+    EXPECT_EQ(log.Count("is mounted"), 2u) << text;
     EXPECT_EQ(Enumerate(files, "textures/"), (std::vector<std::string>{"textures/e.png", "textures/g.png"}));
     EXPECT_EQ(Enumerate(files, "").size(), 3u);
     files.RemovePack("episode34.pack");

@@ -95,7 +95,11 @@ TEST_F(MoreGamesTest, WithoutAUsableFileTheButtonIsGone)
         std::filesystem::remove(Folder->Path() + "/omg.xml");
         if (!c.NoFile)
             WriteDescription(c.Links);
+        CLogCapture log;
         OpenMenu();
+        // Without the file, the log says where it was looked for.
+        EXPECT_EQ(log.Count("omg.xml is not beside the program; no more games are offered"), c.NoFile ? 1u : 0u)
+            << c.Name;
         EXPECT_FALSE(Menu->IsMoreGamesAvailable()) << c.Name;
         EXPECT_TRUE(Button().GetFlags() & gui::WidgetHidden) << c.Name;
         // Hidden, it takes no clicks either.

@@ -226,6 +226,53 @@ TEST_F(ButtonPictures, DisabledFromTheDescriptionShowsTheDisabledPicture)
     EXPECT_FALSE(button->GetStateImage(3)->GetFlags() & WidgetHidden);
 }
 
+// The look a player sees settles with the state: a button enabled again, or released
+// outside, looks normal without waiting for a move of the pointer.
+TEST_F(ButtonPictures, TheLookSettlesOnTheStateWithoutAMove)
+{
+    const struct {
+        const char* Label;
+        std::vector<std::tuple<EPointerStep, int, int>> Steps;
+        int Seen;
+    } cases[] = {
+        {"at rest", {}, CButtonWidget::StateNormal},
+        {"hovered", {{M, 10, 10}}, CButtonWidget::StateOver},
+        {"clicked", {{M, 10, 10}, {D, 10, 10}, {U, 10, 10}}, CButtonWidget::StateOver},
+        {"held", {{M, 10, 10}, {D, 10, 10}}, CButtonWidget::StatePressed},
+        {"released outside", {{M, 10, 10}, {D, 10, 10}, {U, 100, 100}}, CButtonWidget::StateNormal},
+        {"disabled", {{Disable, 0, 0}}, CButtonWidget::StateDisabled},
+        {"enabled again", {{Disable, 0, 0}, {Enable, 0, 0}}, CButtonWidget::StateNormal},
+        {"enabled again under the pointer", {{Disable, 0, 0}, {Enable, 0, 0}, {M, 10, 10}},
+         CButtonWidget::StateOver},
+    };
+    for (const auto& c : cases) {
+        const auto button = Load("");
+        ASSERT_NE(button, nullptr);
+        for (const auto& [step, x, y] : c.Steps) {
+            const core::CPoint point{x, y};
+            for (const bool pass : {false, true}) {
+                if (step == M)
+                    m_Root->OnMouseMove(point, 0, pass);
+                else if (step == D)
+                    m_Root->OnMouseDown(point, 0, 0, pass);
+                else if (step == U)
+                    m_Root->OnMouseUp(point, 0, 0, pass);
+            }
+            if (step == Disable || step == Enable)
+                button->SetDisabled(step == Disable);
+        }
+        button->OnUpdate();
+        // The state pictures draw in index order, the lowest on top.
+        int seen = -1;
+        for (int state = 3; state >= 0; --state) {
+            const CImageWidget* image = button->GetStateImage(state);
+            if (!(image->GetFlags() & WidgetHidden) && image->GetColor().A > 0)
+                seen = state;
+        }
+        EXPECT_EQ(seen, c.Seen) << c.Label;
+    }
+}
+
 // The window system's cursor as the cursor manager sets it.
 class CFakeCursorShell : public ICursorShell {
 public:
