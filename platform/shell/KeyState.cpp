@@ -1,5 +1,6 @@
 #include "platform/shell/KeyState.h"
 
+#include "platform/shell/KeyModifiers.h"
 #include "platform/shell/WindowMessages.h"
 
 #include <SDL.h>
@@ -29,6 +30,12 @@ bool IsModifierKeyHeld(uint16_t virtualKey)
     case VK_LWIN: return (modifiers & KMOD_GUI) != 0;
     default: return false;
     }
+}
+
+bool IsChordKeyMessage()
+{
+    const std::optional<uint16_t>& kept = MessageModifiers();
+    return kept && (*kept & kChordModifiers) != 0;
 }
 
 void SetMessageModifiers(uint16_t modifiers)

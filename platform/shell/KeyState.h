@@ -10,6 +10,12 @@ namespace kt::platform {
 // key's message is handled) still reads as a chord.
 bool IsModifierKeyHeld(uint16_t virtualKey);
 
+// Whether the message now taken is a key's (or a character's) of a chord: its key was
+// pressed with Ctrl, Alt or Super held, which its repeats, its release and the characters
+// it typed still are after the modifier is let go. AltGr and Shift make no chord. Such a
+// key answers no box and types nothing.
+bool IsChordKeyMessage();
+
 // The modifiers (SDL's bits) that the event of the message now taken carried.
 void SetMessageModifiers(uint16_t modifiers);
 
