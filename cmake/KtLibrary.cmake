@@ -53,6 +53,7 @@ set(KT_UNBATCHED_SOURCES
   gui/widgets/SliderWidget.cpp
   platform/dialog/BoxFocus.cpp
   platform/shell/SingleInstance.cpp
+  platform/window/AltGrKey.cpp
   platform/window/DisplayModes.cpp
   platform/window/FrameExtents.cpp
   platform/window/KeyboardFocus.cpp

@@ -30,6 +30,9 @@ boost::intrusive_ptr<CEditProfileWindow> CEditProfileWindow::CreateNew()
         CProfile named;
         named.Name.Assign(StringText(kDefaultName).c_str());
         profile = profiles->AddProfile(named);
+        // Until OK no save of the settings (a switch of the screen mode among them) writes it.
+        if (profile)
+            profile->Pending = true;
     }
     return boost::intrusive_ptr<CEditProfileWindow>(new CEditProfileWindow(ModeNew, profile));
 }
@@ -141,6 +144,7 @@ void CEditProfileWindow::Accept()
     const boost::intrusive_ptr<CEditProfileWindow> self(this);
     if (m_Profile) {
         m_Profile->Name.Assign(StoredName(text).c_str());
+        m_Profile->Pending = false;
         if (CProfileManager* profiles = CProfileManager::Instance()) {
             if (m_Mode == ModeNew)
                 profiles->SetCurrent(m_Profile);

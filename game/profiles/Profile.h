@@ -53,6 +53,8 @@ struct CProfile {
     // Where the player stands in the list: players are listed in the order they were
     // made, kept in their files ("order"); 0 for a file an earlier build wrote.
     uint32_t Order = 0;
+    // A new player whose name is not confirmed yet: listed, but never written to disk.
+    bool Pending = false;
 
     // From a ".prf" file; false, with why in reading, when it cannot be read or parsed,
     // is cut short or its uid is not 8 characters of [0-9a-z] (the uid then stays as it

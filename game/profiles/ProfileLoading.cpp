@@ -218,7 +218,7 @@ bool CProfileManager::Save()
         return false;
     bool written = true;
     for (const CProfile& slot : m_Slots) {
-        if (slot.Free)
+        if (slot.Free || slot.Pending)
             continue;
         kt::core::CXmlWriter writer(true);
         slot.WriteXml(writer);

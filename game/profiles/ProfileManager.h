@@ -37,7 +37,7 @@ public:
     // which applies the screen mode and names the current profile (a damaged one is
     // moved aside as "settings.xml.bad", what it still says kept).
     void Load();
-    // Every profile, then "settings.xml"; nothing without profiles. False when a file
+    // Every profile but a pending one, then "settings.xml"; nothing without profiles. False when a file
     // could not be written (or the folder cannot be).
     bool Save();
 

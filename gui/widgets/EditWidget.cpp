@@ -383,7 +383,8 @@ void CEditWidget::DeleteSelection()
 
 bool CEditWidget::OnChar(char16_t character, int modifiers, int keyData, bool pass)
 {
-    if (!Accepts(character))
+    // Alt+b is a chord, not a "b"; AltGr's characters come with no modifier.
+    if (IsChord(modifiers) || !Accepts(character))
         return false;
     if (HasSelection())
         DeleteSelection();

@@ -1,6 +1,10 @@
 #pragma once
 // A key chord is not the key alone: Return or Escape typed with Alt, Ctrl or Super held
 // answers no box. The box's toolkit looks at the key only, so the chords are kept from it.
+// They are kept by passive grabs: the grab a chord starts holds the keyboard till its key
+// is let go, so the key's repeats after the modifier's release (which carry no modifier)
+// are kept from the box too. AltGr (ISO_Level3_Shift, on no modifier Alt is on) makes no
+// chord, as in the game.
 #include <string>
 #include <vector>
 

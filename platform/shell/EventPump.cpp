@@ -2,6 +2,7 @@
 
 #include "platform/shell/EventTranslator.h"
 #include "platform/shell/KeyState.h"
+#include "platform/window/AltGrKey.h"
 #include "platform/window/KeyboardFocus.h"
 #include "platform/window/MainWindowPointer.h"
 
@@ -94,13 +95,11 @@ bool ToldActiveAfter(const std::vector<WindowMessage>& messages, bool toldActive
     return toldActive;
 }
 
-// A key event carries the modifiers as they were when it was typed; SDL's own state has
-// already moved on to the last event it queued.
-uint16_t ModifiersOf(const SDL_Event& event)
+// The window a key event came to: the one focused where SDL counted none.
+SDL_Window* KeyWindowOf(const SDL_Event& event)
 {
-    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
-        return event.key.keysym.mod;
-    return static_cast<uint16_t>(SDL_GetModState());
+    SDL_Window* window = SDL_GetWindowFromID(event.key.windowID);
+    return window ? window : SDL_GetKeyboardFocus();
 }
 
 } // namespace
@@ -116,7 +115,10 @@ bool EventPump::Next(WindowMessage& message)
         while (messages.empty() && TakeEvent(event)) {
             if (event.type == SDL_MOUSEMOTION)
                 MergeMoves(event);
-            modifiers = ModifiersOf(event);
+            // A key event carries the modifiers as they were when it was typed; SDL's own
+            // state has already moved on to the last event it queued.
+            modifiers = m_KeyModifiers.Take(event, static_cast<uint16_t>(SDL_GetModState()),
+                                            [&event] { return IsAltGrHeld(KeyWindowOf(event)); });
             InputState state;
             state.modifiers = modifiers;
             state.mouseButtons = m_MouseButtons;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/shell/KeyModifiers.h"
 #include "platform/shell/WindowMessages.h"
 
 #include <cstddef>
@@ -15,7 +16,8 @@ namespace kt::platform {
 // comes right before a leave, which forgets it; after the window moved or changed size,
 // where the display server has it. A key or a button pressed in the window while it was not
 // told active makes it active first, so that the press is taken. The key state (KeyState.h)
-// follows the messages handed out: it is the one their event carried.
+// follows the messages handed out: it is the one their event carried, with a key held
+// since a chord's press still a chord and AltGr no Alt (KeyModifiers.h).
 class EventPump {
 public:
     // The next message; false when none is waiting.
@@ -34,6 +36,7 @@ private:
     };
 
     std::deque<PendingMessage> m_Pending;
+    CKeyModifiers m_KeyModifiers;
     uint32_t m_MouseButtons = 0; // as the events taken so far left them
     uint32_t m_LastTime = 0;
     bool m_ToldActive = false; // the window, as the messages handed out left it

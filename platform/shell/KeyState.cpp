@@ -1,5 +1,6 @@
 #include "platform/shell/KeyState.h"
 
+#include "platform/shell/KeyModifiers.h"
 #include "platform/shell/WindowMessages.h"
 
 #include <SDL.h>
@@ -34,7 +35,7 @@ bool IsModifierKeyHeld(uint16_t virtualKey)
 bool IsChordKeyMessage()
 {
     const std::optional<uint16_t>& kept = MessageModifiers();
-    return kept && (*kept & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
+    return kept && (*kept & kChordModifiers) != 0;
 }
 
 void SetMessageModifiers(uint16_t modifiers)

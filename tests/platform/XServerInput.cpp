@@ -11,6 +11,7 @@ namespace {
 
 using MoveFunction = int (*)(Display*, int, int, int, unsigned long);
 using ButtonFunction = int (*)(Display*, unsigned, Bool, unsigned long);
+using KeyFunction = int (*)(Display*, unsigned, Bool, unsigned long);
 
 bool X11Window(const CWindow& window, Display*& display, Window& handle)
 {
@@ -66,6 +67,21 @@ bool CXTestPointer::Click()
     auto* display = static_cast<Display*>(m_Display);
     const auto button = reinterpret_cast<ButtonFunction>(m_Button);
     if (!display || !button(display, 1, True, 0) || !button(display, 1, False, 0))
+        return false;
+    XSync(display, False);
+    return true;
+}
+
+bool HoldKey(const CWindow& window, const char* keyName, bool down)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    void* library = SDL_LoadObject("libXtst.so.6");
+    const auto key = library ? reinterpret_cast<KeyFunction>(SDL_LoadFunction(library, "XTestFakeKeyEvent")) : nullptr;
+    if (!key || !X11Window(window, display, handle))
+        return false;
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName));
+    if (code == 0 || !key(display, code, down ? True : False, 0))
         return false;
     XSync(display, False);
     return true;

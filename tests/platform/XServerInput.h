@@ -1,5 +1,5 @@
 #pragma once
-// Real pointer input through the X server's test extension, on the connection of the
+// Real pointer and key input through the X server's test extension, on the connection of the
 // program's own window: the server moves its pointer and sends the click to whatever
 // window lies under it, as a mouse would. Only a test with a display of its own may use
 // it (OwnsDisplay): on a shared one the pointer belongs to every test at once.
@@ -29,6 +29,11 @@ private:
     void* m_Move = nullptr;
     void* m_Button = nullptr;
 };
+
+// Holds down (or lets go) the key of that X key name ("ISO_Level3_Shift", "Alt_R") on the
+// window's display, as a keyboard would; the server has it when this returns. False where
+// the display has no such key or no test extension.
+bool HoldKey(const CWindow& window, const char* keyName, bool down);
 
 // Takes in what the server has sent; true when events wait in SDL's queue.
 bool EventsWaiting();

@@ -9,7 +9,8 @@
   xscreen.py key NAME           presses and lets go the key of that X key name (Return, Escape),
                                 or of keys joined by "+" (Alt_L+Return), let go in reverse order
   xscreen.py drive STEP...      the steps one after the other, as one program drives the pointer
-                                and the keys: "move X Y", "key NAME" (as above) or "sleep S"
+                                and the keys: "move X Y", "key NAME" (as above), "press NAME"
+                                or "release NAME" (a key held down, or let go) or "sleep S"
                                 (seconds), each step one argument
   xscreen.py window NAME W H     shows a window of its own named NAME, W x H, as another
                                 application's, prints its id once shown, then "key NAME" for
@@ -174,6 +175,10 @@ def drive(display, steps):
             x11.XSync(display, 0)
         elif words[:1] == ["key"] and len(words) == 2:
             type_keys(display, xtest, key_codes(display, words[1]))
+        elif words[:1] in (["press"], ["release"]) and len(words) == 2:
+            for code in key_codes(display, words[1]):
+                xtest.XTestFakeKeyEvent(display, code, 1 if words[0] == "press" else 0, 0)
+            x11.XSync(display, 0)
         elif words[:1] == ["sleep"] and len(words) == 2:
             time.sleep(float(words[1]))
         else:

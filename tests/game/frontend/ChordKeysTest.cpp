@@ -15,8 +15,10 @@
 #include "game/session/GameWindow.h"
 #include "gui/widgets/EditWidget.h"
 #include "gui/widgets/ListWidget.h"
+#include "platform/shell/EventPump.h"
 #include "platform/shell/WindowMessages.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
+#include "tests/platform/KeyScript.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -77,6 +79,19 @@ protected:
             Shell->Dispatch(WM_SYSCOMMAND, SC_KEYMENU, '\r');
         Shell->Dispatch(system ? WM_SYSKEYUP : WM_KEYUP, key, data | KEYDATA_WAS_DOWN | KEYDATA_RELEASED);
         m_Keys.Held.clear();
+        Step();
+    }
+    // Keys as SDL brings them (KeyScript.h), through the event pump to the application,
+    // which reads the modifiers as the platform keeps them.
+    void Keys(const std::vector<std::string>& steps)
+    {
+        App->GetDesktop().SetShell(nullptr);
+        platform::testing::QueueKeys(steps);
+        platform::EventPump pump;
+        WindowMessage message;
+        while (pump.Next(message))
+            Shell->Dispatch(message.message, message.wParam, message.lParam);
+        App->GetDesktop().SetShell(&m_Keys);
         Step();
     }
     void Type(const std::u16string& text)
@@ -182,6 +197,44 @@ protected:
         return false;
     }
 
+    // Each box and question a key can answer, how it opens, the plain key that answers it
+    // and what that key does: true where the box takes it.
+    struct SBox {
+        const char* Box;
+        std::function<void()> Open;
+        uint16_t PlainKey;
+        std::function<bool()> Answered;
+        bool TakesKeys;
+    };
+    std::vector<SBox> Boxes()
+    {
+        const auto saveOfBob = [this] { return SavesFolder() + "/" + Bob->Uid + ".save"; };
+        return {
+            {"the Quit question", [this] { Click(Widget(*Menu, "quit_button")); }, VK_RETURN,
+             [this] { return Shell->QuitRequested; }, true},
+            {"the delete-player question", [this] { Click(Widget(*OpenList(), "delete")); }, VK_RETURN,
+             [this, saveOfBob] { return !fs::exists(saveOfBob()) && !HasPlayer("Bob"); }, true},
+            {"the new-player name box", [this] { OpenNameBox("new"); }, VK_RETURN, [this] { return HasPlayer("Cy"); },
+             true},
+            {"the rename box", [this] { OpenNameBox("rename"); }, VK_RETURN,
+             [this] { return HasPlayer("Cy") && !HasPlayer("Bob"); }, true},
+            {"the name box's Cancel", [this] { OpenNameBox("new"); }, VK_ESCAPE,
+             [this] { return !IsOpen<CEditProfileWindow>() && Profiles().GetCount() == 2; }, true},
+            {"the players' list", [this] { OpenList(); }, VK_RETURN, [this] { return !IsOpen<CProfilesWindow>(); },
+             false},
+            {"the difficulty choice", [this] { Click(Widget(*Menu, "play_button")); }, VK_RETURN,
+             [this] { return !IsOpen<CChooseDifficultyWindow>(); }, false},
+            {"the Options box", [this] { Click(Widget(*Menu, "options_button")); }, VK_RETURN,
+             [this] { return !IsOpen<COptionsWindow>(); }, false},
+            {"the unreadable save notice", [this] { Menu->ShowModal(CCCorruptProfileDlg::Create()); }, VK_RETURN,
+             [this] { return !IsOpen<CCCorruptProfileDlg>(); }, false},
+            {"a question in play", [this] { AskInPlay(); }, VK_RETURN,
+             [this] { return Answers == std::vector<bool>{true}; }, true},
+            {"a question in play, No", [this] { AskInPlay(); }, VK_ESCAPE,
+             [this] { return Answers == std::vector<bool>{false}; }, true},
+        };
+    }
+
     boost::intrusive_ptr<CMainMenuWindow> Menu;
     CProfile* Bob = nullptr;
     std::vector<bool> Answers;
@@ -192,37 +245,7 @@ private:
 
 TEST_F(ChordKeysTest, NoBoxOrQuestionTakesAChordAndThePlainKeyStillAnswers)
 {
-    const auto saveOfBob = [this] { return SavesFolder() + "/" + Bob->Uid + ".save"; };
-    const struct {
-        const char* Box;
-        std::function<void()> Open;
-        uint16_t PlainKey;
-        // What the plain key does: true where the box takes it.
-        std::function<bool()> Answered;
-    } boxes[] = {
-        {"the Quit question", [&] { Click(Widget(*Menu, "quit_button")); }, VK_RETURN,
-         [&] { return Shell->QuitRequested; }},
-        {"the delete-player question", [&] { Click(Widget(*OpenList(), "delete")); }, VK_RETURN,
-         [&] { return !fs::exists(saveOfBob()) && !HasPlayer("Bob"); }},
-        {"the new-player name box", [&] { OpenNameBox("new"); }, VK_RETURN, [&] { return HasPlayer("Cy"); }},
-        {"the rename box", [&] { OpenNameBox("rename"); }, VK_RETURN,
-         [&] { return HasPlayer("Cy") && !HasPlayer("Bob"); }},
-        {"the name box's Cancel", [&] { OpenNameBox("new"); }, VK_ESCAPE,
-         [&] { return !IsOpen<CEditProfileWindow>() && Profiles().GetCount() == 2; }},
-        {"the players' list", [&] { OpenList(); }, VK_RETURN, [&] { return !IsOpen<CProfilesWindow>(); }},
-        {"the difficulty choice", [&] { Click(Widget(*Menu, "play_button")); }, VK_RETURN,
-         [&] { return !IsOpen<CChooseDifficultyWindow>(); }},
-        {"the Options box", [&] { Click(Widget(*Menu, "options_button")); }, VK_RETURN,
-         [&] { return !IsOpen<COptionsWindow>(); }},
-        {"the unreadable save notice", [&] { Menu->ShowModal(CCCorruptProfileDlg::Create()); }, VK_RETURN,
-         [&] { return !IsOpen<CCCorruptProfileDlg>(); }},
-        {"a question in play", [&] { AskInPlay(); }, VK_RETURN, [&] { return Answers == std::vector<bool>{true}; }},
-        {"a question in play, No", [&] { AskInPlay(); }, VK_ESCAPE,
-         [&] { return Answers == std::vector<bool>{false}; }},
-    };
-    const std::set<std::string> takingNoKeys = {"the players' list", "the difficulty choice", "the Options box",
-                                                "the unreadable save notice"};
-    for (const auto& box : boxes) {
+    for (const SBox& box : Boxes()) {
         SCOPED_TRACE(box.Box);
         // Each chord on a box of its own, so that one taken leaves the next a box to meet.
         for (const SChord& chord : kChords) {
@@ -237,7 +260,60 @@ TEST_F(ChordKeysTest, NoBoxOrQuestionTakesAChordAndThePlainKeyStillAnswers)
         box.Open();
         Step();
         Press({}, box.PlainKey);
-        EXPECT_EQ(box.Answered(), !takingNoKeys.count(box.Box)) << Situation();
+        EXPECT_EQ(box.Answered(), box.TakesKeys) << Situation();
+    }
+}
+
+// The key of a chord held on after its modifier is let go repeats with no modifier (as
+// "xdotool keydown ctrl keydown Return sleep 0.1 keyup ctrl sleep 1.5 keyup Return" does):
+// it is still the chord until it is released, and answers nothing, nor types anything. A
+// plain press after it answers, and Shift leaves a key plain.
+TEST_F(ChordKeysTest, AKeyHeldPastItsChordAnswersNothing)
+{
+    platform::testing::CEventQueue queue;
+    const auto heldPast = [](const std::string& modifier, const std::string& key) {
+        return std::vector<std::string>{"+" + modifier, "+" + key, "-" + modifier, key, key, key, "-" + key};
+    };
+    for (const SBox& box : Boxes()) {
+        SCOPED_TRACE(box.Box);
+        const std::string key = box.PlainKey == VK_RETURN ? "Return" : "Escape";
+        const struct {
+            const char* Name;
+            std::vector<std::string> Steps;
+        } held[] = {
+            {"Ctrl, let go first", heldPast("Ctrl", key)},
+            {"Alt, let go first", heldPast("Alt", key)},
+            {"Super, let go first", heldPast("Super", key)},
+            {"Ctrl, let go last", {"+Ctrl", "+" + key, key, "-" + key, "-Ctrl"}},
+            {"Alt+b held past Alt", heldPast("Alt", "b")},
+        };
+        for (const auto& chord : held) {
+            StartOnTheMenu();
+            box.Open();
+            Step();
+            const std::string before = Situation();
+            Keys(chord.Steps);
+            EXPECT_EQ(Situation(), before) << chord.Name;
+        }
+        const struct {
+            const char* Name;
+            std::vector<std::string> Steps;
+        } plain[] = {
+            {"the key alone after one held past its chord",
+             [&] {
+                 std::vector<std::string> steps = heldPast("Ctrl", key);
+                 steps.insert(steps.end(), {"+" + key, "-" + key});
+                 return steps;
+             }()},
+            {"Shift with the key", {"+Shift", "+" + key, "-Shift", key, "-" + key}},
+        };
+        for (const auto& press : plain) {
+            StartOnTheMenu();
+            box.Open();
+            Step();
+            Keys(press.Steps);
+            EXPECT_EQ(box.Answered(), box.TakesKeys) << press.Name << "\n" << Situation();
+        }
     }
 }
 

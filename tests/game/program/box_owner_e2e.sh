@@ -2,7 +2,8 @@
 # A box stays above the game and answers its own clicks under a window manager, in a
 # window and full screen: started with the main menu's backdrop missing, the game shows
 # its box over the menu. The box names the game's window as its owner; Return and Escape
-# typed with Alt, Ctrl or Super held do not answer it; two clicks on the game beside it
+# typed with Alt, Ctrl or Super held do not answer it, nor Return held on after the
+# modifier is let go; two clicks on the game beside it
 # leave it above the game with the keyboard; a click on its OK closes it, and the game
 # goes on to its main menu.
 # Usage: box_owner_e2e.sh <path of adventure> mutter|openbox window|full_screen
@@ -74,6 +75,16 @@ for chord in Alt_L+Return Control_L+Escape Super_L+Return Alt_L+KP_Enter; do
   box_shown || fail "$chord answered the box"
   python3 "$screen" move $((box_x + 4)) $((box_y + 4))
   wait_for '! lit' "$limit" || fail "the box's button stays lit after $chord"
+done
+# The key of a chord held on after its modifier is let go: the server repeats it with no
+# modifier, and it is still the chord till it is let go (the grab it started lasts so).
+for modifier in Control_L Alt_L; do
+  python3 "$screen" drive "press $modifier" "press Return" "release $modifier" "sleep 1.2" "release Return"
+  python3 "$screen" move "$button_x" "$button_y"
+  wait_for lit "$limit" || fail "the box never lit its button after Return held past $modifier"
+  box_shown || fail "Return held past $modifier answered the box"
+  python3 "$screen" move $((box_x + 4)) $((box_y + 4))
+  wait_for '! lit' "$limit" || fail "the box's button stays lit after Return held past $modifier"
 done
 
 # Two clicks on the game beside the box, each taken by the manager before the next click

@@ -14,6 +14,9 @@
 #include "gui/widgets/SliderWidget.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace game {
 namespace {
 
@@ -278,6 +281,57 @@ TEST_F(GameApplicationTest, ClosingTheGameWithANewPlayersNameOpenKeepsNoNewPlaye
     again->Load();
     ASSERT_EQ(again->GetCount(), 1);
     EXPECT_EQ(std::u16string(again->GetProfile(0)->Name.GetText()), u"Ann");
+}
+
+// A name not yet confirmed is never a player on disk: Alt+Enter over the new player's name
+// box saves the settings, and with them no file of that player. The box's OK then writes
+// the player; a close instead leaves none behind.
+TEST_F(GameApplicationTest, AltEnterWithANewPlayersNameOpenWritesNoNewPlayer)
+{
+    LoadFrontendWindows();
+    App->GetDesktop().SetShell(&Keys);
+    const std::string saves = Folder->Path() + "/saves";
+    const auto playerFiles = [&saves] {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(saves))
+            if (entry.path().extension() == ".prf")
+                files.push_back(entry.path().stem().string());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    // The close last: it ends the application.
+    for (const bool confirmed : {true, false}) {
+        SCOPED_TRACE(confirmed ? "the name confirmed" : "the game closed");
+        CProfileManager* profiles = MakeAnnsProfiles(saves);
+        profiles->Save();
+        const std::vector<std::string> annsFiles = playerFiles();
+        ASSERT_EQ(annsFiles.size(), 1u);
+        const kt::gui::CBaseWindowPtr menu = ShowMenu();
+        const auto name = CEditProfileWindow::CreateNew();
+        ASSERT_NE(name->GetProfile(), nullptr);
+        const std::string uid = name->GetProfile()->Uid;
+        menu->ShowModal(name);
+        Shell->ModeCalls.clear();
+
+        AltEnter();
+        ASSERT_EQ(Shell->ModeCalls.size(), 1u);
+        EXPECT_EQ(playerFiles(), annsFiles);
+        if (confirmed) {
+            Shell->Dispatch(WM_KEYDOWN, VK_RETURN, 1);
+            App->GetDesktop().Update();
+            EXPECT_EQ(playerFiles().size(), 2u);
+            EXPECT_TRUE(std::filesystem::exists(saves + "/" + uid + ".prf"));
+        } else {
+            Shell->Dispatch(WM_CLOSE, 0, 0);
+            EXPECT_EQ(playerFiles(), annsFiles);
+            CProfileManager::Destroy();
+            CProfileManager* again = CProfileManager::Create(saves);
+            again->Load();
+            EXPECT_EQ(again->GetCount(), 1);
+        }
+        App->SetRootWindow(kt::gui::CBaseWindowPtr(new kt::gui::CBaseWindow("between")));
+        App->GetDesktop().Update();
+    }
 }
 
 } // namespace

@@ -171,6 +171,35 @@ TEST_F(EditField, KeystrokesEditTheText)
     }
 }
 
+// A character typed with Ctrl, Alt or Super held is part of a chord and goes into no
+// field (Alt+b is no "b"); with Shift it is typed, and so is AltGr's, which comes with no
+// modifier the widgets know.
+TEST_F(EditField, ACharacterOfAChordTypesNothing)
+{
+    const struct {
+        const char* what;
+        int modifiers;
+        char16_t character;
+        bool typed;
+    } cases[] = {
+        {"b alone", 0, u'b', true},
+        {"Shift+c, Caps Lock on", ModifierShift, u'c', true},
+        {"AltGr's é", 0, u'\u00e9', true},
+        {"Alt+b", ModifierAlt, u'b', false},
+        {"Ctrl+b", ModifierControl, u'b', false},
+        {"Super+b", ModifierSuper, u'b', false},
+        {"Shift+Alt+c", ModifierShift | ModifierAlt, u'c', false},
+    };
+    CEditWidget::SetRefusedCharacters(u"");
+    for (const auto& c : cases) {
+        m_Edit->SetText(u"x");
+        m_Edit->SetCaret(1, true);
+        m_Edit->SetSelection(1, 1);
+        EXPECT_EQ(m_Edit->OnChar(c.character, c.modifiers, 0, false), c.typed) << c.what;
+        EXPECT_EQ(m_Edit->GetText(), c.typed ? u"x" + std::u16string(1, c.character) : u"x") << c.what;
+    }
+}
+
 TEST_F(EditField, MaximumLengthAndEvents)
 {
     m_Edit->SetMaxChars(8);

@@ -1,6 +1,7 @@
 #include "platform/shell/EventPump.h"
 #include "platform/shell/KeyState.h"
 #include "platform/window/MainWindowPointer.h"
+#include "tests/platform/KeyScript.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -303,7 +304,7 @@ TEST_F(EventPumpTest, TheKeyStateIsTheOneOfTheMessageTaken)
         uint16_t virtualKey;
     } cases[] = {
         {"Alt+Return", SDLK_LALT, SDL_SCANCODE_LALT, KMOD_LALT, VK_MENU},
-        {"AltGr+Return", SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT, VK_MENU},
+        {"right Alt+Return", SDLK_RALT, SDL_SCANCODE_RALT, KMOD_RALT, VK_MENU},
         {"Ctrl+Return", SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL, VK_CONTROL},
         {"Super+Return", SDLK_LGUI, SDL_SCANCODE_LGUI, KMOD_LGUI, VK_LWIN},
         {"Super+Return, the right one", SDLK_RGUI, SDL_SCANCODE_RGUI, KMOD_RGUI, VK_LWIN},
@@ -328,6 +329,32 @@ TEST_F(EventPumpTest, TheKeyStateIsTheOneOfTheMessageTaken)
         }
         EXPECT_EQ(atReturn, (std::vector<bool>{true, false})) << c.what;
     }
+}
+
+// Alt+Return with Return held on after Alt is let go: the screen mode is asked for once,
+// and every message of the Return, and every character of a letter held so, is the
+// chord's; the game's key state says so.
+TEST_F(EventPumpTest, AKeyHeldPastItsChordStaysTheChordTillItsRelease)
+{
+    testing::QueueKeys({"+Alt", "+Return", "-Alt", "Return", "Return", "-Return", "+Super", "+b", "-Super", "b", "-b"});
+    int screenModeSwitches = 0;
+    std::vector<bool> chord;
+    WindowMessage message;
+    while (m_Pump.Next(message)) {
+        if (message.message == WM_SYSCOMMAND && message.wParam == SC_KEYMENU)
+            ++screenModeSwitches;
+        const bool key = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN ||
+                         message.message == WM_KEYUP || message.message == WM_SYSKEYUP;
+        if ((key && (message.wParam == VK_RETURN || message.wParam == 'B')) || message.message == WM_CHAR)
+            chord.push_back(IsChordKeyMessage() && (IsModifierKeyHeld(VK_MENU) || IsModifierKeyHeld(VK_LWIN)));
+    }
+    EXPECT_EQ(screenModeSwitches, 1);
+    // Return: its press, two repeats, its release; b: press, character, repeat, character, release.
+    EXPECT_EQ(chord, std::vector<bool>(9, true));
+    testing::QueueKeys({"+Return", "-Return"});
+    ASSERT_TRUE(m_Pump.Next(message));
+    EXPECT_EQ(message.message, static_cast<uint32_t>(WM_KEYDOWN));
+    EXPECT_FALSE(IsChordKeyMessage());
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+#include "platform/window/AltGrKey.h"
+
+#include "platform/window/X11Window.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#endif
+
+namespace kt::platform {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+bool IsAltGrHeld(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!GetX11Window(window, display, handle))
+        return false;
+    char held[32] = {};
+    XQueryKeymap(display, held);
+    bool altGr = false;
+    bool rightAlt = false;
+    for (int code = 8; code < 256; ++code) {
+        if ((held[code / 8] & (1 << (code % 8))) == 0)
+            continue;
+        const KeySym symbol = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+        altGr = altGr || symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch;
+        rightAlt = rightAlt || symbol == XK_Alt_R || symbol == XK_Meta_R;
+    }
+    return altGr && !rightAlt;
+}
+#else
+bool IsAltGrHeld(SDL_Window*)
+{
+    return false;
+}
+#endif
+
+} // namespace kt::platform
