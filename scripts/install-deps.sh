@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld
   # tests and benchmarks (python3 and libxtst6: the wrapper's end-to-end clicks and screen
   # reads; xfonts-base: the core X font message boxes are drawn with, so that a virtual X
   # server shows them as a desktop does; openbox: the window manager the screen replay

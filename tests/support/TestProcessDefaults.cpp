@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+// The tuning of what the sanitizer keeps (tests/CMakeLists.txt); ASAN_OPTIONS in the
+// environment overrides only the options it names.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:" KT_ASAN_TUNING; }
 
 extern "C" const char* __lsan_default_options()
 {
