@@ -150,7 +150,7 @@ e2e_i3() {
 e2e_icewm() {
   command -v icewm >/dev/null || { echo "no icewm: skipped"; exit 77; }
   # Its settings in the scratch folder, not the user's.
-  mkdir -p -m 700 "$tmp/icewm-home"
+  mkdir -m 700 "$tmp/icewm-home"
   HOME="$tmp/icewm-home" icewm >"$tmp/icewm.log" 2>&1 &
   local manager=$!
   pids+=("$manager")
