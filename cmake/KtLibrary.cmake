@@ -52,6 +52,7 @@ set(KT_UNBATCHED_SOURCES
   gui/widgets/LabelWidget.cpp
   gui/widgets/SliderWidget.cpp
   platform/dialog/BoxFocus.cpp
+  platform/dialog/BoxFront.cpp
   platform/shell/SingleInstance.cpp
   platform/window/AltGrKey.cpp
   platform/window/DisplayModes.cpp

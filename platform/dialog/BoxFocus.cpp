@@ -1,5 +1,6 @@
 #include "platform/dialog/BoxFocus.h"
 
+#include "platform/dialog/BoxFront.h"
 #include "platform/dialog/BoxKeys.h"
 #include "platform/window/WindowManagerCheck.h"
 
@@ -78,15 +79,17 @@ void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
 }
 
 // Waits for the box's window among the new windows of the root, keeps the chords from it,
-// and focuses it when it shows where no manager would; then stays till the box process ends.
-[[noreturn]] void LookAfterBox(Display* display, Window root, const std::string& title, bool managed,
+// focuses it when it shows where no manager would, and keeps it in front of its owner;
+// then stays till the box process ends.
+[[noreturn]] void LookAfterBox(Display* display, Window root, const std::string& title, SBoxFront front,
                                const SChordGrabs& grabs)
 {
-    Window box = None;
+    Window& box = front.Box;
     const auto found = [&](Window window) {
         if (box != None || !IsTitled(display, window, title))
             return;
         box = window;
+        XSelectInput(display, box, PropertyChangeMask | StructureNotifyMask | kBoxFrontEvents);
         KeepChordsFromBox(display, box, grabs);
     };
     for (;;) {
@@ -98,22 +101,26 @@ void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
             found(event.xcreatewindow.window);
         } else if (event.type == PropertyNotify && event.xproperty.atom == XA_WM_NAME) {
             found(event.xproperty.window);
-        } else if (event.type == MapNotify && event.xmap.window == box && !managed) {
+        } else if (event.type == MapNotify && event.xmap.window == box && !front.Managed) {
             // Told by the root, and again by the box itself where it was watched in time.
             XSetInputFocus(display, box, RevertToPointerRoot, CurrentTime);
             XSync(display, False);
+        } else {
+            KeepBoxInFront(display, front, event);
         }
     }
 }
 
 // The watching process: tells through ready (by closing it) once the root is watched, or
 // once there is nothing to watch for.
-[[noreturn]] void Watch(const std::string& title, int ready)
+[[noreturn]] void Watch(const std::string& title, unsigned long owner, int ready)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         ::_exit(0);
-    const bool managed = HasWindowManager(display);
+    SBoxFront front;
+    front.Owner = owner;
+    front.Managed = HasWindowManager(display);
     const SChordGrabs grabs = ChordGrabs(display);
     XSetErrorHandler(&IgnoreErrors);
     const Window root = DefaultRootWindow(display);
@@ -121,12 +128,12 @@ void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
     ::close(ready);
-    LookAfterBox(display, root, title, managed, grabs);
+    LookAfterBox(display, root, title, front, grabs);
 }
 
 } // namespace
 
-void WatchBoxWindow(const std::string& title)
+void WatchBoxWindow(const std::string& title, unsigned long owner)
 {
     // A process of its own, not a thread: the toolkit forks the process that draws the
     // box next, and a fork while another thread holds one of Xlib's locks would leave
@@ -138,7 +145,7 @@ void WatchBoxWindow(const std::string& title)
     const pid_t watcher = ::fork();
     if (watcher == 0) {
         ::close(ready[0]);
-        Watch(title, ready[1]);
+        Watch(title, owner, ready[1]);
     }
     ::close(ready[1]);
     if (watcher > 0) {

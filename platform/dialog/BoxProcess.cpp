@@ -118,7 +118,7 @@ std::string ReadWords()
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ExitOk, "OK"},
     };
     // Watched before the toolkit touches the display (see BoxFocus.h).
-    WatchBoxWindow(caption);
+    WatchBoxWindow(caption, owner);
     const SDL_MessageBoxData data = {okCancel ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION,
                                      AdoptOwnerWindow(owner),
                                      caption.c_str(),

@@ -7,12 +7,16 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 namespace kt::platform {
 namespace {
+
+// Read on any thread: a box raised where no window is current names this one.
+std::atomic<unsigned long> g_OfferedOwner{0};
 
 std::mutex g_WatchersLock;
 std::vector<std::pair<const void*, std::function<void()>>> g_Watchers;
@@ -35,6 +39,18 @@ SDL_Window* WindowOfThisThread()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GL_GetCurrentWindow() : nullptr;
 }
+
+unsigned long X11WindowOf(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    ::Window handle = 0;
+    if (GetX11Window(window, display, handle))
+        return handle;
+#endif
+    return 0;
+}
+
 
 } // namespace
 
@@ -104,13 +120,19 @@ CBoxInputPause::~CBoxInputPause()
 
 unsigned long CBoxInputPause::OwnerX11Window() const
 {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    ::Window handle = 0;
-    if (GetX11Window(static_cast<SDL_Window*>(m_Window), display, handle))
-        return handle;
-#endif
-    return 0;
+    return m_Window ? X11WindowOf(static_cast<SDL_Window*>(m_Window)) : g_OfferedOwner.load();
+}
+
+void OfferAsBoxOwner(SDL_Window* window)
+{
+    g_OfferedOwner = X11WindowOf(window);
+}
+
+void WithdrawAsBoxOwner(SDL_Window* window)
+{
+    unsigned long offered = X11WindowOf(window);
+    if (offered != 0)
+        g_OfferedOwner.compare_exchange_strong(offered, 0);
 }
 
 void WatchBoxInputPause(const void* owner, std::function<void()> letGo)

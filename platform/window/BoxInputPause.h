@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+struct SDL_Window;
+
 // A box shown by another process waits while the program's own window holds nothing of
 // the pointer or the keyboard. A press that raises a box leaves the window with the
 // pointer captured (the release comes only after the box), and the display server then
@@ -20,8 +22,9 @@ public:
     // does, and puts back what it let go of.
     ~CBoxInputPause();
     CBoxInputPause(const CBoxInputPause&) = delete;
-    // The X window of the window it let go of, for the box to name as its owner; 0 where
-    // there is none or it is not on an X display.
+    // The X window of the window it let go of, for the box to name as its owner, or on a
+    // thread with no window of its own (the sound's errors) the main window's (see
+    // OfferAsBoxOwner); 0 where there is none or it is not on an X display.
     unsigned long OwnerX11Window() const;
     CBoxInputPause& operator=(const CBoxInputPause&) = delete;
 
@@ -41,5 +44,10 @@ private:
 // Called on the window's thread; one watcher per owner.
 void WatchBoxInputPause(const void* owner, std::function<void()> letGo);
 void UnwatchBoxInputPause(const void* owner);
+
+// The main window, once made and till it goes, owns the boxes raised on other threads, so
+// that they too stay above it, full screen or not. Called on the window's thread.
+void OfferAsBoxOwner(SDL_Window* window);
+void WithdrawAsBoxOwner(SDL_Window* window);
 
 } // namespace kt::platform

@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include "platform/window/BoxInputPause.h"
 #include "platform/window/KeyboardFocus.h"
 #include "platform/window/Screen.h"
 #include "platform/window/ServerWindowSize.h"
@@ -78,6 +79,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         return false;
     }
     SetTitleProperties(m_Window, title);
+    OfferAsBoxOwner(m_Window);
     if (shown)
         ShowWithoutTakingFocus(m_Window);
     m_LossWatch = WatchWindowLoss(m_Window);
@@ -123,6 +125,7 @@ void CWindow::Destroy()
         m_Context = nullptr;
     }
     if (m_Window) {
+        WithdrawAsBoxOwner(m_Window);
         SDL_DestroyWindow(m_Window);
         m_Window = nullptr;
     }

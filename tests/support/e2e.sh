@@ -14,6 +14,11 @@
 #   e2e_mutter         after e2e_scratch: GNOME's mutter as an X11 window manager on $DISPLAY,
 #                      in a session bus of its own, stopped at exit; skips the test (exit 77)
 #                      when mutter or dbus-run-session is not installed
+#   e2e_i3             after e2e_scratch: i3 on $DISPLAY with a configuration of no keys and
+#                      no bar, stopped at exit; skips the test (exit 77) when it is not
+#                      installed
+#   e2e_icewm          after e2e_scratch: icewm on $DISPLAY with its own settings, stopped at
+#                      exit; skips the test (exit 77) when it is not installed
 #   e2e_offscreen      after e2e_scratch: no display (drawn offscreen), no sound device and
 #                      a private runtime folder, for starts nobody needs to see
 #   e2e_game_copy PROGRAM DEST
@@ -111,10 +116,7 @@ e2e_openbox() {
   pids+=("$manager")
   # Tests that hold the manager back (SIGSTOP) while they switch the screen mode.
   export KT_WINDOW_MANAGER_PID=$manager
-  # Ready once it names its check window on the root window.
-  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
-    fail "openbox did not start: $(cat "$tmp/openbox.log")"
-  kill -0 "$manager" 2>/dev/null || fail "openbox ended: $(cat "$tmp/openbox.log")"
+  e2e_manager_ready openbox "$manager"
 }
 
 e2e_mutter() {
@@ -125,9 +127,34 @@ e2e_mutter() {
     setsid dbus-run-session -- mutter --x11 --replace >"$tmp/mutter.log" 2>&1 &
   local manager=$!
   pids+=("-$manager")
-  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$manager" 120 ||
-    fail "mutter did not start: $(cat "$tmp/mutter.log")"
-  kill -0 "$manager" 2>/dev/null || fail "mutter ended: $(cat "$tmp/mutter.log")"
+  e2e_manager_ready mutter "$manager"
+}
+
+# Ready once it names its check window on the root window ($1 its name, $2 its pid).
+e2e_manager_ready() {
+  wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ! kill -0 '"$2" 120 ||
+    fail "$1 did not start: $(cat "$tmp/$1.log")"
+  kill -0 "$2" 2>/dev/null || fail "$1 ended: $(cat "$tmp/$1.log")"
+}
+
+e2e_i3() {
+  command -v i3 >/dev/null || { echo "no i3: skipped"; exit 77; }
+  # Its own key bindings (Alt+Return starts a terminal) would take the keys the tests type.
+  printf '# i3 config file (v4)\n' >"$tmp/i3.conf"
+  i3 -c "$tmp/i3.conf" >"$tmp/i3.log" 2>&1 &
+  local manager=$!
+  pids+=("$manager")
+  e2e_manager_ready i3 "$manager"
+}
+
+e2e_icewm() {
+  command -v icewm >/dev/null || { echo "no icewm: skipped"; exit 77; }
+  # Its settings in the scratch folder, not the user's.
+  mkdir -m 700 "$tmp/icewm-home"
+  HOME="$tmp/icewm-home" icewm >"$tmp/icewm.log" 2>&1 &
+  local manager=$!
+  pids+=("$manager")
+  e2e_manager_ready icewm "$manager"
 }
 
 wait_for() {

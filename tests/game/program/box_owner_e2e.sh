@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# A box stays above the game and answers its own clicks under a window manager, in a
-# window and full screen: started with the main menu's backdrop missing, the game shows
-# its box over the menu. The box names the game's window as its owner; Return and Escape
-# typed with Alt, Ctrl or Super held do not answer it, nor Return held on after the
-# modifier is let go; two clicks on the game beside it
-# leave it above the game with the keyboard; a click on its OK closes it, and the game
-# goes on to its main menu.
-# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox window|full_screen
+# A box stays above the game and answers under a window manager, in a window and full
+# screen: started with two pictures of the main menu missing, the game shows a box for
+# each over the menu, one after the other. Each box names the game's window as its owner;
+# two clicks on the game beside it leave it above the game with the keyboard (or bring it
+# back there, where the manager stacks by the last click or hands the game the keys); the
+# first is then answered by a click on its OK, the second by Return, and the game goes on
+# to its main menu. Return and Escape typed with Alt, Ctrl or Super held do not answer a
+# box, nor Return held on after the modifier is let go (where the manager keeps none of
+# these keys for itself).
+# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm window|full_screen
 set -euo pipefail
 program=$(realpath "$1")
 window_manager=$2
@@ -21,14 +23,19 @@ game_window_run xwininfo xprop python3
 case "$window_manager" in
   mutter) e2e_mutter ;;
   openbox) e2e_openbox ;;
+  i3) e2e_i3 ;;
+  icewm) e2e_icewm ;;
   *) fail "no window manager named $window_manager" ;;
 esac
+# icewm takes Ctrl+Escape and the Super keys for its menu.
+chords_reach_box=1
+[ "$window_manager" = icewm ] && chords_reach_box=""
 if [ "$mode" = full_screen ]; then
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="1"/>\n' >"$saves/settings.xml"
 fi
 e2e_game_copy "$program" "$tmp/game"
-backdrop=textures/frontend/menu_backdrop.png
-rm -f "$tmp/game/$backdrop"
+pictures=(textures/frontend/logo_en.png textures/frontend/menu_backdrop.png)
+for picture in "${pictures[@]}"; do rm -f "$tmp/game/$picture"; done
 
 # The box is shown for real: this run answers it.
 ALSOFT_DRIVERS=null KT_UNATTENDED=0 "$tmp/game/adventure" >"$tmp/out" 2>&1 &
@@ -50,63 +57,83 @@ above_game() { # the box is above the game in the manager's order
 }
 settled() { above_game && box_focused; }
 
-wait_for 'alive; box_shown' "$limit" || fail "no box: $(cat "$tmp/out")"
-grep -aqF "A picture cannot be shown: $backdrop is missing." "$log" || fail "the box does not name the picture"
-game_id=$(window_id "$title")
-box=$(box_id)
-xprop -id "$box" WM_TRANSIENT_FOR | grep -q "# $game_id\$" ||
-  fail "the box does not name the game's window ($game_id) as its owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-wait_for settled "$limit" || fail "the box never came above the game with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
+# How many boxes the game has raised: it logs each (its lines end in CR LF) before its
+# window is made, and the one before it has ended by then, its window gone (a new box's
+# window may take its id).
+boxes_raised() { grep -acF $'][message][1]: caption: Error\r' "$log" || true; }
 
-# The box's button, and a place in the box clear of it.
-read -r box_x box_y box_width box_height < <(box_place)
-# shellcheck disable=SC2046
-read -r button_x button_y < <(python3 "$screen" button $(box_place)) || fail "the box shows no button"
-# The button's word lit while the pointer is on it (the toolkit's colour).
-lit() { python3 "$screen" holds $((button_x - 30)) $((button_y - 12)) 100 24 "205 202 53"; }
-python3 "$screen" move $((box_x + 4)) $((box_y + 4))
-wait_for '! lit' "$limit" || fail "the box's button stays lit with the pointer off it"
-# Each chord typed, then the pointer onto the button: the box lights it once it has taken
-# every event before the move, the chords among them, and it still shows.
-for chord in Alt_L+Return Control_L+Escape Super_L+Return Alt_L+KP_Enter; do
-  python3 "$screen" key "$chord"
-  python3 "$screen" move "$button_x" "$button_y"
-  wait_for lit "$limit" || fail "the box never lit its button after $chord"
-  box_shown || fail "$chord answered the box"
-  python3 "$screen" move $((box_x + 4)) $((box_y + 4))
-  wait_for '! lit' "$limit" || fail "the box's button stays lit after $chord"
-done
-# The key of a chord held on after its modifier is let go: the server repeats it with no
-# modifier, and it is still the chord till it is let go (the grab it started lasts so).
-for modifier in Control_L Alt_L; do
-  python3 "$screen" drive "press $modifier" "press Return" "release $modifier" "sleep 1.2" "release Return"
-  python3 "$screen" move "$button_x" "$button_y"
-  wait_for lit "$limit" || fail "the box never lit its button after Return held past $modifier"
-  box_shown || fail "Return held past $modifier answered the box"
-  python3 "$screen" move $((box_x + 4)) $((box_y + 4))
-  wait_for '! lit' "$limit" || fail "the box's button stays lit after Return held past $modifier"
-done
+raised=0
+for answer in click Return; do
+  raised=$((raised + 1))
+  wait_for 'alive; (($(boxes_raised) >= raised)) && box_shown' "$limit" || fail "no box to answer by $answer: $(cat "$tmp/out")"
+  box=$(box_id)
+  game_id=$(window_id "$title")
+  xprop -id "$box" WM_TRANSIENT_FOR | grep -q "# $game_id\$" ||
+    fail "the box does not name the game's window ($game_id) as its owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+  wait_for settled "$limit" || fail "the box never came above the game with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
 
-# Two clicks on the game beside the box, each taken by the manager before the next click
-# (its grab of the button holds the pointer till then): the box is still above the game
-# and has the keyboard.
-read -r game_x game_y _ < <(window_place)
-beside_x=$((game_x + 8))
-beside_y=$((game_y + 8))
-if ((beside_x >= box_x && beside_x < box_x + box_width && beside_y >= box_y && beside_y < box_y + box_height)); then
-  fail "the box at $box_x, $box_y covers the game's corner"
-fi
-for click in first second; do
-  python3 "$screen" click "$beside_x" "$beside_y"
-  wait_for 'alive; settled' "$limit" ||
-    fail "after the $click click on the game, the box is not above it with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
+  # The box's button, and a place in the box clear of it.
+  read -r box_x box_y box_width box_height < <(box_place)
+  # shellcheck disable=SC2046
+  read -r button_x button_y < <(python3 "$screen" button $(box_place)) || fail "the box shows no button"
+  # The button's word lit while the pointer is on it (the toolkit's colour).
+  lit() { python3 "$screen" holds $((button_x - 30)) $((button_y - 12)) 100 24 "205 202 53"; }
+  if [ "$answer" = click ] && [ -n "$chords_reach_box" ]; then
+    python3 "$screen" move $((box_x + 4)) $((box_y + 4))
+    wait_for '! lit' "$limit" || fail "the box's button stays lit with the pointer off it"
+    # Each chord typed, then the pointer onto the button: the box lights it once it has
+    # taken every event before the move, the chords among them, and it still shows.
+    for chord in Alt_L+Return Control_L+Escape Super_L+Return Alt_L+KP_Enter; do
+      python3 "$screen" key "$chord"
+      python3 "$screen" move "$button_x" "$button_y"
+      wait_for lit "$limit" || fail "the box never lit its button after $chord"
+      box_shown || fail "$chord answered the box"
+      python3 "$screen" move $((box_x + 4)) $((box_y + 4))
+      wait_for '! lit' "$limit" || fail "the box's button stays lit after $chord"
+    done
+    # The key of a chord held on after its modifier is let go: the server repeats it with
+    # no modifier, and it is still the chord till it is let go (the grab it started lasts so).
+    for modifier in Control_L Alt_L; do
+      python3 "$screen" drive "press $modifier" "press Return" "release $modifier" "sleep 1.2" "release Return"
+      python3 "$screen" move "$button_x" "$button_y"
+      wait_for lit "$limit" || fail "the box never lit its button after Return held past $modifier"
+      box_shown || fail "Return held past $modifier answered the box"
+      python3 "$screen" move $((box_x + 4)) $((box_y + 4))
+      wait_for '! lit' "$limit" || fail "the box's button stays lit after Return held past $modifier"
+    done
+  fi
+
+  # Two clicks on the game beside the box, each taken by the manager before the next
+  # click (its grab of the button holds the pointer till then): the box is above the game
+  # with the keyboard again.
+  read -r game_x game_y _ < <(window_place)
+  beside_x=$((game_x + 8))
+  beside_y=$((game_y + 8))
+  if ((beside_x >= box_x && beside_x < box_x + box_width && beside_y >= box_y && beside_y < box_y + box_height)); then
+    fail "the box at $box_x, $box_y covers the game's corner"
+  fi
+  for click in first second; do
+    python3 "$screen" click "$beside_x" "$beside_y"
+    wait_for 'alive; settled' "$limit" ||
+      fail "after the $click click on the game, the box is not above it with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
+  done
+  if [ "$answer" = click ]; then
+    python3 "$screen" click "$button_x" "$button_y"
+  else
+    python3 "$screen" key Return
+  fi
+  # Answered, the first box gives way to the next, and the last to the main menu.
+  if ((raised < ${#pictures[@]})); then
+    wait_for 'alive; (($(boxes_raised) > raised))' "$limit" || fail "the box took no $answer after the clicks on the game"
+  else
+    wait_for 'alive; ! box_shown' "$limit" || fail "the box took no $answer after the clicks on the game"
+  fi
 done
-# The box takes the click on its OK.
-python3 "$screen" click "$button_x" "$button_y"
-wait_for '! box_shown' "$limit" || fail "the box took no click on its OK after the clicks on the game"
-alive
-# The game goes on: the main menu (with no backdrop) shows its buttons' words, black
-# until the box was answered.
+for picture in "${pictures[@]}"; do
+  grep -aqF "A picture cannot be shown: $picture is missing." "$log" || fail "no box named $picture"
+done
+# The game goes on: the main menu (with neither picture) shows its buttons' words, black
+# until the boxes were answered.
 words_colour="216 195 138"
 # shellcheck disable=SC2046
 wait_for 'alive; python3 "$screen" holds $(on_screen 420 300) 200 300 "$words_colour"' "$limit" ||
