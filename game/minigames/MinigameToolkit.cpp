@@ -109,27 +109,6 @@ bool ReadIntInRange(const char* text, int low, int high, int& value, const char*
     return true;
 }
 
-std::vector<std::string> SplitText(const char* text, const char* separators)
-{
-    std::vector<std::string> pieces;
-    if (!text)
-        return pieces;
-    const char* seps = separators ? separators : "";
-    std::string piece;
-    for (const char* c = text; *c; ++c) {
-        if (std::strchr(seps, *c)) {
-            if (!piece.empty())
-                pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += *c;
-        }
-    }
-    if (!piece.empty())
-        pieces.push_back(piece);
-    return pieces;
-}
-
 float Fraction(float elapsed, float duration)
 {
     if (!(duration > 0.0f))

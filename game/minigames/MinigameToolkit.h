@@ -2,6 +2,7 @@
 // What every mini-game's Init, Update and Render lean on, so that the puzzles read
 // their parameters, run their timers and draw their pictures the same way.
 #include "core/math/Vector2.h"
+#include "core/text/SplitText.h"
 
 #include <cstdint>
 #include <random>
@@ -55,8 +56,7 @@ bool ReadIntInRange(const char* text, int low, int high, int& value, const char*
 // 'x'", or a longer place that names the block and the scene too).
 void LogBadParameterValue(const char* text, const char* parameter, const char* place);
 
-// The non-empty pieces of text between any of the separator characters, in order.
-std::vector<std::string> SplitText(const char* text, const char* separators);
+using kt::core::SplitText;
 
 // How far a timed change has run: elapsed / duration within [0, 1]; a duration of 0 or
 // less has run its course.
