@@ -10,9 +10,10 @@ packages=(
   # reads; xfonts-base: the core X font message boxes are drawn with, so that a virtual X
   # server shows them as a desktop does; openbox: the window manager the screen replay
   # also runs under; fluxbox: the one whose focusing click the first-click test makes;
-  # i3: the one whose own full screen the game takes as its own)
+  # i3: the one whose own full screen the game takes as its own; icewm: one that draws
+  # another frame than it tells)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xfonts-base
-  vpx-tools python3 libxtst6 openbox fluxbox i3-wm
+  vpx-tools python3 libxtst6 openbox fluxbox i3-wm icewm
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus

@@ -105,10 +105,8 @@ CBoxInputPause::~CBoxInputPause()
 unsigned long CBoxInputPause::OwnerX11Window() const
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    ::Window handle = 0;
-    if (GetX11Window(static_cast<SDL_Window*>(m_Window), display, handle))
-        return handle;
+    if (const std::optional<SX11Window> x11 = FindX11Window(static_cast<SDL_Window*>(m_Window)))
+        return x11->handle;
 #endif
     return 0;
 }
