@@ -129,8 +129,15 @@ std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window)
     if (XTranslateCoordinates(display, handle, root, 0, 0, &x, &y, &child) == 0)
         return std::nullopt;
     const SScreenArea clientArea{x, y, client.width, client.height};
-    if (outer == handle)
+    // Shown on the root, it has no frame once a manager has taken it on (WM_STATE, which a
+    // manager sets on each window it manages): a manager just started may not have framed
+    // it yet.
+    if (outer == handle) {
+        const Atom state = XInternAtom(display, "WM_STATE", False);
+        if (ReadProperty32(display, handle, state, state, 2).empty())
+            return std::nullopt;
         return SDrawnFrame{SWindowBorders(), clientArea};
+    }
     const SScreenArea outerArea{frame.x, frame.y, frame.width + 2 * frame.border_width,
                                 frame.height + 2 * frame.border_width};
     const std::optional<SWindowBorders> borders = FrameAround(clientArea, outerArea);

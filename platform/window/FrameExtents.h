@@ -29,8 +29,8 @@ struct SDrawnFrame {
     // The frame's outer rectangle on the screen (the client area's where none is drawn).
     SScreenArea Outer;
 };
-// Nothing while the window does not show; no frame where it shows in none (no manager, or
-// one that does not reparent).
+// Nothing while the window does not show, or shows in none with no manager to manage it;
+// no frame where a manager manages it in none (one that does not reparent).
 std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window);
 
 // The frame's widths from a client area and the outer rectangle around it, both in screen
