@@ -229,8 +229,10 @@ void CStandaloneApplicationWindows::NoteWindowManager(bool runs)
     // game up a second time.
     if (started)
         m_FrameAsked = false;
-    if (started || !runs)
+    if (started || !runs) {
         m_Frame = SWindowBorders();
+        m_PlaceShift = CPoint();
+    }
     // A manager that starts frames the window where it finds it: it is centred again
     // with that frame, made smaller where it would no longer fit.
     if (started && m_MainWindow && !m_MainWindow->IsFullscreen())

@@ -79,6 +79,8 @@ private:
     void LearnFrame();
     // Centres the window of that client size, frame and all, in the work area.
     void PlaceCentred(int width, int height);
+    // Puts the frame's outer corner there, asking the manager for the place it takes so.
+    void PlaceFrameAt(int x, int y);
     // Where its frame's outer corner goes then.
     void CentredFrameCorner(int width, int height, int& x, int& y);
     // Where the outer corner of a window of that outer size goes.
@@ -132,6 +134,14 @@ private:
     bool m_FrameToConfirm = false;
     // Sized again for the frame the manager draws: centred once the new size is set.
     bool m_RefitForFrame = false;
+    // Where the frame's outer corner was last put.
+    CPoint m_FrameCorner;
+    // How far the manager puts a frame from the place asked for it; asked that much the
+    // other way.
+    CPoint m_PlaceShift;
+    // The places asked again since the game last placed the window.
+    int m_PlaceCorrections = 0;
+    static constexpr int kMostPlaceCorrections = 2;
     // The window manager was asked for its frame (since it was last seen to start).
     bool m_FrameAsked = false;
     // The desktop as last seen, to notice changes.

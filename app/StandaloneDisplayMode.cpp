@@ -59,10 +59,10 @@ bool CStandaloneApplicationWindows::ShowMainWindow(bool fullscreen, int width, i
     // from the start, the frame asked of the manager beforehand.
     std::optional<CWindow::SFramePlace> place;
     if (!fullscreen) {
-        CWindow::SFramePlace corner{0, 0};
-        CentredFrameCorner(width, height, corner.X, corner.Y);
-        place = corner;
+        CentredFrameCorner(width, height, m_FrameCorner.X, m_FrameCorner.Y);
+        place = CWindow::SFramePlace{m_FrameCorner.X - m_PlaceShift.X, m_FrameCorner.Y - m_PlaceShift.Y};
         m_FrameToConfirm = true;
+        m_PlaceCorrections = 0;
     }
     if (m_MainWindow)
         m_MainWindow->Show(width, height, *place);
@@ -112,34 +112,42 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     if (!m_FrameToConfirm || !m_MainWindow || m_MainWindow->IsFullscreen() || (m_ManagerKnown && !m_ManagerRuns))
         return;
     // What the manager draws decides: a manager may tell a frame other than it draws, or
-    // none at all.
+    // none at all, and put the frame elsewhere than asked.
+    const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
     SWindowBorders frame;
-    if (const std::optional<SWindowBorders> drawn = ReadDrawnFrame(*m_MainWindow))
-        frame = *drawn;
+    if (drawn)
+        frame = drawn->Frame;
     else if ((frame = GetWindowBorders(*m_MainWindow)).IsNone())
         return;
     m_FrameToConfirm = false;
-    if (frame == m_Frame)
-        return;
-    m_Frame = frame;
-    CLog::Instance().Print("app", LogTrace, "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)",
-                           m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
-    CRect client;
-    GetClientRect(client);
-    CRect outer(0, 0, client.Width, client.Height);
-    AdjustWindowSize(outer);
-    const SScreenArea work = ReadWorkArea();
-    if (outer.Width <= work.Width && outer.Height <= work.Height) {
-        PlaceCentred(client.Width, client.Height);
+    if (frame != m_Frame) {
+        m_Frame = frame;
+        CLog::Instance().Print("app", LogTrace,
+                               "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)",
+                               m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
+        // The size asked for, fitted to the work area with this frame, as a changed work
+        // area is (the size a later switch gives, so that it never drifts): the window is
+        // centred once it has that size.
+        CApplication* application = GetApplication();
+        if (!application)
+            return;
+        m_RefitForFrame = true;
+        application->GetRenderer().RequestModeRestore(application->GetRenderer().IsColour32());
         return;
     }
-    // The size asked for, fitted to the work area with this frame, as a changed work area
-    // is: the window is centred once it has that size.
-    CApplication* application = GetApplication();
-    if (!application)
+    if (!drawn || (drawn->Outer.X == m_FrameCorner.X && drawn->Outer.Y == m_FrameCorner.Y))
         return;
-    m_RefitForFrame = true;
-    application->GetRenderer().RequestModeRestore(application->GetRenderer().IsColour32());
+    // A manager that takes the place asked for as another corner's (i3 puts the client
+    // area there, its title bar above): asked again that much the other way, and asked so
+    // from then on. Twice at most for a placing, for a manager that places windows itself.
+    if (m_PlaceCorrections >= kMostPlaceCorrections)
+        return;
+    ++m_PlaceCorrections;
+    m_PlaceShift.X += drawn->Outer.X - m_FrameCorner.X;
+    m_PlaceShift.Y += drawn->Outer.Y - m_FrameCorner.Y;
+    CLog::Instance().Print("app", LogTrace, "the window manager put the frame at %d, %d, not at %d, %d; placed again",
+                           drawn->Outer.X, drawn->Outer.Y, m_FrameCorner.X, m_FrameCorner.Y);
+    PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
 }
 
 void CStandaloneApplicationWindows::LearnFrame()
@@ -158,8 +166,15 @@ void CStandaloneApplicationWindows::PlaceCentred(int width, int height)
     int x = 0;
     int y = 0;
     CentredFrameCorner(width, height, x, y);
+    m_PlaceCorrections = 0;
+    PlaceFrameAt(x, y);
+}
+
+void CStandaloneApplicationWindows::PlaceFrameAt(int x, int y)
+{
+    m_FrameCorner = CPoint(x, y);
     m_FrameToConfirm = true;
-    SetWindowFramePosition(*m_MainWindow, x, y);
+    SetWindowFramePosition(*m_MainWindow, x - m_PlaceShift.X, y - m_PlaceShift.Y);
 }
 
 void CStandaloneApplicationWindows::CentredFrameCorner(int width, int height, int& x, int& y)

@@ -1,9 +1,9 @@
 # Libraries and test programs are compiled in batches of sources, so that the headers and
 # inline code the sources of a batch share are compiled once a batch, not once a file (a
 # third of the time a build of the libraries took). A source whose file-local names repeat
-# those of another source of its target (each puzzle's kTaskText, say), or that includes
-# X11's headers (their macros, None among them, would reach the sources after it), is
-# compiled on its own.
+# those of another source of its target (each puzzle's kTaskText, say), listed here, or
+# that includes X11's headers (their macros, None among them, would reach the sources
+# after it), found below, is compiled on its own.
 set(KT_UNBATCHED_SOURCES
   anim/ClipObject.cpp
   core/decl/ClipsLoader.cpp
@@ -51,21 +51,7 @@ set(KT_UNBATCHED_SOURCES
   gui/input/InputRecorder.cpp
   gui/widgets/LabelWidget.cpp
   gui/widgets/SliderWidget.cpp
-  platform/dialog/BoxFocus.cpp
-  platform/dialog/BoxFront.cpp
   platform/shell/SingleInstance.cpp
-  platform/window/AltGrKey.cpp
-  platform/window/DisplayModes.cpp
-  platform/window/FrameExtents.cpp
-  platform/window/KeyboardFocus.cpp
-  platform/window/RequestsSucceed.cpp
-  platform/window/Screen.cpp
-  platform/window/ServerWindowSize.cpp
-  platform/window/WindowLossWatch.cpp
-  platform/window/WindowManager.cpp
-  platform/window/WindowManagerCheck.cpp
-  platform/window/X11Window.cpp
-  platform/window/XProperty.cpp
   tests/core/decl/UnreadableDeclarationsTest.cpp
   tests/game/frontend/DialogsTest.cpp
   tests/game/frontend/MainMenuTest.cpp
@@ -81,12 +67,6 @@ set(KT_UNBATCHED_SOURCES
   tests/game/session/DemoSkipTest.cpp
   tests/game/session/InputRoutingTest.cpp
   tests/graphics/video/WebMVideoTests.cpp
-  tests/platform/XServerErrors.cpp
-  tests/platform/XServerInput.cpp
-  tests/platform/window/FrameExtentsTest.cpp
-  tests/platform/window/WindowTitleTest.cpp
-  tests/platform/window/WindowLossWatchTest.cpp
-  tests/platform/window/WindowManagerCheckTest.cpp
   wrapper/src/MainForm.cpp
   wrapper/src/PlatformHost.cpp
   wrapper/src/SaveFolder.cpp
@@ -94,15 +74,55 @@ set(KT_UNBATCHED_SOURCES
   wrapper/src/StartUp.cpp
 )
 
+# kt_includes_x11(<file> <result>)
+# Whether a file includes X11's headers, itself or through the project's headers it
+# includes (SDL_syswm.h brings them in too); each file is read once a configuration.
+function(kt_includes_x11 file result)
+  get_property(known GLOBAL PROPERTY "KT_X11 ${file}" SET)
+  if(NOT known)
+    # Marked before the headers are followed, so that headers that include each other end.
+    set_property(GLOBAL PROPERTY "KT_X11 ${file}" OFF)
+    set(found OFF)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "<(X11/|SDL_syswm\\.h|GL/glx)")
+        set(found ON)
+      elseif(line MATCHES "\"([^\"]+)\"")
+        # Beside the file, else from the top of the tree.
+        get_filename_component(beside "${file}" DIRECTORY)
+        set(header "${beside}/${CMAKE_MATCH_1}")
+        if(NOT EXISTS "${header}")
+          set(header "${CMAKE_SOURCE_DIR}/${CMAKE_MATCH_1}")
+        endif()
+        if(EXISTS "${header}" AND NOT IS_DIRECTORY "${header}")
+          get_filename_component(header "${header}" REALPATH)
+          kt_includes_x11("${header}" found)
+        endif()
+      endif()
+      if(found)
+        break()
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "KT_X11 ${file}" ${found})
+  endif()
+  get_property(value GLOBAL PROPERTY "KT_X11 ${file}")
+  set(${result} ${value} PARENT_SCOPE)
+endfunction()
+
 # kt_batch_sources(<target> <sources...>)
 function(kt_batch_sources target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  # A source that came to include X11's headers after the build was configured stops the
+  # batch it is in, before their macros reach the next source; configured again, the
+  # build compiles it on its own.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16
+    UNITY_BUILD_CODE_AFTER_INCLUDE "#if defined(None) && defined(Bool)\n#error \"a batched source includes X11's headers: configure the build again (cmake/KtLibrary.cmake)\"\n#endif")
   # A batch includes its sources as headers: GCC would warn of each class of a source that
   # holds a type of that source's anonymous namespace, as it does for a header.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(source ${ARGN})
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
-    if(relative IN_LIST KT_UNBATCHED_SOURCES)
+    kt_includes_x11("${source}" speaks_x11)
+    if(relative IN_LIST KT_UNBATCHED_SOURCES OR speaks_x11)
       set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
@@ -151,7 +171,7 @@ function(kt_add_test_suite subsystem)
   target_link_options(${target} PRIVATE -no-pie)
   kt_batch_sources(${target} ${sources})
   target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-                             KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}" KT_ASAN_TUNING="${KT_ASAN_TUNING}")
+                             KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}")
   # Leak checking and silent sound come from tests/support/TestProcessDefaults.cpp.
   # Listing the tests starts a sanitized program; on a busy machine that takes more than
   # the default 5 s, and a listing cut short would fail the whole suite.

@@ -11,7 +11,8 @@ packages=(
   # server shows them as a desktop does; openbox: the window manager the screen replay
   # also runs under; fluxbox: the one whose focusing click the first-click test makes;
   # i3: the one whose own full screen the game takes as its own, and which stacks a box
-  # under the game clicked beside it; icewm: the one that gives that game the keys)
+  # under the game clicked beside it; icewm: the one that gives that game the keys, and
+  # draws another frame than it tells)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xfonts-base
   vpx-tools python3 libxtst6 openbox fluxbox i3-wm icewm
   # mutter (without its recommends) and the session bus it runs in: the second window

@@ -43,10 +43,8 @@ SDL_Window* WindowOfThisThread()
 unsigned long X11WindowOf(SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    ::Window handle = 0;
-    if (GetX11Window(window, display, handle))
-        return handle;
+    if (const std::optional<SX11Window> x11 = FindX11Window(window))
+        return x11->handle;
 #endif
     return 0;
 }

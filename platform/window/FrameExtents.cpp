@@ -10,7 +10,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
 #include <chrono>
 #include <poll.h>
 #endif
@@ -19,14 +18,6 @@ namespace kt::platform {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
-
-// Whether the manager lists the atom among the hints it supports.
-bool Offers(Display* display, Window root, Atom hint)
-{
-    const std::vector<unsigned long> hints =
-        ReadProperty32(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 4096);
-    return std::find(hints.begin(), hints.end(), hint) != hints.end();
-}
 
 bool ReadFrameExtents(Display* display, Window window, Atom extents, SWindowBorders& frame)
 {
@@ -67,10 +58,8 @@ bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& fram
 {
     // The manager is looked for on the window's connection: where none runs, as at a start
     // without one, no other is opened.
-    Display* shared = nullptr;
-    Window handle = 0;
-    Window sharedRoot = 0;
-    if (!GetX11Window(window.GetSdlWindow(), shared, handle, sharedRoot) || !HasWindowManager(shared, sharedRoot))
+    const std::optional<SX11Window> shared = FindX11Window(window.GetSdlWindow());
+    if (!shared || !HasWindowManager(shared->display, shared->root))
         return false;
     // A connection of its own: the answer is awaited without taking SDL's events.
     Display* display = XOpenDisplay(nullptr);
@@ -78,42 +67,40 @@ bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& fram
         return false;
     // The screen the display names, where the game's window opens.
     const Window root = DefaultRootWindow(display);
+    // Asked also of a manager that does not list the request among its hints: i3 answers
+    // it all the same.
     const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    bool answered = false;
-    if (Offers(display, root, request)) {
-        const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-        // A window like the game's, never shown: a manager frames a window that cannot be
-        // resized without a handle to resize it by.
-        const Window probe = XCreateSimpleWindow(display, root, 0, 0, 64, 48, 0, 0, 0);
-        XSelectInput(display, probe, PropertyChangeMask);
-        if (!resizable) {
-            XSizeHints hints{};
-            hints.flags = PMinSize | PMaxSize;
-            hints.min_width = hints.max_width = 64;
-            hints.min_height = hints.max_height = 48;
-            XSetWMNormalHints(display, probe, &hints);
-        }
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = probe;
-        message.xclient.message_type = request;
-        message.xclient.format = 32;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
-        XFlush(display);
-        answered = WaitForFrameExtents(display, probe, extents, frame, limit);
-        XDestroyWindow(display, probe);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    // A window like the game's, never shown: a manager frames a window that cannot be
+    // resized without a handle to resize it by.
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 64, 48, 0, 0, 0);
+    XSelectInput(display, probe, PropertyChangeMask);
+    if (!resizable) {
+        XSizeHints hints{};
+        hints.flags = PMinSize | PMaxSize;
+        hints.min_width = hints.max_width = 64;
+        hints.min_height = hints.max_height = 48;
+        XSetWMNormalHints(display, probe, &hints);
     }
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = probe;
+    message.xclient.message_type = request;
+    message.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XFlush(display);
+    const bool answered = WaitForFrameExtents(display, probe, extents, frame, limit);
+    XDestroyWindow(display, probe);
     XCloseDisplay(display);
     return answered;
 }
 
-std::optional<SWindowBorders> ReadDrawnFrame(const CWindow& window)
+std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (!GetX11Window(window.GetSdlWindow(), display, handle, root))
+    const std::optional<SX11Window> x11 = FindX11Window(window.GetSdlWindow());
+    if (!x11)
         return std::nullopt;
+    const auto [display, handle, root] = *x11;
     // The outermost window on the root that holds the main window: the manager's frame.
     Window outer = handle;
     for (;;) {
@@ -129,10 +116,11 @@ std::optional<SWindowBorders> ReadDrawnFrame(const CWindow& window)
             break;
         outer = parent;
     }
-    // The manager shows its frame once it has laid it out around the window.
+    // The manager shows its frame once it has laid it out around the window; a window it
+    // shows in none (a manager that does not reparent, or none at all) has no frame.
     XWindowAttributes frame;
     XWindowAttributes client;
-    if (outer == handle || XGetWindowAttributes(display, outer, &frame) == 0 || frame.map_state != IsViewable ||
+    if (XGetWindowAttributes(display, outer, &frame) == 0 || frame.map_state != IsViewable ||
         XGetWindowAttributes(display, handle, &client) == 0)
         return std::nullopt;
     int x = 0;
@@ -140,9 +128,22 @@ std::optional<SWindowBorders> ReadDrawnFrame(const CWindow& window)
     Window child = None;
     if (XTranslateCoordinates(display, handle, root, 0, 0, &x, &y, &child) == 0)
         return std::nullopt;
-    return FrameAround(SScreenArea{x, y, client.width, client.height},
-                       SScreenArea{frame.x, frame.y, frame.width + 2 * frame.border_width,
-                                   frame.height + 2 * frame.border_width});
+    const SScreenArea clientArea{x, y, client.width, client.height};
+    // Shown on the root, it has no frame once a manager has taken it on (WM_STATE, which a
+    // manager sets on each window it manages): a manager just started may not have framed
+    // it yet.
+    if (outer == handle) {
+        const Atom state = XInternAtom(display, "WM_STATE", False);
+        if (ReadProperty32(display, handle, state, state, 2).empty())
+            return std::nullopt;
+        return SDrawnFrame{SWindowBorders(), clientArea};
+    }
+    const SScreenArea outerArea{frame.x, frame.y, frame.width + 2 * frame.border_width,
+                                frame.height + 2 * frame.border_width};
+    const std::optional<SWindowBorders> borders = FrameAround(clientArea, outerArea);
+    if (!borders)
+        return std::nullopt;
+    return SDrawnFrame{*borders, outerArea};
 }
 
 #else
@@ -152,7 +153,7 @@ bool AskFrameExtents(const CWindow&, bool, SWindowBorders&, std::chrono::millise
     return false;
 }
 
-std::optional<SWindowBorders> ReadDrawnFrame(const CWindow&)
+std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow&)
 {
     return std::nullopt;
 }

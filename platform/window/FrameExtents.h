@@ -14,16 +14,24 @@ class CWindow;
 // The frame a window manager would draw around a window of the game's, asked of it before
 // the window shows (_NET_REQUEST_FRAME_EXTENTS, for a window it never sees mapped). False
 // where no manager runs on the window's screen (looked for on the window's connection,
-// so that a start without one opens no other), it does not offer the request or did not
-// answer within the limit: a manager that offers it answers at once, and the start waits
-// no longer for one that does not (the window is placed again once framed).
+// so that a start without one opens no other) or it did not answer within the limit: a
+// manager that takes the request answers at once (also one that does not list it among
+// its hints, as i3), and the start waits no longer for one that does not (the window is
+// placed again once framed).
 bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& frame,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(200));
 
-// The frame the manager draws, as the window it put the main window in covers the screen:
-// what a manager that tells no frame, or tells another than it draws, shows. Nothing
-// while the window is in none (no manager, or not yet framed).
-std::optional<SWindowBorders> ReadDrawnFrame(const CWindow& window);
+// The frame the manager draws and where it stands, as the window it put the main window
+// in covers the screen: what a manager that tells no frame, or tells another than it
+// draws, shows, and where a manager that takes a place asked for otherwise puts it.
+struct SDrawnFrame {
+    SWindowBorders Frame;
+    // The frame's outer rectangle on the screen (the client area's where none is drawn).
+    SScreenArea Outer;
+};
+// Nothing while the window does not show, or shows in none with no manager to manage it;
+// no frame where a manager manages it in none (one that does not reparent).
+std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window);
 
 // The frame's widths from a client area and the outer rectangle around it, both in screen
 // coordinates; nothing where the outer one does not hold the client area.

@@ -16,22 +16,6 @@ namespace {
 // this long; told again only after it, the news is not held back for ever.
 constexpr uint32_t kSdlFocusDelayMs = 250;
 
-// The X display, window and root window under an SDL window; nothing where it is not on
-// an X display.
-struct SX11Window {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-};
-
-std::optional<SX11Window> FindX11Window(SDL_Window* window)
-{
-    SX11Window found;
-    if (!window || !GetX11Window(window, found.display, found.handle, found.root))
-        return std::nullopt;
-    return found;
-}
-
 EFocusKind ReadFocusKind(Display* display, Window handle, Window root)
 {
     Window focus = None;

@@ -7,10 +7,10 @@ namespace kt::platform {
 #if defined(SDL_VIDEO_DRIVER_X11)
 bool ReadServerWindowSize(SDL_Window* window, int& width, int& height)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return false;
+    const auto [display, handle, root] = *x11;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, handle, &attributes) == 0 || attributes.width <= 0 || attributes.height <= 0)
         return false;
@@ -21,10 +21,10 @@ bool ReadServerWindowSize(SDL_Window* window, int& width, int& height)
 
 bool SyncWithServer(SDL_Window* window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return false;
+    const auto [display, handle, root] = *x11;
     XSync(display, False);
     return true;
 }
@@ -35,10 +35,10 @@ namespace {
 // the event comes zeroed.
 bool QueryPointer(SDL_Window* window, XEvent& event)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return false;
+    const auto [display, handle, root] = *x11;
     XMotionEvent& move = event.xmotion;
     move.type = MotionNotify;
     move.display = display;
@@ -104,12 +104,9 @@ bool ReportButtonsLetGo(SDL_Window* window)
 
 bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
+    const std::optional<SX11Window> x11 = FindX11Window(window);
     Window child = 0;
-    return GetX11Window(window, display, handle, root) &&
-           XTranslateCoordinates(display, handle, root, 0, 0, &x, &y, &child) != 0;
+    return x11 && XTranslateCoordinates(x11->display, x11->handle, x11->root, 0, 0, &x, &y, &child) != 0;
 }
 
 bool ReportServerPointer(SDL_Window* window, int& x, int& y)

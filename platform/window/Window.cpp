@@ -78,6 +78,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         Destroy();
         return false;
     }
+    m_Title = title;
     SetTitleProperties(m_Window, title);
     OfferAsBoxOwner(m_Window);
     if (shown)
@@ -137,6 +138,15 @@ void CWindow::Destroy()
         StopVideo();
         m_VideoStarted = false;
     }
+}
+
+void CWindow::SetTitle(const std::string& title)
+{
+    m_Title = title;
+    if (!m_Window)
+        return;
+    SDL_SetWindowTitle(m_Window, TitleForSdl(title).c_str());
+    SetTitleProperties(m_Window, title);
 }
 
 bool CWindow::SetFullscreen(bool fullscreen)

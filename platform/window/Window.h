@@ -36,6 +36,10 @@ public:
     // here until Destroy, which then ends it quietly.
     bool IsLost() const;
 
+    // The title whole (UTF-8), as set; the window system is given what it can show.
+    void SetTitle(const std::string& title);
+    const std::string& GetTitle() const { return m_Title; }
+
     bool SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     void SetClientSize(int width, int height);
@@ -57,6 +61,7 @@ private:
     void* m_Context = nullptr; // SDL_GLContext
     bool m_VideoStarted = false;
     unsigned long m_LossWatch = 0;
+    std::string m_Title;
 };
 
 } // namespace kt::platform

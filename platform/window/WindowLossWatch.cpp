@@ -107,9 +107,12 @@ int OnWindowError(Display* display, XErrorEvent* error)
 
 unsigned long WatchWindowLoss(SDL_Window* window)
 {
-    SWatchedWindow watched;
-    if (!GetX11Window(window, watched.display, watched.handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return 0;
+    SWatchedWindow watched;
+    watched.display = x11->display;
+    watched.handle = x11->handle;
     if (FindWatched(watched.display, watched.handle))
         return watched.handle;
     if (g_Watched.empty()) {
@@ -122,10 +125,10 @@ unsigned long WatchWindowLoss(SDL_Window* window)
 
 bool IsWindowLost(SDL_Window* window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return false;
+    const auto [display, handle, root] = *x11;
     SWatchedWindow* watched = FindWatched(display, handle);
     if (!watched)
         return false;
@@ -140,10 +143,10 @@ bool IsWindowLost(SDL_Window* window)
 
 void PrepareLostWindowEnd(SDL_Window* window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!IsWindowLost(window) || !GetX11Window(window, display, handle))
+    const std::optional<SX11Window> x11 = IsWindowLost(window) ? FindX11Window(window) : std::nullopt;
+    if (!x11)
         return;
+    const auto [display, handle, root] = *x11;
     // SDL hides a window it destroys and waits for the server to tell of the unmap; of a
     // window gone already the server tells nothing more, so the news is queued here. SDL
     // passes over a leftover one once the window is no more.

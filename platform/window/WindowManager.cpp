@@ -1,5 +1,7 @@
 #include "platform/window/WindowManager.h"
 
+#include "platform/window/Window.h"
+#include "platform/window/WindowPlacement.h"
 #include "platform/window/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -14,23 +16,12 @@
 namespace kt::platform {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-std::optional<bool> WindowManagerRuns(SDL_Window* window)
-{
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (!GetX11Window(window, display, handle, root))
-        return std::nullopt;
-    return HasWindowManager(display, root);
-}
-
 bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (width <= 0 || height <= 0 || !GetX11Window(window, display, handle, root) || HasWindowManager(display, root))
+    const std::optional<SX11Window> x11 = width > 0 && height > 0 ? FindX11Window(window) : std::nullopt;
+    if (!x11 || HasWindowManager(x11->display, x11->root))
         return false;
+    const auto [display, handle, root] = *x11;
     XMoveResizeWindow(display, handle, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XRaiseWindow(display, handle);
     XSync(display, False);
@@ -51,11 +42,10 @@ bool HasFullscreenState(Display* display, Window handle)
 
 bool AskManagerForFullscreen(SDL_Window* window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    Window root = 0;
-    if (!GetX11Window(window, display, handle, root))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return false;
+    const auto [display, handle, root] = *x11;
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     if (!HasFullscreenState(display, handle))
@@ -75,21 +65,15 @@ bool AskManagerForFullscreen(SDL_Window* window)
     return true;
 }
 
-std::optional<bool> IsStatedFullscreen(SDL_Window* window)
+std::optional<bool> IsStatedFullscreen(const CWindow& window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window.GetSdlWindow());
+    if (!x11)
         return std::nullopt;
-    return HasFullscreenState(display, handle);
+    return HasFullscreenState(x11->display, x11->handle);
 }
 
 #else
-
-std::optional<bool> WindowManagerRuns(SDL_Window*)
-{
-    return std::nullopt;
-}
 
 bool CoverAreaWithoutManager(SDL_Window*, int, int, int, int)
 {
@@ -101,7 +85,7 @@ bool AskManagerForFullscreen(SDL_Window*)
     return false;
 }
 
-std::optional<bool> IsStatedFullscreen(SDL_Window*)
+std::optional<bool> IsStatedFullscreen(const CWindow&)
 {
     return std::nullopt;
 }

@@ -3,7 +3,6 @@
 #include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowManager.h"
-#include "platform/window/WindowTitle.h"
 
 #include <SDL.h>
 
@@ -48,16 +47,12 @@ void SetWindowFramePosition(CWindow& window, int x, int y)
 
 std::string GetWindowTitle(const CWindow& window)
 {
-    SDL_Window* sdl = window.GetSdlWindow();
-    return sdl ? std::string(SDL_GetWindowTitle(sdl)) : std::string();
+    return window.GetTitle();
 }
 
 void SetWindowTitle(CWindow& window, const std::string& title)
 {
-    if (SDL_Window* sdl = window.GetSdlWindow()) {
-        SDL_SetWindowTitle(sdl, TitleForSdl(title).c_str());
-        SetTitleProperties(sdl, title);
-    }
+    window.SetTitle(title);
 }
 
 void SetBordered(CWindow& window, bool bordered)
@@ -122,11 +117,6 @@ std::optional<bool> FollowKeyboardFocus(CWindow& window, SKeyboardFocusWatch& wa
 bool AskFullscreenAgain(CWindow& window)
 {
     return window.IsFullscreen() && AskManagerForFullscreen(window.GetSdlWindow());
-}
-
-std::optional<bool> IsStatedFullscreen(const CWindow& window)
-{
-    return IsStatedFullscreen(window.GetSdlWindow());
 }
 
 bool IsWindowMinimized(const CWindow& window)

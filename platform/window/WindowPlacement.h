@@ -34,6 +34,7 @@ SWindowBorders GetWindowBorders(const CWindow& window);
 // none while the window leaves full screen, when SDL's client-area place would be off by
 // the title bar.
 void SetWindowFramePosition(CWindow& window, int x, int y);
+// The title as it was set, whole (the window system may have been given a stand-in).
 std::string GetWindowTitle(const CWindow& window);
 void SetWindowTitle(CWindow& window, const std::string& title);
 
@@ -59,8 +60,9 @@ std::optional<bool> FollowKeyboardFocus(CWindow& window, SKeyboardFocusWatch& wa
 // A window full screen is asked for again of a window manager: one that started after
 // the switch frames the window as it found it. False where there was nothing to ask.
 bool AskFullscreenAgain(CWindow& window);
-// Whether the window's state shows it full screen (WindowManager.h); nothing where the
-// server is not asked.
+// Whether the window's state shows it full screen, as the window manager keeps that state
+// (also when the manager switched by itself: its own key, a command sent to it). Without a
+// manager the state is only what was last asked. Nothing where the server is not asked.
 std::optional<bool> IsStatedFullscreen(const CWindow& window);
 
 // Keeps the pointer inside a rectangle of the client area while the window has the

@@ -46,10 +46,10 @@ std::string TitleForSdl(const std::string& title)
 void SetTitleProperties(SDL_Window* window, const std::string& title)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return;
+    const auto [display, handle, root] = *x11;
     const auto set = [display, handle](Atom property, Atom type, const std::string& text) {
         XChangeProperty(display, handle, property, type, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));

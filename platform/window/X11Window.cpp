@@ -7,33 +7,28 @@
 namespace kt::platform {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-bool GetX11Window(SDL_Window* window, Display*& display, Window& handle)
+std::optional<SX11Window> FindX11Window(SDL_Window* window)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    display = info.info.x11.display;
-    handle = info.info.x11.window;
-    return display != nullptr;
-}
-
-bool GetX11Window(SDL_Window* window, Display*& display, Window& handle, Window& root)
-{
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
+        !info.info.x11.display)
+        return std::nullopt;
+    SX11Window found;
+    found.display = info.info.x11.display;
+    found.handle = info.info.x11.window;
     // Asked of the server once: a window never changes screens.
     static constexpr const char* kRootKey = "kt.x11.root";
-    if (!GetX11Window(window, display, handle))
-        return false;
     if (void* kept = SDL_GetWindowData(window, kRootKey)) {
-        root = static_cast<Window>(reinterpret_cast<uintptr_t>(kept));
-        return true;
+        found.root = static_cast<Window>(reinterpret_cast<uintptr_t>(kept));
+        return found;
     }
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, handle, &attributes) == 0 || attributes.root == None)
-        return false;
-    root = attributes.root;
-    SDL_SetWindowData(window, kRootKey, reinterpret_cast<void*>(static_cast<uintptr_t>(root)));
-    return true;
+    if (XGetWindowAttributes(found.display, found.handle, &attributes) == 0 || attributes.root == None)
+        return std::nullopt;
+    found.root = attributes.root;
+    SDL_SetWindowData(window, kRootKey, reinterpret_cast<void*>(static_cast<uintptr_t>(found.root)));
+    return found;
 }
 
 void KeepVideoToNamedScreen()

@@ -3,14 +3,21 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <optional>
+
 namespace kt::platform {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// False where the window is not on an X display.
-bool GetX11Window(SDL_Window* window, Display*& display, Window& handle);
-// The same with the root window of the screen the window is on: the pointer, the focus
-// and the window manager are that screen's, whichever screen is the display's first.
-bool GetX11Window(SDL_Window* window, Display*& display, Window& handle, Window& root);
+// The X display, window and root window under an SDL window. The root is that of the
+// screen the window is on: the pointer, the focus and the window manager are that
+// screen's, whichever screen is the display's first.
+struct SX11Window {
+    Display* display = nullptr;
+    Window handle = 0;
+    Window root = 0;
+};
+// Nothing where the window is not on an X display.
+std::optional<SX11Window> FindX11Window(SDL_Window* window);
 #endif
 
 // Before the video connection: where the display names a screen after the first (":0.1"

@@ -7,10 +7,10 @@ namespace kt::platform::testing {
 bool AskAboutAGoneWindow(const CWindow& window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window.GetSdlWindow(), display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window.GetSdlWindow());
+    if (!x11)
         return false;
+    const auto [display, handle, root] = *x11;
     const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XDestroyWindow(display, gone);
     XSync(display, False);

@@ -276,6 +276,34 @@ TEST(MainFormStartTest, NarrowDisplayOf800)
     EXPECT_EQ(rig.Movie.Left, 0);
 }
 
+// A window started windowed ("noCheckFS") is centred in the part of the screen the
+// taskbar leaves, frame and all; one taller than that keeps its title bar on the screen.
+TEST(MainFormDisplayTest, TheWindowIsCentredInTheWorkAreaWithItsFrame)
+{
+    struct Case {
+        int width, height, taskbar, frameWidth, frameHeight;
+        int left, top;
+    };
+    const Case cases[] = {
+        {1920, 1080, 40, 2, 24, 276, 124},
+        {1920, 1080, 0, 0, 0, 277, 156},
+        {1366, 768, 0, 2, 24, 0, 0},
+        {1366, 768, 30, 10, 30, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " taskbar " + std::to_string(c.taskbar));
+        CFormRig rig;
+        rig.Display.Desktop = {c.width, c.height};
+        rig.Display.Taskbar = c.taskbar;
+        rig.Window.FrameWidth = c.frameWidth;
+        rig.Window.FrameHeight = c.frameHeight;
+        rig.Start({"noCheckFS"});
+        rig.Form->Advance(1000);
+        EXPECT_EQ(rig.Window.X, c.left);
+        EXPECT_EQ(rig.Window.Y, c.top);
+    }
+}
+
 // Starts windowed on the display, then asks for full screen as the movie does.
 void EnterFullScreen(CFormRig& rig)
 {

@@ -383,8 +383,11 @@ void TfrmMain::CheckPositions()
 
 void TfrmMain::CentreWindow()
 {
-    m_Window.SetPosition(savedDisplayWidth / 2 - m_Window.OuterWidth() / 2,
-                         savedDisplayHeight / 2 - m_Window.OuterHeight() / 2);
+    // As the game's window: centred in the part of the screen the taskbar leaves, frame
+    // and all; a window taller or wider than that keeps its title bar on the screen.
+    const int workHeight = savedDisplayHeight - m_Display.GetTaskbarHeight();
+    m_Window.SetPosition(std::max(0, (savedDisplayWidth - m_Window.OuterWidth()) / 2),
+                         std::max(0, (workHeight - m_Window.OuterHeight()) / 2));
 }
 
 void TfrmMain::SetUserActivity(bool enabled)

@@ -16,8 +16,15 @@
 #                  fits the screen with the frame it draws, as above.
 #   work_area_off  no manager, a work area told beside the screen: a start in a window
 #                  gives the window the settings ask for, 1024 x 768.
+#   i3, icewm, mutter
+#                  a 1366 x 768 screen under that manager (i3 takes the place asked for
+#                  as the client area's, its title bar above; icewm and mutter draw
+#                  another frame than they tell): started in a window, the window fits
+#                  the work area with the frame drawn, as above, and again after Alt+Enter
+#                  to full screen and back, and (i3) after the manager's own full screen
+#                  on and off, its size never drifting.
 # Usage: placement_e2e.sh <path of adventure> \
-#          second_screen|laptop|manager_starts|untold_frame|work_area_off
+#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter
 set -euo pipefail
 program=$(realpath "$1")
 case_name=$2
@@ -27,7 +34,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 case $case_name in
   second_screen | manager_starts) e2e_server_args+=(-screen 1 1024x768x24) ;;
-  laptop | untold_frame) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
+  laptop | untold_frame | i3 | icewm | mutter) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
 esac
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
@@ -110,18 +117,25 @@ framed() {
   read -r x y width height < <(window_place) && read -r outer_x outer_y outer_width outer_height < <(frame_place) &&
     ((outer_height > height)) && xwininfo -name "$title" 2>/dev/null | grep -q IsViewable
 }
-# fits: the window and the frame drawn around it lie on the screen, 15 pixels to spare,
+# The work area the manager tells as "x y width height", the screen where it tells none.
+work_area() {
+  xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p' |
+    grep . || echo "0 0 $screen_width $screen_height"
+}
+# fits: the window and the frame drawn around it lie in the work area, 15 pixels to spare,
 # centred (within the pixel an odd spare leaves), the client keeping the game's 4:3; else
 # why not.
 fits() {
-  local x y width height outer_x outer_y outer_width outer_height
+  local x y width height outer_x outer_y outer_width outer_height work_x work_y work_width work_height
   read -r x y width height < <(window_place)
   read -r outer_x outer_y outer_width outer_height < <(frame_place)
-  local spare_x=$((screen_width - outer_width)) spare_y=$((screen_height - outer_height))
+  read -r work_x work_y work_width work_height < <(work_area)
+  local spare_x=$((work_width - outer_width)) spare_y=$((work_height - outer_height))
+  local left=$((outer_x - work_x)) top=$((outer_y - work_y))
   local place="client $width x $height at $x, $y, frame $outer_width x $outer_height at $outer_x, $outer_y"
   ((spare_x >= 15 && spare_y >= 15)) || { echo "too big: $place"; return 1; }
-  ((outer_x * 2 - spare_x >= -1 && outer_x * 2 - spare_x <= 1)) || { echo "not centred across: $place"; return 1; }
-  ((outer_y * 2 - spare_y >= -1 && outer_y * 2 - spare_y <= 1)) || { echo "not centred down: $place"; return 1; }
+  ((left * 2 - spare_x >= -1 && left * 2 - spare_x <= 1)) || { echo "not centred across: $place"; return 1; }
+  ((top * 2 - spare_y >= -1 && top * 2 - spare_y <= 1)) || { echo "not centred down: $place"; return 1; }
   ((width * 3 - height * 4 >= -4 && width * 3 - height * 4 <= 4)) || { echo "not 4:3: $place"; return 1; }
 }
 
@@ -148,6 +162,74 @@ if [ "$case_name" = untold_frame ]; then
   exit 0
 fi
 
+switches() { grep -ac "change screen mode complete" "$log" || true; }
+alt_enter() { # to the mode named, "full screen" or "a window"
+  local before
+  before=$(switches)
+  python3 "$screen" key Alt_L+Return
+  wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter did not switch to $1"
+}
+full_screen() { local x y w h; read -r x y w h < <(window_place); [ "$w x $h" = "$screen_width x $screen_height" ]; }
+# "width x height" of the client area.
+client_size() { local x y w h; read -r x y w h < <(window_place); echo "$w x $h"; }
+
+case $case_name in
+  i3 | icewm | mutter)
+    case $case_name in
+      # Frames drawn as it draws them by default; no keys of its own, Alt+Enter is the game's.
+      i3)
+        command -v i3 >/dev/null && command -v i3-msg >/dev/null || { echo "no i3: skipped"; exit 77; }
+        : >"$tmp/i3.conf"
+        i3 -c "$tmp/i3.conf" >"$tmp/i3.log" 2>&1 &
+        pids+=("$!")
+        wait_for 'xprop -root I3_SOCKET_PATH 2>/dev/null | grep -q "\""' "$limit" || fail "i3 did not start: $(cat "$tmp/i3.log")"
+        ;;
+      icewm)
+        command -v icewm >/dev/null || { echo "no icewm: skipped"; exit 77; }
+        HOME="$tmp" icewm >"$tmp/icewm.log" 2>&1 &
+        pids+=("$!")
+        wait_for 'xprop -root _NET_WORKAREA 2>/dev/null | grep -q =' "$limit" || fail "icewm did not start: $(cat "$tmp/icewm.log")"
+        ;;
+      mutter) e2e_mutter ;;
+    esac
+    start_game
+    wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window: $(fits)"
+    # The menu's "More games" button, its colour as the stretched window blends it.
+    menu_shows() {
+      local r g b
+      read -r r g b < <(game_pixel 420 494)
+      ((r >= 59 && r <= 63 && g >= 87 && g <= 91 && b >= 145 && b <= 149))
+    }
+    wait_for 'alive; game_input click 512 200; menu_shows' "$limit" ||
+      fail "the main menu never showed: $(game_pixel 420 494)"
+    size=$(client_size)
+    for round in 1 2; do
+      alt_enter "full screen"
+      wait_for 'alive; full_screen' "$limit" || fail "Alt+Enter $round to full screen: $(window_place)"
+      alt_enter "a window"
+      wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
+        fail "Alt+Enter $round back to a window (at first $size): $(fits)"
+    done
+    if [ "$case_name" = i3 ]; then
+      manager_switches() { grep -ac "the window manager switched the window to" "$log" || true; }
+      toggle() {
+        local before
+        before=$(manager_switches)
+        i3-msg -q "[title=\"^$title\$\"] fullscreen toggle" || fail "i3 refused the toggle"
+        wait_for 'alive; (($(manager_switches) > before))' "$limit" || fail "i3's full screen $1 was not taken"
+      }
+      toggle on
+      wait_for 'alive; full_screen' "$limit" || fail "i3's full screen: $(window_place)"
+      toggle off
+      wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
+        fail "i3's full screen off (at first $size): $(fits)"
+    fi
+    end_game_in_order
+    echo "placement on a 1366 x 768 screen under $case_name: ok"
+    exit 0
+    ;;
+esac
+
 e2e_openbox
 # Started in a window: it fits with its frame (from the moment it shows where openbox
 # answers the frame's request at once, once framed where the machine delays the answer).
@@ -162,7 +244,6 @@ wait_for_first_look
 button_colour="61 89 147"
 wait_for 'alive; game_input click 512 200; [ "$(game_pixel 420 494)" = "$button_colour" ]' "$limit" ||
   fail "the main menu never showed: $(game_pixel 420 494)"
-switches() { grep -ac "change screen mode complete" "$log" || true; }
 before=$(switches)
 python3 "$screen" key Alt_L+Return
 wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter did not switch to a window"

@@ -37,10 +37,10 @@ TEST(WindowTitleTest, Latin1KeepsWhatItCanAndMarksTheRest)
 #if defined(SDL_VIDEO_DRIVER_X11)
 std::string ReadText(SDL_Window* sdl, const char* property, Atom& type)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(sdl, display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(sdl);
+    if (!x11)
         return "<no X window>";
+    const auto [display, handle, root] = *x11;
     Atom actual = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -66,10 +66,10 @@ TEST(WindowTitleTest, ATitleBeyondAsciiReachesTheManagerWhole)
     std::string error;
     if (!window.Create(made, 64, 48, false, error))
         GTEST_SKIP() << "no display: " << error;
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window.GetSdlWindow(), display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window.GetSdlWindow());
+    if (!x11)
         GTEST_SKIP() << "not on X";
+    Display* display = x11->display;
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     for (const std::string& title : {made, changed}) {
         SCOPED_TRACE(title);
