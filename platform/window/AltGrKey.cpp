@@ -12,10 +12,10 @@ namespace kt::platform {
 #if defined(SDL_VIDEO_DRIVER_X11)
 bool IsAltGrHeld(SDL_Window* window)
 {
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!GetX11Window(window, display, handle))
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
         return false;
+    Display* display = x11->display;
     char held[32] = {};
     XQueryKeymap(display, held);
     bool altGr = false;
