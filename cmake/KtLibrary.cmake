@@ -171,7 +171,7 @@ function(kt_add_test_suite subsystem)
   target_link_options(${target} PRIVATE -no-pie)
   kt_batch_sources(${target} ${sources})
   target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-                             KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}")
+                             KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}" KT_ASAN_TUNING="${KT_ASAN_TUNING}")
   # Leak checking and silent sound come from tests/support/TestProcessDefaults.cpp.
   # Listing the tests starts a sanitized program; on a busy machine that takes more than
   # the default 5 s, and a listing cut short would fail the whole suite.
