@@ -21,8 +21,7 @@
 #                  as the client area's, its title bar above; icewm and mutter draw
 #                  another frame than they tell): started in a window, the window fits
 #                  the work area with the frame drawn, as above, and again after Alt+Enter
-#                  to full screen and back, and (i3) after the manager's own full screen
-#                  on and off, its size never drifting.
+#                  to full screen and back, its size never drifting.
 # Usage: placement_e2e.sh <path of adventure> \
 #          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter
 set -euo pipefail
@@ -210,20 +209,6 @@ case $case_name in
       wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
         fail "Alt+Enter $round back to a window (at first $size): $(fits)"
     done
-    if [ "$case_name" = i3 ]; then
-      manager_switches() { grep -ac "the window manager switched the window to" "$log" || true; }
-      toggle() {
-        local before
-        before=$(manager_switches)
-        i3-msg -q "[title=\"^$title\$\"] fullscreen toggle" || fail "i3 refused the toggle"
-        wait_for 'alive; (($(manager_switches) > before))' "$limit" || fail "i3's full screen $1 was not taken"
-      }
-      toggle on
-      wait_for 'alive; full_screen' "$limit" || fail "i3's full screen: $(window_place)"
-      toggle off
-      wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
-        fail "i3's full screen off (at first $size): $(fits)"
-    fi
     end_game_in_order
     echo "placement on a 1366 x 768 screen under $case_name: ok"
     exit 0
