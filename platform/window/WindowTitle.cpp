@@ -49,7 +49,8 @@ void SetTitleProperties(SDL_Window* window, const std::string& title)
     const std::optional<SX11Window> x11 = FindX11Window(window);
     if (!x11)
         return;
-    const auto [display, handle, root] = *x11;
+    Display* const display = x11->display;
+    const Window handle = x11->handle;
     const auto set = [display, handle](Atom property, Atom type, const std::string& text) {
         XChangeProperty(display, handle, property, type, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
