@@ -15,6 +15,10 @@ packages=(
   # draws another frame than it tells)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xfonts-base
   vpx-tools python3 libxtst6 openbox fluxbox i3-wm icewm
+  # the managers the window's placement and full screen are tried under: fvwm and awesome
+  # never resize a window of fixed size, awesome and herbstluftwm tell no work area,
+  # twm tells nothing of itself, herbstluftwm takes a place asked for as the client's
+  fvwm awesome twm herbstluftwm
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus
