@@ -138,26 +138,37 @@ TEST(MainFormStartTest, AMovieFileThatCannotBeReadIsNamedWithWhy)
         rig.Start();
         kt::platform::ClearUnreadableForTests();
         EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"The game cannot be played: the movie file " + movie + c.Said});
-        EXPECT_TRUE(rig.Form->closable);
+        EXPECT_EQ(rig.Shell.ExitCode, 1);
+        EXPECT_TRUE(rig.Form->Ended());
     }
 }
 
-TEST(MainFormStartTest, MissingMovieClosesAtTheFirstRequest)
+// A wrapper with nothing to play ends once it has said so, failing, and leaves the
+// desktop as it found it: on a short screen, where it would go full screen by itself, no
+// display mode is asked for, no window shows and nothing is sent or made.
+TEST(MainFormStartTest, MissingMovieEndsTheWrapperInTheDesktopsMode)
 {
     CFormRig rig(false);
+    rig.Display.Desktop = {1280, 800};
     rig.Start();
     EXPECT_EQ(rig.Shell.Messages,
               std::vector<std::string>{"The game cannot be played: there is no movie file " + rig.ProgramFolder + "/data."});
-    EXPECT_TRUE(rig.Form->closable);
-    rig.TakeCalls();
-    rig.Form->RequestClose();
+    EXPECT_EQ(rig.Shell.ExitCode, 1);
+    EXPECT_TRUE(rig.Form->Ended());
     EXPECT_TRUE(rig.Form->Finished());
-    EXPECT_FALSE(rig.Form->Ended());
+    rig.Form->Advance(10000);
+    rig.Form->RequestClose();
+    EXPECT_TRUE(rig.Display.Journal.empty());
+    EXPECT_FALSE(rig.Display.InMode);
+    EXPECT_FALSE(rig.Window.Shown);
+    EXPECT_FALSE(rig.Form->fullScreenUsing);
     EXPECT_TRUE(rig.TakeCalls().empty());
+    EXPECT_FALSE(fs::exists(rig.Shell.DataFolder));
+    EXPECT_EQ(rig.Shell.Journal, std::vector<std::string>{"exit 1"});
 }
 
 // A movie file cut short is never played in part: the player is told which file, and
-// the window is left as without a movie, closing at the first request.
+// the wrapper ends as without a movie.
 TEST(MainFormStartTest, CutMovieIsRefusedWithABox)
 {
     CFormRig rig;
@@ -171,12 +182,12 @@ TEST(MainFormStartTest, CutMovieIsRefusedWithABox)
     EXPECT_EQ(rig.Shell.Messages[0], "The game cannot be played: the movie file " + movie +
                                          ": it is cut short (its last line is not \"end\").");
     EXPECT_NE(said.find("the movie is not played: the movie file " + movie), std::string::npos) << said;
-    EXPECT_TRUE(rig.Form->closable);
+    EXPECT_EQ(rig.Shell.ExitCode, 1);
+    EXPECT_TRUE(rig.Form->Ended());
     rig.Movie.Advance(0);
     rig.Movie.Advance(100);
     EXPECT_FALSE(rig.Form->closing); // the cut request never came
-    rig.Form->RequestClose();
-    EXPECT_TRUE(rig.Form->Finished());
+    EXPECT_FALSE(rig.Window.Shown);
 }
 
 // A save folder that would lie outside the data folder is refused before anything is
@@ -207,6 +218,7 @@ TEST(MainFormStartTest, SaveFolderOutsideTheDataFolderEndsTheStart)
         EXPECT_FALSE(fs::exists(rig.Folder / "escape")) << saveDir;
         EXPECT_FALSE(fs::exists(rig.Shell.DataFolder)) << saveDir;
         EXPECT_EQ(rig.Window.Caption, "unset"); // never shown
+        EXPECT_FALSE(rig.Window.Shown);
     }
 }
 
@@ -243,13 +255,23 @@ TEST(MainFormStartTest, FirstShowingPerDisplay)
         rig.Form->FormShow();
         const Calls calls = rig.TakeCalls();
         if (c.refused) {
+            // It cannot be played there: it fails, and never shows a window behind the box.
             EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"Sorry, game does not support your resolution"});
-            EXPECT_EQ(rig.Shell.ExitCode, 0);
+            EXPECT_EQ(rig.Shell.ExitCode, 1);
             EXPECT_TRUE(rig.Movie.Destroyed());
             EXPECT_TRUE(calls.empty());
+            EXPECT_TRUE(rig.Window.Journal.empty());
+            EXPECT_TRUE(rig.Display.Journal.empty());
             continue;
         }
         EXPECT_TRUE(rig.Shell.Messages.empty());
+        // Shown once, at its size, full screen at the screen's corner.
+        ASSERT_EQ(rig.Window.Journal.size(), 1u);
+        EXPECT_EQ(rig.Window.Journal[0].rfind("show " + std::to_string(c.clientWidth) + "x768 at " +
+                                                  (c.fullScreen ? "0,0" : ""),
+                                              0),
+                  0u)
+            << rig.Window.Journal[0];
         EXPECT_EQ(rig.Form->isFullScreen, c.fullScreen);
         EXPECT_EQ(calls, c.fullScreen ? Calls{"checkFullScreen true"} : Calls{});
         EXPECT_EQ(rig.Form->Timer1.Enabled(), c.fullScreen);
@@ -504,6 +526,7 @@ TEST(MainFormInputTest, ActivationPausesAndMinimisesInFullScreen)
     CFormRig rig;
     rig.Start({"noCheckFS"});
     rig.TakeCalls();
+    rig.Window.Journal.clear();
     rig.Form->OnActivate(false);
     EXPECT_EQ(rig.TakeCalls(), Calls{"externalPause \"pause\""});
     EXPECT_EQ(rig.Window.Journal, Calls{"to back"});

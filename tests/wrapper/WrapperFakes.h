@@ -52,7 +52,7 @@ public:
     std::string Caption = "unset";
     int Width = 1024, Height = 768, X = 100, Y = 100;
     int FrameWidth = 0, FrameHeight = 0;
-    bool Border = true, Topmost = false, Minimized = false, Hidden = false;
+    bool Border = true, Topmost = false, Minimized = false, Hidden = false, Shown = false;
     std::vector<std::string> Journal;
 
     void SetCaption(const std::string& caption) override { Caption = caption; }
@@ -88,6 +88,12 @@ public:
     {
         Hidden = true;
         Journal.push_back("hide");
+    }
+    void Show() override
+    {
+        Shown = true;
+        Journal.push_back("show " + std::to_string(Width) + "x" + std::to_string(Height) + " at " + std::to_string(X) +
+                          "," + std::to_string(Y));
     }
     void StorePlacement() override {}
     void RestorePlacement() override {}

@@ -132,11 +132,13 @@ void TfrmMain::FormCreate()
     else
         ShockwaveFlashEx1.SetMovie(movie, why);
     if (!why.empty()) {
-        // Never a part of a movie: the control stays empty, as without a movie file.
-        CLog::Instance().Print(kChannel, LogError, "the movie is not played: %s; the window closes at the first request",
-                               why.c_str());
-        ShowBox("The game cannot be played: " + why + ".");
+        // Never a part of a movie, and nothing else to show: the program ends once it has
+        // said so, before any window or display mode, and says it failed.
+        CLog::Instance().Print(kChannel, LogError, "the movie is not played: %s; the wrapper ends", why.c_str());
         closable = true;
+        ShowBox("The game cannot be played: " + why + ".");
+        EndProcess(1);
+        return;
     }
 
     std::string base;
@@ -240,7 +242,7 @@ void TfrmMain::FormShow()
         ShockwaveFlashEx1.Destroy();
         m_MovieAlive = false;
         ShowBox(kResolutionRefused);
-        EndProcess(0);
+        EndProcess(1);
         return;
     }
 
@@ -268,6 +270,8 @@ void TfrmMain::FormShow()
     TimerCheckPositions.SetEnabled(true);
     setupFlashPosition();
     SetClientHeight(768);
+    // Shown once its size and place are known: a display refused never sees a window.
+    m_Window.Show();
 }
 
 void TfrmMain::SetClientWidth(int width)
