@@ -774,5 +774,132 @@ TEST(MainFormRequestTest, CallsDuringAMessageWaitTheirTurn)
     EXPECT_TRUE(rig.Form->requests.empty());
 }
 
+// The shipped demo movie played by the form, its pictures one pixel each, told apart by
+// their colour; places are the movie's own.
+class CDemoMovie {
+public:
+    explicit CDemoMovie(CFormRig& rig) : m_Rig(rig)
+    {
+        const std::string script = kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/wrapper/data");
+        kt::test::WriteDiskFile(rig.Folder / "program" / "data", script);
+        for (size_t at = script.find("movie_"); at != std::string::npos; at = script.find("movie_", at + 1)) {
+            const std::string name = script.substr(at, script.find(".bmp", at) + 4 - at);
+            if (std::find(m_Names.begin(), m_Names.end(), name) != m_Names.end())
+                continue;
+            const uint32_t colour = static_cast<uint32_t>(m_Names.size() + 1);
+            m_Names.push_back(name);
+            std::string pixel{static_cast<char>(colour), 0, 0};
+            kt::test::WriteDiskFile(rig.Folder / "program" / name, testing::MakeBmp(1, 1, 24, pixel));
+        }
+    }
+    // The picture the movie shows at a place, "" for none.
+    std::string ShownAt(int x, int y)
+    {
+        testing::CRecordingCanvas canvas;
+        m_Rig.Movie.Paint(canvas);
+        const std::string place = std::to_string(m_Rig.Movie.Left + x) + "," + std::to_string(m_Rig.Movie.Top + y) + " ";
+        std::string shown;
+        for (const std::string& picture : canvas.Pictures)
+            if (picture.rfind(place, 0) == 0)
+                shown = m_Names.at(std::stoul(picture.substr(picture.rfind(' ') + 1)) - 1);
+        return shown;
+    }
+    // A click in a button, and the movie's time going on to send what it asks.
+    void Click(int x, int y)
+    {
+        m_Rig.Form->OnLeftButtonDown(m_Rig.Movie.Left + x, m_Rig.Movie.Top + y);
+        m_Rig.Movie.Advance(m_Now += 10);
+    }
+    // The form's clock and the movie's going on together.
+    void Wait(uint32_t ms)
+    {
+        m_Now += ms;
+        m_Rig.Movie.Advance(m_Now);
+        m_Rig.Form->Advance(m_Now);
+    }
+
+private:
+    CFormRig& m_Rig;
+    std::vector<std::string> m_Names;
+    uint32_t m_Now = 0;
+};
+
+// What the demo movie shows of the screen mode is the mode the wrapper is in, whatever the
+// screen: "Full screen" while full screen asks nothing and so shows no box; "Window" asks
+// only from full screen, and where no window is allowed (a short screen) the wrapper
+// refuses it with its message and tells the movie it is still full screen.
+TEST(MainFormDemoMovieTest, TheMovieShowsTheModeTheWrapperIsIn)
+{
+    const std::string refusal = "Sorry, windowed mode is not supported with your screen resolution or desktop settings";
+    const struct {
+        int Width, Height;
+        std::vector<std::string> Switches;
+        bool StartsFullScreen;
+        bool WindowAllowed;
+    } cases[] = {
+        {1280, 800, {}, true, false},
+        {1366, 768, {}, true, false},
+        {1280, 800, {"noCheckFS"}, false, true},
+        {1920, 1080, {}, false, true},
+    };
+    constexpr int kFullScreenButton[] = {340, 340}, kWindowButton[] = {340, 420};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + (c.Switches.empty() ? "" : " noCheckFS"));
+        CFormRig rig;
+        rig.Display.Desktop = {c.Width, c.Height};
+        CDemoMovie movie(rig);
+        rig.Start(c.Switches);
+        movie.Wait(2500);
+        ASSERT_EQ(rig.Form->fullScreenUsing, c.StartsFullScreen);
+        EXPECT_EQ(movie.ShownAt(481, 350), c.StartsFullScreen ? "movie_answer_fullscreen.bmp" : "");
+        if (!c.StartsFullScreen) {
+            // Windowed, "Window" asks for nothing; "Full screen" gets it.
+            movie.Click(kWindowButton[0], kWindowButton[1]);
+            movie.Wait(2500);
+            EXPECT_FALSE(rig.Form->fullScreenUsing);
+            movie.Click(kFullScreenButton[0], kFullScreenButton[1]);
+            movie.Wait(2500);
+            ASSERT_TRUE(rig.Form->fullScreenUsing);
+            EXPECT_EQ(movie.ShownAt(481, 350), "movie_answer_fullscreen.bmp");
+        }
+        // Full screen already: "Full screen" asks nothing.
+        movie.Click(kFullScreenButton[0], kFullScreenButton[1]);
+        movie.Wait(2500);
+        EXPECT_TRUE(rig.Form->fullScreenUsing);
+        EXPECT_TRUE(rig.Shell.Messages.empty());
+        EXPECT_EQ(movie.ShownAt(481, 350), "movie_answer_fullscreen.bmp");
+        movie.Click(kWindowButton[0], kWindowButton[1]);
+        movie.Wait(2500);
+        EXPECT_EQ(rig.Form->fullScreenUsing, !c.WindowAllowed);
+        EXPECT_EQ(rig.Window.Border, c.WindowAllowed);
+        EXPECT_EQ(movie.ShownAt(481, 350),
+                  c.WindowAllowed ? "movie_answer_windowed.bmp" : "movie_answer_fullscreen.bmp");
+        EXPECT_EQ(rig.Shell.Messages, c.WindowAllowed ? std::vector<std::string>{} : std::vector<std::string>{refusal});
+    }
+}
+
+// The demo movie's Save shows what the wrapper answered: saved, or not kept when the save
+// failed and the wrapper's message says so.
+TEST(MainFormDemoMovieTest, SaveShowsWhetherTheWrapperKeptIt)
+{
+    CFormRig rig;
+    CDemoMovie movie(rig);
+    rig.Start({"noCheckFS"});
+    movie.Wait(1000);
+    EXPECT_EQ(movie.ShownAt(481, 230), "movie_answer_nosave.bmp");
+    movie.Click(340, 260);
+    EXPECT_EQ(movie.ShownAt(481, 230), "movie_answer_saved.bmp");
+    EXPECT_TRUE(rig.Shell.Messages.empty());
+    fs::remove(rig.SaveFolder() + "options");
+    fs::create_directories(rig.SaveFolder() + "options");
+    movie.Click(340, 260);
+    EXPECT_EQ(movie.ShownAt(481, 230), "movie_answer_notsaved.bmp");
+    ASSERT_EQ(rig.Shell.Messages.size(), 1u);
+    EXPECT_EQ(rig.Shell.Messages[0].rfind("The game's progress cannot be kept: ", 0), 0u) << rig.Shell.Messages[0];
+    fs::remove(rig.SaveFolder() + "options");
+    movie.Click(340, 260);
+    EXPECT_EQ(movie.ShownAt(481, 230), "movie_answer_saved.bmp");
+}
+
 } // namespace
 } // namespace wrapper
