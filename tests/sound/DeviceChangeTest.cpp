@@ -273,6 +273,10 @@ TEST_F(DeviceChangeTest, ALostOutputIsToldOnceAndTheSoundComesBackWithTheNextDev
     EXPECT_FALSE(IsOpenALReady());
     Manager().SetGroupVolume("music", 50);
     Manager().SetVolume(music, 100, 0, 0);
+    // The game paused and resumed meanwhile (a box, the window left and back).
+    Manager().SetAllPaused(true);
+    Manager().SetAllPaused(false);
+    Manager().SetPaused(held, true);
 
     // It comes back: the watch's next poll, on its own thread while the game runs its
     // frames, takes it up.

@@ -19,6 +19,7 @@ e2e_offscreen
 # client starts a server of the desktop's by itself.
 export ALSOFT_DRIVERS=pulse XDG_DATA_HOME="$tmp/data" HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config"
 export PULSE_CLIENTCONFIG="$tmp/client.conf"
+unset PULSE_SERVER PULSE_SINK PULSE_COOKIE
 mkdir -m 700 "$HOME"
 echo "autospawn = no" >"$PULSE_CLIENTCONFIG"
 printf 'load-module module-null-sink sink_name=kt_test\nload-module module-native-protocol-unix\n' >"$tmp/server.pa"
@@ -31,9 +32,9 @@ start_server() {
     --log-target=stderr >>"$tmp/server.log" 2>&1 &
   server=$!
   pids+=("$server")
-  wait_for 'pactl info >/dev/null 2>&1' 60 || fail "the sound server did not start: $(cat "$tmp/server.log")"
+  wait_for 'timeout 30 pactl info >/dev/null 2>&1' 60 || fail "the sound server did not start: $(cat "$tmp/server.log")"
 }
-streams() { pactl list short sink-inputs 2>/dev/null | wc -l; }
+streams() { { timeout 30 pactl list short sink-inputs 2>/dev/null || true; } | wc -l; }
 # A quarter of a second of what the sink plays holds something other than silence.
 heard() {
   { timeout 120 parec -d kt_test.monitor --raw --format=s16le --channels=1 --rate=8000 2>/dev/null || true; } |
