@@ -128,18 +128,20 @@ framed() {
     ((outer_height > height)) && xwininfo -name "$title" 2>/dev/null | grep -q IsViewable
 }
 # The work area the manager tells as "x y width height"; where it tells none, the screen
-# less the top struts of the root's children (awesome's bar), once $struts_read is set.
+# less the top and bottom struts of its docks (awesome's bar, i3bar), once $struts_read is set.
 work_area() {
   xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p' |
     grep . && return 0
-  local top=0 window strut
+  local top=0 bottom=0 window t b
   if [ -n "${struts_read:-}" ]; then
-    for window in $(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
-      strut=$(xprop -id "$window" _NET_WM_STRUT_PARTIAL 2>/dev/null | sed -n 's/^.* = [0-9]*, [0-9]*, \([0-9]*\),.*/\1/p')
-      ((${strut:-0} > top)) && top=$strut
+    for window in $(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+      read -r t b < <(xprop -id "$window" _NET_WM_STRUT_PARTIAL 2>/dev/null |
+        sed -n 's/^.* = [0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p') || continue
+      ((t > top)) && top=$t
+      ((b > bottom)) && bottom=$b
     done
   fi
-  echo "0 $top $screen_width $((screen_height - top))"
+  echo "0 $top $screen_width $((screen_height - top - bottom))"
 }
 # fits: the window and the frame drawn around it lie in the work area, 15 pixels to spare,
 # centred (within the pixel an odd spare leaves), the client keeping the game's 4:3; else
@@ -202,6 +204,7 @@ case $case_name in
         i3 -c "$tmp/i3.conf" >"$tmp/i3.log" 2>&1 &
         pids+=("$!")
         wait_for 'xprop -root I3_SOCKET_PATH 2>/dev/null | grep -q "\""' "$limit" || fail "i3 did not start: $(cat "$tmp/i3.log")"
+        struts_read=1
         ;;
       icewm)
         command -v icewm >/dev/null || { echo "no icewm: skipped"; exit 77; }
