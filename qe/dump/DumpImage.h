@@ -45,6 +45,8 @@ public:
     // image read from the dump, no image, or a failed write (logged).
     bool SaveDump() const;
     void Clear();
+    // The image kept, but refused for play for what its records mean to the game above.
+    void Refuse(const std::string& problem) { m_Problem = problem; }
 
     const uint8_t* GetBytes() const { return m_Dump.GetBytes(); }
     uint32_t GetSize() const { return m_Dump.GetSize(); }
