@@ -2,9 +2,9 @@
 
 #include "platform/dialog/BoxFront.h"
 #include "platform/dialog/BoxKeys.h"
+#include "platform/window/ActiveGroupKey.h"
 #include "platform/window/WindowManagerCheck.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -32,7 +32,8 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// The names of the keysyms on each of the eight modifiers, as the keyboard is now.
+// The names of the keysyms on each of the eight modifiers, as the keyboard is now (in
+// its active layout).
 std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
 {
     std::vector<std::vector<std::string>> names(8);
@@ -44,7 +45,7 @@ std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
             const KeyCode code = map->modifiermap[modifier * map->max_keypermod + at];
             // Meta is Alt's shifted symbol on many keyboards.
             for (int level = 0; code != 0 && level < 2; ++level)
-                if (const char* name = XKeysymToString(XkbKeycodeToKeysym(display, code, 0, level)))
+                if (const char* name = XKeysymToString(KeysymInActiveGroup(display, code, level)))
                     names[static_cast<size_t>(modifier)].emplace_back(name);
         }
     XFreeModifiermap(map);
