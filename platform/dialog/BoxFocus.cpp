@@ -125,8 +125,12 @@ void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
     const SChordGrabs grabs = ChordGrabs(display);
     XSetErrorHandler(&IgnoreErrors);
     const Window root = DefaultRootWindow(display);
-    // Told of every window made on the root from now on, the box's among them.
-    XSelectInput(display, root, SubstructureNotifyMask);
+    // Told of every window made on the root from now on, the box's among them, and of the
+    // manager's active window changing.
+    XSelectInput(display, root, SubstructureNotifyMask | kBoxRootEvents);
+    // Told of the owner taking the keyboard, by whatever path (see BoxFront.h).
+    if (front.Owner != None)
+        XSelectInput(display, front.Owner, kBoxOwnerEvents);
     XSync(display, False);
     ::close(ready);
     LookAfterBox(display, root, title, front, grabs);
