@@ -54,7 +54,13 @@ pids+=("$game")
 source "$(dirname "$(realpath "$0")")/../../support/box_window.sh"
 window_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/{print $4}'; }
 # The manager's order of its windows, bottom first, as ids that xwininfo prints.
-stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g'; }
+stacking() {
+  local listed
+  listed=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g')
+  # jwm lists its windows top first (the X server's order of their frames says so).
+  if [ "$window_manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
+  echo $listed
+}
 above_game() { # the box is above the game in the manager's order
   local id seen_game=""
   for id in $(stacking); do
