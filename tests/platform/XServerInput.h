@@ -40,6 +40,9 @@ bool HoldKey(const CWindow& window, const char* keyName, bool down);
 // the server has them when this returns. False where setxkbmap or XKB is missing.
 bool UseKeyboardLayouts(const CWindow& window, const char* layouts, unsigned active);
 
+// Whether a client holds the keyboard grabbed (asked by trying to grab it, and letting go).
+bool KeyboardGrabbed(const CWindow& window);
+
 // Takes in what the server has sent; true when events wait in SDL's queue.
 bool EventsWaiting();
 
