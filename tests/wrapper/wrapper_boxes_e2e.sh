@@ -17,7 +17,7 @@ window_manager=$2
 # shellcheck source=../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-for tool in xwininfo xprop python3; do
+for tool in xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 e2e_scratch
@@ -41,7 +41,6 @@ cp -r "$demo/CONFIG" "$demo/MUSIC" "$demo/BONUS" "$demo/data" "$demo"/movie_*.bm
 data="$HOME/.local/share/Pelbrook/Mirewood Demo"
 save="$data/SAVE"
 log="$data/log.ktlog"
-screen="$(dirname "$(realpath "$0")")/../support/xscreen.py"
 title="Mirewood Chronicles (demo)"
 
 # The boxes are shown for real: this run answers them.
@@ -65,7 +64,7 @@ box_shown() { [ -n "$(box_place)" ]; }
 # (the window covers the screen, so the pointer is on it).
 has_keys() { # window id
   local focus
-  focus=$(python3 "$screen" focus)
+  focus=$(xscreen focus)
   [[ "$focus" == 0x* ]] && (($1 == focus)) && return 0
   [ "$window_manager" = none ] && [ "$focus" = PointerRoot ]
 }
@@ -90,35 +89,40 @@ describe() {
   local id
   id=$(window_id)
   echo "window $id: $(xwininfo -id "$id" 2>/dev/null | grep -E 'Absolute|Width|Height|Map State' | tr -s ' \n' ' ')" \
-    "$(xprop -id "$id" _NET_WM_STATE WM_STATE 2>/dev/null | tr -s '\t\n' '  ')focus $(python3 "$screen" focus)"
+    "$(xprop -id "$id" _NET_WM_STATE WM_STATE 2>/dev/null | tr -s '\t\n' '  ')focus $(xscreen focus)"
 }
 
 # The movie's pictures, at their places in the movie (its left edge is the screen's).
-holds() { python3 "$screen" shows "$1" "$2" "$game/$3" >/dev/null; }
+holds() { xscreen shows "$1" "$2" "$game/$3" >/dev/null; }
 shows() { # x, y, picture
   local at=("$@")
   wait_for 'alive; holds "${at[@]}"' "$limit" || fail "$3 never showed at $1, $2 ($(describe))"
 }
-click() { python3 "$screen" click "$1" "$2"; }
+click() { xscreen click "$1" "$2"; }
 fullscreen_button() { click 340 340; }
 window_button() { click 340 420; }
 save_button() { click 340 260; }
 bonus_button() { click 340 580; }
 
+# How many times the movie was let run again: once after each box, when the wrapper has
+# dropped what the server gave it while the box waited.
+unpauses() { grep -ac '\]: call: .*invoke name="externalUnPause"' "$log" || true; }
 answer() { # how: click, Return or Escape
-  local place middle
+  local place middle before
   wait_for 'alive; box_shown' "$limit" || fail "no box to answer with $1: $(cat "$tmp/out")"
+  before=$(unpauses)
   if [ "$1" = click ]; then
     place=$(box_place)
     # shellcheck disable=SC2086
-    middle=$(python3 "$screen" button $place) || fail "the box at $place shows no button"
+    middle=$(xscreen button $place) || fail "the box at $place shows no button"
     # shellcheck disable=SC2086
     click $middle
   else
     wait_for 'alive; box_focused' "$limit" || fail "the box never took the keyboard for $1 ($(describe))"
-    python3 "$screen" key "$1"
+    xscreen key "$1"
   fi
   wait_for 'alive; ! box_shown' "$limit" || fail "$1 did not answer the box"
+  wait_for 'alive; (($(unpauses) > before))' "$limit" || fail "the movie did not run again after $1"
 }
 # After the box, the window takes a click again (a minimised window would not) and shows
 # the answer; by then the window has heard all the box did, and is still full screen.
@@ -146,7 +150,7 @@ given_back "the lost progress answered with Escape" bonus_button movie_answer_bo
 chords=(Control_L+Escape Super_L+Escape)
 if [ "$window_manager" = none ]; then chords+=(Alt_L+Escape); fi
 for chord in "${chords[@]}" Escape; do
-  python3 "$screen" key "$chord"
+  xscreen key "$chord"
 done
 click 340 660
 wait_for '! kill -0 "$pid" 2>/dev/null' "$limit" || fail "still running after Quit"
