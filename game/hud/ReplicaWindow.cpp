@@ -100,6 +100,7 @@ void CReplicaWindow::Hide()
 
 void CReplicaWindow::MakeRoomForLine()
 {
+    ++m_LinesSaid;
     if (m_NoticeShown && IsShown())
         m_WaitingNotice = m_Text;
     m_NoticeShown = false;

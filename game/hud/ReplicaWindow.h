@@ -34,6 +34,8 @@ public:
     void Update();
     void Hide();
     bool IsShown() const { return !m_Text.IsEmpty(); }
+    // How many lines (not notices) have been said: a change tells a line just said.
+    unsigned GetLinesSaid() const { return m_LinesSaid; }
 
     void Render(kt::graphics::CRenderer& renderer);
     // Hides the text; never takes the click.
@@ -58,6 +60,7 @@ private:
     kt::core::CWideNameString512 m_Text;
     kt::core::CWideNameString512 m_WaitingNotice;
     bool m_NoticeShown = false;
+    unsigned m_LinesSaid = 0;
     kt::core::CRect m_FrameRect;
     kt::core::CRect m_TextRect;
     kt::core::CRect m_ArrowRect;

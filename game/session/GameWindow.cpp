@@ -171,6 +171,7 @@ bool CGameWindow::InitLevel(const char* levelName, const char* sceneName)
     // The level's first save must be a real snapshot of it, which a completing level
     // refuses.
     m_LevelComplete = false;
+    m_LevelEndsAfterLine = false;
     kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "level %s begins in %s", levelName,
                                      scene->GetName().GetText());
     BeginLevel(std::move(level), scene);
@@ -222,7 +223,7 @@ void CGameWindow::FinishGame()
 
 void CGameWindow::ReturnToMainMenu()
 {
-    if (m_Level && !m_LevelComplete)
+    if (m_Level && !IsLevelComplete())
         WriteSaveFile();
     m_BackgroundSounds.StopAll();
     kt::sound::Sounds().StopAll(0.0f);
@@ -394,6 +395,7 @@ void CGameWindow::OnUpdate()
     }
     if (!m_GameStarted)
         return;
+    FollowLevelsLastLine();
     if (!AdvanceCompletedLevel())
         return;
     if (m_Level) {
@@ -414,6 +416,28 @@ void CGameWindow::OnUpdate()
     UpdateSaving();
     kt::gui::CBaseWindow::OnUpdate();
     UpdateTransition();
+}
+
+// A line said in the same breath as complete_level (a say just before it in a sequence)
+// would never be seen: the next level or the menu would take its place at once. The level
+// waits until the player has hidden it, as any line is hidden, by a click.
+void CGameWindow::CompleteLevel()
+{
+    const CReplicaWindow& replica = m_Hud.GetReplicaWindow();
+    if (replica.IsShown() && replica.GetLinesSaid() != m_LinesSaidBeforeUpdate)
+        m_LevelEndsAfterLine = true;
+    else
+        m_LevelComplete = true;
+}
+
+void CGameWindow::FollowLevelsLastLine()
+{
+    const CReplicaWindow& replica = m_Hud.GetReplicaWindow();
+    if (m_LevelEndsAfterLine && !replica.IsShown()) {
+        m_LevelEndsAfterLine = false;
+        m_LevelComplete = true;
+    }
+    m_LinesSaidBeforeUpdate = replica.GetLinesSaid();
 }
 
 // The level just completed gives way to the next one, or the game ends after the last.

@@ -59,8 +59,9 @@ public:
     // Makes the named level current on the named scene (its start scene for null) and
     // writes the save. False when the quest lacks either; no level is left half made.
     bool InitLevel(const char* levelName, const char* sceneName);
-    void CompleteLevel() override { m_LevelComplete = true; }
-    bool IsLevelComplete() const override { return m_LevelComplete; }
+    void CompleteLevel() override;
+    // Also while the level waits for its last line to be read.
+    bool IsLevelComplete() const override { return m_LevelComplete || m_LevelEndsAfterLine; }
     // After the last level: the profile's save and its copy go, then the main menu.
     void FinishGame();
     void ReturnToMainMenu() override;
@@ -168,6 +169,7 @@ private:
 
     // The steps of the frame that need a level; false when the frame stops here.
     bool AdvanceCompletedLevel();
+    void FollowLevelsLastLine();
     void UpdateSaving();
     void UpdateTransition();
 
@@ -205,6 +207,9 @@ private:
     bool m_ToldSavingFails = false;
     int m_SaveCountdown = kSaveCountdown;
     bool m_LevelComplete = false;
+    // The level is complete once the line the hero said as it ended is hidden.
+    bool m_LevelEndsAfterLine = false;
+    unsigned m_LinesSaidBeforeUpdate = 0;
     bool m_SavingDisabled = false;
     bool m_ScriptsWereBusy = false;
     bool m_BlockMarkers = false;

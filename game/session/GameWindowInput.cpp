@@ -17,7 +17,8 @@ public:
 
     bool IsTransitionRunning() const override { return m_Window.IsTransitionRunning(); }
     bool IsCutsceneMode() const override { return m_Window.m_CutsceneMode; }
-    bool IsLevelComplete() const override { return m_Window.m_LevelComplete; }
+    bool IsLevelComplete() const override { return m_Window.IsLevelComplete(); }
+    void HideLine() override { m_Window.m_Hud.GetReplicaWindow().Hide(); }
     bool IsScriptBusy() const override { return m_Window.IsScriptBusy(); }
     bool IsCutscenePlaying() const override { return m_Window.m_Cutscenes.IsPlaying(); }
     const char* GetTutorialArea() const override { return m_Window.m_Hud.GetTutorialArea(); }

@@ -130,7 +130,7 @@ bool CGameWindow::Snapshot()
 bool CGameWindow::WriteSnapshot(qe::CBinaryWriter& writer)
 {
     qe::CScene* location = GetLocation();
-    if (!m_Level || !location || m_Level->IsScriptBusy() || m_LevelComplete)
+    if (!m_Level || !location || m_Level->IsScriptBusy() || IsLevelComplete())
         return false;
     const uint32_t levelSize = m_Level->GetStateSize();
     writer.ClearLength();
@@ -249,6 +249,7 @@ int CGameWindow::ReadSaveFile(const std::string& path)
         return result;
     }
     m_LevelComplete = false;
+    m_LevelEndsAfterLine = false;
     BeginLevel(std::move(level), scene);
     kt::core::CLog::Instance().Print("game", kt::core::LogInfo, "loaded the save %s: level %s, scene %s", path.c_str(),
                                      m_Level->GetName().GetText(), scene->GetName().GetText());

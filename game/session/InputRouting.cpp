@@ -22,6 +22,9 @@ bool HudClick(IRouteTargets& targets, const CPoint& point)
 
 bool RouteClick(IRouteTargets& targets, const CPoint& point)
 {
+    // A completed level may wait for its last line: the click reads it.
+    if (targets.IsLevelComplete())
+        targets.HideLine();
     if (targets.IsCutsceneMode() || targets.IsLevelComplete())
         return true;
     if (!targets.IsScriptBusy()) {

@@ -10,6 +10,8 @@ public:
     virtual bool IsTransitionRunning() const = 0;
     virtual bool IsCutsceneMode() const = 0;
     virtual bool IsLevelComplete() const = 0;
+    // Hides the hero's line.
+    virtual void HideLine() = 0;
     virtual bool IsScriptBusy() const = 0;
     virtual bool IsCutscenePlaying() const = 0;
     // The area a tutorial restricts scene clicks to; null when none.

@@ -80,7 +80,13 @@ void CDesktop::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
     if (CInputPlayer::Instance().IsPlaying())
         return;
     const bool blocked = IsPointerInputBlocked();
+    // A press in a bar beside the letter-boxed picture is nobody's: the system pointer shows
+    // there, and the point the game would take lies on the picture's edge, away from it.
+    const bool pressOffPicture = m_Mapping.GameArea.Width > 0 && m_Mapping.GameArea.Height > 0 &&
+                                 !m_Mapping.Contains(PointOf(lParam));
     const auto press = [&](int button) {
+        if (pressOffPicture)
+            return;
         CaptureMouse(true);
         OnMouseDown(ScreenToGame(PointOf(lParam)), button, GetMouseModifiers(wParam),
                     button == 2 ? 0 : m_Shell->GetMessageTime());
@@ -104,7 +110,7 @@ void CDesktop::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
             release(0);
         break;
     case WM_LBUTTONDBLCLK:
-        if (!blocked) {
+        if (!blocked && !pressOffPicture) {
             CaptureMouse(true);
             OnDoubleClick(ScreenToGame(PointOf(lParam)), GetMouseModifiers(wParam));
         }
@@ -119,7 +125,7 @@ void CDesktop::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
         break;
     case WM_RBUTTONDBLCLK:
         // A right double click is a second right press.
-        if (!blocked) {
+        if (!blocked && !pressOffPicture) {
             CaptureMouse(true);
             OnMouseDown(ScreenToGame(PointOf(lParam)), 1, GetMouseModifiers(wParam), 0);
         }

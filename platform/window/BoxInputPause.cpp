@@ -118,7 +118,12 @@ CBoxInputPause::~CBoxInputPause()
 
 unsigned long CBoxInputPause::OwnerX11Window() const
 {
-    return m_Window ? X11WindowOf(static_cast<SDL_Window*>(m_Window)) : g_OfferedOwner.load();
+    if (!m_Window)
+        return g_OfferedOwner.load();
+    // A window not shown (not yet, or no more) is no place for a box to stand by: a manager
+    // would put the box where that window is or was, and keep it to that window's focus.
+    auto* window = static_cast<SDL_Window*>(m_Window);
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0 ? 0 : X11WindowOf(window);
 }
 
 void OfferAsBoxOwner(SDL_Window* window)

@@ -24,7 +24,7 @@ public:
     CBoxInputPause(const CBoxInputPause&) = delete;
     // The X window of the window it let go of, for the box to name as its owner, or on a
     // thread with no window of its own (the sound's errors) the main window's (see
-    // OfferAsBoxOwner); 0 where there is none or it is not on an X display.
+    // OfferAsBoxOwner); 0 where there is none, it is not shown, or it is not on an X display.
     unsigned long OwnerX11Window() const;
     CBoxInputPause& operator=(const CBoxInputPause&) = delete;
 

@@ -138,26 +138,37 @@ TEST(MainFormStartTest, AMovieFileThatCannotBeReadIsNamedWithWhy)
         rig.Start();
         kt::platform::ClearUnreadableForTests();
         EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"The game cannot be played: the movie file " + movie + c.Said});
-        EXPECT_TRUE(rig.Form->closable);
+        EXPECT_EQ(rig.Shell.ExitCode, 1);
+        EXPECT_TRUE(rig.Form->Ended());
     }
 }
 
-TEST(MainFormStartTest, MissingMovieClosesAtTheFirstRequest)
+// A wrapper with nothing to play ends once it has said so, failing, and leaves the
+// desktop as it found it: on a short screen, where it would go full screen by itself, no
+// display mode is asked for, no window shows and nothing is sent or made.
+TEST(MainFormStartTest, MissingMovieEndsTheWrapperInTheDesktopsMode)
 {
     CFormRig rig(false);
+    rig.Display.Desktop = {1280, 800};
     rig.Start();
     EXPECT_EQ(rig.Shell.Messages,
               std::vector<std::string>{"The game cannot be played: there is no movie file " + rig.ProgramFolder + "/data."});
-    EXPECT_TRUE(rig.Form->closable);
-    rig.TakeCalls();
-    rig.Form->RequestClose();
+    EXPECT_EQ(rig.Shell.ExitCode, 1);
+    EXPECT_TRUE(rig.Form->Ended());
     EXPECT_TRUE(rig.Form->Finished());
-    EXPECT_FALSE(rig.Form->Ended());
+    rig.Form->Advance(10000);
+    rig.Form->RequestClose();
+    EXPECT_TRUE(rig.Display.Journal.empty());
+    EXPECT_FALSE(rig.Display.InMode);
+    EXPECT_FALSE(rig.Window.Shown);
+    EXPECT_FALSE(rig.Form->fullScreenUsing);
     EXPECT_TRUE(rig.TakeCalls().empty());
+    EXPECT_FALSE(fs::exists(rig.Shell.DataFolder));
+    EXPECT_EQ(rig.Shell.Journal, std::vector<std::string>{"exit 1"});
 }
 
 // A movie file cut short is never played in part: the player is told which file, and
-// the window is left as without a movie, closing at the first request.
+// the wrapper ends as without a movie.
 TEST(MainFormStartTest, CutMovieIsRefusedWithABox)
 {
     CFormRig rig;
@@ -171,12 +182,12 @@ TEST(MainFormStartTest, CutMovieIsRefusedWithABox)
     EXPECT_EQ(rig.Shell.Messages[0], "The game cannot be played: the movie file " + movie +
                                          ": it is cut short (its last line is not \"end\").");
     EXPECT_NE(said.find("the movie is not played: the movie file " + movie), std::string::npos) << said;
-    EXPECT_TRUE(rig.Form->closable);
+    EXPECT_EQ(rig.Shell.ExitCode, 1);
+    EXPECT_TRUE(rig.Form->Ended());
     rig.Movie.Advance(0);
     rig.Movie.Advance(100);
     EXPECT_FALSE(rig.Form->closing); // the cut request never came
-    rig.Form->RequestClose();
-    EXPECT_TRUE(rig.Form->Finished());
+    EXPECT_FALSE(rig.Window.Shown);
 }
 
 // A save folder that would lie outside the data folder is refused before anything is
@@ -207,6 +218,7 @@ TEST(MainFormStartTest, SaveFolderOutsideTheDataFolderEndsTheStart)
         EXPECT_FALSE(fs::exists(rig.Folder / "escape")) << saveDir;
         EXPECT_FALSE(fs::exists(rig.Shell.DataFolder)) << saveDir;
         EXPECT_EQ(rig.Window.Caption, "unset"); // never shown
+        EXPECT_FALSE(rig.Window.Shown);
     }
 }
 
@@ -243,13 +255,23 @@ TEST(MainFormStartTest, FirstShowingPerDisplay)
         rig.Form->FormShow();
         const Calls calls = rig.TakeCalls();
         if (c.refused) {
+            // It cannot be played there: it fails, and never shows a window behind the box.
             EXPECT_EQ(rig.Shell.Messages, std::vector<std::string>{"Sorry, game does not support your resolution"});
-            EXPECT_EQ(rig.Shell.ExitCode, 0);
+            EXPECT_EQ(rig.Shell.ExitCode, 1);
             EXPECT_TRUE(rig.Movie.Destroyed());
             EXPECT_TRUE(calls.empty());
+            EXPECT_TRUE(rig.Window.Journal.empty());
+            EXPECT_TRUE(rig.Display.Journal.empty());
             continue;
         }
         EXPECT_TRUE(rig.Shell.Messages.empty());
+        // Shown once, at its size, full screen at the screen's corner.
+        ASSERT_EQ(rig.Window.Journal.size(), 1u);
+        EXPECT_EQ(rig.Window.Journal[0].rfind("show " + std::to_string(c.clientWidth) + "x768 at " +
+                                                  (c.fullScreen ? "0,0" : ""),
+                                              0),
+                  0u)
+            << rig.Window.Journal[0];
         EXPECT_EQ(rig.Form->isFullScreen, c.fullScreen);
         EXPECT_EQ(calls, c.fullScreen ? Calls{"checkFullScreen true"} : Calls{});
         EXPECT_EQ(rig.Form->Timer1.Enabled(), c.fullScreen);
@@ -504,6 +526,7 @@ TEST(MainFormInputTest, ActivationPausesAndMinimisesInFullScreen)
     CFormRig rig;
     rig.Start({"noCheckFS"});
     rig.TakeCalls();
+    rig.Window.Journal.clear();
     rig.Form->OnActivate(false);
     EXPECT_EQ(rig.TakeCalls(), Calls{"externalPause \"pause\""});
     EXPECT_EQ(rig.Window.Journal, Calls{"to back"});
@@ -749,6 +772,133 @@ TEST(MainFormRequestTest, CallsDuringAMessageWaitTheirTurn)
     EXPECT_EQ(rig.Form->surveyURL, "https://a.test");
     EXPECT_EQ(rig.TakeCalls(), Calls{"checkFullScreen true"});
     EXPECT_TRUE(rig.Form->requests.empty());
+}
+
+// The shipped demo movie played by the form, its pictures one pixel each, told apart by
+// their colour; places are the movie's own.
+class CDemoMovie {
+public:
+    explicit CDemoMovie(CFormRig& rig) : m_Rig(rig)
+    {
+        const std::string script = kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/wrapper/data");
+        kt::test::WriteDiskFile(rig.Folder / "program" / "data", script);
+        for (size_t at = script.find("movie_"); at != std::string::npos; at = script.find("movie_", at + 1)) {
+            const std::string name = script.substr(at, script.find(".bmp", at) + 4 - at);
+            if (std::find(m_Names.begin(), m_Names.end(), name) != m_Names.end())
+                continue;
+            const uint32_t colour = static_cast<uint32_t>(m_Names.size() + 1);
+            m_Names.push_back(name);
+            std::string pixel{static_cast<char>(colour), 0, 0};
+            kt::test::WriteDiskFile(rig.Folder / "program" / name, testing::MakeBmp(1, 1, 24, pixel));
+        }
+    }
+    // The picture the movie shows at a place, "" for none.
+    std::string ShownAt(int x, int y)
+    {
+        testing::CRecordingCanvas canvas;
+        m_Rig.Movie.Paint(canvas);
+        const std::string place = std::to_string(m_Rig.Movie.Left + x) + "," + std::to_string(m_Rig.Movie.Top + y) + " ";
+        std::string shown;
+        for (const std::string& picture : canvas.Pictures)
+            if (picture.rfind(place, 0) == 0)
+                shown = m_Names.at(std::stoul(picture.substr(picture.rfind(' ') + 1)) - 1);
+        return shown;
+    }
+    // A click in a button, and the movie's time going on to send what it asks.
+    void Click(int x, int y)
+    {
+        m_Rig.Form->OnLeftButtonDown(m_Rig.Movie.Left + x, m_Rig.Movie.Top + y);
+        m_Rig.Movie.Advance(m_Now += 10);
+    }
+    // The form's clock and the movie's going on together.
+    void Wait(uint32_t ms)
+    {
+        m_Now += ms;
+        m_Rig.Movie.Advance(m_Now);
+        m_Rig.Form->Advance(m_Now);
+    }
+
+private:
+    CFormRig& m_Rig;
+    std::vector<std::string> m_Names;
+    uint32_t m_Now = 0;
+};
+
+// What the demo movie shows of the screen mode is the mode the wrapper is in, whatever the
+// screen: "Full screen" while full screen asks nothing and so shows no box; "Window" asks
+// only from full screen, and where no window is allowed (a short screen) the wrapper
+// refuses it with its message and tells the movie it is still full screen.
+TEST(MainFormDemoMovieTest, TheMovieShowsTheModeTheWrapperIsIn)
+{
+    const std::string refusal = "Sorry, windowed mode is not supported with your screen resolution or desktop settings";
+    const struct {
+        int Width, Height;
+        std::vector<std::string> Switches;
+        bool StartsFullScreen;
+        bool WindowAllowed;
+    } cases[] = {
+        {1280, 800, {}, true, false},
+        {1366, 768, {}, true, false},
+        {1280, 800, {"noCheckFS"}, false, true},
+        {1920, 1080, {}, false, true},
+    };
+    constexpr int kFullScreenButton[] = {340, 340}, kWindowButton[] = {340, 420};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + (c.Switches.empty() ? "" : " noCheckFS"));
+        CFormRig rig;
+        rig.Display.Desktop = {c.Width, c.Height};
+        CDemoMovie movie(rig);
+        rig.Start(c.Switches);
+        movie.Wait(2500);
+        ASSERT_EQ(rig.Form->fullScreenUsing, c.StartsFullScreen);
+        EXPECT_EQ(movie.ShownAt(481, 350), c.StartsFullScreen ? "movie_answer_fullscreen.bmp" : "");
+        if (!c.StartsFullScreen) {
+            // Windowed, "Window" asks for nothing; "Full screen" gets it.
+            movie.Click(kWindowButton[0], kWindowButton[1]);
+            movie.Wait(2500);
+            EXPECT_FALSE(rig.Form->fullScreenUsing);
+            movie.Click(kFullScreenButton[0], kFullScreenButton[1]);
+            movie.Wait(2500);
+            ASSERT_TRUE(rig.Form->fullScreenUsing);
+            EXPECT_EQ(movie.ShownAt(481, 350), "movie_answer_fullscreen.bmp");
+        }
+        // Full screen already: "Full screen" asks nothing.
+        movie.Click(kFullScreenButton[0], kFullScreenButton[1]);
+        movie.Wait(2500);
+        EXPECT_TRUE(rig.Form->fullScreenUsing);
+        EXPECT_TRUE(rig.Shell.Messages.empty());
+        EXPECT_EQ(movie.ShownAt(481, 350), "movie_answer_fullscreen.bmp");
+        movie.Click(kWindowButton[0], kWindowButton[1]);
+        movie.Wait(2500);
+        EXPECT_EQ(rig.Form->fullScreenUsing, !c.WindowAllowed);
+        EXPECT_EQ(rig.Window.Border, c.WindowAllowed);
+        EXPECT_EQ(movie.ShownAt(481, 350),
+                  c.WindowAllowed ? "movie_answer_windowed.bmp" : "movie_answer_fullscreen.bmp");
+        EXPECT_EQ(rig.Shell.Messages, c.WindowAllowed ? std::vector<std::string>{} : std::vector<std::string>{refusal});
+    }
+}
+
+// The demo movie's Save shows what the wrapper answered: saved, or not kept when the save
+// failed and the wrapper's message says so.
+TEST(MainFormDemoMovieTest, SaveShowsWhetherTheWrapperKeptIt)
+{
+    CFormRig rig;
+    CDemoMovie movie(rig);
+    rig.Start({"noCheckFS"});
+    movie.Wait(1000);
+    EXPECT_EQ(movie.ShownAt(481, 230), "movie_answer_nosave.bmp");
+    movie.Click(340, 260);
+    EXPECT_EQ(movie.ShownAt(481, 230), "movie_answer_saved.bmp");
+    EXPECT_TRUE(rig.Shell.Messages.empty());
+    fs::remove(rig.SaveFolder() + "options");
+    fs::create_directories(rig.SaveFolder() + "options");
+    movie.Click(340, 260);
+    EXPECT_EQ(movie.ShownAt(481, 230), "movie_answer_notsaved.bmp");
+    ASSERT_EQ(rig.Shell.Messages.size(), 1u);
+    EXPECT_EQ(rig.Shell.Messages[0].rfind("The game's progress cannot be kept: ", 0), 0u) << rig.Shell.Messages[0];
+    fs::remove(rig.SaveFolder() + "options");
+    movie.Click(340, 260);
+    EXPECT_EQ(movie.ShownAt(481, 230), "movie_answer_saved.bmp");
 }
 
 } // namespace

@@ -13,51 +13,8 @@
 namespace wrapper {
 namespace {
 
-class CRecordingCanvas : public IMovieCanvas {
-public:
-    void FillRect(int x, int y, int width, int height, uint32_t argb) override
-    {
-        Rects.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
-                        std::to_string(height) + " " + std::to_string(argb & 0xFFFFFF));
-    }
-    void DrawPicture(int x, int y, const SMoviePicture& picture) override
-    {
-        Pictures.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(picture.Width) + "x" +
-                           std::to_string(picture.Height) + " " + std::to_string(picture.Argb[0] & 0xFFFFFF));
-    }
-    std::vector<std::string> Rects;
-    std::vector<std::string> Pictures;
-};
-
-void Put32(std::string& out, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out += static_cast<char>(value >> shift);
-}
-
-// A BMP file as the picture tool writes one; every pixel the given BGR(A) bytes.
-std::string MakeBmp(int width, int height, int bits, const std::string& pixel, uint32_t compression = 0)
-{
-    const size_t rowSize = (static_cast<size_t>(width) * (bits / 8) + 3) & ~size_t{3};
-    std::string out = "BM";
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(width));
-    Put32(out, static_cast<uint32_t>(height));
-    out += std::string{1, 0} + static_cast<char>(bits) + '\0';
-    Put32(out, compression);
-    out.resize(54, '\0');
-    for (int row = 0; row < std::abs(height); ++row) {
-        std::string line;
-        for (int x = 0; x < width; ++x)
-            line += pixel;
-        line.resize(rowSize, '\0');
-        out += line;
-    }
-    return out;
-}
+using testing::CRecordingCanvas;
+using testing::MakeBmp;
 
 TEST(StandInMovieTest, ScriptedRequestsAndAnswers)
 {
@@ -211,6 +168,78 @@ TEST(StandInMovieTest, PicturesAndClickAreas)
 
 }
 
+// Rules that wait on a picture are weighed by what is shown when their click, call or
+// answer comes, all of a click's before any acts; an answer of the wrapper to a request
+// is taken only while the request is raised.
+TEST(StandInMovieTest, RulesWaitOnPicturesAndAnswers)
+{
+    kt::test::CTempFolder folder("kt_stand_in");
+    for (const auto& [name, pixel] : {std::pair{"off.bmp", "\x00\x00\xFF"}, std::pair{"on.bmp", "\x00\xFF\x00"},
+                                      std::pair{"kept.bmp", "\xFF\x00\x00"}, std::pair{"lost.bmp", "\xFF\xFF\x00"}})
+        kt::test::WriteDiskFile(folder / name, MakeBmp(1, 1, 24, std::string(pixel, 3)));
+    const std::string script = "#stand-in movie\n"
+                               "picture 0 0 off.bmp\n"
+                               "unless on.bmp click 0 0 10 10 send switch on\n"
+                               "unless on.bmp click 0 0 10 10 show 0 0 on.bmp\n"
+                               "when on.bmp click 0 0 10 10 send switch off\n"
+                               "when on.bmp click 0 0 10 10 show 0 0 off.bmp\n"
+                               "when on.bmp on state show 0 0 off.bmp\n"
+                               "on state send state asked while off\n"
+                               "click 20 0 10 10 send save\n"
+                               "returned <true/> show 20 0 kept.bmp\n"
+                               "when kept.bmp returned <false/> show 20 0 lost.bmp\n"
+                               "end\n";
+    CStandInMovie movie;
+    std::vector<std::string> requests;
+    std::u16string answer;
+    movie.SetOnFlashCall([&](const std::u16string& request) {
+        requests.push_back(kt::core::WideToUtf8(request));
+        movie.SetReturnValue(answer);
+    });
+    std::string why;
+    ASSERT_TRUE(movie.LoadScript(script, folder.Path().string(), why)) << why;
+    movie.Width = 1366;
+    movie.Height = 768;
+    const auto shown = [&] {
+        CRecordingCanvas canvas;
+        movie.Paint(canvas);
+        return canvas.Pictures;
+    };
+    const std::string off = "0,0 1x1 " + std::to_string(0xFF0000), on = "0,0 1x1 " + std::to_string(0x00FF00);
+    const std::string kept = "20,0 1x1 " + std::to_string(0x0000FF), lost = "20,0 1x1 " + std::to_string(0x00FFFF);
+
+    movie.LeftButtonDown(5, 5);
+    movie.Advance(0);
+    EXPECT_EQ(requests, std::vector<std::string>{"switch on"});
+    EXPECT_EQ(shown(), std::vector<std::string>{on});
+    movie.LeftButtonDown(5, 5);
+    movie.Advance(10);
+    EXPECT_EQ(requests.back(), "switch off");
+    EXPECT_EQ(shown(), std::vector<std::string>{off});
+    // The first answer rule that holds answers a call.
+    movie.CallFunction(kt::core::Utf8ToWide(testing::Invoke("state", "")));
+    movie.Advance(20);
+    EXPECT_EQ(requests.back(), "state asked while off");
+
+    // An answer only after a "kept" is shown counts for a lost save here.
+    answer = u"<false/>";
+    movie.LeftButtonDown(25, 5);
+    movie.Advance(30);
+    EXPECT_EQ(shown(), std::vector<std::string>{off});
+    answer = u"<true/>";
+    movie.LeftButtonDown(25, 5);
+    movie.Advance(40);
+    EXPECT_EQ(shown(), (std::vector<std::string>{off, kept}));
+    answer = u"<false/>";
+    movie.LeftButtonDown(25, 5);
+    movie.Advance(50);
+    EXPECT_EQ(shown(), (std::vector<std::string>{off, lost}));
+    // Outside a request the answer is nobody's.
+    movie.SetReturnValue(u"<true/>");
+    movie.Advance(60);
+    EXPECT_EQ(shown(), (std::vector<std::string>{off, lost}));
+}
+
 // A movie file the player cannot read whole is refused, naming the file (and the line),
 // and nothing of it plays: not its colour, its pictures, its timed requests or its clicks.
 TEST(StandInMovieTest, MovieFileReadWholeOrRefused)
@@ -248,6 +277,14 @@ TEST(StandInMovieTest, MovieFileReadWholeOrRefused)
         {"picture damaged", head + "click 0 0 5 5 show 0 0 bad.bmp\nend\n",
          " line 4: the picture " + (folder / "bad.bmp").string() + ": "},
         {"line after the end", whole + "at 1 send more\n", " line 7: a line after \"end\": at 1 send more"},
+        {"waits on a picture never shown", head + "when blue.bmp click 0 0 5 5 send x\nclick 0 0 5 5 send y\nend\n",
+         " line 4: the rule waits on the picture blue.bmp, which the movie never shows"},
+        {"waits on a picture elsewhere", head + "unless ../red.bmp on x ignore\nend\n", " line 4: not understood"},
+        {"condition on a timed request", head + "when red.bmp at 5 send x\nend\n",
+         " line 4: \"when\" is followed by \"at\", not by an on, click or returned rule"},
+        {"condition on a condition", head + "when red.bmp unless red.bmp on x ignore\nend\n",
+         " line 4: \"when\" is followed by \"unless\""},
+        {"answer to no value", head + "returned  ignore\nend\n", " line 4: not understood"},
     };
     const std::string path = (folder / "data").string();
     for (const auto& entry : damaged) {

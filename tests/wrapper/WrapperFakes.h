@@ -8,6 +8,8 @@
 #include "wrapper/src/StandInMovie.h"
 #include "wrapper/src/StartUp.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -52,7 +54,7 @@ public:
     std::string Caption = "unset";
     int Width = 1024, Height = 768, X = 100, Y = 100;
     int FrameWidth = 0, FrameHeight = 0;
-    bool Border = true, Topmost = false, Minimized = false, Hidden = false;
+    bool Border = true, Topmost = false, Minimized = false, Hidden = false, Shown = false;
     std::vector<std::string> Journal;
 
     void SetCaption(const std::string& caption) override { Caption = caption; }
@@ -88,6 +90,12 @@ public:
     {
         Hidden = true;
         Journal.push_back("hide");
+    }
+    void Show() override
+    {
+        Shown = true;
+        Journal.push_back("show " + std::to_string(Width) + "x" + std::to_string(Height) + " at " + std::to_string(X) +
+                          "," + std::to_string(Y));
     }
     void StorePlacement() override {}
     void RestorePlacement() override {}
@@ -149,6 +157,52 @@ public:
         ExitCode = code;
     }
 };
+
+class CRecordingCanvas : public IMovieCanvas {
+public:
+    void FillRect(int x, int y, int width, int height, uint32_t argb) override
+    {
+        Rects.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+                        std::to_string(height) + " " + std::to_string(argb & 0xFFFFFF));
+    }
+    void DrawPicture(int x, int y, const SMoviePicture& picture) override
+    {
+        Pictures.push_back(std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(picture.Width) + "x" +
+                           std::to_string(picture.Height) + " " + std::to_string(picture.Argb[0] & 0xFFFFFF));
+    }
+    std::vector<std::string> Rects;
+    std::vector<std::string> Pictures;
+};
+
+inline void Put32(std::string& out, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>(value >> shift);
+}
+
+// A BMP file as the picture tool writes one; every pixel the given BGR(A) bytes.
+inline std::string MakeBmp(int width, int height, int bits, const std::string& pixel, uint32_t compression = 0)
+{
+    const size_t rowSize = (static_cast<size_t>(width) * (bits / 8) + 3) & ~size_t{3};
+    std::string out = "BM";
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(width));
+    Put32(out, static_cast<uint32_t>(height));
+    out += std::string{1, 0} + static_cast<char>(bits) + '\0';
+    Put32(out, compression);
+    out.resize(54, '\0');
+    for (int row = 0; row < std::abs(height); ++row) {
+        std::string line;
+        for (int x = 0; x < width; ++x)
+            line += pixel;
+        line.resize(rowSize, '\0');
+        out += line;
+    }
+    return out;
+}
 
 inline std::string Invoke(const std::string& name, const std::string& argument)
 {

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The wrapper's own boxes answered as a player answers them, on a 1366 x 768 screen of the
-# run's own, where the wrapper goes full screen by itself: the box refusing a window,
-# answered by a click on its OK and by Return, and the box telling that the progress
-# cannot be kept, answered by Escape. A box of the wrapper's own is no other program
+# run's own, where the wrapper goes full screen by itself. First without its movie: the box
+# saying the game cannot be played, answered by Return, ends the wrapper with status 1,
+# its window never shown and the display mode never asked for. Then the demo movie: its
+# Full screen, while full screen, asks nothing and shows no box; its Window gets the box
+# refusing a window, answered by a click on its OK and by Return, and the movie still
+# shows full screen; a save that cannot be kept gets the box telling so, answered by
+# Escape, and the movie shows it not saved. A box of the wrapper's own is no other program
 # taking the front: each pauses the movie once and resumes it, and the window stays full
 # screen, shown and with the keyboard, and takes the next click. Then Escape with Ctrl,
 # Alt or Super held is no Escape for the movie, and a plain one is. Under "openbox" Alt+
@@ -17,7 +21,7 @@ window_manager=$2
 # shellcheck source=../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-for tool in xwininfo xprop; do
+for tool in xwininfo xprop xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 e2e_scratch
@@ -44,9 +48,11 @@ log="$data/log.ktlog"
 title="Mirewood Chronicles (demo)"
 
 # The boxes are shown for real: this run answers them.
-KT_UNATTENDED=0 "$game/wrapper" --stand-in >"$tmp/out" 2>&1 &
-pid=$!
-pids+=("$pid")
+start() {
+  KT_UNATTENDED=0 "$game/wrapper" --stand-in >"$tmp/out" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+}
 alive() { kill -0 "$pid" 2>/dev/null || fail "the wrapper ended: $(cat "$tmp/out")"; }
 
 # The main window and the box share the title; the main window has the program's class.
@@ -132,19 +138,50 @@ given_back() { # what was answered, the button's action, its answer's picture an
   wait_for full_screen "$limit" || fail "after $1, the window is not full screen with the keyboard ($(describe))"
 }
 
+# Without its movie the wrapper cannot play: it says so and ends, failing, as soon as the
+# box is answered, leaving the display as it was.
+mv "$game/data" "$game/data.away"
+start
+wait_for 'alive; box_focused' "$limit" || fail "no box saying the game cannot be played ($(describe))"
+main=$(window_id)
+[ -z "$main" ] || ! xwininfo -id "$main" | grep -q IsViewable || fail "a window shows behind the box saying the game cannot be played"
+xscreen key Return
+wait_for '! kill -0 "$pid" 2>/dev/null' "$limit" || fail "the wrapper that cannot play still runs after its box"
+status=0
+wait "$pid" || status=$?
+unset 'pids[-1]'
+[ "$status" = 1 ] || fail "the wrapper that cannot play ended with status $status: $(cat "$tmp/out")"
+grep -aq "message: The game cannot be played: there is no movie file $game/data." "$log" || fail "no box saying the game cannot be played"
+! grep -aq "display mode\|full screen" "$log" || fail "the wrapper that cannot play asked for a display mode: $(grep -a "display mode\|full screen" "$log")"
+screen_now=$(xdpyinfo | grep dimensions)
+[[ "$screen_now" == *" 1366x768 pixels"* ]] || fail "the display is no more 1366 x 768: $screen_now"
+mv "$game/data.away" "$game/data"
+rm "$log"
+
+start
 wait_for 'alive; full_screen' "$limit" || fail "the wrapper never went full screen with the keyboard ($(describe))"
 shows 221 40 movie_title.bmp
+shows 481 350 movie_answer_fullscreen.bmp
+# Full screen already: the button asks for nothing (the boxes are counted at the end).
+fullscreen_button
 for how in click Return; do
-  fullscreen_button
+  window_button
   answer "$how"
-  given_back "the refused window answered with $how" window_button movie_answer_windowed.bmp 481 350
+  shows 481 350 movie_answer_fullscreen.bmp
+  if [ "$how" = click ]; then
+    given_back "the refused window answered with $how" save_button movie_answer_saved.bmp 481 230
+  else
+    given_back "the refused window answered with $how" bonus_button movie_answer_bonus.bmp 481 550
+  fi
 done
 # An entry in the way of the options file, as a player might leave one: the save fails.
 rm -f "$save/options"
 mkdir "$save/options"
 save_button
 answer Escape
-given_back "the lost progress answered with Escape" bonus_button movie_answer_bonus.bmp 481 550
+shows 481 230 movie_answer_notsaved.bmp
+save_again() { rmdir "$save/options" && save_button; }
+given_back "the lost progress answered with Escape" save_again movie_answer_saved.bmp 481 230
 
 # Escape typed as a chord, then alone; Quit ends the program once it has taken them all.
 chords=(Control_L+Escape Super_L+Escape)

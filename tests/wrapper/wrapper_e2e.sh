@@ -57,8 +57,11 @@ run() { # runs the program to its end; its exit status in $status
   timeout -k 10 "$limit" "$game/wrapper" --stand-in "$@" || status=$?
 }
 
-# Without a player: the warning (on standard error without a display), exit 0, nothing made.
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$limit" "$game/wrapper" 2>&1) || fail "no player: exit status $?"
+# Without a player: the warning (on standard error without a display), exit 1 (nothing can
+# be played), nothing made.
+status=0
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout "$limit" "$game/wrapper" 2>&1) || status=$?
+[ "$status" = 1 ] || fail "no player: exit status $status"
 [[ "$out" == *"This game needs a Flash player"* ]] || fail "no player: warning not shown: $out"
 [ ! -e "$HOME/.local" ] || fail "no player: files were made"
 [ ! -e "$tmp/xdg-open.record" ] || fail "no player: a link was opened without Ok"
@@ -236,10 +239,13 @@ shows 481 230 movie_answer_nosave.bmp
 click 340 260
 shows 481 230 movie_answer_saved.bmp
 # A display without the wanted mode refuses full screen; either way the host answers.
-# Then it places its window again, a second later: the next click waits for that.
+# Then it places its window again, a second later: the next click waits for that. Window
+# asks only from full screen.
 mode_click 340 340
 shows 481 350 movie_answer_fullscreen.bmp movie_answer_windowed.bmp
-mode_click 340 420
+if holds 481 350 movie_answer_fullscreen.bmp; then
+  mode_click 340 420
+fi
 shows 481 350 movie_answer_windowed.bmp
 click 340 500
 shows 481 470 movie_answer_link.bmp

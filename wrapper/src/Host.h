@@ -54,6 +54,8 @@ public:
     // The normal state after minimised.
     virtual void Restore() = 0;
     virtual void Hide() = 0;
+    // The window is made unshown; this shows it at the size and place it has by then.
+    virtual void Show() = 0;
     virtual void StorePlacement() = 0;
     virtual void RestorePlacement() = 0;
 };

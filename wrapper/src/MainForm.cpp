@@ -132,11 +132,13 @@ void TfrmMain::FormCreate()
     else
         ShockwaveFlashEx1.SetMovie(movie, why);
     if (!why.empty()) {
-        // Never a part of a movie: the control stays empty, as without a movie file.
-        CLog::Instance().Print(kChannel, LogError, "the movie is not played: %s; the window closes at the first request",
-                               why.c_str());
-        ShowBox("The game cannot be played: " + why + ".");
+        // Never a part of a movie, and nothing else to show: the program ends once it has
+        // said so, before any window or display mode, and says it failed.
+        CLog::Instance().Print(kChannel, LogError, "the movie is not played: %s; the wrapper ends", why.c_str());
         closable = true;
+        ShowBox("The game cannot be played: " + why + ".");
+        EndProcess(1);
+        return;
     }
 
     std::string base;
@@ -240,7 +242,7 @@ void TfrmMain::FormShow()
         ShockwaveFlashEx1.Destroy();
         m_MovieAlive = false;
         ShowBox(kResolutionRefused);
-        EndProcess(0);
+        EndProcess(1);
         return;
     }
 
@@ -268,6 +270,8 @@ void TfrmMain::FormShow()
     TimerCheckPositions.SetEnabled(true);
     setupFlashPosition();
     SetClientHeight(768);
+    // Shown once its size and place are known: a display refused never sees a window.
+    m_Window.Show();
 }
 
 void TfrmMain::SetClientWidth(int width)
@@ -303,9 +307,14 @@ void TfrmMain::OnFlashCall(const std::u16string& request)
 void TfrmMain::ProcessRequests()
 {
     m_Processing = true;
+    // The first request is the call being raised; the callers of the ones queued behind
+    // it have returned already, with no answer.
+    bool callerWaits = true;
     while (!requests.empty() && !m_Ended) {
         const TFlashRequest request = requests.front();
         requests.pop_front();
+        m_CallerWaits = callerWaits;
+        callerWaits = false;
         const std::string text = kt::core::WideToUtf8(request.request);
         SMovieCommand command;
         std::string why;
@@ -319,7 +328,14 @@ void TfrmMain::ProcessRequests()
             CLog::Instance().Print(kChannel, LogWarning, "command %s failed: %s", command.Name.c_str(), error.what());
         }
     }
+    m_CallerWaits = false;
     m_Processing = false;
+}
+
+void TfrmMain::AnswerCaller(bool done)
+{
+    if (m_CallerWaits)
+        ShockwaveFlashEx1.SetReturnValue(done ? u"<true/>" : u"<false/>");
 }
 
 void TfrmMain::CarryOut(const SMovieCommand& command)
@@ -331,9 +347,12 @@ void TfrmMain::CarryOut(const SMovieCommand& command)
     } else if (name == "set_wallpaper") {
         m_Bonus.setBonusWallpaper(command.Attribute("page"), savedDisplayWidth, savedDisplayHeight);
     } else if (name == "data") {
+        const bool kept = !command.Payload.empty() && m_SaveFolder.StoreData(command.Payload);
+        // The movie may show what became of its save; one that ignores the answer loses nothing.
+        AnswerCaller(kept);
         if (command.Payload.empty())
             CLog::Instance().Print(kChannel, LogWarning, "data command outside its envelope dropped");
-        else if (!m_SaveFolder.StoreData(command.Payload))
+        else if (!kept)
             TellSaveProblem();
     } else if (name == "delete") {
         m_SaveFolder.Delete(command.Attribute("fileName"));

@@ -99,6 +99,8 @@ private:
     // Says that the configured save folder lies outside the data folder, and ends.
     void RefuseSaveFolder(const std::string& dataFolder);
     void ProcessRequests();
+    // Tells the movie whose call is being carried out whether it was done.
+    void AnswerCaller(bool done);
     void CarryOut(const SMovieCommand& command);
     void OnFullscreenCommand(const std::string& param);
     void SetUserActivity(bool enabled);
@@ -122,6 +124,7 @@ private:
     // The display mode was asked for with the full-screen option (the drawing surface's flag).
     bool m_FullScreenOption = false;
     bool m_Processing = false;
+    bool m_CallerWaits = false;
     bool m_Closed = false;
     bool m_Ended = false;
     bool m_SaveProblemTold = false;

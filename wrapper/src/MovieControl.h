@@ -50,6 +50,9 @@ public:
     virtual void LeftButtonDown(int x, int y) {}
     // The control is gone (the wrapper refused the display); nothing reaches it after.
     virtual void Destroy() = 0;
+    // The wrapper's answer to the movie's call being raised ("<true/>", "<false/>"), as
+    // the movie's ExternalInterface call returns it; nothing outside such a call.
+    virtual void SetReturnValue(const std::u16string& value) {}
 
     // Lets the player do what is due by this time (ms of the wrapper's clock).
     virtual void Advance(uint32_t nowMs) {}

@@ -170,6 +170,15 @@ void CPlatformWindow::Hide()
     platform::HideWindow(m_Window);
 }
 
+void CPlatformWindow::Show()
+{
+    // The place asked for so far: a window manager frames it there.
+    int width, height, x, y;
+    m_Window.GetClientSize(width, height);
+    platform::GetWindowPosition(m_Window, x, y);
+    m_Window.Show(width, height, {x, y});
+}
+
 void CPlatformWindow::StorePlacement()
 {
     m_StoredLeft = Left();

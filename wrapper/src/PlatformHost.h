@@ -54,6 +54,7 @@ public:
     bool IsMinimized() override;
     void Restore() override;
     void Hide() override;
+    void Show() override;
     void StorePlacement() override;
     void RestorePlacement() override;
 

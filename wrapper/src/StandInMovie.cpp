@@ -58,9 +58,10 @@ bool CStandInMovie::SetMovie(const std::string& path, std::string& why)
         reason = "it " + problem;
     if (read && Load(bytes, folder, line, reason)) {
         CLog::Instance().Print(kChannel, LogInfo,
-                               "stand-in movie %s: %zu timed requests, %zu answers, %zu click areas, %zu pictures",
+                               "stand-in movie %s: %zu timed requests, %zu answers, %zu click areas, %zu answers "
+                               "to its requests, %zu pictures",
                                path.c_str(), m_Script.Timed.size(), m_Script.Answers.size(), m_Script.Clicks.size(),
-                               m_Script.Pictures.size());
+                               m_Script.Returns.size(), m_Script.Pictures.size());
         return true;
     }
     m_Script = SStandInScript();
@@ -99,7 +100,7 @@ bool CStandInMovie::CallFunction(const std::u16string& request)
     if (!SplitInvoke(text, name, argument))
         return true;
     for (const SStandInScript::SAnswerRule& rule : m_Script.Answers) {
-        if (rule.Function != name || (!rule.AnyArgument && rule.Argument != argument))
+        if (rule.Function != name || (!rule.AnyArgument && rule.Argument != argument) || !m_Script.Holds(rule.When))
             continue;
         Perform(rule.Action);
         break;
@@ -113,10 +114,21 @@ void CStandInMovie::LeftButtonDown(int x, int y)
         return;
     const int movieX = x - Left, movieY = y - Top;
     CLog::Instance().Print(kChannel, LogInfo, "click at %d, %d", movieX, movieY);
+    // Weighed against the pictures shown at the click, not those its own rules show.
+    std::vector<const SStandInAction*> actions;
     for (const SStandInScript::SClickRule& rule : m_Script.Clicks) {
-        if (movieX >= rule.X && movieY >= rule.Y && movieX - rule.X < rule.Width && movieY - rule.Y < rule.Height)
-            Perform(rule.Action);
+        if (movieX >= rule.X && movieY >= rule.Y && movieX - rule.X < rule.Width && movieY - rule.Y < rule.Height &&
+            m_Script.Holds(rule.When))
+            actions.push_back(&rule.Action);
     }
+    for (const SStandInAction* action : actions)
+        Perform(*action);
+}
+
+void CStandInMovie::SetReturnValue(const std::u16string& value)
+{
+    if (m_Raising)
+        m_Returned = kt::core::WideToUtf8(value);
 }
 
 void CStandInMovie::Perform(const SStandInAction& action)
@@ -130,7 +142,19 @@ void CStandInMovie::Perform(const SStandInAction& action)
 void CStandInMovie::Deliver(const std::string& request)
 {
     CLog::Instance().Print(kChannel, LogInfo, "request: %s", ForLog(request).c_str());
+    m_Returned.clear();
+    m_Raising = true;
     RaiseFlashCall(kt::core::Utf8ToWide(request));
+    m_Raising = false;
+    if (m_Returned.empty() || m_Destroyed)
+        return;
+    CLog::Instance().Print(kChannel, LogInfo, "answered: %s", ForLog(m_Returned).c_str());
+    for (const SStandInScript::SReturnRule& rule : m_Script.Returns) {
+        if (rule.Value == m_Returned && m_Script.Holds(rule.When)) {
+            Perform(rule.Action);
+            break;
+        }
+    }
 }
 
 void CStandInMovie::Advance(uint32_t nowMs)

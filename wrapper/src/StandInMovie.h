@@ -12,8 +12,10 @@ namespace wrapper {
 // demos) where no player exists. The movie file is a script (see StandInScript.h), read
 // whole or not at all. Times count from the first moment the player runs. The first
 // answer rule that matches a call answers it; every click rule whose area holds the point
-// answers the click. Requests are sent after the call or click has returned. Every call
-// and request is logged on the "movie" channel.
+// answers the click; the first returned rule that matches the wrapper's answer to a
+// request answers that. Rules waiting on pictures are weighed before any of them acts.
+// Requests are sent after the call or click has returned. Every call, request and answer
+// is logged on the "movie" channel.
 class CStandInMovie : public TShockwaveFlashEx {
 public:
     explicit CStandInMovie(bool available = true, uint32_t version = 10u << 24) : m_Available(available), m_Version(version) {}
@@ -26,6 +28,7 @@ public:
     void FocusClick() override { ++m_FocusClicks; }
     void LeftButtonDown(int x, int y) override;
     void Destroy() override { m_Destroyed = true; }
+    void SetReturnValue(const std::u16string& value) override;
     void Advance(uint32_t nowMs) override;
     void Paint(IMovieCanvas& canvas) override;
 
@@ -65,6 +68,9 @@ private:
     std::vector<std::string> m_Calls;
     bool m_Started = false;
     uint32_t m_StartMs = 0;
+    // A request is being raised, and what the wrapper answered to it.
+    bool m_Raising = false;
+    std::string m_Returned;
 };
 
 } // namespace wrapper

@@ -63,7 +63,9 @@ public:
     {
     }
 
-    bool ReadRule(std::string rest, std::string& why);
+    bool ReadRule(std::string rest, std::string& why, const SStandInCondition& when = SStandInCondition());
+    // The line being read, from 1.
+    size_t Line = 0;
 
 private:
     bool ReadAction(std::string rest, SStandInAction& action, std::string& why);
@@ -95,6 +97,7 @@ bool CScriptReader::ReadPlacedPicture(std::string rest, SStandInAction& action, 
     }
     action.Picture = m_Script.Pictures.size();
     m_Script.Pictures.push_back(std::move(picture));
+    m_Script.PictureFiles.push_back(rest);
     return true;
 }
 
@@ -113,10 +116,22 @@ bool CScriptReader::ReadAction(std::string rest, SStandInAction& action, std::st
     return kind == "show" && ReadPlacedPicture(rest, action, why);
 }
 
-bool CScriptReader::ReadRule(std::string rest, std::string& why)
+bool CScriptReader::ReadRule(std::string rest, std::string& why, const SStandInCondition& when)
 {
     const std::string keyword = TakeWord(rest);
-    if (keyword == "colour") {
+    const bool conditional = !when.Picture.empty();
+    if ((keyword == "when" || keyword == "unless") && !conditional) {
+        SStandInCondition condition{TakeWord(rest), keyword == "when", Line};
+        if (!IsPlainFileName(condition.Picture))
+            return false;
+        const std::string ruled = rest.substr(0, rest.find(' '));
+        if (ruled != "on" && ruled != "click" && ruled != "returned") {
+            why = "\"" + keyword + "\" is followed by \"" + ruled + "\", not by an on, click or returned rule";
+            return false;
+        }
+        return ReadRule(rest, why, condition);
+    }
+    if (keyword == "colour" && !conditional) {
         // A colour is written as a code, six digits alone: no sign, no blanks.
         const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
         if (rest.size() != 6 || !std::all_of(rest.begin(), rest.end(), isHex)) {
@@ -126,14 +141,14 @@ bool CScriptReader::ReadRule(std::string rest, std::string& why)
         m_Script.Colour = 0xFF000000u | static_cast<uint32_t>(kt::core::ParseWholeNumber(rest, 0, 0xFFFFFF, 16).Value);
         return true;
     }
-    if (keyword == "picture") {
+    if (keyword == "picture" && !conditional) {
         SStandInAction show;
         if (!ReadPlacedPicture(rest, show, why))
             return false;
         ShowStandInPicture(m_Script.Shown, show);
         return true;
     }
-    if (keyword == "at") {
+    if (keyword == "at" && !conditional) {
         const std::string time = TakeWord(rest);
         const kt::core::SWholeNumber ms = kt::core::ParseWholeNumber(time, 0, UINT32_MAX);
         if (!ms.IsWhole()) {
@@ -146,7 +161,7 @@ bool CScriptReader::ReadRule(std::string rest, std::string& why)
         return true;
     }
     if (keyword == "on") {
-        SStandInScript::SAnswerRule rule{TakeWord(rest), true, std::string(), SStandInAction()};
+        SStandInScript::SAnswerRule rule{TakeWord(rest), true, std::string(), SStandInAction(), when};
         const std::string next = rest.substr(0, rest.find(' '));
         if (next != "send" && next != "show" && next != "ignore") {
             rule.AnyArgument = false;
@@ -158,7 +173,7 @@ bool CScriptReader::ReadRule(std::string rest, std::string& why)
         return true;
     }
     if (keyword == "click") {
-        SStandInScript::SClickRule rule{0, 0, 0, 0, SStandInAction()};
+        SStandInScript::SClickRule rule{0, 0, 0, 0, SStandInAction(), when};
         if (!TakeNumber(rest, rule.X) || !TakeNumber(rest, rule.Y) || !TakeNumber(rest, rule.Width) ||
             !TakeNumber(rest, rule.Height) || rule.Width <= 0 || rule.Height <= 0 ||
             !ReadAction(rest, rule.Action, why))
@@ -166,7 +181,30 @@ bool CScriptReader::ReadRule(std::string rest, std::string& why)
         m_Script.Clicks.push_back(rule);
         return true;
     }
+    if (keyword == "returned") {
+        SStandInScript::SReturnRule rule{Unescape(TakeWord(rest)), SStandInAction(), when};
+        if (rule.Value.empty() || !ReadAction(rest, rule.Action, why))
+            return false;
+        m_Script.Returns.push_back(rule);
+        return true;
+    }
     return false;
+}
+
+// The line of each conditional rule, and whether its picture is ever shown.
+template <typename Rules>
+bool PicturesWaitedOnAreShown(const Rules& rules, const SStandInScript& script, size_t& line, std::string& why)
+{
+    for (const auto& rule : rules) {
+        const std::string& picture = rule.When.Picture;
+        if (picture.empty() ||
+            std::find(script.PictureFiles.begin(), script.PictureFiles.end(), picture) != script.PictureFiles.end())
+            continue;
+        line = rule.When.Line;
+        why = "the rule waits on the picture " + picture + ", which the movie never shows";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -203,6 +241,7 @@ bool ReadStandInScript(const std::string& bytes, const std::string& pictureFolde
         if (text[0] == '#')
             continue;
         std::string bad;
+        reader.Line = line;
         if (!reader.ReadRule(text, bad)) {
             why = bad.empty() ? "not understood: " + text : bad;
             return false;
@@ -213,12 +252,26 @@ bool ReadStandInScript(const std::string& bytes, const std::string& pictureFolde
         why = std::string("it is cut short (its last line is not \"") + kEndLine + "\")";
         return false;
     }
+    if (!PicturesWaitedOnAreShown(script.Answers, script, line, why) ||
+        !PicturesWaitedOnAreShown(script.Clicks, script, line, why) ||
+        !PicturesWaitedOnAreShown(script.Returns, script, line, why))
+        return false;
     line = 0;
     std::stable_sort(script.Timed.begin(), script.Timed.end(),
                      [](const SStandInScript::STimedRule& a, const SStandInScript::STimedRule& b) {
                          return a.AtMs < b.AtMs;
                      });
     return true;
+}
+
+bool SStandInScript::Holds(const SStandInCondition& when) const
+{
+    if (when.Picture.empty())
+        return true;
+    const bool shown = std::any_of(Shown.begin(), Shown.end(), [&](const SStandInAction& action) {
+        return PictureFiles[action.Picture] == when.Picture;
+    });
+    return shown == when.Shown;
 }
 
 void ShowStandInPicture(std::vector<SStandInAction>& shown, const SStandInAction& action)

@@ -15,6 +15,11 @@ namespace wrapper {
 //   at <ms> send <request>                 the movie calls the wrapper at that time
 //   on <function> [<argument>] <action>    answers a call of the wrapper
 //   click <x> <y> <width> <height> <action>    answers a left click in that area
+//   returned <value> <action>              the wrapper answered a request of the movie with
+//                                          this value ("<true/>", "<false/>")
+//   when <file> <rule>                     an on, click or returned rule that holds only
+//   unless <file> <rule>                   while that picture is shown (or is not), as a
+//                                          movie's own state would decide
 //   end                                    last line: a script without it was cut short
 //
 // where an action is one of
@@ -36,6 +41,13 @@ struct SStandInAction {
     size_t Picture = 0; // in SStandInScript::Pictures
 };
 
+// A rule holds always, or only while a picture (named by its file) is shown, or is not.
+struct SStandInCondition {
+    std::string Picture; // empty: always
+    bool Shown = true;
+    size_t Line = 0;
+};
+
 struct SStandInScript {
     struct STimedRule {
         uint32_t AtMs;
@@ -46,18 +58,30 @@ struct SStandInScript {
         bool AnyArgument;
         std::string Argument;
         SStandInAction Action;
+        SStandInCondition When;
     };
     struct SClickRule {
         int X, Y, Width, Height;
         SStandInAction Action;
+        SStandInCondition When;
+    };
+    struct SReturnRule {
+        std::string Value;
+        SStandInAction Action;
+        SStandInCondition When;
     };
 
     uint32_t Colour = 0xFF3060A0;
     std::vector<STimedRule> Timed; // in time order
     std::vector<SAnswerRule> Answers;
     std::vector<SClickRule> Clicks;
+    std::vector<SReturnRule> Returns;
     std::vector<SMoviePicture> Pictures;
+    std::vector<std::string> PictureFiles; // each picture's file name
     std::vector<SStandInAction> Shown; // shown pictures, in the order they are drawn
+
+    // Whether a rule of this condition holds with the pictures shown now.
+    bool Holds(const SStandInCondition& when) const;
 };
 
 // The script in the file's bytes, its pictures from the folder (none without one). False

@@ -41,7 +41,7 @@ std::string WebAddressOfLink(const std::string& link);
 bool NeedsFlashWarning(const TShockwaveFlashEx& control);
 // The warning: its text and link ('\' read as '/') from the configuration file; "Ok"
 // opens the link when there is one (an http or https one only). The caller then ends
-// the process with exit code 0.
+// the process with exit code 1: the game cannot be played.
 void ShowFlashWarning(SStartUp& startUp, IShell& shell);
 
 } // namespace wrapper

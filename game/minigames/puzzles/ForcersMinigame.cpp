@@ -412,6 +412,8 @@ void CForcersMinigame::Skip()
             valve.Clip->Play();
     }
     PlayEngineSounds();
+    // The skip gives the HUD back with the task's caption; the key is still to be used.
+    SayText(kSkippedText);
 }
 
 } // namespace game

@@ -24,6 +24,7 @@ public:
     static constexpr int kGearCursor = 1;
     static constexpr int kEmptyHandText = 1094;
     static constexpr int kDarkGrooveText = 1095;
+    static constexpr int kSkippedText = 1096;
 
     struct SForcer {
         qe::CClipObject* Down = nullptr;

@@ -4,6 +4,7 @@
 #include "core/strings/StringTable.h"
 #include "core/time/TimeSystem.h"
 #include "game/commands/RegisterCommands.h"
+#include "game/hud/ReplicaWindow.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/play/FrontEndLinks.h"
@@ -270,6 +271,47 @@ TEST_F(GameWindowTest, TheLastLevelEndsTheGameWithoutASave)
     window.ReturnToMainMenu();
     EXPECT_FALSE(fs::exists(m_Save));
     EXPECT_TRUE(m_Boxes.empty());
+}
+
+// A line said as the level ends (a say just before complete_level) is read before the next
+// level takes its place: the level waits, saving nothing new, until a click hides it. A
+// line left from before holds nothing up.
+TEST_F(GameWindowTest, ALineSaidAsTheLevelEndsIsReadBeforeTheNextLevel)
+{
+    LoadQuest(FlowQuestXml(false));
+    CGameWindow& window = NewWindow();
+    window.StartGame(true);
+    RunUntilIdle(window);
+    const std::string saved = ReadDiskFile(m_Save);
+    CReplicaWindow& replica = window.GetHud().GetReplicaWindow();
+    replica.SayTextRaw(u"Off to the garden.");
+    window.CompleteLevel();
+    for (int i = 0; i < 20; ++i)
+        Frame(window, 1000);
+    EXPECT_STREQ(window.GetLevel()->GetName().GetText(), "A");
+    EXPECT_TRUE(window.IsLevelComplete());
+    EXPECT_TRUE(replica.IsShown());
+    window.WriteSaveFile();
+    EXPECT_EQ(ReadDiskFile(m_Save), saved);
+
+    window.OnMouseDown({500, 400}, 0, 0, false);
+    EXPECT_FALSE(replica.IsShown());
+    Frame(window, 16);
+    EXPECT_STREQ(window.GetLevel()->GetName().GetText(), "B");
+    EXPECT_FALSE(window.IsLevelComplete());
+
+    // In B, a line said a frame before the level ends.
+    replica.SayTextRaw(u"A fine garden.");
+    Frame(window, 16);
+    window.CompleteLevel();
+    bool menu = false;
+    SetFrontEndLinks({[&menu] {
+                          menu = true;
+                          return kt::gui::CBaseWindowPtr();
+                      },
+                      nullptr});
+    Frame(window, 16);
+    EXPECT_TRUE(menu);
 }
 
 // The menu that follows play shows the plain pointer, not the hourglass of the game's

@@ -64,6 +64,7 @@ public:
     void UpdateCursorAndHighlights(const CPoint&) override { m_Calls.push_back("cursor"); }
     void ReleaseHeldItem() override { m_Calls.push_back("release"); }
     void RefreshHover() override { m_Calls.push_back("refresh"); }
+    void HideLine() override { m_Calls.push_back("read"); }
 
     std::string Calls() const
     {
@@ -213,7 +214,8 @@ TEST(InputRoutingTest, WhoGetsTheEvent)
         {"a playing cutscene takes the click", EEvent::Down, Cutscene(true, {"cutscene"}), "children cutscene!",
          true},
         {"cutscene mode swallows the rest", EEvent::Down, Cutscene(true), "children cutscene", true},
-        {"a completed level swallows clicks", EEvent::Down, Complete(), "children", true},
+        {"a completed level swallows clicks, each reading the last line", EEvent::Down, Complete(), "children read",
+         true},
         // Double clicks: one more left click, ignored in a transition.
         {"a double click is a click", EEvent::DoubleClick, With({"scene"}), "children hud close host scene! refresh",
          true},

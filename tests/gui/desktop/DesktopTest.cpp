@@ -151,7 +151,7 @@ TEST_F(DesktopTest, CaptureFollowsTheHeldButtons)
         m_Desktop.ReleaseMouseCapture();
         m_Shell.Calls.clear();
         for (uint32_t message : c.messages)
-            Click(message, 10, 10);
+            Click(message, 512, 288);
         EXPECT_EQ(m_Desktop.GetCaptureCount(), c.count) << c.label;
         EXPECT_EQ(m_Shell.Calls, c.calls) << c.label;
     }
@@ -209,6 +209,32 @@ TEST_F(DesktopTest, MovesAreKeptOnTheGameArea)
     Click(WM_MOUSEMOVE, 896, 576); // the far edges count as inside
     EXPECT_EQ(Journal(), (Lines{"root move p0 1024,768", "root move p1 1024,768"}));
     EXPECT_EQ(CCursorManager::Instance().GetMousePosition(), core::CPoint(1024, 768));
+}
+
+// A press in a bar beside the picture is nobody's (the system pointer shows there, far from
+// the picture's edge where the game would take it); a release there still ends the press
+// made on the picture, and the picture's far edges count as on it.
+TEST_F(DesktopTest, PressesInTheBarsBesideThePictureAreNobodys)
+{
+    const struct {
+        uint32_t message;
+        int x, y;
+        Lines heard;
+    } cases[] = {
+        {WM_LBUTTONDOWN, 100, 300, {}},
+        {WM_LBUTTONDBLCLK, 100, 300, {}},
+        {WM_RBUTTONDOWN, 1000, 300, {}},
+        {WM_RBUTTONDBLCLK, 1000, 300, {}},
+        {WM_MBUTTONDOWN, 100, 300, {}},
+        {WM_LBUTTONDOWN, 896, 576, {"root down p0 1024,768 b0 m0", "root down p1 1024,768 b0 m0"}},
+        {WM_LBUTTONUP, 1000, 300, {"root up p0 1162,400 b0", "root up p1 1162,400 b0"}},
+    };
+    for (const auto& c : cases) {
+        Journal().clear();
+        Click(c.message, c.x, c.y);
+        EXPECT_EQ(Journal(), c.heard) << std::hex << c.message << std::dec << " at " << c.x << "," << c.y;
+    }
+    EXPECT_EQ(m_Shell.Calls, (Lines{"capture", "release"}));
 }
 
 // A new mapping under a pointer that stays (a window manager carrying a switch out late):

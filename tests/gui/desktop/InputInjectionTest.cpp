@@ -77,19 +77,16 @@ TEST_F(InputInjection, ClickInTheWindowReachesTheWidgetInLogicalCoordinates)
     ASSERT_TRUE(platform::testing::PushMouseMotion(window, 515, 175));
     ASSERT_TRUE(platform::testing::PushMouseButton(window, true, platform::testing::kLeftButton, 515, 175));
     ASSERT_TRUE(platform::testing::PushMouseButton(window, false, platform::testing::kLeftButton, 515, 175));
-    // A press on the bar at the left lies left of the logical screen.
+    // A press on the bar at the left lies off the picture: nobody's.
     ASSERT_TRUE(platform::testing::PushMouseButton(window, true, platform::testing::kRightButton, 100, 175));
     ASSERT_TRUE(platform::testing::PushMouseButton(window, false, platform::testing::kRightButton, 100, 175));
     ASSERT_TRUE(platform::testing::PushMouseWheel(window, -1, 515, 175));
     RunFrames(12);
 
     EXPECT_EQ(m_App->GetRootWindow(), m_Root);
-    // The target subscribes to presses: the second pass brings it the one in the bar too.
-    EXPECT_EQ(Heard("target down"), (std::vector<std::string>{"target down p0 52,24", "target down p1 52,24",
-                                                             "target down p1 -479,24"}));
+    EXPECT_EQ(Heard("target down"), (std::vector<std::string>{"target down p0 52,24", "target down p1 52,24"}));
     EXPECT_EQ(Heard("root down"),
-              (std::vector<std::string>{"root down p0 352,224 b0 m0", "root down p1 352,224 b0 m0",
-                                        "root down p0 -179,224 b1 m0", "root down p1 -179,224 b1 m0"}));
+              (std::vector<std::string>{"root down p0 352,224 b0 m0", "root down p1 352,224 b0 m0"}));
     EXPECT_EQ(Heard("root wheel"),
               (std::vector<std::string>{"root wheel p0 352,224 d-1", "root wheel p1 352,224 d-1"}));
     EXPECT_EQ(m_App->GetDesktop().GetCaptureCount(), 0);

@@ -1,6 +1,7 @@
 #include "platform/window/BoxInputPause.h"
 
 #include "platform/window/Window.h"
+#include "platform/window/WindowPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,27 @@ TEST(BoxInputPauseTest, ABoxOnAnotherThreadNamesTheMainWindow)
     EXPECT_EQ(OwnerOnAnotherThread(), onWindowThread);
     window.Destroy();
     EXPECT_EQ(OwnerOnAnotherThread(), 0u);
+}
+
+// A window not shown, not yet or no more, owns no box: a manager would put the box where
+// that window is or was, and hand the keyboard to that window's place.
+TEST(BoxInputPauseTest, AWindowNotShownOwnsNoBox)
+{
+    CWindow window;
+    std::string error;
+    if (!window.Create("Box owner", 64, 48, false, error, std::nullopt, false))
+        GTEST_SKIP() << "no display: " << error;
+    const auto owner = [] {
+        const CBoxInputPause pause;
+        return pause.OwnerX11Window();
+    };
+    EXPECT_EQ(owner(), 0u);
+    window.Show(64, 48, {0, 0});
+    const unsigned long shown = owner();
+    if (shown == 0)
+        GTEST_SKIP() << "not on X";
+    HideWindow(window);
+    EXPECT_EQ(owner(), 0u);
 }
 
 } // namespace

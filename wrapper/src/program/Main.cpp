@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     if (wrapper::NeedsFlashWarning(*movie)) {
         wrapper::ShowFlashWarning(startUp, shell);
         shell.ReportFailedLinks(kLastOpenerWait);
-        return 0;
+        return 1;
     }
 
     OpenLog(startUp);
@@ -125,7 +126,8 @@ int main(int argc, char** argv)
     {
         CWindow window;
         std::string error;
-        if (!window.Create(startUp.gameTitle, 1024, 768, false, error)) {
+        // Unshown until the form has a movie to show and a display it accepts.
+        if (!window.Create(startUp.gameTitle, 1024, 768, false, error, std::nullopt, false)) {
             log.Print("wrapper", kt::core::LogError, "cannot open the window: %s", error.c_str());
             std::fprintf(stderr, "wrapper: cannot open the window: %s\n", error.c_str());
             log.Flush();

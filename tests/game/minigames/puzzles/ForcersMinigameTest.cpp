@@ -421,6 +421,11 @@ TEST_F(ForcersTest, TheSkipButtonLeavesTheKeyToUse)
     Frame(3);
     PressSkipButton();
     EXPECT_TRUE(m_Puzzle->InStep());
+    // The HUD is given back without the task's caption: the hero says what is left to do.
+    CReplicaWindow& replica = m_Play->Hud.GetReplicaWindow();
+    ASSERT_TRUE(replica.IsShown());
+    EXPECT_EQ(std::u16string(replica.GetText().GetText()),
+              kt::core::CStringTable::Instance().GetString(Forcers::kSkippedText));
     TurnTheKey();
 }
 
