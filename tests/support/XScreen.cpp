@@ -31,8 +31,11 @@
 //   kt_xscreen pixel X Y          prints the colour there as "R G B"
 //   kt_xscreen shows X Y FILE     exit status 0 when the screen from X, Y holds the 24-bit BMP
 //                                 picture FILE pixel for pixel, else 1 and the first difference
-//   kt_xscreen holds X Y W H RGB  exit status 0 when some pixel of the W x H area from X, Y has the
-//                                 colour "R G B", else 1
+//   kt_xscreen holds X Y W H RGB [WINDOW]
+//                                 exit status 0 when some pixel of the W x H area from X, Y has the
+//                                 colour "R G B", else 1; of the window of that id, its own
+//                                 picture from its corner, when one is named (what it drew, before
+//                                 a compositing manager shows it)
 //   kt_xscreen serve              runs the commands above (but "window") read from standard input
 //                                 over one connection to the display, one a line: the command's
 //                                 words separated by tabs, so that a word may hold spaces ("R G B",
@@ -131,9 +134,9 @@ Window WindowId(const std::string& word)
 
 using Rows = std::vector<std::vector<uint32_t>>;
 
-Rows ScreenRows(Display* display, int x, int y, unsigned width, unsigned height)
+Rows WindowRows(Display* display, Window window, int x, int y, unsigned width, unsigned height)
 {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
     if (!image || !g_XErrors.empty()) {
         if (image)
             XDestroyImage(image);
@@ -150,6 +153,11 @@ Rows ScreenRows(Display* display, int x, int y, unsigned width, unsigned height)
     }
     XDestroyImage(image);
     return rows;
+}
+
+Rows ScreenRows(Display* display, int x, int y, unsigned width, unsigned height)
+{
+    return WindowRows(display, DefaultRootWindow(display), x, y, width, height);
 }
 
 uint32_t Le(const std::string& data, size_t at, size_t bytes)
@@ -336,7 +344,7 @@ bool Takes(const Words& words, size_t count)
 
 const char* const USAGE = "usage: kt_xscreen click|down|up|move X Y | key NAME | drive STEP... | window NAME W H"
                           " | focus | give-focus WINDOW | place WINDOW X Y | destroy WINDOW | button X Y W H"
-                          " | pixel X Y | shows X Y FILE | holds X Y W H \"R G B\" | serve\n"
+                          " | pixel X Y | shows X Y FILE | holds X Y W H \"R G B\" [WINDOW] | serve\n"
                           "(see the opening comment of tests/support/XScreen.cpp)";
 
 // One command, its output on `out`; its exit status.
@@ -403,15 +411,16 @@ int Run(Display* display, const Words& words, std::ostream& out)
         out << (colour >> 16) << " " << (colour >> 8 & 0xFF) << " " << (colour & 0xFF) << "\n";
         return 0;
     }
-    if (command == "holds" && Takes(words, 6)) {
+    if (command == "holds" && (Takes(words, 6) || Takes(words, 7))) {
         std::istringstream parts(words[5]);
         unsigned red = 256, green = 256, blue = 256;
         std::string rest;
         if (!(parts >> red >> green >> blue) || parts >> rest || red > 255 || green > 255 || blue > 255)
             throw SFailure{"xscreen: not a colour \"R G B\": " + words[5]};
         const uint32_t colour = red << 16 | green << 8 | blue;
-        for (const auto& row : ScreenRows(display, int(Number(words[1])), int(Number(words[2])), Size(words[3]),
-                                          Size(words[4]))) {
+        const Window window = words.size() == 7 ? WindowId(words[6]) : DefaultRootWindow(display);
+        for (const auto& row : WindowRows(display, window, int(Number(words[1])), int(Number(words[2])),
+                                          Size(words[3]), Size(words[4]))) {
             for (uint32_t seen : row) {
                 if (seen == colour)
                     return 0;

@@ -76,11 +76,13 @@ for answer in click Return; do
   read -r box_x box_y box_width box_height < <(box_place)
   # shellcheck disable=SC2046
   read -r button_x button_y < <(xscreen button $(box_place)) || fail "the box shows no button"
-  # The button's word lit while the pointer is on it (the toolkit's colour).
-  lit() { xscreen holds $((button_x - 30)) $((button_y - 12)) 100 24 "205 202 53"; }
+  # The button's word lit while the pointer is on it (the toolkit's colour), as the box
+  # drew it: mutter on a virtual screen may leave the screen unrepainted for good when the
+  # pointer moves within moments of a chord.
+  lit() { xscreen holds $((button_x - box_x - 30)) $((button_y - box_y - 12)) 100 24 "205 202 53" "$box"; }
   # The pointer onto the button, or off it into the box's corner, a pixel aside at each
   # look: the box lights and darkens the button on a move it hears while it has the
-  # keyboard, and a manager may hold the keyboard a moment after a chord.
+  # keyboard, which a chord's grab takes from it for a moment.
   nudge=0
   onto_button() { nudge=$((1 - nudge)); xscreen move $((button_x + nudge)) "$button_y"; lit; }
   off_button() { nudge=$((1 - nudge)); xscreen move $((box_x + 4 + nudge)) $((box_y + 4)); ! lit; }
