@@ -39,6 +39,9 @@ answer_box() { # a real click on the middle of the box's button
   xscreen click $middle
 }
 alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
+# The box gone and its processes ended: the game no more waits on it. What the server
+# gave the game while it waited is dropped (the next click would be lost with it).
+box_over() { ! box_shown && ! pgrep -P "$game" >/dev/null; }
 
 # The menu's "More games" button, and the picture of the dialog it opens: the link's area.
 button_colour="61 89 147"
@@ -75,7 +78,7 @@ if [ -z "$window_manager" ]; then
   game_input click 512 374
 fi
 answer_box
-wait_for '! box_shown' "$limit" || fail "the box raised during the press took no click on its button"
+wait_for box_over "$limit" || fail "the box raised during the press took no click on its button"
 # The game draws on: the dialog, closed by the press, is gone from the screen.
 wait_for '[ "$(game_pixel 416 334)" != "$picture_colour" ]' "$limit" || fail "no frame after the box"
 alive
@@ -90,7 +93,7 @@ wait_for box_shown "$limit" || fail "no box for the held press: $(cat "$tmp/out"
 read -r box_x box_y _ < <(box_place)
 xscreen up $((box_x + 4)) $((box_y + 4))
 answer_box
-wait_for '! box_shown' "$limit" || fail "the box raised during a held press took no click on its button"
+wait_for box_over "$limit" || fail "the box raised during a held press took no click on its button"
 alive
 more_games "after the box raised during a press let go over it"
 
@@ -105,7 +108,7 @@ wait_for box_shown "$limit" || fail "no box for the opener that failed: $(cat "$
 grep -aq "The program that opens links failed (xdg-open ended with status 1)." "$log" || fail "the late box does not say why"
 game_input up 416 334
 answer_box
-wait_for '! box_shown' "$limit" || fail "the box raised while a button was held took no click on its button"
+wait_for box_over "$limit" || fail "the box raised while a button was held took no click on its button"
 alive
 more_games "after the box raised while a button was held"
 
@@ -114,7 +117,7 @@ game_input click 416 334
 wait_for box_shown "$limit" || fail "no third box: $(cat "$tmp/out")"
 wait_for box_focused "$limit" || fail "the third box never took the keyboard"
 xscreen key Return
-wait_for '! box_shown' "$limit" || fail "Return did not reach the box"
+wait_for box_over "$limit" || fail "Return did not reach the box"
 alive
 more_games "after the box answered with Return"
 
