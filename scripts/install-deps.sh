@@ -19,6 +19,9 @@ packages=(
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus
+  # a sound server the game's sound is lost to and comes back from (a null sink, started
+  # and killed by the test itself, as root too), and the tools that list and record it
+  pulseaudio pulseaudio-utils
   libpugixml-dev libexpat1-dev
   # the engine's own libraries
   zlib1g-dev libpng-dev libjpeg-dev liblzo2-dev libvpx-dev libwebm-dev

@@ -2,6 +2,7 @@
 
 #include "core/decl/SoundDeclarations.h"
 #include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
 #include "core/time/TickCount.h"
 #include "core/time/TimeGroup.h"
 #include "core/time/TimeSystem.h"
@@ -16,6 +17,8 @@ namespace kt::sound {
 namespace {
 
 constexpr uint32_t kStatisticsInterval = 5000;
+const char* const kDeviceLostMessage =
+    "The audio device was lost. The sound comes back when an audio device is available again.";
 
 bool IsEmptyName(const char* name)
 {
@@ -45,10 +48,15 @@ void CAudioManager::DestroyInstance()
     g_Manager = nullptr;
 }
 
+bool CAudioManager::IsAvailable() const
+{
+    return IsAudioOutputAvailable();
+}
+
 CAudioManager::CAudioManager()
 {
     m_TimeGroup = core::CTimeSystem::Instance().CreateGroup("AudioManager", nullptr);
-    m_Available = OpenALStartup(true);
+    OpenALStartup(true);
     static const bool registered = std::atexit(StopAudioThreadsAtExit) == 0;
     (void)registered;
 }
@@ -575,6 +583,9 @@ void CAudioManager::LeavePriorityLevel(int priority)
 
 void CAudioManager::Update()
 {
+    // Shown even while boxes are suppressed, as the start-up warning is.
+    if (TakeDeviceLoss())
+        core::TellUser("Warning", kDeviceLostMessage);
     for (auto entry = m_Instances.begin(); entry != m_Instances.end();) {
         CSound& sound = entry->second;
         if (sound.IsStopped()) {

@@ -36,7 +36,8 @@ public:
     // Stops every sound and shuts OpenAL down; the next Instance starts afresh.
     static void DestroyInstance();
 
-    bool IsAvailable() const { return m_Available; }
+    // A device is open now: one lost in play makes it false until another is taken up.
+    bool IsAvailable() const;
     void SetLoadOnDemand(bool onDemand) { m_LoadOnDemand = onDemand; }
     // Sound statistics files are written while this is above 2.
     void SetDebugLevel(int level) { m_DebugLevel = level; }
@@ -112,7 +113,8 @@ public:
     void SetPriorityVolume(int priority, float volume);
     float GetDuckingVolume(int priority) const;
 
-    // Once per frame: drops ended instances, advances the others.
+    // Once per frame: drops ended instances, advances the others, and tells the player of
+    // a device lost with none to replace it.
     void Update();
     core::CTimeGroup* GetTimeGroup() const { return m_TimeGroup; }
 
@@ -135,7 +137,6 @@ private:
     void ReapplyAllGains();
     void WriteStatistics();
 
-    bool m_Available = false;
     float m_MasterVolume = 100.0f;
     core::CTimeGroup* m_TimeGroup = nullptr;
     std::map<SoundHandle, CSound> m_Instances;

@@ -21,8 +21,13 @@ DeviceChangeNotifier::SDeviceState DeviceChangeNotifier::ReadState()
     if (probe)
         return probe();
     SDeviceState state;
-    state.Connected = IsOpenALDeviceConnected();
-    state.DefaultName = GetDefaultOpenALDeviceName();
+    state.Open = IsOpenALReady();
+    // Without a device the library would probe the back-ends for a name every second,
+    // printing their errors: opening one is what tells whether an output is back.
+    if (state.Open) {
+        state.Connected = IsOpenALDeviceConnected();
+        state.DefaultName = GetDefaultOpenALDeviceName();
+    }
     return state;
 }
 
@@ -32,8 +37,19 @@ void DeviceChangeNotifier::SetCallback(Callback callback)
     const SDeviceState state = ReadState();
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Callback = callback;
+    TakeAsInUse(state);
+}
+
+void DeviceChangeNotifier::TakeAsInUse(const SDeviceState& state)
+{
     m_CurrentId = state.DefaultName;
     m_WasConnected = state.Connected;
+}
+
+DeviceChangeNotifier::Callback DeviceChangeNotifier::GetCallback() const
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Callback;
 }
 
 bool DeviceChangeNotifier::OnDefaultDeviceChanged(int flow, int role, const std::string& deviceId)
@@ -54,6 +70,18 @@ bool DeviceChangeNotifier::OnDefaultDeviceChanged(int flow, int role, const std:
 void DeviceChangeNotifier::Poll()
 {
     const SDeviceState state = ReadState();
+    if (!state.Open) {
+        const Callback callback = GetCallback();
+        if (!callback)
+            return;
+        callback();
+        const SDeviceState taken = ReadState();
+        if (taken.Open) {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            TakeAsInUse(taken);
+        }
+        return;
+    }
     bool lost = false;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
@@ -62,15 +90,10 @@ void DeviceChangeNotifier::Poll()
     }
     if (OnDefaultDeviceChanged(FlowRender, 0, state.DefaultName))
         return; // one rebuild serves both
-    if (lost) {
-        Callback callback = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            callback = m_Callback;
-        }
-        if (callback)
-            callback();
-    }
+    if (!lost)
+        return;
+    if (const Callback callback = GetCallback())
+        callback();
 }
 
 void DeviceChangeNotifier::SetProbe(Probe probe)

@@ -12,7 +12,8 @@ namespace kt::sound {
 // Tells the sound code when the default audio output changes. OpenAL Soft here sends
 // no such events, so a watch thread polls about once a second: whether the open device
 // is still connected, and the name of the default device. Either change calls the one
-// registered function on the watch thread.
+// registered function on the watch thread. With no device open (lost, or none at start)
+// every poll calls it, so that an output that comes (back) is taken up.
 class DeviceChangeNotifier {
 public:
     using Callback = void (*)();
@@ -22,6 +23,7 @@ public:
     struct SDeviceState {
         bool Connected = true;   // the open device still plays (true with none open)
         std::string DefaultName; // empty when no output device exists
+        bool Open = true;        // an output device is open
     };
     using Probe = std::function<SDeviceState()>;
 
@@ -39,7 +41,8 @@ public:
     void Start(int intervalMs = 1000);
     void Stop();
     bool IsWatching() const { return m_Watching; }
-    // One poll now, on the calling thread.
+    // One poll now, on the calling thread. A device taken up by the callback with none
+    // open becomes the one in use.
     void Poll();
     // Replaces what a poll reads (the OpenAL queries when empty).
     void SetProbe(Probe probe);
@@ -53,6 +56,9 @@ private:
     ~DeviceChangeNotifier() = default;
     static void WatchMain(void* notifier);
     SDeviceState ReadState();
+    // Under the lock.
+    void TakeAsInUse(const SDeviceState& state);
+    Callback GetCallback() const;
 
     mutable std::mutex m_Lock; // the id, the probe and the callback
     Callback m_Callback = nullptr;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <mutex>
 
 namespace kt::sound {
 namespace {
@@ -29,6 +30,12 @@ std::atomic<COpenALPool*> g_Pool{nullptr};
 // Above 0: the output opens on the loopback device at this rate (tests).
 std::atomic<int> g_LoopbackRate{0};
 std::atomic<bool> g_OnLoopback{false};
+// A rebuild lost the device and found none to replace it.
+std::atomic<bool> g_LossToTell{false};
+// The last opening of the output worked; a rebuild under way leaves it as it was.
+std::atomic<bool> g_OutputAvailable{false};
+// One rebuild at a time: two takers of a device that came back would open it twice.
+std::mutex g_RebuildLock;
 
 #define KT_CHECK_AL() CheckAlError(kSourceName, __LINE__)
 #define KT_CHECK_ALC() CheckAlcError(kSourceName, __LINE__)
@@ -63,41 +70,54 @@ ALCdevice* OpenLoopbackDevice(int rate, ALCint (&attributes)[7])
     return device;
 }
 
-// Opens the default device (or the loopback device tests ask for) and makes a context
-// current on it.
-bool StartDevice(bool showWarning)
+// An opened output device, not yet in use.
+struct SOutput {
+    ALCdevice* Device = nullptr;
+    int LoopbackRate = 0;
+    ALCint Attributes[7] = {};
+    // What the library printed while opening it.
+    std::string Said;
+};
+
+// Opens the default device (or the loopback device tests ask for). Without a sound card
+// the library and its back-ends print a screenful of probe errors: they are caught, so
+// that the player sees only our own message.
+SOutput OpenOutput()
 {
-    const int loopbackRate = g_LoopbackRate.load();
-    ALCint loopbackAttributes[7] = {};
-    // Without a sound card the library and its back-ends print a screenful of probe
-    // errors: they go to the log, and the player sees only our own message.
-    ALCdevice* device = nullptr;
-    std::string said = platform::CaptureStandardError([&] {
-        device = loopbackRate > 0 ? OpenLoopbackDevice(loopbackRate, loopbackAttributes) : alcOpenDevice(nullptr);
+    SOutput output;
+    output.LoopbackRate = g_LoopbackRate.load();
+    output.Said = platform::CaptureStandardError([&output] {
+        output.Device = output.LoopbackRate > 0 ? OpenLoopbackDevice(output.LoopbackRate, output.Attributes)
+                                                : alcOpenDevice(nullptr);
     });
-    while (!said.empty() && said.back() == '\n')
-        said.pop_back();
-    if (!said.empty())
+    while (!output.Said.empty() && output.Said.back() == '\n')
+        output.Said.pop_back();
+    return output;
+}
+
+void LogWhatTheLibrarySaid(const SOutput& output)
+{
+    if (!output.Said.empty())
         core::CLog::Instance().Print("sound", core::LogInfo, "the sound library said while opening the device:\n%s",
-                                     said.c_str());
-    if (!device) {
-        core::CLog::Instance().Print("sound", core::LogWarning, "no audio output device could be opened");
-        if (showWarning)
-            ShowStartWarning();
-        return false;
-    }
-    g_Device = device;
-    ALCcontext* context = alcCreateContext(device, loopbackRate > 0 ? loopbackAttributes : nullptr);
+                                     output.Said.c_str());
+}
+
+// Makes a context current on the opened device; false, with the device closed, when
+// none can be made.
+bool StartOutput(const SOutput& output)
+{
+    g_Device = output.Device;
+    ALCcontext* context = alcCreateContext(output.Device, output.LoopbackRate > 0 ? output.Attributes : nullptr);
     if (!KT_CHECK_ALC() || !context) {
         if (context)
             alcDestroyContext(context);
-        alcCloseDevice(device);
+        alcCloseDevice(output.Device);
         g_Device = nullptr;
         return false;
     }
     alcMakeContextCurrent(context);
     KT_CHECK_ALC();
-    g_OnLoopback = loopbackRate > 0;
+    g_OnLoopback = output.LoopbackRate > 0;
     g_Context = context;
     const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
     const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
@@ -108,6 +128,48 @@ bool StartDevice(bool showWarning)
     alListenerfv(AL_ORIENTATION, orientation);
     KT_CHECK_AL();
     return true;
+}
+
+// Opens the default device and makes a context current on it.
+bool StartDevice(bool showWarning)
+{
+    const SOutput output = OpenOutput();
+    LogWhatTheLibrarySaid(output);
+    if (!output.Device) {
+        core::CLog::Instance().Print("sound", core::LogWarning, "no audio output device could be opened");
+        if (showWarning)
+            ShowStartWarning();
+        g_OutputAvailable = false;
+        return false;
+    }
+    g_OutputAvailable = StartOutput(output);
+    return g_OutputAvailable;
+}
+
+// Moves every voice onto whatever `start` opens, resuming what was playing; without a
+// device, what was playing waits for the next one.
+template <typename Start>
+bool MoveVoices(Start start)
+{
+    COpenALPool* pool = g_Pool.load();
+    if (pool)
+        pool->SuspendAll();
+    const bool started = start();
+    if (pool)
+        pool->ResumeAll();
+    return started;
+}
+
+// With no device open: one that opens now (the server back, a card plugged in) is taken
+// up. Trying is quiet, as it is made every second.
+void TakeUpOutput()
+{
+    const SOutput output = OpenOutput();
+    if (!output.Device)
+        return;
+    core::CLog::Instance().Print("sound", core::LogInfo, "an audio output device can be opened again, starting audio");
+    LogWhatTheLibrarySaid(output);
+    g_OutputAvailable = MoveVoices([&output] { return StartOutput(output); });
 }
 
 } // namespace
@@ -152,6 +214,8 @@ void OpenALShutdown(bool destroyPool)
     if (destroyPool) {
         DeviceChangeNotifier::Instance().Stop();
         delete g_Pool.exchange(nullptr);
+        g_LossToTell = false;
+        g_OutputAvailable = false;
     }
     g_OnLoopback = false;
     if (ALCcontext* context = g_Context.exchange(nullptr)) {
@@ -165,22 +229,35 @@ void OpenALShutdown(bool destroyPool)
 
 void OnDefaultDeviceChanged()
 {
+    std::lock_guard<std::mutex> rebuilding(g_RebuildLock);
+    if (!HasDevice()) {
+        TakeUpOutput();
+        return;
+    }
     core::CLog::Instance().Print("sound", core::LogInfo, "default audio device changed, restarting audio");
-    COpenALPool* pool = g_Pool.load();
-    if (pool)
-        pool->SuspendAll();
-    OpenALShutdown(false);
-    const bool started = StartDevice(false);
-    if (pool)
-        pool->ResumeAll();
-    // Only once every lock is free: a box waiting for a click must not hold the game.
+    const bool started = MoveVoices([] {
+        OpenALShutdown(false);
+        return StartDevice(false);
+    });
+    // Told on the main thread: a box waiting for a click must hold neither the voices nor
+    // the watch, which takes up the next device meanwhile.
     if (!started)
-        ShowStartWarning();
+        g_LossToTell = true;
+}
+
+bool TakeDeviceLoss()
+{
+    return g_LossToTell.exchange(false);
 }
 
 bool IsOpenALReady()
 {
     return HasDevice();
+}
+
+bool IsAudioOutputAvailable()
+{
+    return g_OutputAvailable.load();
 }
 
 bool IsOpenALDeviceConnected()
@@ -274,6 +351,7 @@ bool COpenALPool::CVoice::Open(const char* fileName)
     m_Stream->Close();
     const bool opened = m_Stream->Open(fileName);
     m_PlayedTime = 0.0;
+    m_WasPlaying = false;
     m_Busy.store(opened, std::memory_order_release);
     return opened;
 }
@@ -385,8 +463,10 @@ void COpenALPool::CVoice::Refill()
 void COpenALPool::CVoice::Stop()
 {
     mt::CScopedLock lock(m_Lock);
-    if (!HasDevice() || !m_HasNames)
+    if (!HasDevice() || !m_HasNames) {
+        m_WasPlaying = false; // not to come back with the next device
         return;
+    }
     m_State = EState::Stopped;
     alSourceStop(m_Source);
     KT_CHECK_AL();
@@ -409,6 +489,11 @@ void COpenALPool::CVoice::Stop()
 void COpenALPool::CVoice::Seek(double seconds)
 {
     mt::CScopedLock lock(m_Lock);
+    if (m_WasPlaying) {
+        m_SavedPosition = seconds;
+        m_SavedTime = core::GetMonotonicMilliseconds();
+        return;
+    }
     Stop();
     if (m_Stream->Seek(seconds)) {
         m_PlayedTime = seconds;
@@ -422,6 +507,13 @@ void COpenALPool::CVoice::Seek(double seconds)
 void COpenALPool::CVoice::Pause()
 {
     mt::CScopedLock lock(m_Lock);
+    if (m_WasPlaying && !m_WasPaused) {
+        const double now = core::GetMonotonicMilliseconds();
+        m_SavedPosition = GetHeldPosition(now);
+        m_SavedTime = now;
+        m_WasPaused = true;
+        return;
+    }
     if (!HasDevice() || !m_HasNames || m_State != EState::Playing)
         return;
     alSourcePause(m_Source);
@@ -432,6 +524,11 @@ void COpenALPool::CVoice::Pause()
 void COpenALPool::CVoice::Resume()
 {
     mt::CScopedLock lock(m_Lock);
+    if (m_WasPlaying && m_WasPaused) {
+        m_SavedTime = core::GetMonotonicMilliseconds();
+        m_WasPaused = false;
+        return;
+    }
     if (!HasDevice() || !m_HasNames || m_State != EState::Paused)
         return;
     alSourcePlay(m_Source);
@@ -470,8 +567,15 @@ void COpenALPool::CVoice::SetGain(float gain)
     KT_CHECK_AL();
 }
 
+double COpenALPool::CVoice::GetHeldPosition(double now) const
+{
+    return m_SavedPosition + (m_WasPaused ? 0.0 : (now - m_SavedTime) / 1000.0);
+}
+
 double COpenALPool::CVoice::GetPositionLocked()
 {
+    if (m_WasPlaying)
+        return GetHeldPosition(core::GetMonotonicMilliseconds());
     if (!HasDevice() || !m_HasNames)
         return 0.0;
     ALfloat offset = 0.0f;
@@ -613,20 +717,19 @@ void COpenALPool::SuspendAll()
     const double now = core::GetMonotonicMilliseconds();
     for (CVoice& voice : m_Voices) {
         voice.m_Lock.Lock();
-        voice.m_WasPlaying = false;
-        voice.m_WasPaused = false;
+        // Without a device the voices still hold what they played when it went.
         if (HasDevice() && voice.m_HasNames && voice.m_State != CVoice::EState::Stopped) {
-            voice.m_WasPlaying = true;
-            voice.m_WasPaused = voice.m_State == CVoice::EState::Paused;
             // The source's own offset counts too, or the music resumes up to a ring of
             // buffers early; a looping voice restarts inside the file.
             double position = voice.GetPositionLocked();
             const double length = voice.m_Stream->GetLength();
             if (voice.IsLooping() && length > 0.0)
                 position = std::fmod(position, length);
+            voice.m_WasPaused = voice.m_State == CVoice::EState::Paused;
             voice.m_SavedPosition = position;
             voice.m_SavedTime = now;
             voice.Stop();
+            voice.m_WasPlaying = true;
         }
         voice.DeleteNames();
     }
@@ -637,11 +740,13 @@ void COpenALPool::ResumeAll()
     const double now = core::GetMonotonicMilliseconds();
     for (CVoice& voice : m_Voices) {
         voice.GenerateNames();
-        if (voice.m_WasPlaying && HasDevice() && voice.m_HasNames) {
-            double target = voice.m_SavedPosition;
-            // A paused voice has not moved on.
-            if (!voice.m_WasPaused)
-                target += (now - voice.m_SavedTime) / 1000.0;
+        if (!HasDevice()) {
+            voice.m_Lock.Unlock();
+            continue; // held for the next device
+        }
+        if (voice.m_WasPlaying && voice.m_HasNames) {
+            double target = voice.GetHeldPosition(now);
+            voice.m_WasPlaying = false;
             const double length = voice.m_Stream->GetLength();
             if (voice.IsLooping() && length > 0.0)
                 target = std::fmod(target, length);

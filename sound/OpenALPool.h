@@ -19,10 +19,18 @@ bool OpenALStartup(bool createPool);
 // Destroys the pool when asked, then the context, and closes the device.
 void OpenALShutdown(bool destroyPool);
 // Rebuilds OpenAL on the current default device and resumes what was playing; the
-// device watch calls it on its own thread.
+// device watch calls it on its own thread. With no device open it only tries to open
+// one, quietly, and takes it up when that works: what played when the last one went
+// plays on from where it would be. A rebuild that finds no device leaves the loss for
+// TakeDeviceLoss.
 void OnDefaultDeviceChanged();
+// True once after a rebuild lost the device and found none to replace it.
+bool TakeDeviceLoss();
 // A device and a context are open.
 bool IsOpenALReady();
+// Sound can be played: false from a start or a rebuild that opened no device until one
+// is taken up; a rebuild under way does not change it.
+bool IsAudioOutputAvailable();
 // The open device still plays (true when none is open).
 bool IsOpenALDeviceConnected();
 // The name of the default output device; empty when there is none.
@@ -45,7 +53,8 @@ bool CheckAlError(const char* sourceName, int line);
 
 // Every sound plays on one of a fixed set of voices; each streams an Ogg Vorbis file
 // through a ring of buffers on one source, refilled by one streaming thread.
-// Lock order: the pool lock, then a voice lock. The main thread takes voice locks only.
+// Lock order: a rebuild's own lock, the pool lock, then a voice lock. The main thread
+// takes voice locks only.
 class COpenALPool {
 public:
     static constexpr int kVoiceCount = 64;
@@ -106,6 +115,8 @@ public:
         // `limit`, or the stream has nothing more; false when a looping stream failed.
         bool QueueMore(int limit);
         double GetPositionLocked();
+        // Where a voice held without a device stands (seconds) at `now` (ms).
+        double GetHeldPosition(double now) const;
         void GenerateNames();
         void DeleteNames();
 
@@ -122,7 +133,8 @@ public:
         std::atomic<bool> m_Busy{false};
         float m_Gain = 1.0f;
         double m_PlayedTime = 0.0;
-        // Kept across a device rebuild.
+        // Kept across a device rebuild, and while no device is open: a held voice has
+        // no source, and what is done to it (pause, seek, stop) changes what it resumes.
         bool m_WasPlaying = false;
         bool m_WasPaused = false;
         double m_SavedPosition = 0.0;

@@ -87,6 +87,20 @@ bool HoldKey(const CWindow& window, const char* keyName, bool down)
     return true;
 }
 
+bool KeyboardGrabbed(const CWindow& window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return false;
+    const Window root = DefaultRootWindow(display);
+    if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == AlreadyGrabbed)
+        return true;
+    XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    return false;
+}
+
 bool EventsWaiting()
 {
     SDL_PumpEvents();

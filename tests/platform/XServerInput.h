@@ -35,6 +35,9 @@ private:
 // the display has no such key or no test extension.
 bool HoldKey(const CWindow& window, const char* keyName, bool down);
 
+// Whether a client holds the keyboard grabbed (asked by trying to grab it, and letting go).
+bool KeyboardGrabbed(const CWindow& window);
+
 // Takes in what the server has sent; true when events wait in SDL's queue.
 bool EventsWaiting();
 

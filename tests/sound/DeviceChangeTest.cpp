@@ -81,6 +81,25 @@ TEST_F(DeviceNotifierTest, PollsCallOnceForEachLossAndEachNewDefault)
     EXPECT_EQ(g_Calls, 2);
 }
 
+TEST_F(DeviceNotifierTest, WithNoDeviceOpenEveryPollTriesUntilOneIsTakenUp)
+{
+    Notifier().SetCallback(CountCall);
+    // The callback takes a device up at its third try.
+    const DeviceChangeNotifier::SDeviceState none{true, "", false};
+    Notifier().SetProbe([none] { return g_Calls < 3 ? none : DeviceChangeNotifier::SDeviceState{true, "B", true}; });
+    for (int calls = 1; calls <= 3; ++calls) {
+        Notifier().Poll();
+        EXPECT_EQ(g_Calls, calls);
+    }
+    // The device taken up is the one in use: no rebuild for it, one when it goes.
+    EXPECT_EQ(Notifier().GetCurrentDeviceId(), "B");
+    Notifier().Poll();
+    EXPECT_EQ(g_Calls, 3);
+    Notifier().SetProbe([] { return DeviceChangeNotifier::SDeviceState{false, "B", true}; });
+    Notifier().Poll();
+    EXPECT_EQ(g_Calls, 4);
+}
+
 TEST_F(DeviceNotifierTest, TheWatchPollsOnItsOwnThread)
 {
     Notifier().SetCallback(CountCall);
@@ -106,12 +125,34 @@ protected:
         SetLoopbackOutputRate(0);
         SetWaveOutputAvailable(false);
     }
+    // As when that output comes back: the loopback device the test mixes from.
+    static void BringTheOutputBack()
+    {
+        SetWaveOutputAvailable(true);
+        SetLoopbackOutputRate(kRate);
+    }
     static int SourceState(const CSound* sound)
     {
         ALint state = 0;
         alGetSourcei(sound->GetVoice()->GetSource(), AL_SOURCE_STATE, &state);
         return state;
     }
+    static float SourceGain(const CSound* sound)
+    {
+        ALfloat gain = 0;
+        alGetSourcef(sound->GetVoice()->GetSource(), AL_GAIN, &gain);
+        return gain;
+    }
+    // The loudest 50 ms of the mix between two points of game time.
+    static double Loudest(const SWave& wave, double fromMs, double toMs)
+    {
+        double loudest = 0;
+        for (size_t frame = FrameAt(wave, fromMs); frame + 2205 <= FrameAt(wave, toMs); frame += 2205)
+            loudest = std::max(loudest, wave.Rms(frame, frame + 2205));
+        return loudest;
+    }
+    static constexpr const char* kLost =
+        "Warning: The audio device was lost. The sound comes back when an audio device is available again.";
 };
 
 TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
@@ -160,10 +201,7 @@ TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
     RunFor(300);
     // The mix, before and after the rebuild, carries the music at half its level (0.18).
     const SWave wave = Finish();
-    double loudest = 0;
-    for (size_t frame = 0; frame + 2205 <= wave.Frames(); frame += 2205)
-        loudest = std::max(loudest, wave.Rms(frame, frame + 2205));
-    EXPECT_NEAR(loudest, 0.5 * 0.5 / std::sqrt(2.0), 0.03);
+    EXPECT_NEAR(Loudest(wave, 0, 1300), 0.5 * 0.5 / std::sqrt(2.0), 0.03);
 }
 
 TEST_F(DeviceChangeTest, WithoutADeviceTheGameRunsSilent)
@@ -184,36 +222,89 @@ TEST_F(DeviceChangeTest, WithoutADeviceTheGameRunsSilent)
     EXPECT_EQ(Manager().GetInstanceCount(), 0);
     Manager().Update();
 
-    // A device that appears later is taken up by the next rebuild.
+    // The watch tries the output at every poll, quietly; a device that appears later is
+    // taken up by the next poll.
+    DeviceChangeNotifier::Instance().Poll();
+    EXPECT_FALSE(Manager().IsAvailable());
     SetWaveOutputAvailable(true);
-    OnDefaultDeviceChanged();
+    DeviceChangeNotifier::Instance().Poll();
     EXPECT_TRUE(IsOpenALReady());
+    EXPECT_TRUE(Manager().IsAvailable());
     EXPECT_NE(Manager().Play("music", -2, -2, -2, -2, -2), 0);
+    Manager().Update();
     EXPECT_EQ(m_Boxes.size(), 1u);
 }
 
-TEST_F(DeviceChangeTest, ARebuildThatFindsNoDeviceWarnsOnceTheLocksAreFree)
+TEST_F(DeviceChangeTest, ALostOutputIsToldOnceAndTheSoundComesBackWithTheNextDevice)
 {
-    WriteSound("sounds/music.ogg", MakeToneFile(330, 0.5, 1.0, 2));
+    WriteSound("sounds/music.ogg", MakeToneFile(330, 0.5, 3.0, 2));
+    WriteSound("sounds/click.ogg", MakeToneFile(880, 0.5, 0.2, 2));
     Open();
-    Declare("<sound id='music' file='sounds/music.ogg' repeat='-1'/>");
+    Declare("<sound id='music' file='sounds/music.ogg' group_template='music' repeat='-1'/>"
+            "<sound id='held' file='sounds/music.ogg' repeat='-1'/>"
+            "<sound id='click' file='sounds/click.ogg'/>");
+    Manager().SetGroupVolume("music", 50);
     const SoundHandle music = Manager().Play("music", -2, -2, -2, -2, -2);
+    const SoundHandle held = Manager().Play("held", -2, -2, -2, -2, -2);
     ASSERT_NE(music, 0);
-    // The box handler runs a voice operation: it would wait for ever if the rebuild
-    // still held the voice locks.
+    ASSERT_NE(held, 0);
+    Manager().SetPaused(held, true);
+    RunFor(300);
+
+    // The server goes away: the rebuild finds nothing. The box waits for the next frame,
+    // on the game's thread, and its handler plays with the voices: no lock is held.
     platform::SetMessageBoxHandler([this, music](const std::string& caption, const std::string& message) {
         m_Boxes.push_back(caption + ": " + message);
         Manager().SetVolume(music, 40, 0, 0);
     });
     TakeTheOutputAway();
-    std::thread watch([] { OnDefaultDeviceChanged(); });
-    watch.join();
+    std::thread([] { OnDefaultDeviceChanged(); }).join();
     EXPECT_FALSE(IsOpenALReady());
+    EXPECT_TRUE(m_Boxes.empty());
+    RunFor(200);
     ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes[0], "Warning: Cannot initialize audio subsystem.");
-    EXPECT_FLOAT_EQ(Manager().GetVolume(music), 40);
-    EXPECT_EQ(Manager().Play("music", -2, -2, -2, -2, -2), 0);
-    Manager().Update();
+    EXPECT_EQ(m_Boxes[0], kLost);
+    EXPECT_FALSE(Manager().IsAvailable());
+    EXPECT_EQ(Manager().Play("click", -2, -2, -2, -2, -2), 0);
+    EXPECT_TRUE(Manager().IsPlaying(music)); // held for the next device
+    // Polls meanwhile find nothing to take up and say nothing.
+    DeviceChangeNotifier::Instance().Poll();
+    DeviceChangeNotifier::Instance().Poll();
+    EXPECT_FALSE(IsOpenALReady());
+    Manager().SetGroupVolume("music", 50);
+    Manager().SetVolume(music, 100, 0, 0);
+    // The game paused and resumed meanwhile (a box, the window left and back).
+    Manager().SetAllPaused(true);
+    Manager().SetAllPaused(false);
+    Manager().SetPaused(held, true);
+
+    // It comes back: the watch's next poll, on its own thread while the game runs its
+    // frames, takes it up.
+    BringTheOutputBack();
+    std::thread watch([] { DeviceChangeNotifier::Instance().Poll(); });
+    RunFor(100);
+    watch.join();
+    ASSERT_TRUE(IsOpenALReady());
+    EXPECT_TRUE(Manager().IsAvailable());
+    const CSound* playing = Manager().FindInstance(music);
+    const CSound* paused = Manager().FindInstance(held);
+    ASSERT_NE(playing, nullptr);
+    ASSERT_NE(paused, nullptr);
+    EXPECT_EQ(SourceState(playing), AL_PLAYING);
+    EXPECT_EQ(SourceState(paused), AL_PAUSED);
+    EXPECT_FLOAT_EQ(SourceGain(playing), 0.5f); // the volumes as set while it was away
+    const SoundHandle click = Manager().Play("click", -2, -2, -2, -2, -2);
+    EXPECT_NE(click, 0);
+    EXPECT_EQ(SourceState(Manager().FindInstance(click)), AL_PLAYING);
+    RunFor(400);
+    EXPECT_EQ(m_Boxes.size(), 1u);
+    // Game time: lost at 300 ms, back by 600 ms, the click over until 800 ms.
+    const SWave wave = Finish();
+    const double level = 0.5 * 0.5 / std::sqrt(2.0);
+    EXPECT_NEAR(Loudest(wave, 0, 300), level, 0.03);
+    EXPECT_LT(Loudest(wave, 350, 500), 0.001); // silent while it was away
+    EXPECT_GT(Loudest(wave, 600, 800), level + 0.05);
+    EXPECT_NEAR(Loudest(wave, 850, 1000), level, 0.03);
 }
 
 } // namespace

@@ -28,12 +28,12 @@ struct SDeclaredNames {
 
 // Authoring traps of a quest XML that the dumps accept but the game would get wrong: a
 // quest without levels (an error), names longer than a name field holds (87 bytes),
-// different guid texts that pack to the same guid, block guids used twice in a level,
-// inputs naming no block of their level, object elements of no known kind, scenes
-// without content, and, as errors, mini-game blocks that cannot open or cannot be
-// solved, hidden-object searches that leave the player in them or hide an item, levels
-// without a start scene or none of whose ends can be reached; doors whose names give no
-// direction, and note clips, sounds, texts and textures the folder does not declare.
+// different guid texts that pack to the same guid, inputs naming no block of their
+// level, object elements of no known kind, scenes without content, and, as errors, ids
+// the game looks things up by given twice (a level, a scene, a block's guid, an object),
+// mini-game blocks that cannot open or cannot be solved, hidden-object searches that
+// leave the player in them or hide an item, levels without a start scene or none of whose
+// ends can be reached; doors whose names give no direction, and note clips, sounds, texts and textures the folder does not declare.
 // Each finding starts with the file and line of what it is about, in document order.
 std::vector<SQuestFinding> LintQuestXml(const core::CSettingsGroup& document, const SDeclaredNames& declared = {});
 
