@@ -16,6 +16,10 @@ packages=(
   # draws another frame than it tells)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xfonts-base
   vpx-tools python3 libx11-dev libxtst-dev openbox fluxbox i3-wm icewm
+  # jwm: a game made active from its taskbar while its box waits; fvwm: the keyboard that
+  # follows the pointer; wmctrl: a window made active from outside, as a taskbar does;
+  # x11-xkb-utils: setxkbmap, a second keyboard layout for the AltGr test
+  jwm fvwm wmctrl x11-xkb-utils
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus

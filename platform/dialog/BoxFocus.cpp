@@ -2,6 +2,7 @@
 
 #include "platform/dialog/BoxFront.h"
 #include "platform/dialog/BoxKeys.h"
+#include "platform/window/ActiveGroupKey.h"
 #include "platform/window/WindowManagerCheck.h"
 
 #include <X11/XKBlib.h>
@@ -32,7 +33,8 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// The names of the keysyms on each of the eight modifiers, as the keyboard is now.
+// The names of the keysyms on each of the eight modifiers, as the keyboard is now (in
+// its active layout).
 std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
 {
     std::vector<std::vector<std::string>> names(8);
@@ -44,7 +46,7 @@ std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
             const KeyCode code = map->modifiermap[modifier * map->max_keypermod + at];
             // Meta is Alt's shifted symbol on many keyboards.
             for (int level = 0; code != 0 && level < 2; ++level)
-                if (const char* name = XKeysymToString(XkbKeycodeToKeysym(display, code, 0, level)))
+                if (const char* name = XKeysymToString(KeysymInActiveGroup(display, code, level)))
                     names[static_cast<size_t>(modifier)].emplace_back(name);
         }
     XFreeModifiermap(map);
@@ -165,8 +167,12 @@ KeyCode HoldKeyPressedElsewhere(Display* display, Window root, const std::vector
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     XSetErrorHandler(&IgnoreErrors);
     const Window root = DefaultRootWindow(display);
-    // Told of every window made on the root from now on, the box's among them.
-    XSelectInput(display, root, SubstructureNotifyMask);
+    // Told of every window made on the root from now on, the box's among them, and of the
+    // manager's active window changing.
+    XSelectInput(display, root, SubstructureNotifyMask | kBoxRootEvents);
+    // Told of the owner taking the keyboard, by whatever path (see BoxFront.h).
+    if (front.Owner != None)
+        XSelectInput(display, front.Owner, kBoxOwnerEvents);
     XSync(display, False);
     ::close(ready);
     LookAfterBox(display, root, title, front, grabs);

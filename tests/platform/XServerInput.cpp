@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace kt::platform::testing {
 namespace {
@@ -84,6 +86,22 @@ bool HoldKey(const CWindow& window, const char* keyName, bool down)
     if (code == 0 || !key(display, code, down ? True : False, 0))
         return false;
     XSync(display, False);
+    return true;
+}
+
+bool UseKeyboardLayouts(const CWindow& window, const char* layouts, unsigned active)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return false;
+    // setxkbmap compiles the keymap as a desktop's layout switcher has it done.
+    const std::string command = std::string("setxkbmap -layout '") + layouts + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0 || !XkbLockGroup(display, XkbUseCoreKbd, active))
+        return false;
+    // The connection reads the new keymap as it takes the server's news of it.
+    XSync(display, False);
+    SDL_PumpEvents();
     return true;
 }
 

@@ -26,6 +26,9 @@
 #                      installed
 #   e2e_icewm          after e2e_scratch: icewm on $DISPLAY with its own settings, stopped at
 #                      exit; skips the test (exit 77) when it is not installed
+#   e2e_jwm, e2e_fvwm  after e2e_scratch: jwm, or fvwm (whose focus follows the pointer), on
+#                      $DISPLAY with their default settings, stopped at exit; skip the test
+#                      (exit 77) when not installed
 #   e2e_offscreen      after e2e_scratch: no display (drawn offscreen), no sound device and
 #                      a private runtime folder, for starts nobody needs to see
 #   e2e_game_copy PROGRAM DEST
@@ -170,6 +173,18 @@ e2e_icewm() {
   local manager=$!
   pids+=("$manager")
   e2e_manager_ready icewm "$manager"
+}
+
+e2e_jwm() { e2e_home_manager jwm; }
+e2e_fvwm() { e2e_home_manager fvwm; }
+# A manager ($1) started with a home of its own, so that it reads its default settings.
+e2e_home_manager() {
+  command -v "$1" >/dev/null || { echo "no $1: skipped"; exit 77; }
+  mkdir -p -m 700 "$tmp/$1-home"
+  HOME="$tmp/$1-home" "$1" >"$tmp/$1.log" 2>&1 &
+  local manager=$!
+  pids+=("$manager")
+  e2e_manager_ready "$1" "$manager"
 }
 
 wait_for() {

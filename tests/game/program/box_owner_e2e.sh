@@ -7,8 +7,13 @@
 # first is then answered by a click on its OK, the second by Return, and the game goes on
 # to its main menu. Return and Escape typed with Alt, Ctrl or Super held do not answer a
 # box, nor Return held on after the modifier is let go (where the manager keeps none of
-# these keys for itself).
-# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm window|full_screen
+# these keys for itself). Full screen, the game stays full screen after the clicks beside
+# its box (i3 leaves a full-screen window to show one activated over it). In a window,
+# before Return, another application is made active (the box stays behind it), then the
+# game is made active from outside, as a taskbar does: the box takes the game's place,
+# above it with the keyboard. Under fvwm the keyboard follows the pointer, which rests
+# where the game opens.
+# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm|jwm|fvwm window|full_screen
 set -euo pipefail
 program=$(realpath "$1")
 window_manager=$2
@@ -19,12 +24,14 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-game_window_run xwininfo xprop
+game_window_run xwininfo xprop wmctrl
 case "$window_manager" in
   mutter) e2e_mutter ;;
   openbox) e2e_openbox ;;
   i3) e2e_i3 ;;
   icewm) e2e_icewm ;;
+  jwm) e2e_jwm ;;
+  fvwm) e2e_fvwm ;;
   *) fail "no window manager named $window_manager" ;;
 esac
 # icewm takes Ctrl+Escape and the Super keys for its menu.
@@ -46,7 +53,13 @@ pids+=("$game")
 source "$(dirname "$(realpath "$0")")/../../support/box_window.sh"
 window_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/{print $4}'; }
 # The manager's order of its windows, bottom first, as ids that xwininfo prints.
-stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g'; }
+stacking() {
+  local listed
+  listed=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g')
+  # jwm lists its windows top first (the X server's order of their frames says so).
+  if [ "$window_manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
+  echo $listed
+}
 above_game() { # the box is above the game in the manager's order
   local id seen_game=""
   for id in $(stacking); do
@@ -56,6 +69,8 @@ above_game() { # the box is above the game in the manager's order
   return 1
 }
 settled() { above_game && box_focused; }
+full_screen() { xprop -id "$game_id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+focused_on() { [ "$(($(xscreen focus)))" = "$(($1))" ]; }
 
 # How many boxes the game has raised: it logs each (its lines end in CR LF) before its
 # window is made, and the one before it has ended by then, its window gone (a new box's
@@ -120,6 +135,17 @@ for answer in click Return; do
     wait_for 'alive; settled' "$limit" ||
       fail "after the $click click on the game, the box is not above it with the keyboard ($(stacking); focus $(xscreen focus))"
   done
+  if [ "$mode" = full_screen ]; then
+    full_screen || fail "after the clicks beside the box the game left full screen ($(xprop -id "$game_id" _NET_WM_STATE))"
+  fi
+  if [ "$mode" = window ] && [ "$answer" = Return ]; then
+    show_other_window
+    wmctrl -i -a "$other_id"
+    wait_for 'alive; focused_on "$other_id"' "$limit" || fail "the other window never became active (focus $(xscreen focus))"
+    wmctrl -i -a "$game_id"
+    wait_for 'alive; settled' "$limit" ||
+      fail "with the game made active from outside, the box is not above it with the keyboard ($(stacking); focus $(xscreen focus))"
+  fi
   if [ "$answer" = click ]; then
     xscreen click "$button_x" "$button_y"
   else
@@ -141,5 +167,6 @@ words_colour="216 195 138"
 # shellcheck disable=SC2046
 wait_for 'alive; xscreen holds $(on_screen 420 300) 200 300 "$words_colour"' "$limit" ||
   fail "the main menu never showed after the box"
+if [ "$mode" = full_screen ]; then full_screen || fail "the game left full screen after its boxes"; fi
 end_game_in_order
 echo "box over the game under $window_manager, $mode: ok"
