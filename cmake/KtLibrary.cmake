@@ -165,7 +165,7 @@ function(kt_add_test_suite subsystem)
   string(REPLACE "/" "_" target ${target})
   add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp)
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main ${CMAKE_DL_LIBS})
-  # The program starts once for each of its cases. Linked at a fixed address it starts
+  # The program starts once for each batch of its cases. Linked at a fixed address it starts
   # without first relocating millions of pointers (a sanitized build's checks each keep
   # their own), which was most of a case's start-up.
   target_link_options(${target} PRIVATE -no-pie)
@@ -173,9 +173,42 @@ function(kt_add_test_suite subsystem)
   target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                              KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}" KT_ASAN_TUNING="${KT_ASAN_TUNING}")
   # Leak checking and silent sound come from tests/support/TestProcessDefaults.cpp.
-  # Listing the tests starts a sanitized program; on a busy machine that takes more than
-  # the default 5 s, and a listing cut short would fail the whole suite.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300)
-  # The variable that names its cases in CTest, for tests/TestSchedule.cmake.in.
-  set_property(GLOBAL APPEND PROPERTY KT_TEST_LISTS ${target}_TESTS)
+  kt_add_test_batches(${target})
+endfunction()
+
+# kt_add_test_batches(<target> [PREFIX <text>] [PROPERTIES <name value>...])
+# The program's cases run by CTest in batches, listed when CTest starts (see
+# cmake/KtTestBatches.cmake): PREFIX starts the runs' names, PROPERTIES are every run's
+# (a value holding a list cannot be given here).
+function(kt_add_test_batches target)
+  cmake_parse_arguments(ARG "" "PREFIX" "PROPERTIES" ${ARGN})
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  # A batch holds up to this many cases of one suite: enough that the start is paid
+  # rarely, few enough that the longest batches still spread over CTest's slots.
+  set(batch_size 24)
+  set(costs "${CMAKE_SOURCE_DIR}/tests/TestCosts.txt")
+  set(script "${CMAKE_SOURCE_DIR}/cmake/KtTestBatches.cmake")
+  set(properties "")
+  foreach(item IN LISTS ARG_PROPERTIES)
+    string(APPEND properties " [==[${item}]==]")
+  endforeach()
+  # Listed again when the program, the list of costs or this file changed.
+  file(GENERATE OUTPUT "${base}_batches.cmake" CONTENT
+"if(EXISTS \"$<TARGET_FILE:${target}>\")
+  if(NOT EXISTS \"${base}_runs.cmake\" OR
+     NOT \"${base}_runs.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${target}>\" OR
+     NOT \"${base}_runs.cmake\" IS_NEWER_THAN \"${costs}\" OR
+     NOT \"${base}_runs.cmake\" IS_NEWER_THAN \"${script}\" OR
+     NOT \"${base}_runs.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include(\"${script}\")
+    kt_write_test_runs(PROGRAM \"$<TARGET_FILE:${target}>\" RUNS_FILE \"${base}_runs.cmake\"
+      PREFIX \"${ARG_PREFIX}\" BATCH_SIZE ${batch_size} COSTS_FILE \"${costs}\"
+      PROPERTIES${properties})
+  endif()
+  include(\"${base}_runs.cmake\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_batches.cmake")
 endfunction()

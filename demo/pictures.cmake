@@ -1,14 +1,31 @@
 # The demo's pictures, drawn at build time by ktimagegen from the recipes in recipes/
 # into the build folder; properties/resources.xml declares them. Appends the files made
-# to demo_outputs.
+# to demo_outputs; demo_picture_commands, once every picture is named, draws them.
 function(demo_picture recipe output)
-  set(source ${CMAKE_CURRENT_SOURCE_DIR}/recipes/${recipe})
-  add_custom_command(
-    OUTPUT ${CMAKE_BINARY_DIR}/${output}
-    COMMAND $<TARGET_FILE:ktimagegen> --out-dir ${CMAKE_BINARY_DIR} ${source}
-    DEPENDS ktimagegen ${source}
-    COMMENT "demo picture: ${output}")
+  set_property(DIRECTORY APPEND PROPERTY DEMO_PICTURE_RECIPES ${CMAKE_CURRENT_SOURCE_DIR}/recipes/${recipe})
+  set_property(DIRECTORY APPEND PROPERTY DEMO_PICTURE_OUTPUTS ${CMAKE_BINARY_DIR}/${output})
   set(demo_outputs ${demo_outputs} ${CMAKE_BINARY_DIR}/${output} PARENT_SCOPE)
+endfunction()
+
+# The pictures are drawn a batch of recipes a run of ktimagegen: the sanitized tool's start
+# and exit cost more than most pictures do.
+function(demo_picture_commands)
+  get_property(recipes DIRECTORY PROPERTY DEMO_PICTURE_RECIPES)
+  get_property(outputs DIRECTORY PROPERTY DEMO_PICTURE_OUTPUTS)
+  list(LENGTH recipes count)
+  set(batch 16)
+  foreach(first RANGE 0 ${count} ${batch})
+    if(first EQUAL count)
+      break()
+    endif()
+    list(SUBLIST recipes ${first} ${batch} batch_recipes)
+    list(SUBLIST outputs ${first} ${batch} batch_outputs)
+    add_custom_command(
+      OUTPUT ${batch_outputs}
+      COMMAND $<TARGET_FILE:ktimagegen> --out-dir ${CMAKE_BINARY_DIR} ${batch_recipes}
+      DEPENDS ktimagegen ${batch_recipes}
+      COMMENT "demo pictures ${first} and on")
+  endforeach()
 endfunction()
 
 demo_picture(gui_window.txt textures/gui/window.png)

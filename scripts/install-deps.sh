@@ -6,19 +6,24 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld
-  # tests and benchmarks (python3 and libxtst6: the wrapper's end-to-end clicks and screen
-  # reads; xfonts-base: the core X font message boxes are drawn with, so that a virtual X
-  # server shows them as a desktop does; openbox: the window manager the screen replay
+  # tests and benchmarks (libx11-dev and libxtst-dev: the display tests' driver of clicks,
+  # keys and screen reads; python3: the packer's test makes a socket; xfonts-base: the
+  # core X font message boxes are drawn with, so that a virtual X server shows them as a
+  # desktop does; openbox: the window manager the screen replay
   # also runs under; fluxbox: the one whose focusing click the first-click test makes;
   # i3: the one whose own full screen the game takes as its own, and which stacks a box
   # under the game clicked beside it; icewm: the one that gives that game the keys, and
   # draws another frame than it tells)
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xfonts-base
-  vpx-tools python3 libxtst6 openbox fluxbox i3-wm icewm
-  # the managers the window's placement and full screen are tried under: fvwm and awesome
-  # never resize a window of fixed size, awesome and herbstluftwm tell no work area,
-  # twm tells nothing of itself, herbstluftwm takes a place asked for as the client's
-  fvwm awesome twm herbstluftwm
+  vpx-tools python3 libx11-dev libxtst-dev openbox fluxbox i3-wm icewm
+  # jwm: a game made active from its taskbar while its box waits; fvwm: the keyboard that
+  # follows the pointer; wmctrl: a window made active from outside, as a taskbar does;
+  # x11-xkb-utils: setxkbmap, a second keyboard layout for the AltGr test
+  jwm fvwm wmctrl x11-xkb-utils
+  # the managers the window's placement and full screen are tried under besides: awesome
+  # (and fvwm) never resize a window of fixed size, awesome and herbstluftwm tell no work
+  # area, twm tells nothing of itself, herbstluftwm takes a place asked for as the client's
+  awesome twm herbstluftwm
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus

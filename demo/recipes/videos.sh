@@ -8,10 +8,12 @@
 set -euo pipefail
 out=$1
 mkdir -p "$out/video/credits" "$out/video/quest" "$out/video/cutscenes"
-# The videos are made side by side: the two credits videos take most of a minute each.
+# The videos are made side by side, each encoder on one thread: libvpx's threads wait for
+# each other by spinning, which on a busy machine took a CPU-minute and more for a video of
+# a few seconds that one thread encodes in one.
 encoders=()
-ff() {
-  ffmpeg -hide_banner -loglevel error -nostdin -y "$@" &
+ff() { # ffmpeg's arguments, the output last
+  ffmpeg -hide_banner -loglevel error -nostdin -y "${@:1:$#-1}" -threads 1 "${@: -1}" &
   encoders+=($!)
 }
 # The credits: their lines rise over a slow gradient. The window draws the video at its
@@ -31,7 +33,8 @@ credits+=",$(credits_line 'Thank you for playing' 20 290)"
 ff -f lavfi -i "gradients=s=400x260:r=25:d=10:speed=0.02:c0=0x1A2440:c1=0x30284A:c2=0x203A48:c3=0x2A2038" \
   -filter_complex "[0:v]split=3[lines][above][below];[lines]$credits[written];[above]crop=400:32:0:0[top];[below]crop=400:32:0:228[bottom];[written][top]overlay=0:0[covered];[covered][bottom]overlay=0:228" \
   -pix_fmt yuv420p -c:v libvpx -b:v 600k -g 50 "$out/video/credits/credits.webm"
-ff -f lavfi -i "color=c=black:s=400x260:r=25:d=10,format=yuv420p,geq=lum='clip(16+min(T/1.5,1)*219*clip(min(min(X-16,383-X),min(Y-16,243-Y))/12,0,1),16,235)':cb=128:cr=128" \
+# The mask's edges are worked out on one frame, which is then held and faded in.
+ff -f lavfi -i "color=c=black:s=400x260:r=25:d=0.04,format=yuv420p,geq=lum='clip(16+219*clip(min(min(X-16,383-X),min(Y-16,243-Y))/12,0,1),16,235)':cb=128:cr=128,loop=loop=249:size=1,fade=t=in:st=0:d=1.5" \
   -c:v libvpx -b:v 300k -g 50 "$out/video/credits/credits_mask.webm"
 ff -f lavfi -i "mandelbrot=s=320x240:r=15:end_pts=45" -t 2 -pix_fmt yuv420p -c:v libtheora -q:v 3 "$out/video/intro.ogv"
 ff -f lavfi -i "color=c=0x2850A0:s=160x120:r=10:d=1,format=yuv420p,geq=lum='if(between(X,N*14,N*14+20)*between(Y,60,100),210,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'" \

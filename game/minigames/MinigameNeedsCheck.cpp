@@ -5,6 +5,7 @@
 #include "qe/objects/GroupObject.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/scripts/ScriptDumpFormat.h"
+#include "qe/scripts/ScriptStore.h"
 #include "qe/world/Level.h"
 #include "qe/world/Scene.h"
 
@@ -32,13 +33,24 @@ bool KindFits(int type, ENeededKind kind)
     }
 }
 
-SParameterList ParametersOf(const CMinigame& minigame)
+SParameterList ParametersOf(const qe::scripts::SNamePair* pairs, int count)
 {
     SParameterList parameters;
-    const qe::scripts::SNamePair* pairs = minigame.GetParameters();
-    for (int i = 0; pairs && i < minigame.GetParameterCount(); ++i)
+    for (int i = 0; pairs && i < count; ++i)
         parameters.emplace_back(pairs[i].Name.GetText(), pairs[i].Value.GetText());
     return parameters;
+}
+
+// Why the block's mini-game has nothing to solve and no skip whatever the difficulty;
+// empty when it has something or a skip.
+std::string WhyStranding(const qe::scripts::SMinigameBlockRecord& block)
+{
+    const SParameterList parameters = ParametersOf(block.GetArguments(), block.ArgumentCount);
+    SMinigameNeeds needs;
+    if (!DescribeMinigameNeeds(block.Minigame.GetText(), parameters, needs) || needs.Faults.empty() ||
+        (needs.ReadsSkipTimes && HasAnySkipTime(parameters)))
+        return std::string();
+    return needs.Faults.front() + ", and it has no skip";
 }
 
 } // namespace
@@ -73,7 +85,7 @@ bool SceneHoldsNeededObject(const qe::CScene& own, const SNeededObject& needed)
 
 bool CheckMinigameNeeds(const CMinigame& minigame, int difficulty)
 {
-    const SParameterList parameters = ParametersOf(minigame);
+    const SParameterList parameters = ParametersOf(minigame.GetParameters(), minigame.GetParameterCount());
     SMinigameNeeds needs;
     const qe::CScene* scene = minigame.GetScene();
     if (!scene || !DescribeMinigameNeeds(minigame.GetMinigameName(), parameters, needs))
@@ -95,6 +107,36 @@ bool CheckMinigameNeeds(const CMinigame& minigame, int difficulty)
                                      block ? block->GetName() : "", minigame.GetMinigameName(),
                                      scene->GetName().GetText(), why.c_str());
     return false;
+}
+
+std::string FindStrandingMinigame(const qe::scripts::CScriptStore& scripts)
+{
+    using namespace qe::scripts;
+    const uint8_t* image = scripts.GetImage();
+    const uint32_t size = scripts.GetSize();
+    // A checked or built image: every record lies within its parent.
+    for (uint32_t at = 4; image && at < size;) {
+        const auto* level = reinterpret_cast<const SScriptLevelRecord*>(image + at);
+        const uint8_t* scene = reinterpret_cast<const uint8_t*>(level + 1);
+        for (int32_t s = 0; s < level->SceneCount; ++s) {
+            const auto* header = reinterpret_cast<const SScriptSceneHeader*>(scene);
+            const uint8_t* record = scene + header->GetStart(BlockKindMinigame);
+            for (int32_t b = 0; b < header->GetCount(BlockKindMinigame); ++b) {
+                const auto* block = reinterpret_cast<const SMinigameBlockRecord*>(record);
+                const std::string why = WhyStranding(*block);
+                if (!why.empty())
+                    return scripts.GetSourceName() + " is refused: level \"" + level->Name.GetText() +
+                           "\", mini-game block \"" + block->Header.Name.GetText() + "\" (" +
+                           block->Minigame.GetText() + ") has nothing to solve: " + why;
+                record += block->Header.ByteSize;
+            }
+            scene += header->GetByteSize();
+        }
+        if (level->ByteSize <= 0)
+            break;
+        at += uint32_t(level->ByteSize);
+    }
+    return std::string();
 }
 
 } // namespace game

@@ -3,6 +3,9 @@
 
 namespace qe {
 class CScene;
+namespace scripts {
+class CScriptStore;
+}
 }
 
 namespace game {
@@ -16,5 +19,10 @@ bool SceneHoldsNeededObject(const qe::CScene& scene, const SNeededObject& needed
 // parameters give it something to solve or a skip on the player's difficulty. When it
 // may not, one error line names its block, its scene and what is missing.
 bool CheckMinigameNeeds(const CMinigame& minigame, int difficulty);
+
+// The first mini-game block of the scripts whose parameters leave nothing to solve and
+// give no skip on any difficulty, which would leave its level unfinishable: why, naming
+// the file, the level and the block; empty when there is none.
+std::string FindStrandingMinigame(const qe::scripts::CScriptStore& scripts);
 
 } // namespace game

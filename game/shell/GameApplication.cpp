@@ -8,6 +8,7 @@
 #include "core/decl/SoundDeclarations.h"
 #include "core/decl/TextureDeclarations.h"
 #include "core/diag/Log.h"
+#include "core/diag/MessageBox.h"
 #include "core/fs/FileSystem.h"
 #include "core/mt/ThreadPool.h"
 #include "core/strings/StringTable.h"
@@ -20,6 +21,7 @@
 #include "game/frontend/OptionsWindow.h"
 #include "game/frontend/PreviewArguments.h"
 #include "game/frontend/WindowPreviewer.h"
+#include "game/minigames/MinigameNeedsCheck.h"
 #include "game/minigames/RegisterMinigames.h"
 #include "game/play/FrontEndLinks.h"
 #include "game/profiles/ProfileManager.h"
@@ -78,7 +80,10 @@ bool CGameApplication::Init()
     if (!CApplication::Init())
         return false;
 
-    MountEpisodePacks();
+    // The texts were read as the application started, before the episodes: an episode's
+    // copy stands in for the game's, its own levels' texts with the others.
+    if (MountEpisodePacks())
+        core::CStringTable::Instance().Load();
     if (mt::CThreadPool* pool = mt::CThreadPool::Instance())
         pool->Start();
     SFirstWindowData firstWindow;
@@ -100,6 +105,7 @@ bool CGameApplication::Init()
     qe::CQuestXmlSource questXml;
     qe::CQuestStructure::Instance().Load(questXml);
     qe::scripts::CScriptStore::Instance().Load(questXml);
+    RefuseStrandingMinigames();
     ReportUndeclaredQuestImages();
     SetFrontEndLinks({[] { return gui::CBaseWindowPtr(new CMainMenuWindow()); },
                       [] { return gui::CBaseWindowPtr(CCCorruptProfileDlg::Create()); }});
@@ -214,6 +220,19 @@ void CGameApplication::ReportUndeclaredQuestImages()
          qe::FindUndeclaredImages(quest.GetImage(), quest.GetSize(),
                                   [&textures](const char* name) { return textures.FindImage(name) != nullptr; }))
         core::CLog::Instance().Print("quest", core::LogError, "%s", image.Describe(file).c_str());
+}
+
+void CGameApplication::RefuseStrandingMinigames()
+{
+    qe::scripts::CScriptStore& scripts = qe::scripts::CScriptStore::Instance();
+    if (!qe::CQuestStructure::Instance().GetProblem().empty() || !scripts.GetProblem().empty())
+        return; // refused already
+    const std::string problem = FindStrandingMinigame(scripts);
+    if (problem.empty())
+        return;
+    core::CLog::Instance().Print("quest", core::LogError, "%s", problem.c_str());
+    core::ShowMessageBox("Error", problem.c_str());
+    scripts.Refuse(problem);
 }
 
 void CGameApplication::Shutdown()

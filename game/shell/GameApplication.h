@@ -39,6 +39,9 @@ private:
     std::string LoadDeclarations();
     // Logs every texture name that the quest's images give and no declaration holds.
     void ReportUndeclaredQuestImages();
+    // A mini-game with nothing to solve and no skip would strand the player in its level:
+    // the scripts are refused, told in a box, as damaged ones are.
+    void RefuseStrandingMinigames();
     // The players and the settings from the saves folder of the data folder; the saved
     // screen mode is applied, which makes the main window. A folder that cannot be
     // written is told to the player once.

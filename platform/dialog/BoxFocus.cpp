@@ -2,6 +2,7 @@
 
 #include "platform/dialog/BoxFront.h"
 #include "platform/dialog/BoxKeys.h"
+#include "platform/window/ActiveGroupKey.h"
 #include "platform/window/WindowManagerCheck.h"
 
 #include <X11/XKBlib.h>
@@ -32,7 +33,8 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// The names of the keysyms on each of the eight modifiers, as the keyboard is now.
+// The names of the keysyms on each of the eight modifiers, as the keyboard is now (in
+// its active layout).
 std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
 {
     std::vector<std::vector<std::string>> names(8);
@@ -44,7 +46,7 @@ std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
             const KeyCode code = map->modifiermap[modifier * map->max_keypermod + at];
             // Meta is Alt's shifted symbol on many keyboards.
             for (int level = 0; code != 0 && level < 2; ++level)
-                if (const char* name = XKeysymToString(XkbKeycodeToKeysym(display, code, 0, level)))
+                if (const char* name = XKeysymToString(KeysymInActiveGroup(display, code, level)))
                     names[static_cast<size_t>(modifier)].emplace_back(name);
         }
     XFreeModifiermap(map);
@@ -78,6 +80,36 @@ void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
     XFlush(display);
 }
 
+// The first of the keys that is held down now; 0 for none.
+KeyCode HeldKey(Display* display, const std::vector<KeyCode>& keys)
+{
+    char map[32] = {};
+    XQueryKeymap(display, map);
+    for (const KeyCode code : keys)
+        if ((map[code / 8] >> (code % 8)) & 1)
+            return code;
+    return 0;
+}
+
+// A key of the box held already when the box comes, or gets the keyboard, was pressed
+// elsewhere: a chord whose press a manager grabbed (icewm's Ctrl+Escape opens its menu,
+// whose end hands the keyboard back while the key is held on), or a key of another window.
+// Its repeats are no press of the box's: the keyboard is held from the box till that key
+// is let go, as a chord's own grab holds it. Returns the key held so, 0 for none.
+KeyCode HoldKeyPressedElsewhere(Display* display, Window root, const std::vector<KeyCode>& keys)
+{
+    if (HeldKey(display, keys) == 0 ||
+        XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess)
+        return 0;
+    // Let go of meanwhile: its release came before the grab, to the box, which answers no
+    // release without its press.
+    const KeyCode held = HeldKey(display, keys);
+    if (held == 0)
+        XUngrabKeyboard(display, CurrentTime);
+    XFlush(display);
+    return held;
+}
+
 // Waits for the box's window among the new windows of the root, keeps the chords from it,
 // focuses it when it shows where no manager would, and keeps it in front of its owner;
 // then stays till the box process ends.
@@ -85,12 +117,15 @@ void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
                                const SChordGrabs& grabs)
 {
     Window& box = front.Box;
+    KeyCode heldElsewhere = 0;
     const auto found = [&](Window window) {
         if (box != None || !IsTitled(display, window, title))
             return;
         box = window;
         XSelectInput(display, box, PropertyChangeMask | StructureNotifyMask | kBoxFrontEvents);
         KeepChordsFromBox(display, box, grabs);
+        // Before a manager gives it the keyboard, and the key's next repeat with it.
+        heldElsewhere = HoldKeyPressedElsewhere(display, root, grabs.Keys);
     };
     for (;;) {
         XEvent event;
@@ -105,7 +140,13 @@ void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
             // Told by the root, and again by the box itself where it was watched in time.
             XSetInputFocus(display, box, RevertToPointerRoot, CurrentTime);
             XSync(display, False);
+        } else if (event.type == KeyRelease && heldElsewhere != 0 && event.xkey.keycode == heldElsewhere) {
+            heldElsewhere = 0;
+            XUngrabKeyboard(display, CurrentTime);
+            XFlush(display);
         } else {
+            if (event.type == FocusIn && box != None && event.xfocus.window == box && heldElsewhere == 0)
+                heldElsewhere = HoldKeyPressedElsewhere(display, root, grabs.Keys);
             KeepBoxInFront(display, front, event);
         }
     }
@@ -122,10 +163,16 @@ void KeepChordsFromBox(Display* display, Window box, const SChordGrabs& grabs)
     front.Owner = owner;
     front.Managed = HasWindowManager(display);
     const SChordGrabs grabs = ChordGrabs(display);
+    // A held key's repeats come as presses alone: its one release is its letting go.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
     XSetErrorHandler(&IgnoreErrors);
     const Window root = DefaultRootWindow(display);
-    // Told of every window made on the root from now on, the box's among them.
-    XSelectInput(display, root, SubstructureNotifyMask);
+    // Told of every window made on the root from now on, the box's among them, and of the
+    // manager's active window changing.
+    XSelectInput(display, root, SubstructureNotifyMask | kBoxRootEvents);
+    // Told of the owner taking the keyboard, by whatever path (see BoxFront.h).
+    if (front.Owner != None)
+        XSelectInput(display, front.Owner, kBoxOwnerEvents);
     XSync(display, False);
     ::close(ready);
     LookAfterBox(display, root, title, front, grabs);

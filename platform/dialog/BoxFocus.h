@@ -9,7 +9,8 @@
 namespace kt::platform {
 
 // In the box process, before the box is drawn: once a window of that title shows on the
-// X display, the keys of a chord are kept from it, where no window manager runs it is
+// X display, the keys of a chord are kept from it (and a key of its held since before it
+// had the keyboard, till that key is let go), where no window manager runs it is
 // given the keyboard, and it is kept in front of its owner, the program's X window (0 for
 // none; see BoxFront.h). Returns once the display is watched (at once where there is no X
 // display). The watching is done by a process of its own, which ends with the box process

@@ -3,7 +3,10 @@
 #include "platform/window/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/XKBlib.h>
+#include "platform/window/ActiveGroupKey.h"
+#endif
+
+#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/keysym.h>
 #endif
 
@@ -23,7 +26,7 @@ bool IsAltGrHeld(SDL_Window* window)
     for (int code = 8; code < 256; ++code) {
         if ((held[code / 8] & (1 << (code % 8))) == 0)
             continue;
-        const KeySym symbol = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+        const KeySym symbol = KeysymInActiveGroup(display, static_cast<KeyCode>(code), 0);
         altGr = altGr || symbol == XK_ISO_Level3_Shift || symbol == XK_Mode_switch;
         rightAlt = rightAlt || symbol == XK_Alt_R || symbol == XK_Meta_R;
     }

@@ -8,7 +8,8 @@ struct SDL_Window;
 namespace kt::platform {
 
 // Whether, of the keys X holds down now, one is AltGr (ISO_Level3_Shift or Mode_switch)
-// and none is Alt_R or Meta_R: the right Alt SDL reports is AltGr. False where the window
+// and none is Alt_R or Meta_R, each read in the keyboard's active layout (see
+// ActiveGroupKey.h): the right Alt SDL reports is AltGr. False where the window
 // is on no X display, or the key is already let go.
 bool IsAltGrHeld(SDL_Window* window);
 

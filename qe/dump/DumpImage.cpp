@@ -57,7 +57,10 @@ void CDumpImage::Load(CQuestXmlSource& xml)
     if (ofThisVersion) {
         // Records are read in place: bytes that are not 4-aligned (inside a pack) are copied.
         m_Dump.AlignForRecords();
-        if (m_Kind.Check(m_Dump.GetReader(), problem)) {
+        const bool whole = m_Kind.Check(m_Dump.GetReader(), problem);
+        if (whole)
+            problem = m_Kind.FindUnplayable ? m_Kind.FindUnplayable(m_Dump.GetBytes(), m_Dump.GetSize()) : "";
+        if (whole && problem.empty()) {
             m_SourceName = fileRead;
             // Only a disk file has a time to compare: not a pack entry nor a language copy.
             if (fileRead == file)
@@ -79,7 +82,11 @@ void CDumpImage::BuildFromXml(CQuestXmlSource& xml)
 {
     Clear();
     if (const kt::core::CSettingsGroup* document = xml.Get()) {
-        BuildFromXml(*document);
+        Build(*document, xml.GetFileRead());
+        if (!m_Problem.empty()) {
+            kt::core::CLog::Instance().Print("quest", kt::core::LogError, "%s", m_Problem.c_str());
+            kt::core::ShowMessageBox("Error", m_Problem.c_str());
+        }
         return;
     }
     if (xml.IsMissing())
@@ -89,10 +96,19 @@ void CDumpImage::BuildFromXml(CQuestXmlSource& xml)
 
 void CDumpImage::BuildFromXml(const kt::core::CSettingsGroup& document)
 {
+    Build(document, kQuestXmlFile);
+}
+
+void CDumpImage::Build(const kt::core::CSettingsGroup& document, const std::string& fileRead)
+{
     Clear();
     m_Dump.Adopt(m_Kind.Build(document));
     m_Built = true;
     m_SourceName = kQuestXmlFile;
+    const std::string unplayable =
+        m_Kind.FindUnplayable ? m_Kind.FindUnplayable(m_Dump.GetBytes(), m_Dump.GetSize()) : std::string();
+    if (!unplayable.empty())
+        m_Problem = fileRead + " is refused: " + unplayable;
 }
 
 bool CDumpImage::SaveDump() const

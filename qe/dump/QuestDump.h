@@ -19,4 +19,8 @@ std::vector<uint8_t> BuildQuestImage(const kt::core::CSettingsGroup& document);
 // wrong in problem.
 bool CheckQuestImage(const kt::core::CByteReader& image, std::string& problem);
 
+// Why a checked image cannot be played: a level named twice, which the game would find
+// first each time it is named, so the quest would never get past it. Empty when it can.
+std::string FindRepeatedLevel(const uint8_t* image, uint32_t size);
+
 } // namespace qe

@@ -2,6 +2,7 @@
 #include "qe/dump/QuestDumpFormat.h"
 
 #include "core/decl/DumpRecordCheck.h"
+#include "qe/dump/NameField.h"
 
 namespace qe {
 namespace {
@@ -169,6 +170,18 @@ private:
 bool CheckQuestImage(const CByteReader& image, std::string& problem)
 {
     return CQuestImageCheck(image, problem).Run();
+}
+
+std::string FindRepeatedLevel(const uint8_t* image, uint32_t size)
+{
+    for (auto* level = FirstLevelRecord(image, size); level; level = NextLevelRecord(level, image, size)) {
+        for (auto* earlier = FirstLevelRecord(image, size); earlier != level;
+             earlier = NextLevelRecord(earlier, image, size)) {
+            if (SameName(earlier->Name, level->Name))
+                return std::string("level \"") + level->Name.GetText() + "\" is given twice";
+        }
+    }
+    return std::string();
 }
 
 uint32_t FixedPayloadSize(int kind)

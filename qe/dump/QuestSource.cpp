@@ -10,7 +10,7 @@ namespace qe {
 
 using kt::core::CSettingsGroup;
 
-bool LoadQuestXml(CSettingsGroup& document, std::string& problem)
+bool LoadQuestXml(CSettingsGroup& document, std::string& problem, std::string* fileRead)
 {
     kt::core::CFileSystem& files = kt::core::CFileSystem::Instance();
     uint32_t size = 0;
@@ -23,6 +23,8 @@ bool LoadQuestXml(CSettingsGroup& document, std::string& problem)
     // The file read (a language copy, an entry of a pack) is the one named, and values
     // it cannot read are named with it.
     const std::string file = kt::core::CFileSystem::NameOfRead(bytes, kQuestXmlFile);
+    if (fileRead)
+        *fileRead = file;
     const char* text = reinterpret_cast<const char*>(bytes);
     const size_t before = document.GetChildren().size();
     int open = 0;
@@ -46,7 +48,7 @@ const CSettingsGroup* CQuestXmlSource::Get()
 {
     if (!m_Read) {
         m_Read = true;
-        m_Whole = LoadQuestXml(m_Document, m_Problem);
+        m_Whole = LoadQuestXml(m_Document, m_Problem, &m_FileRead);
         m_Missing = !m_Whole && !kt::core::CFileSystem::Instance().FileExists(kQuestXmlFile);
         // Said at the start, as a damaged quest dump is (the box is logged too); a quest
         // that is not there at all is only logged.

@@ -17,7 +17,7 @@ void TellDamagedScriptDump(const kt::core::CBinDump&)
 }
 
 const qe::SDumpImageKind kScriptImage = {kScriptDumpFile,  "QSC", kScriptDumpVersion, CheckScriptImage,
-                                         BuildScriptImage, TellDamagedScriptDump};
+                                         BuildScriptImage, TellDamagedScriptDump, nullptr};
 
 } // namespace
 

@@ -52,6 +52,8 @@ public:
     bool IsBuilt() const { return m_Image.IsBuilt(); }
     // Why no level can be played with these scripts, naming the file; empty when they can.
     const std::string& GetProblem() const { return m_Image.GetProblem(); }
+    // Refused for play by the game, for what it finds in the scripts (problem names the file).
+    void Refuse(const std::string& problem) { m_Image.Refuse(problem); }
     // The file the scripts were read or built from, for messages about their records.
     const std::string& GetSourceName() const { return m_Image.GetSourceName(); }
 

@@ -27,8 +27,8 @@ void TellDamagedQuestDump(const kt::core::CBinDump& dump)
                                    int(kQuestDumpVersion), int(version));
 }
 
-const SDumpImageKind kQuestImage = {kQuestDumpFile, "QST", kQuestDumpVersion, CheckQuestImage, BuildQuestImage,
-                                    TellDamagedQuestDump};
+const SDumpImageKind kQuestImage = {kQuestDumpFile,  "QST",        kQuestDumpVersion,   CheckQuestImage,
+                                    BuildQuestImage, TellDamagedQuestDump, FindRepeatedLevel};
 
 } // namespace
 

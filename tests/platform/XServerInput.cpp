@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace kt::platform::testing {
 namespace {
@@ -85,6 +87,36 @@ bool HoldKey(const CWindow& window, const char* keyName, bool down)
         return false;
     XSync(display, False);
     return true;
+}
+
+bool UseKeyboardLayouts(const CWindow& window, const char* layouts, unsigned active)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return false;
+    // setxkbmap compiles the keymap as a desktop's layout switcher has it done.
+    const std::string command = std::string("setxkbmap -layout '") + layouts + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0 || !XkbLockGroup(display, XkbUseCoreKbd, active))
+        return false;
+    // The connection reads the new keymap as it takes the server's news of it.
+    XSync(display, False);
+    SDL_PumpEvents();
+    return true;
+}
+
+bool KeyboardGrabbed(const CWindow& window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return false;
+    const Window root = DefaultRootWindow(display);
+    if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == AlreadyGrabbed)
+        return true;
+    XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    return false;
 }
 
 bool EventsWaiting()

@@ -35,6 +35,14 @@ private:
 // the display has no such key or no test extension.
 bool HoldKey(const CWindow& window, const char* keyName, bool down);
 
+// Loads the keyboard layouts named ("us,de", as setxkbmap takes them) on the window's
+// display and makes the one at that index active, as a player switching layouts does;
+// the server has them when this returns. False where setxkbmap or XKB is missing.
+bool UseKeyboardLayouts(const CWindow& window, const char* layouts, unsigned active);
+
+// Whether a client holds the keyboard grabbed (asked by trying to grab it, and letting go).
+bool KeyboardGrabbed(const CWindow& window);
+
 // Takes in what the server has sent; true when events wait in SDL's queue.
 bool EventsWaiting();
 

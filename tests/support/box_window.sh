@@ -1,5 +1,5 @@
 # The message box's window on the X display (a box captioned "Error"), for the end-to-end
-# scripts that answer boxes; sourced after e2e.sh, with $screen the path of xscreen.py.
+# scripts that answer boxes; sourced after e2e.sh.
 #   box_place     "x y width height" of the box while it shows, nothing otherwise
 #   box_shown     whether the box shows
 #   box_id        the box's window id, as xwininfo prints it
@@ -13,7 +13,7 @@ box_shown() { [ -n "$(box_place)" ]; }
 box_id() { xwininfo -name Error 2>/dev/null | awk '/Window id:/{print $4}'; }
 box_focused() {
   local focus box
-  focus=$(python3 "$screen" focus)
+  focus=$(xscreen focus)
   box=$(box_id)
   [[ "$focus" == 0x* && -n "$box" ]] && ((focus == box))
 }

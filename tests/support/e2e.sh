@@ -3,11 +3,18 @@
 #                      xvfb-run either, the test is skipped (exit 77)
 #   e2e_scratch        makes the scratch folder $tmp, removed at exit, when every process
 #                      in $pids is killed too
+#   e2e_forget PID     takes PID out of $pids (a process that ended in order)
 #   fail TEXT...       the failure on standard error, with the log at $log when there is one
 #   wait_for CMD N     polls the condition CMD (a command line) every 0.2 s for at most N
 #                      seconds of wall time, however long each poll takes
+#   xscreen CMD ARG... a click, key or screen read on $DISPLAY (the commands of
+#                      tests/support/XScreen.cpp, the program at $KT_XSCREEN): prints its
+#                      output and returns its status; every call of the run goes to one
+#                      driver process, started on first use (anew when $DISPLAY changed)
+#                      and killed at exit with $pids. "window" is a process of its own:
+#                      "$KT_XSCREEN" window NAME W H &
 #   e2e_own_display    after e2e_scratch: a virtual X server of the run's own as $DISPLAY
-#                      (when Xvfb is there), stopped at exit
+#                      (when Xvfb is there), stopped at exit, with its xscreen driver
 #   e2e_server_args    the options of every virtual X server the tests start
 #   e2e_openbox        after e2e_scratch: the openbox window manager on $DISPLAY, stopped
 #                      at exit; skips the test (exit 77) when it is not installed
@@ -19,6 +26,9 @@
 #                      installed
 #   e2e_icewm          after e2e_scratch: icewm on $DISPLAY with its own settings, stopped at
 #                      exit; skips the test (exit 77) when it is not installed
+#   e2e_jwm, e2e_fvwm  after e2e_scratch: jwm, or fvwm (whose focus follows the pointer), on
+#                      $DISPLAY with their default settings, stopped at exit; skip the test
+#                      (exit 77) when not installed
 #   e2e_offscreen      after e2e_scratch: no display (drawn offscreen), no sound device and
 #                      a private runtime folder, for starts nobody needs to see
 #   e2e_game_copy PROGRAM DEST
@@ -58,6 +68,12 @@ e2e_scratch() {
   tmp=$(mktemp -d)
   pids=()
   trap e2e_cleanup EXIT
+}
+
+e2e_forget() {
+  local kept=() pid
+  for pid in "${pids[@]}"; do [ "$pid" = "$1" ] || kept+=("$pid"); done
+  pids=("${kept[@]}")
 }
 
 e2e_offscreen() {
@@ -106,6 +122,8 @@ e2e_own_display() {
   [ -s "$tmp/display" ] || { cat "$tmp/xvfb.log" >&2; fail "the virtual X server did not start"; }
   DISPLAY=":$(head -n1 "$tmp/display")"
   export DISPLAY
+  # Its driver at once, so that a first xscreen inside $(...) does not run alone.
+  [ -z "${KT_XSCREEN:-}" ] || e2e_xscreen_start
 }
 
 e2e_openbox() {
@@ -157,10 +175,69 @@ e2e_icewm() {
   e2e_manager_ready icewm "$manager"
 }
 
+e2e_jwm() { e2e_home_manager jwm; }
+e2e_fvwm() { e2e_home_manager fvwm; }
+# A manager ($1) started with a home of its own, so that it reads its default settings.
+e2e_home_manager() {
+  command -v "$1" >/dev/null || { echo "no $1: skipped"; exit 77; }
+  mkdir -p -m 700 "$tmp/$1-home"
+  HOME="$tmp/$1-home" "$1" >"$tmp/$1.log" 2>&1 &
+  local manager=$!
+  pids+=("$manager")
+  e2e_manager_ready "$1" "$manager"
+}
+
 wait_for() {
   local deadline=$((SECONDS + $2))
   until eval "$1"; do
     ((SECONDS < deadline)) || return 1
     sleep 0.2
   done
+}
+
+# Each call is a line of the driver's input, its words joined by tabs; the answer is the
+# output's lines, then "exit STATUS", with a tab and the failure's message after it when
+# there is one. A subshell that has not the driver's pipes (a background job, or a first
+# use inside $(...)) runs the program once for the call instead.
+xscreen() {
+  [ -n "${KT_XSCREEN:-}" ] || { echo "xscreen: KT_XSCREEN names no display driver (see tests/CMakeLists.txt)" >&2; return 1; }
+  local word line status IFS=$'\t'
+  for word in "$@"; do
+    [[ "$word" != *[$'\t\n']* ]] || { echo "xscreen: a tab or a line break in \"$word\"" >&2; return 1; }
+  done
+  if ! e2e_xscreen_at_hand; then
+    ((BASHPID == $$)) || { "$KT_XSCREEN" "$@"; return; }
+    e2e_xscreen_start
+  fi
+  printf '%s\n' "$*" >&"${e2e_xscreen[1]}"
+  while IFS= read -r line <&"${e2e_xscreen[0]}"; do
+    case "$line" in
+      "exit "*)
+        status=${line#exit }
+        [[ "$status" != *$'\t'* ]] || echo "${status#*$'\t'}" >&2
+        return "${status%%$'\t'*}" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done
+  echo "xscreen: the display driver ended (on ${e2e_xscreen_display:-no display})" >&2
+  return 1
+}
+
+# Whether this shell can talk to a driver running on $DISPLAY: the one that started it, or
+# a $(...) or <(...) of it, which share its pipes.
+e2e_xscreen_at_hand() {
+  [ -n "${e2e_xscreen_pid:-}" ] && [ "${DISPLAY:-}" = "$e2e_xscreen_display" ] &&
+    kill -0 "$e2e_xscreen_pid" 2>/dev/null &&
+    [ "/proc/$BASHPID/fd/${e2e_xscreen[1]:-none}" -ef "/proc/$$/fd/${e2e_xscreen[1]:-none}" ]
+}
+
+e2e_xscreen_start() {
+  if [ -n "${e2e_xscreen_pid:-}" ]; then
+    kill "$e2e_xscreen_pid" 2>/dev/null || true
+    wait "$e2e_xscreen_pid" 2>/dev/null || true
+  fi
+  coproc e2e_xscreen { exec "$KT_XSCREEN" serve; }
+  e2e_xscreen_pid=$e2e_xscreen_PID
+  e2e_xscreen_display=${DISPLAY:-}
+  pids+=("$e2e_xscreen_pid")
 }

@@ -1,14 +1,14 @@
 # The game's window on the X display, for the end-to-end scripts that drive it with real
-# input through the X server; sourced after e2e.sh, with $title the window's name and
-# $screen the path of xscreen.py.
-#   game_window_run TOOL...  the run's scratch folder and a display of its own, $screen,
+# input through the X server (xscreen, e2e.sh); sourced after e2e.sh, with $title the
+# window's name.
+#   game_window_run TOOL...  the run's scratch folder and a display of its own,
 #                         $title, the limit of each step ($limit) and windowed_player_data;
 #                         skipped (exit 77) where one of the tools is missing
 #   window_place          "x y width height" of the window's client area on the screen
 #   on_screen X Y         the screen point of the point X, Y of the game's 1024 x 768
 #                         screen, scaled onto the window as the game stretches it
 #   game_pixel X Y        "r g b" of the screen there
-#   game_input KIND X Y   click, down, up or move (xscreen.py) there
+#   game_input KIND X Y   click, down, up or move (xscreen) there
 #   windowed_player_data  the player's folder in $tmp/data ($saves and $log its saves and
 #                         log), with settings that ask for a window
 #   start_game_looking    starts the game at $program ($game, its output in $tmp/out; alive
@@ -31,7 +31,6 @@ game_window_run() {
   export XDG_RUNTIME_DIR="$tmp/run"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   e2e_own_display
-  screen="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/xscreen.py"
   title="Adventure Demo"
   # Every step may take long on a loaded machine; only a hang should reach the limit.
   limit=${KT_E2E_LIMIT:-300}
@@ -48,11 +47,11 @@ on_screen() { # logical x, y
 }
 game_pixel() { # logical x, y
   # shellcheck disable=SC2046
-  python3 "$screen" pixel $(on_screen "$1" "$2")
+  xscreen pixel $(on_screen "$1" "$2")
 }
 game_input() { # click|down|up|move, logical x, y
   # shellcheck disable=SC2046
-  python3 "$screen" "$1" $(on_screen "$2" "$3")
+  xscreen "$1" $(on_screen "$2" "$3")
 }
 windowed_player_data() {
   export XDG_DATA_HOME="$tmp/data"
@@ -62,7 +61,7 @@ windowed_player_data() {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="0"/>\n' >"$saves/settings.xml"
 }
 show_other_window() {
-  python3 "$screen" window Other 100 80 >"$tmp/other" &
+  "$KT_XSCREEN" window Other 100 80 >"$tmp/other" &
   pids+=("$!")
   wait_for '[ -s "$tmp/other" ] && xwininfo -name Other 2>/dev/null | grep -q IsViewable' "$limit" ||
     fail "the other window did not show"
@@ -71,11 +70,11 @@ show_other_window() {
 keys_to_other() { grep -c "^key $1\$" "$tmp/other" || true; }
 typed_to_other() { # key, screen x, y, the step
   local before
-  python3 "$screen" move "$2" "$3"
+  xscreen move "$2" "$3"
   before=$(keys_to_other "$1")
-  python3 "$screen" key "$1"
+  xscreen key "$1"
   wait_for '(($(keys_to_other "'"$1"'") > before))' "$limit" ||
-    fail "$4: the key $1 did not reach the other window (the focus: $(python3 "$screen" focus))"
+    fail "$4: the key $1 did not reach the other window (the focus: $(xscreen focus))"
 }
 start_game_looking() {
   ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
@@ -91,6 +90,6 @@ end_game_in_order() {
   kill -TERM "$game"
   wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "still running after SIGTERM"
   wait "$game" || status=$?
-  pids=("${pids[@]/$game/}")
+  e2e_forget "$game"
   [ "$status" = 0 ] || fail "exit status $status: $(cat "$tmp/out")"
 }

@@ -21,7 +21,7 @@ window_manager=$2
 # shellcheck source=../support/e2e.sh
 source "$(dirname "$(realpath "$0")")/../support/e2e.sh"
 command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-for tool in xwininfo xprop xdpyinfo python3; do
+for tool in xwininfo xprop xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
 done
 e2e_scratch
@@ -45,8 +45,6 @@ cp -r "$demo/CONFIG" "$demo/MUSIC" "$demo/BONUS" "$demo/data" "$demo"/movie_*.bm
 data="$HOME/.local/share/Pelbrook/Mirewood Demo"
 save="$data/SAVE"
 log="$data/log.ktlog"
-screen="$(dirname "$(realpath "$0")")/../support/xscreen.py"
-xscreen() { python3 "$screen" "$@"; }
 title="Mirewood Chronicles (demo)"
 
 # The boxes are shown for real: this run answers them.
@@ -112,9 +110,13 @@ window_button() { click 340 420; }
 save_button() { click 340 260; }
 bonus_button() { click 340 580; }
 
+# How many times the movie was let run again: once after each box, when the wrapper has
+# dropped what the server gave it while the box waited.
+unpauses() { grep -ac '\]: call: .*invoke name="externalUnPause"' "$log" || true; }
 answer() { # how: click, Return or Escape
-  local place middle
+  local place middle before
   wait_for 'alive; box_shown' "$limit" || fail "no box to answer with $1: $(cat "$tmp/out")"
+  before=$(unpauses)
   if [ "$1" = click ]; then
     place=$(box_place)
     # shellcheck disable=SC2086
@@ -126,6 +128,7 @@ answer() { # how: click, Return or Escape
     xscreen key "$1"
   fi
   wait_for 'alive; ! box_shown' "$limit" || fail "$1 did not answer the box"
+  wait_for 'alive; (($(unpauses) > before))' "$limit" || fail "the movie did not run again after $1"
 }
 # After the box, the window takes a click again (a minimised window would not) and shows
 # the answer; by then the window has heard all the box did, and is still full screen.

@@ -167,7 +167,6 @@ grep -aq "did not end in time" "$log" || fail "no forced end in the log"
 # is, each button's answer appears beside it, Quit ends the program and the link opens.
 cp "$demo/data" "$demo"/movie_*.bmp "$game/"
 rm -f "$save/options" "$tmp/xdg-open.record"
-screen="$(dirname "$(realpath "$0")")/../support/xscreen.py"
 title="Mirewood Chronicles (demo)"
 # The client area's place on the screen and the movie's left edge in it (the movie is
 # 1366 pixels wide, centred; its top is the window's).
@@ -182,7 +181,7 @@ holds() { # movie x, movie y, picture...: whether the screen holds one of the pi
   shift 2
   place_movie
   for picture in "$@"; do
-    python3 "$screen" shows $((movie_x + x)) $((movie_y + y)) "$game/$picture" >/dev/null && return 0
+    xscreen shows $((movie_x + x)) $((movie_y + y)) "$game/$picture" >/dev/null && return 0
   done
   return 1
 }
@@ -192,7 +191,7 @@ shows() { # movie x, movie y, picture...: waits until the screen holds one of th
 }
 click() { # movie x, movie y
   place_movie
-  python3 "$screen" click $((movie_x + $1)) $((movie_y + $2))
+  xscreen click $((movie_x + $1)) $((movie_y + $2))
 }
 # Where the wrapper places its window in the end: centred on the screen (its position
 # check, which runs after every change of screen mode, puts it there).

@@ -70,7 +70,6 @@ public:
             const std::string name = CQuestXml::Text(*scene, "id");
             SSearchScene& searched = m_Scenes[name];
             searched.Name = name;
-            searched.Closeup = (scene->GetInt("flags") & 2) != 0;
             std::sscanf(CQuestXml::Text(*scene, "size"), "%i %i", &searched.Width, &searched.Height);
             searched.Objects = m_Xml.FindContentPart(*scene, "objects");
             if (start.empty() && (scene->GetInt("flags") & 1))

@@ -2,6 +2,7 @@
 
 #include "tools/quest/LevelEnds.h"
 #include "tools/quest/MinigameLint.h"
+#include "tools/quest/RepeatedIds.h"
 #include "tools/quest/SearchLint.h"
 
 #include "core/text/WholeNumber.h"
@@ -74,6 +75,7 @@ public:
         const CSettingsGroup& root = m_Document.GetChildren().empty() ? m_Document : *m_Document.GetChildren().front();
         if (levels.empty())
             m_Found.push_back({true, DescribeQuestPlace(root) + ": the quest has no level, so it cannot be finished"});
+        FindRepeatedIds(m_Document, m_Found);
         SCarriedItems carried;
         for (const CSettingsGroup* level : levels) {
             Level(*level);
@@ -129,7 +131,7 @@ private:
         Attribute(levelName, level, "id");
         SGuidScope scenes;
         SGuidScope blocks;
-        std::set<std::string> blockTexts;
+        std::map<std::string, const CSettingsGroup*> blockTexts; // guid text -> its first block
         std::vector<std::pair<std::string, const CSettingsGroup*>> inputs; // where, the <in> element
         m_Scenes.clear();
         m_Pictures.clear();
@@ -139,7 +141,6 @@ private:
             SScenePicture& picture = m_Pictures[CQuestXml::Text(*scene, "id")];
             picture.Search.Name = CQuestXml::Text(*scene, "id");
             picture.Closeup = (scene->GetInt("flags") & 2) != 0;
-            picture.Search.Closeup = picture.Closeup;
             if (picture.Closeup)
                 m_Closeups.insert(picture.Search.Name);
             std::sscanf(CQuestXml::Text(*scene, "size"), "%i %i", &picture.Search.Width, &picture.Search.Height);
@@ -214,7 +215,7 @@ private:
     }
 
     void Scripts(const std::string& scene, const CSettingsGroup& scripts, SGuidScope& guids,
-                 std::set<std::string>& texts, std::vector<std::pair<std::string, const CSettingsGroup*>>& inputs)
+                 std::map<std::string, const CSettingsGroup*>& texts, std::vector<std::pair<std::string, const CSettingsGroup*>>& inputs)
     {
         // Every block element the script dump writes: the direct children of a kind's
         // name and the members in "column" children.
@@ -235,8 +236,12 @@ private:
             const std::string where = scene + ", " + block->GetName().GetText() + " \"" +
                                       CQuestXml::Text(*block, "id") + "\"";
             const std::string text = CQuestXml::Text(*block, "guid");
-            if (!texts.insert(text).second)
-                Report(*block, where + ": block guid \"" + text + "\" is used twice in the level");
+            const auto [first, added] = texts.emplace(text, block);
+            if (!added)
+                m_Found.push_back({true, DescribeQuestPlace(*block) + ": " + where + ": block guid \"" + text +
+                                             "\" is used twice in the level (" + DescribeQuestPlace(*first->second) +
+                                             " and here): the game finds the first by it, so an input naming it "
+                                             "never reaches the second"});
             Guid(guids, where, *block, text.c_str());
             for (const char* attribute : {"id", "object", "active_object", "scene", "minigame"})
                 Attribute(where, *block, attribute);
@@ -430,9 +435,24 @@ private:
                 Report(element, at + ": \"" + text + "\" is no text id");
             return;
         }
-        if (id.Value != 0 && !m_Declared.Strings->count(static_cast<int>(id.Value)))
-            Report(element, at + ": text " + text + " is in no strings.xml, so the player reads \"! string " + text +
-                                  " is not found !\"");
+        if (id.Value == 0)
+            return;
+        std::vector<const STextIds*> lacking;
+        for (const STextIds& copy : *m_Declared.Strings) {
+            if (!copy.Ids.count(static_cast<int>(id.Value)))
+                lacking.push_back(&copy);
+        }
+        const std::string notFound = "\"! string " + text + " is not found !\"";
+        if (lacking.size() == m_Declared.Strings->size()) {
+            Report(element, at + ": text " + text + " is in no strings.xml, so the player reads " + notFound);
+            return;
+        }
+        // Each language's copy is read whole in place of properties/strings.xml.
+        for (const STextIds* copy : lacking)
+            Report(element, at + ": text " + text + " is not in " + copy->File + ", so a player " +
+                                (copy->Language.empty() ? "of a language without a copy"
+                                                        : "whose language is " + copy->Language) +
+                                " reads " + notFound);
     }
 
     static bool IsBlock(const CSettingsGroup& element)

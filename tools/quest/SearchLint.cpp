@@ -90,8 +90,9 @@ std::vector<SLostItem> FindLostItems(const CSettingsGroup& block, const SSearchS
         return lost;
     const float width = static_cast<float>(scene.Width);
     const float height = static_cast<float>(scene.Height);
-    // The panel is drawn along the screen's bottom, over a scene that fills the screen.
-    const bool panelOver = panelHeight > 0 && !scene.Closeup && scene.Width == kSearchScreenWidth &&
+    // The panel is drawn along the screen's bottom, over a scene that fills the screen: a
+    // location, or a close-up of the screen's size.
+    const bool panelOver = panelHeight > 0 && scene.Width == kSearchScreenWidth &&
                            scene.Height == kSearchScreenHeight;
     const float panelTop = static_cast<float>(kSearchScreenHeight - panelHeight);
     const std::string prefix = "hog" + std::to_string(read.Index) + "_";

@@ -14,7 +14,6 @@ struct SSearchScene {
     std::string Name;
     int Width = 0; // the scene's picture; 0 when the structure gives no size
     int Height = 0;
-    bool Closeup = false;
     const core::CSettingsGroup* Objects = nullptr;
 };
 
@@ -26,9 +25,9 @@ constexpr int kSearchScreenHeight = 768;
 // and line: no "prev_scene", one naming no scene of the level (the search done, the
 // player stays in it), one naming a close-up or the search's own scene (leaving the
 // search leads back into it); an item placed wholly off the scene's picture (never
-// shown), or, on a scene that fills the screen, wholly behind the bottom panel, whose
-// height panelHeight gives (0: unknown, not checked): hidden there, and a click there
-// leaves the search. Either way the search cannot be finished.
+// shown), or, on a scene that fills the screen (a location or a close-up of its size),
+// wholly behind the bottom panel, whose height panelHeight gives (0: unknown, not
+// checked): hidden there, and a click there leaves the search. Either way the search cannot be finished.
 void LintSearchBlock(const std::string& where, const core::CSettingsGroup& block, const SSearchScene& scene,
                      const SLevelIndex& level, const std::set<std::string>& closeups, int panelHeight,
                      std::vector<SQuestFinding>& findings);

@@ -5,13 +5,17 @@
 # which passes, and a copy of it whose garden well opens a keys puzzle with nothing of it
 # in the garden, which fails whatever the options.
 # Then quests that cannot be finished, each refused with its file and line, strict or
-# not; what the folder declares beside the quest; a folder that also holds a game.pack.
-# Usage: build-test.sh <path of ktquest> <demo folder> <path of ktimagegen> <path of ktpack>
+# not; names the game looks things up by given twice, with both lines; mini-games whose
+# arguments leave nothing to solve, one of each kind; what the folder declares beside
+# the quest; every language's copy of the texts and the letters their fonts lack; a
+# folder that also holds a game.pack.
+# Usage: build-test.sh <path of ktquest> <demo folder> <path of ktimagegen> <path of ktpack> <path of ktfontgen>
 set -euo pipefail
 tool=$1
 demo=$2
 imagegen=$3
 pack=$4
+fontgen=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,7 +38,7 @@ cat >"$work/traps/properties/quest.xml" <<XML
     </objects>
     <scripts>
       <action_block guid="bA" id="a" object="twin"><condition_inputs><in guid="bNone"/></condition_inputs></action_block>
-      <auto_action_block guid="bA" id="again"/>
+      <auto_action_block guid="bB" id="again"/>
       <scene_block guid="bD" id="door" object="nowhere" scene="attic"/>
       <auto_action_block guid="bC" id="cmds"><commands><sequence><wiggle/><sleep time="soon"/><hide object="ghost"/>
         <play_sound sound="creak" time="5"/><stop_video><p v="a"/><p v="b"/></stop_video><complete_level/></sequence></commands></auto_action_block>
@@ -44,7 +48,7 @@ cat >"$work/traps/properties/quest.xml" <<XML
 XML
 
 "$tool" build "$work/traps" >"$work/out" 2>"$work/err"
-for expected in 'is longer than 87 bytes' 'guid "o/1" packs like "o_1"' 'block guid "bA" is used twice' \
+for expected in 'is longer than 87 bytes' 'guid "o/1" packs like "o_1"' \
                 'input "bNone" names no block' '<sprite> is no object kind' 'scene "lost": no scene_content' \
                 'object "nowhere" is no top-level object of the scene' 'scene "attic" is no scene of the level' \
                 '<wiggle>: no command of that name is registered' '<sleep>: argument 1 "soon" is not a number' \
@@ -245,6 +249,46 @@ check_case search_no_reward hog '<a key="index" value="2"/>' '<image id="hog2_cu
 check_case search_nothing_to_find hog '<a key="index" value="3"/><a key="item1" value="medal"/>' '<image id="hog2_cup" guid="c" image_id="x"/><group id="medal" guid="m"/>' \
   'lacks: an object named with "hog3_"'
 check_case unknown minigame_kites "" "" 'no mini-game "minigame_kites" is registered by the game'
+# Arguments that leave a puzzle nothing to solve, one a row (the case, the mini-game, its
+# arguments, why): each refused strict or not, with the line of its block.
+while IFS='|' read -r name minigame arguments why; do
+  mkdir -p "$work/$name/properties"
+  cat >"$work/$name/properties/quest.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<quest><Structure><level id="one"><scene id="lock" guid="S" flags="1" size="640 480" work_area="0 0 640 480"/></level></Structure>
+<scene_content guid="S"><objects/><scripts>
+<minigame_block guid="bM" id="puzzle" minigame="$minigame"><arguments>$skips$arguments</arguments><commands><complete_level/></commands></minigame_block></scripts></scene_content></quest>
+XML
+  status=0
+  "$tool" build "$work/$name" >/dev/null 2>"$work/err" || status=$?
+  [ "$status" = 1 ] || { cat "$work/err" >&2; echo "$name: status $status" >&2; exit 1; }
+  expected="ktquest: error: properties/quest.xml:4: level \"one\", scene \"lock\", minigame_block \"puzzle\" (guid \"bM\"): mini-game \"$minigame\" has nothing to solve: $why"
+  grep -qxF "$expected" "$work/err" || { cat "$work/err" >&2; echo "$name: missing: $expected" >&2; exit 1; }
+done <<'ROWS'
+postbox_no_disk|minigame_postbox|<a key="slots_count" value="0"/><a key="final_numbers_order" value="1"/>|its "slots_count" "0" gives it no disk to turn
+postbox_digit_off_disk|minigame_postbox|<a key="slots_count" value="2"/><a key="final_numbers_order" value="12 3"/><a key="slot_1_pos" value="0 0"/><a key="slot_2_pos" value="0 0"/>|its "final_numbers_order" "12 3" gives disk 1 no digit 0 to 9 to show
+postbox_order_before_count|minigame_postbox|<a key="final_numbers_order" value="1 2"/><a key="slots_count" value="2"/><a key="slot_1_pos" value="0 0"/><a key="slot_2_pos" value="0 0"/>|its "final_numbers_order" "1 2" gives disk 1 no digit 0 to 9 to show
+postbox_disk_without_slot|minigame_postbox|<a key="slots_count" value="2"/><a key="final_numbers_order" value="1 2"/><a key="slot_1_pos" value="0 0"/>|disk 2 has no "..._pos" argument after "slots_count", so it is never turned to its 2
+notes_no_slot|minigame_notes|<a key="slots_count" value="0"/>|its "slots_count" "0" gives it no slot
+notes_note_never_shown|minigame_notes|<a key="slots_count" value="1"/><a key="start_notes_order_slot_1" value="note_1 note_2"/><a key="final_notes_order" value="note_3"/>|slot 1 never shows the note its "final_notes_order" "note_3" asks of it, among the notes of its start order
+front_door_short_order|minigame_front_door|<a key="final_coins_order" value="coin_2 coin_1"/>|its "final_coins_order" "coin_2 coin_1" names no coin (coin_1 to coin_6) for slot 3
+front_door_coin_twice|minigame_front_door|<a key="final_coins_order" value="coin_1 coin_1 coin_3 coin_4 coin_5 coin_6"/>|its "final_coins_order" "coin_1 coin_1 coin_3 coin_4 coin_5 coin_6" names coin_1 twice
+front_door_slots_apart|minigame_front_door|<a key="final_coins_order" value="coin_2 coin_1 coin_3 coin_4 coin_5 coin_6"/><a key="slot_1_nearby" value="3"/><a key="slot_2_nearby" value="4"/><a key="slot_3_nearby" value="1"/><a key="slot_4_nearby" value="2"/><a key="slot_5_nearby" value="6"/><a key="slot_6_nearby" value="5"/>|coin_2 cannot be moved from slot 2 to slot 1 through the slots' neighbours ("..._nearby")
+chessboard_five_quarters|minigame_chessboard|<a key="parts_need_rotate" value="0 0 4"/>|its "parts_need_rotate" asks part 3 to be turned 4 times, where a part is turned 0 to 3 times
+control_panel_off_board|minigame_control_panel|<a key="win_pos" value="5 15"/>|its "win_pos" "5 15" names no two terminals 1 to 14 for the plugs
+sabers_hold_each_other|minigame_sabers|<a key="1_block_sabers" value="2"/><a key="2_block_sabers" value="1"/>|its sabers 1 and 2 hold one another ("..._block_sabers"), so none of them can be drawn
+tavern_box_never_shut|minigame_tavern_box|<a key="1_links" value="2"/><a key="2_links" value="1"/><a key="3_links" value="1"/>|its latches' links ("..._links") leave no way to shut all six latches
+switchboard_no_tracks|minigame_switchboard|<a key="slot_1_available" value="4"/>|its slots' tracks ("..._available") lead no lever to its lamp with the others on theirs
+belts_no_start|minigame_belts|<a key="pulleys_order" value="2 3"/>|its "pulleys_order" "2 3" holds no 1 among its first 11 places, so the chain starts at no pulley
+keys_off_wheel|minigame_keys|<a key="win_key" value="0"/>|its "win_key" "0" is no key 1 to 6 on the wheel, so no key opens the lock
+cash_digit_twice|minigame_cash|<a key="win_combination" value="11"/>|its "win_combination" "11" cannot be keyed in (each digit at most once)
+gears_axle_twice|minigame_gears|<a key="gear_pivots" value="3 3 7"/>|its "gear_pivots" gives no three different axles 1 to 20
+makeup_card_twice|minigame_makeup|<a key="final_cards_order" value="card_11 card_11"/>|its "final_cards_order" names no order of card_11 to card_33
+mosaic_no_order|minigame_mosaic||its "final_parts_order" names no order of part_1 to part_12
+shooting_range_no_arrow|minigame_shooting_range|<a key="max_num_arrows" value="0"/>|its "max_num_arrows" gives it no arrow to shoot
+forces_no_key|minigame_forces|<a key="key_object" value="spanner"/>|its "key_object" names no "scene/object" for the key that stops the forcers
+search_no_reward|hog|<a key="index" value="1"/><a key="prev_scene" value="lock"/>|it names no reward ("item1" or "item_composite")
+ROWS
 # A skip time the game cannot read: a warning with the file and the line, and --strict
 # fails on it.
 check_case keys_skip_unread minigame_keys '<a key="win_key" value="4"/><a key="skip_casual_time" value="half a minute"/><a key="skip_expert_time" value="2000"/>' "$keys_objects" \
@@ -420,6 +464,24 @@ stranded_case search_back_to_closeup 's|key="prev_scene" value="hall"|key="prev_
   'ktquest: error: properties/quest.xml:25: level "mill", scene "muehle", minigame_block "search": the hidden-object search'"'"'s "prev_scene" "kasten" is a close-up, which opens over the search and closes back into it, so the player is trapped'
 stranded_case search_back_to_itself 's|key="prev_scene" value="hall"|key="prev_scene" value="muehle"|' \
   'ktquest: error: properties/quest.xml:25: level "mill", scene "muehle", minigame_block "search": the hidden-object search'"'"'s "prev_scene" "muehle" is the search'"'"'s own scene, so leaving the search leads back into it and the player is trapped'
+# The same under the panel of a close-up of the screen's size, which covers its bottom too.
+stranded_case search_item_under_panel_of_closeup 's|id="muehle" guid="sMill" flags="0"|id="muehle" guid="sMill" flags="2"|; s|offset="300 160"|offset="820 700"|' \
+  'ktquest: error: properties/quest.xml:20: level "mill", scene "muehle", minigame_block "search": search item "hog1_cup" lies wholly behind the search'"'"'s bottom panel (from y 618 of the 1024 x 768 screen, the panel'"'"'s picture being 150 pixels high), where it is never shown and a click leaves the search, so the search cannot be finished'
+# A name the game looks a part of the quest up by, given twice: both places named.
+stranded_case level_twice 's|</level></Structure>|</level>\n<level id="mill"><scene id="hall" guid="sHall" flags="1" size="1024 768" work_area="0 0 1024 768"/></level></Structure>|' \
+  'ktquest: error: properties/quest.xml:7: level id "mill" is given twice (properties/quest.xml:2 and here): the game would play the first each time it is named, so it refuses the quest'
+stranded_case scene_twice 's|  <scene id="kasten"|  <scene id="muehle" guid="sMill2" flags="2" size="600 400" work_area="0 0 600 400"/>\n&|' \
+  'ktquest: error: properties/quest.xml:5: level "mill", scene id "muehle" is given twice (properties/quest.xml:4 and here): the game finds the first by it, so the second is never shown'
+stranded_case scene_guid_twice 's|guid="sChest" flags="2"|guid="sMill" flags="2"|' \
+  'ktquest: error: properties/quest.xml:5: level "mill", scene guid "sMill" is given twice (properties/quest.xml:4 and here): the game finds the first by it, so the second'"'"'s content and scripts are the first'"'"'s'
+stranded_case block_twice 's|<scene_content guid="sChest"><objects/><scripts/>|<scene_content guid="sChest"><objects/><scripts><auto_action_block guid="bIntro" id="again"/></scripts>|' \
+  'ktquest: error: properties/quest.xml:29: level "mill", scene "kasten", auto_action_block "again": block guid "bIntro" is used twice in the level (properties/quest.xml:12 and here): the game finds the first by it, so an input naming it never reaches the second'
+stranded_case object_twice 's|<area id="gate" guid="oGate">|<area id="kasten_area" guid="oGate">|' \
+  'ktquest: error: properties/quest.xml:10: level "mill", scene "hall", object id "kasten_area" is given twice (properties/quest.xml:9 and here): the game finds the first by it, so what names the object never reaches the second'
+stranded_case child_twice 's|<image id="__inv" guid="oMedalInv" image_id="medal" color="#" offset="512 300" size="64 64"/>|&\n<image id="__inv" guid="oMedalInv2" image_id="medal" color="#" offset="512 300" size="64 64"/>|' \
+  'ktquest: error: properties/quest.xml:22: level "mill", scene "muehle", group "medal", object id "__inv" is given twice (properties/quest.xml:21 and here): the game finds the first by it, so what names the object never reaches the second'
+stranded_case content_twice 's|</quest>|<scene_content guid="sChest"><objects/><scripts/></scene_content></quest>|' \
+  'ktquest: error: properties/quest.xml:29: scene_content guid "sChest" is given twice (properties/quest.xml:29 and here): the first is read for its scene, the second never'
 # An item partly above the panel can be found.
 sed 's|offset="300 160"|offset="820 610"|' "$work/mill.xml" >"$work/mill/properties/quest.xml"
 "$tool" build --strict "$work/mill" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "an item partly above the panel was refused" >&2; exit 1; }
@@ -473,6 +535,38 @@ demo_case demo_level_without_end 's|<complete_level/>||; s|<p v="true"/><p v="co
 cp "$demo/properties/quest.xml" "$work/demo/properties/quest.xml"
 sed -i 's|<complete_level/>||' "$work/demo/properties/quest.xml"
 "$tool" build --strict "$work/demo" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the demo ended by its coach alone was refused" >&2; exit 1; }
+
+# Every language's copy of the texts is checked, whatever the maker's locale: a text the
+# quest names that a copy lacks, with the copy named; a copy lacking texts of
+# properties/strings.xml; a letter its font lacks, with the copy's line, until the
+# language's own copy of the font is made with the letter (as the game reads it).
+cp -r "$work/slips" "$work/texts"
+cp "$work/slips.xml" "$work/texts/properties/quest.xml"
+rm -f "$work/texts/properties/"*.bindump
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+"$fontgen" --font "$dejavu" --size 14 --name sans --out-dir "$work/texts/fonts" >/dev/null
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<fonts><font id="f" image="font_sans" file="fonts/sans.xml"/></fonts>\n' \
+  >"$work/texts/properties/fonts.xml"
+mkdir -p "$work/texts/!langs/fr/properties"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<strings>\n  <t id="100">L\xc3\xa9tag\xc3\xa8re de ma s\xc5\x93ur.</t>\n</strings>\n' \
+  >"$work/texts/!langs/fr/properties/strings.xml"
+for locale in C fr_FR.UTF-8 de_DE.UTF-8; do
+  if LANG=$locale LC_ALL=$locale "$tool" build --strict "$work/texts" >/dev/null 2>"$work/err"; then
+    echo "texts under $locale: --strict accepted a copy lacking a text and a letter" >&2
+    exit 1
+  fi
+  for expected in \
+    'ktquest: warning: properties/quest.xml:21: level "one", scene "shelf", object "hog1_cup": hint: text 30 is not in !langs/fr/properties/strings.xml, so a player whose language is fr reads "! string 30 is not found !"' \
+    'ktquest: warning: !langs/fr/properties/strings.xml: lacks 1 text of properties/strings.xml (30); it is read whole in its place, so a player whose language is fr reads "! string N is not found !" there' \
+    'ktquest: warning: !langs/fr/properties/strings.xml:3: text 100 holds "'$'\xc5\x93''" (U+0153), which fonts/sans.xml lacks, so the game leaves it out where it draws the text: make it again with ktfontgen --extra-chars "'$'\xc5\x93''"'; do
+    grep -qxF "$expected" "$work/err" || { cat "$work/err" >&2; echo "texts under $locale: missing: $expected" >&2; exit 1; }
+  done
+  [ "$(grep -c 'ktquest: warning' "$work/err")" = 3 ] || { cat "$work/err" >&2; echo "texts under $locale: more was told" >&2; exit 1; }
+done
+sed -i 's|</strings>|  <t id="30">Tasse</t>\n</strings>|' "$work/texts/!langs/fr/properties/strings.xml"
+"$fontgen" --font "$dejavu" --size 14 --name sans --extra-chars $'\xc5\x93' --out-dir "$work/texts/!langs/fr/fonts" >/dev/null
+LANG=C "$tool" build --strict "$work/texts" >/dev/null 2>"$work/err" ||
+  { cat "$work/err" >&2; echo "texts: the French copy with its own font was refused" >&2; exit 1; }
 
 # A folder that also holds a game.pack (a shipped game, a quest.xml in it that says
 # otherwise): the folder's own files are checked and built, and that is said.

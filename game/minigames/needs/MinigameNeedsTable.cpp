@@ -4,7 +4,9 @@
 #include "game/minigames/needs/MinigameNeedsTable.h"
 
 #include "game/minigames/needs/NeedsBuilder.h"
+#include "game/minigames/needs/PuzzleArguments.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -12,13 +14,6 @@
 
 namespace game::needs {
 namespace {
-
-constexpr ENeededKind kArea = ENeededKind::Area;
-constexpr ENeededKind kGroup = ENeededKind::Group;
-constexpr ENeededKind kImage = ENeededKind::Image;
-constexpr ENeededKind kClip = ENeededKind::Clip;
-constexpr ENeededKind kVideo = ENeededKind::Video;
-constexpr ENeededKind kAny = ENeededKind::Any;
 
 std::vector<std::string> Words(const std::string& text)
 {
@@ -84,14 +79,22 @@ void Belts(CNeedsBuilder& b)
         b.ChildOfEither("pulleys", "pulleys_big", number + "_anim", kClip);
         b.ChildOfEither("pulleys", "pulleys_big", number + "_glow", kImage);
     }
-    const std::string* order = b.Value("pulleys_order");
+    // The last order given is played; the chain starts at the pulley whose place in the
+    // order (among the first 11) holds 1.
+    const std::string* order = nullptr;
+    for (const auto& [name, value] : b.Parameters())
+        order = name == "pulleys_order" ? &value : order;
     const std::vector<std::string> steps = order ? Words(*order) : std::vector<std::string>();
-    int pulley = 0;
+    std::vector<int> pulleys(steps.size());
     bool numbers = !steps.empty();
-    for (const std::string& step : steps)
-        numbers = numbers && CNeedsBuilder::ToNumber(step, 1, 11, pulley);
+    for (size_t k = 0; k < steps.size(); ++k)
+        numbers = numbers && CNeedsBuilder::ToNumber(steps[k], 1, 11, pulleys[k]);
+    const auto places = pulleys.begin() + static_cast<std::ptrdiff_t>(std::min(pulleys.size(), size_t(11)));
     if (!numbers)
         b.Fault("its \"pulleys_order\" is no list of pulleys 1 to 11");
+    else if (std::find(pulleys.begin(), places, 1) == places)
+        b.Fault("its \"pulleys_order\" \"" + *order + "\" holds no 1 among its first 11 places, so the chain "
+                "starts at no pulley");
 }
 
 void Books(CNeedsBuilder& b)
@@ -125,17 +128,6 @@ void Cash(CNeedsBuilder& b)
                 "\" cannot be keyed in (each digit at most once)");
 }
 
-void Chessboard(CNeedsBuilder& b)
-{
-    b.ReadsSkipTimes();
-    b.Children("in", "", 1, 12, kImage);
-    b.Children("in", "shadow_", 1, 12, kImage);
-    b.Children("out", "", 1, 12, kImage);
-    b.Children("out_areas", "", 1, 12, kArea);
-    b.Children("glows", "", 1, 12, kImage);
-    b.Object("active_area", kArea);
-}
-
 void CircusOffice(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -151,17 +143,6 @@ void CircusOffice(CNeedsBuilder& b)
     const std::string* count = b.Value("need_guess_count");
     if (count && CNeedsBuilder::ToNumber(*count, 0, 1000, guesses))
         b.Numbered("check", 1, guesses, kImage);
-}
-
-void ControlPanel(CNeedsBuilder& b)
-{
-    b.ReadsSkipTimes();
-    for (const char* group : {"green", "lilac", "terminals", "glows"})
-        b.Children(group, "", 1, 14, kImage);
-    b.Children("areas", "", 1, 14, kArea);
-    b.Object("clip_electric_sparks", kClip);
-    b.Children("levers", "", 1, 3, kImage);
-    b.Children("arrows", "", 1, 5, kClip);
 }
 
 void Corridor(CNeedsBuilder& b)
@@ -209,14 +190,6 @@ void Fountain(CNeedsBuilder& b)
     b.Children("pipes", "", 1, 31, kImage);
     b.Children("pipes_shadows", "", 1, 31, kImage);
     b.Children("areas", "", 1, 31, kArea);
-}
-
-void FrontDoor(CNeedsBuilder& b)
-{
-    b.ReadsSkipTimes();
-    b.Children("coins", "coin_", 1, 6, kImage);
-    b.Children("backlights", "backlight_", 1, 6, kImage);
-    b.Numbered("slot_", 1, 6, kArea);
 }
 
 void Gears(CNeedsBuilder& b)
@@ -345,63 +318,12 @@ void Mosaic(CNeedsBuilder& b)
         b.Fault("its \"final_parts_order\" names no order of part_1 to part_12");
 }
 
-void Notes(CNeedsBuilder& b)
-{
-    static const char* const kSlotGroups[] = {"note_top", "note_mid", "note_bottom"};
-    const std::string* count = b.Value("slots_count");
-    int slots = 0;
-    // More than three are cut to three.
-    if (!count || !CNeedsBuilder::ToNumber(*count, 1, 1 << 30, slots))
-        b.Fault("its \"slots_count\" \"" + (count ? *count : std::string()) + "\" gives it no slot");
-    slots = slots > 3 ? 3 : slots;
-    // The start orders are the parameter that names the first and the ones after it.
-    const int first = b.IndexHolding("start_notes_order_slot_");
-    for (int k = 0; k < slots; ++k) {
-        // A slot without its pictures is left out of the play, not the puzzle.
-        b.Object("slot_" + std::to_string(k + 1), kAny);
-        b.LastOptional();
-        const size_t at = static_cast<size_t>(first + k);
-        const size_t notes = first >= 0 && at < b.Parameters().size() ? Words(b.Parameters()[at].second).size() : 0;
-        b.Object(kSlotGroups[k], kGroup);
-        b.LastOptional();
-        for (size_t m = 1; m <= notes; ++m) {
-            b.Child(kSlotGroups[k], "note" + std::to_string(m), kClip);
-            b.LastOptional();
-        }
-    }
-}
-
-void Postbox(CNeedsBuilder& b)
-{
-    // A count outside 0 to 32 makes no disks, and a short target list repeats its last.
-    const std::string* count = b.Value("slots_count");
-    int disks = 0;
-    if (count && CNeedsBuilder::ToNumber(*count, 1, 32, disks)) {
-        for (int k = 1; k <= disks; ++k)
-            b.Children("lock_" + std::to_string(k), "", 0, 9, kAny);
-        if (b.IndexHolding("_pos") >= 0)
-            b.Numbered("slot_", 1, disks, kAny);
-    }
-}
-
 void Prism(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
     b.Children("rays", "", 1, 28, kImage);
     b.Children("mirrors", "", 1, 21, kImage);
     b.Children("areas", "", 1, 21, kArea);
-}
-
-void Sabers(CNeedsBuilder& b)
-{
-    b.ReadsSkipTimes();
-    for (int k = 1; k <= 11; ++k) {
-        const std::string group = std::to_string(k);
-        b.Object(group, kGroup);
-        b.Child(group, "area", kArea);
-        b.Child(group, "saber", kImage);
-        b.Child(group, "light", kImage);
-    }
 }
 
 void ShootingRange(CNeedsBuilder& b)
@@ -455,36 +377,6 @@ void StreetOrgan(CNeedsBuilder& b)
         b.Object(single, kAny);
     for (const char* area : {"bridge_area", "cannon_area", "point_1_area", "point_2_area", "point_4_area"})
         b.Object(area, kArea);
-}
-
-void Switchboard(CNeedsBuilder& b)
-{
-    b.ReadsSkipTimes();
-    b.Children("areas", "", 1, 9, kArea);
-    b.Object("lamps_light", kGroup);
-    b.Object("leverage", kGroup);
-    for (const char* colour : {"red", "blue", "green"}) {
-        b.Child("lamps_light", colour, kImage);
-        b.Child("leverage", colour, kImage);
-        b.Child("leverage", std::string(colour) + "_light", kImage);
-    }
-}
-
-void TavernBox(CNeedsBuilder& b)
-{
-    b.ReadsSkipTimes();
-    b.Children("areas", "", 1, 6, kArea);
-    for (int n = 1; n <= 6; ++n) {
-        const std::string open = "open_latch_" + std::to_string(n);
-        const std::string closed = "close_latch_" + std::to_string(n);
-        b.Object(open, kGroup);
-        b.Child(open, "latch", kImage);
-        b.Child(open, "glow", kImage);
-        b.Object(closed, kGroup);
-        b.Child(closed, "button_up", kImage);
-        b.Child(closed, "button", kImage);
-        b.Child(closed, "glow", kImage);
-    }
 }
 
 void TownHallClock(CNeedsBuilder& b)

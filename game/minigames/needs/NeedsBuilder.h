@@ -8,6 +8,13 @@
 
 namespace game::needs {
 
+constexpr ENeededKind kArea = ENeededKind::Area;
+constexpr ENeededKind kGroup = ENeededKind::Group;
+constexpr ENeededKind kImage = ENeededKind::Image;
+constexpr ENeededKind kClip = ENeededKind::Clip;
+constexpr ENeededKind kVideo = ENeededKind::Video;
+constexpr ENeededKind kAny = ENeededKind::Any;
+
 class CNeedsBuilder {
 public:
     CNeedsBuilder(const SParameterList& parameters, SMinigameNeeds& needs) : m_Parameters(parameters), m_Needs(needs) {}

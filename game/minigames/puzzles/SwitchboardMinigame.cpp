@@ -19,8 +19,6 @@ namespace {
 constexpr int kTaskText = 280;
 const char* const kClickSound = "minigame_switchboard_click";
 const char* const kColourNames[CSwitchboardMinigame::kColourCount] = {"red", "blue", "green"};
-// The lamps of slots 7, 8 and 9, by colour; levers 1, 2, 3 are red, blue, green.
-constexpr int kLampColours[CSwitchboardMinigame::kColourCount] = {1, 2, 0};
 
 void PlaceAt(qe::CImageObject* image, const kt::core::CVector2& position)
 {
@@ -34,17 +32,6 @@ bool IsHidden(const qe::CImageObject* image)
 }
 
 } // namespace
-
-bool IsSwitchboardMoveBlocked(int from, int to, const std::array<bool, 9>& holdsLever)
-{
-    auto holds = [&holdsLever](int slot) { return holdsLever[static_cast<size_t>(slot - 1)]; };
-    if ((to == 4 || to == 6) && (from == 4 || from == 6))
-        return holds(5);
-    if (to >= 4 && to <= 6)
-        return false;
-    const int middle = 4 + (to - 1) % 3;
-    return from != middle && holds(middle);
-}
 
 CSwitchboardMinigame::CSwitchboardMinigame()
 {
@@ -89,7 +76,7 @@ void CSwitchboardMinigame::BindObjects()
         m_Slots[static_cast<size_t>(k - 1)].Area = areas ? areas->GetArea(std::to_string(k).c_str()) : nullptr;
     for (int i = 0; i < kColourCount; ++i) {
         SLamp& lamp = m_Lamps[static_cast<size_t>(i)];
-        lamp.Colour = kLampColours[i];
+        lamp.Colour = kSwitchboardLampColours[i];
         m_Slots[static_cast<size_t>(6 + i)].TargetColour = lamp.Colour;
         lamp.Image = lamps ? lamps->GetImage(kColourNames[lamp.Colour]) : nullptr;
         Fade(lamp.Image, 0.0f);

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/SwitchboardBoard.h"
 
 #include <array>
 #include <optional>
@@ -12,19 +13,13 @@ class CImageObject;
 
 namespace game {
 
-// A move of a lever from slot `from` to slot `to` (both 1 to 9, three rows of three)
-// passes a lever in the middle row: 4 and 6 are blocked by a lever in 5, a move into
-// the top or bottom row by one in the middle slot of its column, unless the lever
-// starts there.
-bool IsSwitchboardMoveBlocked(int from, int to, const std::array<bool, 9>& holdsLever);
-
 // Nine slots, three coloured levers and three lamps: a selected lever slides to a free
 // slot reachable from its own; one that reaches the lamp of its colour stays and lights
 // it. Solved when the three lamps are lit.
 class CSwitchboardMinigame : public CMinigame {
 public:
-    static constexpr int kSlotCount = 9;
-    static constexpr int kColourCount = 3;
+    static constexpr int kSlotCount = kSwitchboardSlots;
+    static constexpr int kColourCount = kSwitchboardColours;
     static constexpr int kNoColour = 3;
     enum EPhase { PhaseIdle, PhaseSelecting, PhaseMoving, PhaseLighting, PhaseSkipFade, PhaseAfterSkip, PhaseDone };
 

@@ -3,6 +3,8 @@
 #include "core/settings/SettingsGroup.h"
 #include "game/hud/Hud.h"
 #include "game/hud/Inventory.h"
+#include "game/minigames/MinigameNeedsCheck.h"
+#include "qe/scripts/ScriptStore.h"
 #include "qe/dump/QuestXml.h"
 #include "tests/game/ShownBoxes.h"
 #include "tests/graphics/GraphicsTestSupport.h"
@@ -182,6 +184,44 @@ TEST_F(MinigameNeedsTest, EveryDemoMinigameOpensOnWhatItsNeedsList)
         m_Play.reset();
     }
     EXPECT_GE(seen.size(), 30u);
+}
+
+// A block whose mini-game has nothing to solve and no skip on any difficulty would leave
+// its level unfinishable: the scripts are refused at the start, naming the file, the level
+// and the block. A skip on either difficulty, or something to solve, lets them through,
+// and so does the demo.
+TEST(StrandingMinigame, IsFoundInTheScriptsAtTheStart)
+{
+    const auto find = [](const std::string& minigame, const std::string& arguments) {
+        kt::core::CSettingsGroup document;
+        document.ParseXml(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
+                           "<scene id=\"a\" guid=\"sA\" flags=\"1\" size=\"1024 768\"/>"
+                           "<scene id=\"b\" guid=\"sB\" flags=\"2\" size=\"1024 768\"/></level></Structure>"
+                           "<scene_content guid=\"sA\"><objects/><scripts><auto_action_block guid=\"bI\" id=\"intro\"/>"
+                           "</scripts></scene_content><scene_content guid=\"sB\"><objects/><scripts>" +
+                           ProbeBlock("first", Argument("win_key", "3"), "minigame_keys") +
+                           ProbeBlock("puzzle", arguments, minigame) + "</scripts></scene_content></quest>")
+                              .c_str());
+        qe::scripts::CScriptStore scripts;
+        scripts.BuildFromXml(document);
+        return FindStrandingMinigame(scripts);
+    };
+    const std::string refused = "properties/quest.xml is refused: level \"L\", mini-game block \"puzzle\" ";
+    EXPECT_EQ(find("minigame_postbox", Argument("slots_count", "0")),
+              refused + "(minigame_postbox) has nothing to solve: its \"slots_count\" \"0\" gives it no disk to turn, "
+                        "and it has no skip");
+    EXPECT_EQ(find("minigame_keys", Argument("win_key", "7")),
+              refused + "(minigame_keys) has nothing to solve: its \"win_key\" \"7\" is no key 1 to 6 on the wheel, so "
+                        "no key opens the lock, and it has no skip");
+    EXPECT_EQ(find("minigame_keys", Argument("win_key", "7") + Argument("skip_casual_time", "100")), "");
+    EXPECT_EQ(find("minigame_keys", Argument("win_key", "2")), "");
+    EXPECT_EQ(find("minigame_kites", ""), "");
+
+    kt::core::CSettingsGroup demo;
+    ASSERT_TRUE(demo.LoadXml((std::string(KT_DEMO_DIR) + "/properties/quest.xml").c_str()));
+    qe::scripts::CScriptStore scripts;
+    scripts.BuildFromXml(demo);
+    EXPECT_EQ(FindStrandingMinigame(scripts), "");
 }
 
 } // namespace

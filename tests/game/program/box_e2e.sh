@@ -16,7 +16,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-game_window_run xwininfo python3
+game_window_run xwininfo
 if [ "$window_manager" = openbox ]; then e2e_openbox; fi
 # No program to open links on the game's path, at first.
 mkdir "$tmp/bin"
@@ -34,11 +34,14 @@ answer_box() { # a real click on the middle of the box's button
   place=$(box_place)
   [ -n "$place" ] || fail "no box to answer"
   # shellcheck disable=SC2086
-  middle=$(python3 "$screen" button $place) || fail "the box at $place shows no button"
+  middle=$(xscreen button $place) || fail "the box at $place shows no button"
   # shellcheck disable=SC2086
-  python3 "$screen" click $middle
+  xscreen click $middle
 }
 alive() { kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$tmp/out")"; }
+# The box gone and its processes ended: the game no more waits on it. What the server
+# gave the game while it waited is dropped (the next click would be lost with it).
+box_over() { ! box_shown && ! pgrep -P "$game" >/dev/null; }
 
 # The menu's "More games" button, and the picture of the dialog it opens: the link's area.
 button_colour="61 89 147"
@@ -68,14 +71,14 @@ if [ -z "$window_manager" ]; then
     ((options_x >= box_x && options_x < box_x + box_width && options_y >= box_y && options_y < box_y + box_height))
   }
   if covers; then
-    python3 "$screen" place "$(box_id)" 0 0
+    xscreen place "$(box_id)" 0 0
     wait_for '[ "$(box_place | cut -d" " -f1-2)" = "0 0" ]' "$limit" || fail "the box was not moved aside: $(box_place)"
     ! covers || fail "the box at $(box_place) covers the Options button"
   fi
   game_input click 512 374
 fi
 answer_box
-wait_for '! box_shown' "$limit" || fail "the box raised during the press took no click on its button"
+wait_for box_over "$limit" || fail "the box raised during the press took no click on its button"
 # The game draws on: the dialog, closed by the press, is gone from the screen.
 wait_for '[ "$(game_pixel 416 334)" != "$picture_colour" ]' "$limit" || fail "no frame after the box"
 alive
@@ -88,9 +91,9 @@ more_games "after the box"
 game_input down 416 334
 wait_for box_shown "$limit" || fail "no box for the held press: $(cat "$tmp/out")"
 read -r box_x box_y _ < <(box_place)
-python3 "$screen" up $((box_x + 4)) $((box_y + 4))
+xscreen up $((box_x + 4)) $((box_y + 4))
 answer_box
-wait_for '! box_shown' "$limit" || fail "the box raised during a held press took no click on its button"
+wait_for box_over "$limit" || fail "the box raised during a held press took no click on its button"
 alive
 more_games "after the box raised during a press let go over it"
 
@@ -105,7 +108,7 @@ wait_for box_shown "$limit" || fail "no box for the opener that failed: $(cat "$
 grep -aq "The program that opens links failed (xdg-open ended with status 1)." "$log" || fail "the late box does not say why"
 game_input up 416 334
 answer_box
-wait_for '! box_shown' "$limit" || fail "the box raised while a button was held took no click on its button"
+wait_for box_over "$limit" || fail "the box raised while a button was held took no click on its button"
 alive
 more_games "after the box raised while a button was held"
 
@@ -113,8 +116,8 @@ more_games "after the box raised while a button was held"
 game_input click 416 334
 wait_for box_shown "$limit" || fail "no third box: $(cat "$tmp/out")"
 wait_for box_focused "$limit" || fail "the third box never took the keyboard"
-python3 "$screen" key Return
-wait_for '! box_shown' "$limit" || fail "Return did not reach the box"
+xscreen key Return
+wait_for box_over "$limit" || fail "Return did not reach the box"
 alive
 more_games "after the box answered with Return"
 

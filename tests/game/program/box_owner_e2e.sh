@@ -7,8 +7,13 @@
 # first is then answered by a click on its OK, the second by Return, and the game goes on
 # to its main menu. Return and Escape typed with Alt, Ctrl or Super held do not answer a
 # box, nor Return held on after the modifier is let go (where the manager keeps none of
-# these keys for itself).
-# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm window|full_screen
+# these keys for itself). Full screen, the game stays full screen after the clicks beside
+# its box (i3 leaves a full-screen window to show one activated over it). In a window,
+# before Return, another application is made active (the box stays behind it), then the
+# game is made active from outside, as a taskbar does: the box takes the game's place,
+# above it with the keyboard. Under fvwm the keyboard follows the pointer, which rests
+# where the game opens.
+# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm|jwm|fvwm window|full_screen
 set -euo pipefail
 program=$(realpath "$1")
 window_manager=$2
@@ -19,12 +24,14 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-game_window_run xwininfo xprop python3
+game_window_run xwininfo xprop wmctrl
 case "$window_manager" in
   mutter) e2e_mutter ;;
   openbox) e2e_openbox ;;
   i3) e2e_i3 ;;
   icewm) e2e_icewm ;;
+  jwm) e2e_jwm ;;
+  fvwm) e2e_fvwm ;;
   *) fail "no window manager named $window_manager" ;;
 esac
 # icewm takes Ctrl+Escape and the Super keys for its menu.
@@ -46,7 +53,13 @@ pids+=("$game")
 source "$(dirname "$(realpath "$0")")/../../support/box_window.sh"
 window_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/{print $4}'; }
 # The manager's order of its windows, bottom first, as ids that xwininfo prints.
-stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g'; }
+stacking() {
+  local listed
+  listed=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g')
+  # jwm lists its windows top first (the X server's order of their frames says so).
+  if [ "$window_manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
+  echo $listed
+}
 above_game() { # the box is above the game in the manager's order
   local id seen_game=""
   for id in $(stacking); do
@@ -56,6 +69,8 @@ above_game() { # the box is above the game in the manager's order
   return 1
 }
 settled() { above_game && box_focused; }
+full_screen() { xprop -id "$game_id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+focused_on() { [ "$(($(xscreen focus)))" = "$(($1))" ]; }
 
 # How many boxes the game has raised: it logs each (its lines end in CR LF) before its
 # window is made, and the one before it has ended by then, its window gone (a new box's
@@ -70,36 +85,39 @@ for answer in click Return; do
   game_id=$(window_id "$title")
   xprop -id "$box" WM_TRANSIENT_FOR | grep -q "# $game_id\$" ||
     fail "the box does not name the game's window ($game_id) as its owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-  wait_for settled "$limit" || fail "the box never came above the game with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
+  wait_for settled "$limit" || fail "the box never came above the game with the keyboard ($(stacking); focus $(xscreen focus))"
 
   # The box's button, and a place in the box clear of it.
   read -r box_x box_y box_width box_height < <(box_place)
   # shellcheck disable=SC2046
-  read -r button_x button_y < <(python3 "$screen" button $(box_place)) || fail "the box shows no button"
-  # The button's word lit while the pointer is on it (the toolkit's colour).
-  lit() { python3 "$screen" holds $((button_x - 30)) $((button_y - 12)) 100 24 "205 202 53"; }
+  read -r button_x button_y < <(xscreen button $(box_place)) || fail "the box shows no button"
+  # The button's word lit while the pointer is on it (the toolkit's colour), as the box
+  # drew it: mutter on a virtual screen may leave the screen unrepainted for good when the
+  # pointer moves within moments of a chord.
+  lit() { xscreen holds $((button_x - box_x - 30)) $((button_y - box_y - 12)) 100 24 "205 202 53" "$box"; }
+  # The pointer onto the button, or off it into the box's corner, a pixel aside at each
+  # look: the box lights and darkens the button on a move it hears while it has the
+  # keyboard, which a chord's grab takes from it for a moment.
+  nudge=0
+  onto_button() { nudge=$((1 - nudge)); xscreen move $((button_x + nudge)) "$button_y"; lit; }
+  off_button() { nudge=$((1 - nudge)); xscreen move $((box_x + 4 + nudge)) $((box_y + 4)); ! lit; }
   if [ "$answer" = click ] && [ -n "$chords_reach_box" ]; then
-    python3 "$screen" move $((box_x + 4)) $((box_y + 4))
-    wait_for '! lit' "$limit" || fail "the box's button stays lit with the pointer off it"
+    wait_for off_button "$limit" || fail "the box's button stays lit with the pointer off it"
     # Each chord typed, then the pointer onto the button: the box lights it once it has
     # taken every event before the move, the chords among them, and it still shows.
     for chord in Alt_L+Return Control_L+Escape Super_L+Return Alt_L+KP_Enter; do
-      python3 "$screen" key "$chord"
-      python3 "$screen" move "$button_x" "$button_y"
-      wait_for lit "$limit" || fail "the box never lit its button after $chord"
+      xscreen key "$chord"
+      wait_for onto_button "$limit" || fail "the box never lit its button after $chord"
       box_shown || fail "$chord answered the box"
-      python3 "$screen" move $((box_x + 4)) $((box_y + 4))
-      wait_for '! lit' "$limit" || fail "the box's button stays lit after $chord"
+      wait_for off_button "$limit" || fail "the box's button stays lit after $chord"
     done
     # The key of a chord held on after its modifier is let go: the server repeats it with
     # no modifier, and it is still the chord till it is let go (the grab it started lasts so).
     for modifier in Control_L Alt_L; do
-      python3 "$screen" drive "press $modifier" "press Return" "release $modifier" "sleep 1.2" "release Return"
-      python3 "$screen" move "$button_x" "$button_y"
-      wait_for lit "$limit" || fail "the box never lit its button after Return held past $modifier"
+      xscreen drive "press $modifier" "press Return" "release $modifier" "sleep 1.2" "release Return"
+      wait_for onto_button "$limit" || fail "the box never lit its button after Return held past $modifier"
       box_shown || fail "Return held past $modifier answered the box"
-      python3 "$screen" move $((box_x + 4)) $((box_y + 4))
-      wait_for '! lit' "$limit" || fail "the box's button stays lit after Return held past $modifier"
+      wait_for off_button "$limit" || fail "the box's button stays lit after Return held past $modifier"
     done
   fi
 
@@ -113,14 +131,25 @@ for answer in click Return; do
     fail "the box at $box_x, $box_y covers the game's corner"
   fi
   for click in first second; do
-    python3 "$screen" click "$beside_x" "$beside_y"
+    xscreen click "$beside_x" "$beside_y"
     wait_for 'alive; settled' "$limit" ||
-      fail "after the $click click on the game, the box is not above it with the keyboard ($(stacking); focus $(python3 "$screen" focus))"
+      fail "after the $click click on the game, the box is not above it with the keyboard ($(stacking); focus $(xscreen focus))"
   done
+  if [ "$mode" = full_screen ]; then
+    full_screen || fail "after the clicks beside the box the game left full screen ($(xprop -id "$game_id" _NET_WM_STATE))"
+  fi
+  if [ "$mode" = window ] && [ "$answer" = Return ]; then
+    show_other_window
+    wmctrl -i -a "$other_id"
+    wait_for 'alive; focused_on "$other_id"' "$limit" || fail "the other window never became active (focus $(xscreen focus))"
+    wmctrl -i -a "$game_id"
+    wait_for 'alive; settled' "$limit" ||
+      fail "with the game made active from outside, the box is not above it with the keyboard ($(stacking); focus $(xscreen focus))"
+  fi
   if [ "$answer" = click ]; then
-    python3 "$screen" click "$button_x" "$button_y"
+    xscreen click "$button_x" "$button_y"
   else
-    python3 "$screen" key Return
+    xscreen key Return
   fi
   # Answered, the first box gives way to the next, and the last to the main menu.
   if ((raised < ${#pictures[@]})); then
@@ -136,7 +165,8 @@ done
 # until the boxes were answered.
 words_colour="216 195 138"
 # shellcheck disable=SC2046
-wait_for 'alive; python3 "$screen" holds $(on_screen 420 300) 200 300 "$words_colour"' "$limit" ||
+wait_for 'alive; xscreen holds $(on_screen 420 300) 200 300 "$words_colour"' "$limit" ||
   fail "the main menu never showed after the box"
+if [ "$mode" = full_screen ]; then full_screen || fail "the game left full screen after its boxes"; fi
 end_game_in_order
 echo "box over the game under $window_manager, $mode: ok"

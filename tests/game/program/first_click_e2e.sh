@@ -19,8 +19,8 @@ e2e_display "$@"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
 case $manager in
-none) game_window_run xwininfo python3 ;;
-fluxbox) game_window_run xwininfo xprop xev fluxbox python3 ;;
+none) game_window_run xwininfo ;;
+fluxbox) game_window_run xwininfo xprop xev fluxbox ;;
 *) fail "no such manager: $manager" ;;
 esac
 rounds=5
@@ -49,7 +49,7 @@ if [ "$manager" = fluxbox ]; then
   wait_for 'xwininfo -name "Event Tester" 2>/dev/null | grep -q IsViewable' "$limit" || fail "xev's window did not show"
 fi
 
-python3 "$screen" move 50 50
+xscreen move 50 50
 start_game_looking
 show_menu
 
@@ -57,14 +57,14 @@ show_menu
 focus_xev() {
   local before
   before=$(inactive_count)
-  python3 "$screen" click 1150 950
+  xscreen click 1150 950
   wait_for 'alive; (($(inactive_count) > before))' "$limit" || fail "$1: the game stayed active"
 }
 
 for ((round = 1; round <= rounds; round++)); do
   if [ "$manager" = none ]; then
     before=$(inactive_count)
-    python3 "$screen" move 50 50
+    xscreen move 50 50
     wait_for 'alive; (($(inactive_count) > before))' "$limit" ||
       fail "round $round: the game stayed active with the pointer on the desktop"
     # "Change player", the pointer brought and the button pressed in one go.

@@ -19,23 +19,23 @@ e2e_display "$@"
 e2e_server_args+=(-screen 1 1024x768x24)
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-game_window_run xwininfo python3
+game_window_run xwininfo
 
 # The other window in the screen's top left corner, clear of the game's centred window.
 show_other_window
 typed_to_other a 50 40 "before the game"
 
-python3 "$screen" move 50 40
+xscreen move 50 40
 start_game_looking
-focus=$(python3 "$screen" focus)
+focus=$(xscreen focus)
 [ "$focus" = PointerRoot ] || fail "the game took the keyboard as its window showed: the focus is $focus"
 typed_to_other b 50 40 "the game started"
-python3 "$screen" click 50 40
+xscreen click 50 40
 typed_to_other c 50 40 "the other window clicked"
 
 # A program gives the other window the focus: keys typed with the pointer on the game go
 # there, until a click on the game gives the game its keys.
-python3 "$screen" give-focus "$other_id"
+xscreen give-focus "$other_id"
 # shellcheck disable=SC2046
 typed_to_other e $(on_screen 512 200) "the other window given the focus, the pointer on the game"
 game_input click 512 200
@@ -47,7 +47,7 @@ wait_for 'alive; game_input click 512 200; [ "$(game_pixel 420 494)" = "$button_
 switches() { grep -ac "change screen mode complete" "$log" || true; }
 for mode in "full screen" "a window"; do
   before=$(switches)
-  python3 "$screen" key Alt_L+Return
+  xscreen key Alt_L+Return
   wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter over the game did not switch to $mode"
 done
 
@@ -60,38 +60,38 @@ looks() { grep -acF "keyboard focus: $1" "$log" || true; }
 game_input move 512 200
 on_game_by_root="the root window, the pointer over the game's window"
 before=$(looks "$on_game_by_root")
-python3 "$screen" give-focus root
+xscreen give-focus root
 wait_for 'alive; (($(looks "$on_game_by_root") > before))' "$limit" ||
   fail "the game never looked at the focus fallen back to the root window"
 lit_colour="85 117 181" # the "More games" button lit, beside the pointer
 game_input move 420 494
 wait_for 'alive; [ "$(game_pixel 440 494)" = "$lit_colour" ]' "$limit" ||
   fail "the focus on the root window, the pointer on the game: the button does not light ($(game_pixel 440 494))"
-python3 "$screen" give-focus PointerRoot
+xscreen give-focus PointerRoot
 
 # The pointer moved on to a window on the second screen: the game does not take the keys
 # there, they reach that window.
 beyond="${DISPLAY%.*}.1"
 if xwininfo -root -display "$beyond" >/dev/null 2>&1; then
-  DISPLAY=$beyond python3 "$screen" window Beyond 100 80 >"$tmp/beyond" &
+  DISPLAY=$beyond "$KT_XSCREEN" window Beyond 100 80 >"$tmp/beyond" &
   pids+=("$!")
   wait_for '[ -s "$tmp/beyond" ]' "$limit" || fail "the window on the second screen did not show"
   game_input click 512 200
   elsewhere="the window under the pointer, the pointer on another screen"
   before=$(looks "$elsewhere")
-  DISPLAY=$beyond python3 "$screen" move 50 40
-  wait_for 'alive; (($(looks "$elsewhere") > before)) || [ "$(python3 "$screen" focus)" != PointerRoot ]' "$limit" ||
+  DISPLAY=$beyond xscreen move 50 40
+  wait_for 'alive; (($(looks "$elsewhere") > before)) || [ "$(xscreen focus)" != PointerRoot ]' "$limit" ||
     fail "the game never looked at the focus with the pointer on the second screen"
-  focus=$(python3 "$screen" focus)
+  focus=$(xscreen focus)
   [ "$focus" = PointerRoot ] || fail "the pointer on the second screen: the game took the keyboard ($focus)"
-  python3 "$screen" key f
+  xscreen key f
   wait_for 'grep -q "^key f$" "$tmp/beyond"' "$limit" ||
-    fail "the key typed on the second screen did not reach its window (the focus: $(python3 "$screen" focus))"
+    fail "the key typed on the second screen did not reach its window (the focus: $(xscreen focus))"
 fi
 
 # The game ends: the keys go to the window under the pointer.
 end_game_in_order
-focus=$(python3 "$screen" focus)
+focus=$(xscreen focus)
 [ "$focus" = PointerRoot ] || fail "the game ended: the focus is $focus"
 typed_to_other d 50 40 "the game ended"
 echo "focus end to end: ok"

@@ -17,7 +17,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-game_window_run xwininfo xev python3
+game_window_run xwininfo xev
 rounds=10 # the name editor takes ten letters
 
 # presses FILE KEY: the presses of the key (its X key name) xev told in FILE.
@@ -27,7 +27,7 @@ presses() {
 }
 focus_is_pointers() {
   local focus
-  focus=$(python3 "$screen" focus)
+  focus=$(xscreen focus)
   [ "$focus" = PointerRoot ] || fail "$1: the focus is $focus, not the pointer's"
 }
 
@@ -35,7 +35,7 @@ xev -geometry 200x100+1070+910 >"$tmp/beside" 2>&1 &
 pids+=("$!")
 wait_for 'xwininfo -name "Event Tester" 2>/dev/null | grep -q IsViewable' "$limit" || fail "xev's window did not show"
 
-python3 "$screen" move 50 50
+xscreen move 50 50
 start_game_looking
 [ "$(window_place)" = "128 128 1024 768" ] || fail "the game's window is not at 128, 128: $(window_place)"
 
@@ -44,8 +44,8 @@ start_game_looking
 game_id=$(xwininfo -name "$title" | awk '/Window id:/ { print $4 }')
 xev -id "$game_id" -event keyboard >"$tmp/game" 2>&1 &
 pids+=("$!")
-python3 "$screen" move 700 500
-wait_for 'alive; python3 "$screen" key Shift_L; (($(presses "$tmp/game" Shift_L) > 0))' "$limit" ||
+xscreen move 700 500
+wait_for 'alive; xscreen key Shift_L; (($(presses "$tmp/game" Shift_L) > 0))' "$limit" ||
   fail "the game's keys cannot be watched: $(cat "$tmp/game")"
 
 # The name editor: "Change player", then "New"; it opens with the name "Player" selected,
@@ -64,7 +64,7 @@ race() {
   local key=$1 to=$2 elsewhere=$3 round
   shift 3
   for ((round = 1; round <= rounds; round++)); do
-    python3 "$screen" drive "$@" "key $key"
+    xscreen drive "$@" "key $key"
     wait_for 'alive; (($(presses "$to" "$key") + $(presses "$elsewhere" "$key") >= round))' "$limit" ||
       fail "round $round: the $key reached no window"
     (($(presses "$elsewhere" "$key") == 0)) || fail "round $round: the $key reached the window of $elsewhere"
@@ -78,7 +78,7 @@ race x "$tmp/beside" "$tmp/game" "move 700 500" "sleep 0.05" "move 50 50" "sleep
 race a "$tmp/game" "$tmp/beside" "move 1150 960" "sleep 0.3" "move 700 500"
 
 # What the game took: Return makes the player of the name typed, saved at once.
-python3 "$screen" key Return
+xscreen key Return
 made() { grep -l 'name="[ax]' "$saves"/*.prf 2>/dev/null || true; }
 wait_for 'alive; [ -n "$(made)" ]' "$limit" || fail "no player was made of the letters typed: $(ls "$saves")"
 name=$(sed -n 's/.* name="\([^"]*\)".*/\1/p' "$(made)")

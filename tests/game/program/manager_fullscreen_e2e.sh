@@ -14,7 +14,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-game_window_run xwininfo xprop i3 i3-msg python3
+game_window_run xwininfo xprop i3 i3-msg
 
 # No bar, no keys of its own: Alt+Enter is the game's.
 printf 'default_border none\ndefault_floating_border none\n' >"$tmp/i3.conf"
@@ -28,7 +28,7 @@ kept_mode() { sed -n 's/.*screen_mode="\([0-9]*\)".*/\1/p' "$saves/settings.xml"
 stated_full() { xprop -name "$title" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 width() { local x y w h; read -r x y w h < <(window_place); echo "$w"; }
 toggle() { i3-msg -q "[title=\"^$title\$\"] fullscreen toggle" || fail "i3 refused the toggle"; }
-alt_enter() { python3 "$screen" key Alt_L+Return; }
+alt_enter() { xscreen key Alt_L+Return; }
 
 toggle
 wait_for 'alive; [ "$(kept_mode)" = 1 ]' "$limit" || fail "the manager's full screen was not kept: $(cat "$saves/settings.xml")"

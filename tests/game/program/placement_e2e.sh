@@ -12,7 +12,7 @@
 #                  there with no manager, then openbox started on it: the window fits the
 #                  screen with the frame openbox draws, as above.
 #   untold_frame   a 1366 x 768 screen under a manager that frames windows and tells no
-#                  frame (tests/support/untold_frame_manager.py): a start in a window
+#                  frame (tests/support/UntoldFrameManager.cpp): a start in a window
 #                  fits the screen with the frame it draws, as above.
 #   work_area_off  no manager, a work area told beside the screen: a start in a window
 #                  gives the window the settings ask for, 1024 x 768.
@@ -48,7 +48,7 @@ esac
 # shellcheck source=../../support/game_window.sh
 xscreen() { python3 "$screen" "$@"; }
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-game_window_run xwininfo xprop python3
+game_window_run xwininfo xprop
 
 start_game() {
   ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
@@ -173,7 +173,7 @@ if [ "$case_name" = manager_starts ]; then
 fi
 
 if [ "$case_name" = untold_frame ]; then
-  python3 "$(dirname "$(realpath "$0")")/../../support/untold_frame_manager.py" 38 38 59 38 >"$tmp/manager" &
+  "$KT_UNTOLD_FRAME_MANAGER" 38 38 59 38 >"$tmp/manager" &
   pids+=("$!")
   wait_for '[ -s "$tmp/manager" ]' "$limit" || fail "the manager did not start"
   start_game
@@ -319,7 +319,7 @@ button_colour="61 89 147"
 wait_for 'alive; game_input click 512 200; [ "$(game_pixel 420 494)" = "$button_colour" ]' "$limit" ||
   fail "the main menu never showed: $(game_pixel 420 494)"
 before=$(switches)
-python3 "$screen" key Alt_L+Return
+xscreen key Alt_L+Return
 wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter did not switch to a window"
 wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "the first window after full screen: $(fits)"
 end_game_in_order

@@ -72,9 +72,13 @@ game_lines | grep -q "^loaded the save .*: level level_02, scene garden$" || fai
 [ -n "$(ls "$saves" | grep -E '\.save$' || true)" ] || fail "the locked gate lost the save: $(ls "$saves")"
 # The other way out of the first level, then the second level's hidden-object search:
 # the key taken from the inventory onto the pointer and used on the hall's door, the
-# search's four items found, its medal handed to the inventory through the popup.
-into_play choose 2500 "$replays/key_and_search.txt" | replay_file search
-run search "$tmp/search.replay"
+# search's four items found, its medal handed to the inventory through the popup; the
+# closing scene played to its end, then the main menu. One run keeps the frames the checks
+# read on the way: as the shelf's things are all found (its last click at 14400), and as
+# the replay's search ends (16500), 2500 ms after the menu's way into play.
+{ cat "$replays/key_and_search.txt"; echo "23000 move 500 402"; } >"$tmp/to_the_menu.txt"
+into_play choose 2500 "$tmp/to_the_menu.txt" | replay_file search
+run search "$tmp/search.replay" "" --replay-frame-at 16700 "$tmp/found.ppm" --replay-frame-at 19000 "$tmp/searched.ppm"
 expected="level level_01 begins in hall
 on top: hall
 on top: desk_closeup
@@ -85,10 +89,18 @@ on top: shelf
 on top: garden"
 [ "$(game_lines | grep -E '^(level|on top)')" = "$expected" ] || fail "search: scenes shown: $(game_lines)"
 game_lines | grep -qx "hint: shelf_hog at 800, 175" || fail "search: the hint did not lead to the shelf: $(game_lines | grep hint)"
+# Once found, the search's things are gone from the garden's view of the shelf too: its
+# board shows where the cup stood, while the medal is about to be taken from the inventory.
+[ "$(pixel "$tmp/found.ppm" 730 134)" = "90 60 34" ] || fail "found: the shelf still shows the things found: $(pixel "$tmp/found.ppm" 730 134)"
 # The medal on the gate: the closing scene, the gate's wings parting on the light...
-game_lines | grep -qx "cutscene the_end starts: 1 videos" || fail "search: no closing scene: $(game_lines)"
-[ "$(pixel "$tmp/search.ppm" 512 300)" = "231 241 231" ] || fail "search: no light through the gate: $(pixel "$tmp/search.ppm" 512 300)"
-[ "$(pixel "$tmp/search.ppm" 150 300)" = "30 41 31" ] || fail "search: no gate's wing: $(pixel "$tmp/search.ppm" 150 300)"
+[ "$(pixel "$tmp/searched.ppm" 512 300)" = "231 241 231" ] || fail "search: no light through the gate: $(pixel "$tmp/searched.ppm" 512 300)"
+[ "$(pixel "$tmp/searched.ppm" 150 300)" = "30 41 31" ] || fail "search: no gate's wing: $(pixel "$tmp/searched.ppm" 150 300)"
+# ...played to its end, then the main menu, with the finished game's save and its copy
+# deleted.
+[ "$(game_lines | grep '^cutscene the_end')" = "cutscene the_end starts: 1 videos
+cutscene the_end ends" ] || fail "ending: $(game_lines)"
+[ -z "$(ls "$saves" | grep -E '\.save(\.bp)?$' || true)" ] || fail "the finished game left its save: $(ls "$saves")"
+[ "$(pixel "$tmp/search.ppm" 254 58)" = "216 195 138" ] || fail "ending: not back in the main menu: $(pixel "$tmp/search.ppm" 254 58)"
 # A player who first looks into the garden's well (175, 575) hears a remark and goes on:
 # nothing opens there, the hint still leads to the shelf, and the medal still opens the gate.
 grep -v '^#' "$replays/key_and_search.txt" |
@@ -100,19 +112,4 @@ run well "$tmp/well.replay"
 game_lines | grep -qx "hint: shelf_hog at 800, 175" || fail "well: the hint did not lead to the shelf: $(game_lines | grep hint)"
 game_lines | grep -qx "cutscene the_end starts: 1 videos" || fail "well: the medal did not open the gate: $(game_lines)"
 ! grep -aE "minigame_keys|not opened|Can.t find object" "$log" || fail "well: the well reached a mini-game"
-# Once found, the search's things are gone from the garden's view of the shelf too: its
-# board shows where the cup stood, while the medal is about to be taken from the inventory.
-grep -v '^#' "$replays/key_and_search.txt" | awk 'NF && $1 <= 14200' >"$tmp/found_moves.txt"
-into_play choose 2500 "$tmp/found_moves.txt" | replay_file found
-run found "$tmp/found.replay"
-[ "$(pixel "$tmp/found.ppm" 730 134)" = "90 60 34" ] || fail "found: the shelf still shows the things found: $(pixel "$tmp/found.ppm" 730 134)"
-# ...played to its end, then the main menu, with the finished game's save and its copy
-# deleted.
-{ cat "$replays/key_and_search.txt"; echo "23000 move 500 402"; } >"$tmp/to_the_menu.txt"
-into_play choose 2500 "$tmp/to_the_menu.txt" | replay_file ending
-run ending "$tmp/ending.replay"
-[ "$(game_lines | grep '^cutscene the_end')" = "cutscene the_end starts: 1 videos
-cutscene the_end ends" ] || fail "ending: $(game_lines)"
-[ -z "$(ls "$saves" | grep -E '\.save(\.bp)?$' || true)" ] || fail "the finished game left its save: $(ls "$saves")"
-[ "$(pixel "$tmp/ending.ppm" 254 58)" = "216 195 138" ] || fail "ending: not back in the main menu: $(pixel "$tmp/ending.ppm" 254 58)"
 echo "play end to end: ok"

@@ -17,7 +17,6 @@ e2e_scratch
 export XDG_RUNTIME_DIR="$tmp/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 e2e_own_display
-screen="$(dirname "$(realpath "$0")")/../../support/xscreen.py"
 # Every run may take long on a loaded machine; only a hang should reach the limit.
 limit=300
 
@@ -70,7 +69,7 @@ stop() {
   wait_for '! kill -0 "$game" 2>/dev/null' "$limit" || fail "$3: still running after SIG$1"
   local status=0
   wait "$game" || status=$?
-  pids=("${pids[@]/$game/}")
+  e2e_forget "$game"
   [ "$status" = "$2" ] || fail "$3: exit status $status: $(cat "$tmp/out")"
 }
 last_told() { grep -a 'message: ' "$log" | tail -n1; }
@@ -102,7 +101,7 @@ for i in "${!messages[@]}"; do
   wait_for box_shown "$limit" || fail "third start: box $((i + 1)) was not told again: $(cat "$tmp/out")"
   last_told | grep -qF "${messages[$i]}" || fail "third start: box $((i + 1)) does not say why: $(last_told)"
   wait_for box_focused "$limit" || fail "third start: box $((i + 1)) never took the keyboard"
-  python3 "$screen" key Return
+  xscreen key Return
   wait_for "[ ! -e '${kept[$i]}' ]" "$limit" || fail "third start: Return did not answer box $((i + 1))"
 done
 wait_for window_shown "$limit" || fail "third start: no game window after the boxes"

@@ -24,41 +24,40 @@ card_x=420 card_y=540 card_w=400 card_h=120
 # note_readable NAME: the card in frame NAME holds only its own colour and its text,
 # white blended onto it, with a contrast of at least 4.5 to 1 against it.
 note_readable() {
-  python3 - "$tmp/$1.ppm" "$card_x" "$card_y" "$card_w" "$card_h" <<'EOF' || fail "$1: the note is not readable"
-import sys
-path, x0, y0, w, h = sys.argv[1], *map(int, sys.argv[2:])
-data = open(path, "rb").read()
-header = data.split(b"\n", 3)
-width = int(header[1].split()[0])
-pixels = header[3]
-def at(x, y):
-    i = 3 * (y * width + x)
-    return tuple(pixels[i:i + 3])
-def luminance(rgb):
-    def linear(c):
-        c /= 255
-        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
-    r, g, b = map(linear, rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+  perl - "$tmp/$1.ppm" "$card_x" "$card_y" "$card_w" "$card_h" <<'EOF' || fail "$1: the note is not readable"
+use strict;
+use warnings;
+my ($path, $x0, $y0, $w, $h) = @ARGV;
+open(my $file, "<:raw", $path) or die "$path: $!\n";
+my $data = do { local $/; <$file> };
+my (undef, $size, undef, $pixels) = split /\n/, $data, 4;
+my ($width) = split / /, $size;
+sub at { my ($x, $y) = @_; return unpack("C3", substr($pixels, 3 * ($y * $width + $x), 3)); }
+sub linear { my $c = $_[0] / 255; return $c <= 0.03928 ? $c / 12.92 : (($c + 0.055) / 1.055)**2.4; }
+sub luminance { my ($r, $g, $b) = map { linear($_) } @_; return 0.2126 * $r + 0.7152 * $g + 0.0722 * $b; }
+sub rgb { return "(" . join(", ", @_) . ")"; }
 # The card's own colour, inside its frame at the top left, where no text reaches.
-card = at(x0 + 12, y0 + 12)
-brightest, foreign = card, []
-for y in range(y0 + 8, y0 + h - 8):
-    for x in range(x0 + 50, x0 + w - 50):
-        p = at(x, y)
-        if luminance(p) > luminance(brightest):
-            brightest = p
-        # White blended onto the card moves every channel the same share of its way.
-        shares = [(p[c] - card[c]) / (255 - card[c]) for c in range(3) if card[c] < 255]
-        if min(shares) < -0.03 or max(shares) - min(shares) > 0.08:
-            foreign.append((x, y, p))
-if foreign:
-    print(f"drawn over the note: {len(foreign)} pixels, first {foreign[0]} on the card {card}")
-    sys.exit(1)
-ratio = (luminance(brightest) + 0.05) / (luminance(card) + 0.05)
-if ratio < 4.5:
-    print(f"text {brightest} on the card {card}: contrast {ratio:.2f} to 1")
-    sys.exit(1)
+my @card = at($x0 + 12, $y0 + 12);
+my @brightest = @card;
+my @foreign;
+for my $y ($y0 + 8 .. $y0 + $h - 9) {
+  for my $x ($x0 + 50 .. $x0 + $w - 51) {
+    my @p = at($x, $y);
+    @brightest = @p if luminance(@p) > luminance(@brightest);
+    # White blended onto the card moves every channel the same share of its way.
+    my @shares = sort { $a <=> $b } map { ($p[$_] - $card[$_]) / (255 - $card[$_]) } grep { $card[$_] < 255 } 0 .. 2;
+    push @foreign, "($x, $y, " . rgb(@p) . ")" if !@shares || $shares[0] < -0.03 || $shares[-1] - $shares[0] > 0.08;
+  }
+}
+if (@foreign) {
+  printf "drawn over the note: %d pixels, first %s on the card %s\n", scalar @foreign, $foreign[0], rgb(@card);
+  exit 1;
+}
+my $ratio = (luminance(@brightest) + 0.05) / (luminance(@card) + 0.05);
+if ($ratio < 4.5) {
+  printf "text %s on the card %s: contrast %.2f to 1\n", rgb(@brightest), rgb(@card), $ratio;
+  exit 1;
+}
 EOF
 }
 

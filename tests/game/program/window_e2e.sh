@@ -18,7 +18,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
-game_window_run xwininfo python3 openbox
+game_window_run xwininfo openbox
 
 e2e_openbox
 ALSOFT_DRIVERS=null "$program" >"$tmp/out" 2>&1 &
@@ -41,7 +41,7 @@ drawn_pointer_at() {
   game_input move "$1" "$2"
   point=$(on_screen "$(($1 - 2))" "$(($2 - 2))")
   # shellcheck disable=SC2086
-  wait_for 'alive; python3 "$screen" holds '"$point"' 6 6 "$pointer_colour"' "$limit"
+  wait_for 'alive; xscreen holds '"$point"' 6 6 "$pointer_colour"' "$limit"
 }
 # options_open_and_closed WHEN: a real click on Options opens its box, one on its Cancel
 # closes it.
@@ -71,7 +71,7 @@ stop_manager() {
   gone=$(managers_gone)
   kill "-$1" "$manager"
   wait "$manager" 2>/dev/null || true
-  pids=("${pids[@]/$manager/}")
+  e2e_forget "$manager"
   wait_for 'alive; (($(managers_gone) > gone))' "$limit" || fail "the game never saw openbox end (SIG$1)"
 }
 # looks WHAT: how often the game told in its log of a new look at the focus with the
@@ -83,26 +83,26 @@ start_openbox_again() {
   wait_for '! xwininfo -name "$title" -tree | grep -q "Parent window id: .*(the root window)"' "$limit" ||
     fail "openbox started again did not frame the window"
   game_input click 100 100
-  wait_for '[ "$(python3 "$screen" focus)" = "$game_id" ]' "$limit" ||
-    fail "openbox started again did not give the game the focus: $(python3 "$screen" focus)"
+  wait_for '[ "$(xscreen focus)" = "$game_id" ]' "$limit" ||
+    fail "openbox started again did not give the game the focus: $(xscreen focus)"
 }
 
 # The game focused under openbox, the pointer moved on to the other window without a
 # click: openbox ends, and the keys go to the window under the pointer. The pointer then
 # crosses the bare desktop and comes back: the other window keeps its keys.
 game_input click 100 100
-wait_for '[ "$(python3 "$screen" focus)" = "$game_id" ]' "$limit" ||
-  fail "openbox did not give the game the focus: $(python3 "$screen" focus)"
-python3 "$screen" move "$middle_x" "$middle_y"
+wait_for '[ "$(xscreen focus)" = "$game_id" ]' "$limit" ||
+  fail "openbox did not give the game the focus: $(xscreen focus)"
+xscreen move "$middle_x" "$middle_y"
 stop_manager TERM
-focus=$(python3 "$screen" focus)
+focus=$(xscreen focus)
 [ "$focus" != "$game_id" ] || fail "openbox ended: the game took the keyboard of the window under the pointer"
 typed_to_other a "$middle_x" "$middle_y" "openbox ended"
 desktop_looks=$(looks "the bare desktop")
-python3 "$screen" move 1270 1010
+xscreen move 1270 1010
 wait_for 'alive; (($(looks "the bare desktop") > desktop_looks))' "$limit" ||
   fail "the game never looked at the focus with the pointer over the bare desktop"
-focus=$(python3 "$screen" focus)
+focus=$(xscreen focus)
 [ "$focus" = PointerRoot ] || fail "the pointer crossed the bare desktop: the focus went to $focus"
 typed_to_other b "$middle_x" "$middle_y" "the pointer back from the bare desktop"
 start_openbox_again
@@ -114,9 +114,9 @@ start_openbox_again
 signal_x=300
 for signal in TERM KILL; do
   drawn_pointer_at "$signal_x" 150 || fail "the game does not draw under openbox"
-  python3 "$screen" click "$middle_x" "$middle_y"
-  wait_for '[ "$(python3 "$screen" focus)" = "$other_id" ]' "$limit" ||
-    fail "openbox did not give the other window the focus: $(python3 "$screen" focus)"
+  xscreen click "$middle_x" "$middle_y"
+  wait_for '[ "$(xscreen focus)" = "$other_id" ]' "$limit" ||
+    fail "openbox did not give the other window the focus: $(xscreen focus)"
   game_input move "$signal_x" 150
   stop_manager "$signal"
   wait_for 'alive; [ "$(game_pixel 420 494)" = "$button_colour" ]' "$limit" ||
@@ -132,7 +132,7 @@ done
 # Full screen asked for with no manager to carry it out.
 switches() { grep -ac "change screen mode complete" "$log"; }
 before=$(switches)
-python3 "$screen" key Alt_L+Return
+xscreen key Alt_L+Return
 wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter did not switch"
 drawn_pointer_at 300 250 || fail "full screen without a manager: the game does not draw"
 options_open_and_closed "full screen without a manager"
@@ -151,12 +151,12 @@ wait_for 'alive; framed_full_screen' "$limit" ||
 
 # Destroyed from outside: the quit's save writes the settings again.
 rm "$saves/settings.xml"
-python3 "$screen" destroy "$(xwininfo -name "$title" | awk '/Window id:/{print $4}')"
+xscreen destroy "$(xwininfo -name "$title" | awk '/Window id:/{print $4}')"
 wait_for '! kill -0 "$game" 2>/dev/null || grep -q "X Error" "$tmp/out"' "$limit" ||
   fail "still running after its window was destroyed: $(cat "$tmp/out")"
 status=0
 wait "$game" || status=$?
-pids=("${pids[@]/$game/}")
+e2e_forget "$game"
 ! grep -q "X Error" "$tmp/out" || fail "an X error: $(cat "$tmp/out")"
 [ "$status" = 0 ] || fail "exit status $status after the window was destroyed: $(cat "$tmp/out")"
 grep -q 'screen_mode="1"' "$saves/settings.xml" 2>/dev/null ||

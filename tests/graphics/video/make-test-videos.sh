@@ -6,7 +6,8 @@
 set -euo pipefail
 out=$1
 mkdir -p "$out"
-ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "$@"; }
+# One thread an encoder, as the demo's videos (demo/recipes/videos.sh) say why.
+ff() { ffmpeg -hide_banner -loglevel error -nostdin -y "${@:1:$#-1}" -threads 1 "${@: -1}"; }
 frames="color=c=black:s=64x48:r=10:d=1,format=yuv420p,geq=lum='16+N*20':cb=128:cr=128"
 ramp="color=c=black:s=64x48:r=10:d=1,format=yuv420p,geq=lum='X*4':cb=128:cr=128"
 vp8=(-c:v libvpx -crf 4 -b:v 2M -auto-alt-ref 0)

@@ -4,6 +4,8 @@
 #include "platform/dialog/BoxProcess.h"
 #include "platform/shell/SingleInstance.h"
 #include "tests/platform/PlatformTestUtil.h"
+#include "platform/window/Window.h"
+#include "tests/platform/XServerInput.h"
 #include "tests/support/ProcFile.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +152,7 @@ protected:
             if (lock.Acquire(m_Folder.Path(), kLockName, error) != InstanceLock::Result::Acquired)
                 ::_exit(3);
             ::signal(SIGTERM, [](int) { g_ProgramSawEnd = 1; });
-            SReport done{RunMessageBox(m_Caption, kMessage, BoxButtons::Ok), 0};
+            SReport done{RunMessageBox(m_Caption, kMessage, m_Buttons), 0};
             done.SawEnd = g_ProgramSawEnd;
             (void)!::write(report[1], &done, sizeof done);
             ::_exit(0);
@@ -213,6 +215,7 @@ protected:
 
     testing::TempFolder m_Folder;
     std::string m_Caption;
+    BoxButtons m_Buttons = BoxButtons::Ok;
     pid_t m_Program = -1;
     pid_t m_Box = -1;
     int m_Report = -1;
@@ -277,6 +280,46 @@ TEST_F(BoxProcessTest, TheBoxsWordsStayOffItsCommandLine)
     EXPECT_NE(commandLine.find("--kt-message-box"), std::string::npos) << "not the box process";
     EXPECT_EQ(commandLine.find(m_Caption), std::string::npos);
     EXPECT_EQ(commandLine.find(kMessage), std::string::npos);
+}
+
+// A key held down since before the box had the keyboard was pressed elsewhere: a chord a
+// window manager took (icewm's Ctrl+Escape opens its menu, whose end gives the keyboard
+// back while Escape is held on), or another window's key. It answers nothing, neither by
+// its repeats nor by its release; the next key pressed answers.
+TEST_F(BoxProcessTest, AKeyHeldSinceBeforeTheBoxAnswersNothing)
+{
+    if (!testing::OwnsDisplay())
+        GTEST_SKIP() << "holds the keys of a display of its own";
+    // A window unshown, for the keyboard's connection; none is open while the stand-in
+    // program is made, which would share it. A key stays held when its client goes.
+    CWindow keyboard;
+    std::string error;
+    const auto connect = [&] {
+        return keyboard.Create("keyboard", 16, 16, false, error, std::nullopt, false);
+    };
+    ASSERT_TRUE(connect()) << error;
+    if (!testing::HoldKey(keyboard, "Escape", true))
+        GTEST_SKIP() << "no X test extension";
+    keyboard.Destroy();
+    m_Buttons = BoxButtons::OkCancel;
+    ShowBox();
+    ASSERT_TRUE(connect()) << error;
+    if (IsSkipped() || HasFatalFailure()) {
+        testing::HoldKey(keyboard, "Escape", false);
+        return;
+    }
+    const bool held = WaitFor([&] { return testing::KeyboardGrabbed(keyboard); });
+    // Pressed again while held, as a key's repeat comes, then let go: neither answers.
+    testing::HoldKey(keyboard, "Escape", true);
+    testing::HoldKey(keyboard, "Escape", false);
+    const bool letGo = WaitFor([&] { return !testing::KeyboardGrabbed(keyboard); });
+    EXPECT_TRUE(letGo) << "the keyboard stayed held from the box after the key was let go";
+    testing::HoldKey(keyboard, "Return", true);
+    testing::HoldKey(keyboard, "Return", false);
+    EXPECT_TRUE(held) << "the keyboard was never held from the box";
+    SReport report{};
+    ASSERT_TRUE(AwaitReport(report)) << "the box was not answered by Return";
+    EXPECT_EQ(report.Outcome, BoxOutcome::Ok) << "Escape, held since before the box, answered it";
 }
 
 } // namespace

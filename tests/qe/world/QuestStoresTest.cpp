@@ -382,6 +382,43 @@ TEST_F(QuestFolderTest, ADamagedLanguageCopyIsNamedAsTheCopy)
     kt::core::CFileSystem::Destroy();
 }
 
+// A level given twice would be played again each time it ends: the quest is refused at
+// the start, from the XML and from a dump made of it, naming the file read and the level.
+TEST_F(QuestFolderTest, ALevelGivenTwiceIsRefused)
+{
+    std::string twice = test::ExampleQuestXml();
+    const size_t first = twice.find("<level id=\"level_01\">");
+    const size_t end = twice.find("</level>", first) + 8;
+    ASSERT_NE(first, std::string::npos);
+    twice.insert(twice.find("</Structure>"), twice.substr(first, end - first));
+    const std::vector<uint8_t> image = test::BuildQuest(twice);
+    std::vector<std::string> boxes;
+    kt::core::SetMessageBoxesSuppressed(false);
+    kt::platform::SetMessageBoxHandler([&](const std::string&, const std::string& text) { boxes.push_back(text); });
+    for (const bool dump : {false, true}) {
+        SCOPED_TRACE(dump ? "dump" : "xml");
+        WriteXml(twice);
+        if (dump)
+            Write("properties/quest.bindump", std::string(image.begin(), image.end()));
+        boxes.clear();
+        CQuestStructure quest;
+        scripts::CScriptStore store;
+        LoadBoth(quest, store);
+        const std::string problem = std::string(dump ? "properties/quest.bindump" : "properties/quest.xml") +
+                                    " is refused: level \"level_01\" is given twice";
+        EXPECT_EQ(quest.GetProblem(), problem);
+        EXPECT_EQ(boxes, std::vector<std::string>{problem});
+    }
+    kt::platform::SetMessageBoxHandler(nullptr);
+    kt::core::SetMessageBoxesSuppressed(true);
+    // The quest with each level once plays.
+    WriteXml(test::ExampleQuestXml());
+    std::filesystem::remove(m_Folder / "properties/quest.bindump");
+    CQuestStructure quest;
+    quest.Load();
+    EXPECT_EQ(quest.GetProblem(), "");
+}
+
 TEST(NameField, CutsAndHashes)
 {
     kt::core::CNameString88 field;

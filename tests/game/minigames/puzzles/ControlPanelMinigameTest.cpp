@@ -239,7 +239,9 @@ TEST_F(ControlPanelTest, WinningTerminalsOutsideThePanelAreRefused)
 {
     for (const char* winning : {"0 10", "5 15", "5", "5 10 12", "five ten"}) {
         SCOPED_TRACE(winning);
-        CControlPanelMinigame& panel = Panel(PanelArguments(winning));
+        // Nothing to solve: opened only with a skip.
+        CControlPanelMinigame& panel = Panel(PanelArguments(winning) + Argument("skip_casual_time", "500") +
+                                             Argument("skip_expert_time", "500"));
         EXPECT_EQ(panel.GetWinning(0), -1);
         EXPECT_EQ(panel.GetWinning(1), -1);
         // The plug still moves, and never wins; the skip still solves.

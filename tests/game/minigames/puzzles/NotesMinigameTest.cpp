@@ -92,13 +92,13 @@ TEST_F(NotesTest, OrdersAndTargetsAreRead)
         // A short final order gives its last note to the remaining slots.
         {"note_3 note_1", "note_1 note_4", 2, 0, true},
         {"note_5", "note_5", 4, 4, true},
-        // A token that names no note matches an unset target.
-        {"note_1", "flute note_2", 0, 0, false},
-        {"", "flute", 7, 7, true},
+        // A token that names no note is passed by.
+        {"note_1", "flute note_1", 0, 0, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Final);
-        const std::string arguments = Argument("slots_count", "2") + Argument("start_notes_order_slot_1", "note_1") +
+        const std::string arguments = Argument("slots_count", "2") +
+                                      Argument("start_notes_order_slot_1", "note_1 note_3 note_5") +
                                       Argument("start_notes_order_slot_2", c.Start2) +
                                       Argument("final_notes_order", c.Final);
         CNotesMinigame& notes = Notes(arguments, NotesObjects(2));
@@ -112,16 +112,18 @@ TEST_F(NotesTest, OrdersAndTargetsAreRead)
 
 TEST_F(NotesTest, ScrollsWrapAndASingleNoteStaysRight)
 {
-    const std::string arguments = Argument("slots_count", "2") +
+    // Slot 3 stays wrong, so no scroll of the others solves the puzzle.
+    const std::string arguments = Argument("slots_count", "3") +
                                   Argument("start_notes_order_slot_1", "note_1 note_2 note_3") +
                                   Argument("start_notes_order_slot_2", "note_6") +
-                                  Argument("final_notes_order", "note_3 note_7");
-    CNotesMinigame& notes = Notes(arguments, NotesObjects(2));
-    EXPECT_FALSE(notes.GetSlots()[1].Correct);
-    Scroll(2); // one note: shown again, still wrong
+                                  Argument("start_notes_order_slot_3", "note_4 note_5") +
+                                  Argument("final_notes_order", "note_3 note_6 note_5");
+    CNotesMinigame& notes = Notes(arguments, NotesObjects(3));
+    EXPECT_TRUE(notes.GetSlots()[1].Correct);
+    Scroll(2); // one note: shown again, still right
     EXPECT_EQ(notes.GetSlots()[1].Current, 0);
     EXPECT_FALSE(Hidden("note_mid/note1"));
-    EXPECT_FALSE(notes.GetSlots()[1].Correct);
+    EXPECT_TRUE(notes.GetSlots()[1].Correct);
     for (int expected : {1, 2, 0}) {
         Scroll(1);
         EXPECT_EQ(notes.GetSlots()[0].Current, expected);
@@ -159,22 +161,40 @@ TEST_F(NotesTest, ClicksWaitForTheScrollAndTheHandOnlyWhileIdle)
 TEST_F(NotesTest, SlotCountsAndStartOrdersAreBoundedByTheData)
 {
     kt::graphics::test::CLogCapture log;
-    // Five slots asked for, three groups exist; the start orders end the list after two.
-    const std::string arguments = Argument("slots_count", "5") +
+    // Five slots asked for, three groups exist.
+    const std::string arguments = Argument("slots_count", "5") + Argument("final_notes_order", "note_2") +
                                   Argument("start_notes_order_slot_1", "note_1 note_2") +
-                                  Argument("start_notes_order_slot_2", "note_2");
+                                  Argument("start_notes_order_slot_2", "note_2") +
+                                  Argument("start_notes_order_slot_3", "note_2");
     CNotesMinigame& notes = Notes(arguments, NotesObjects(2, 2));
     ASSERT_EQ(notes.GetSlots().size(), 3u);
     EXPECT_EQ(notes.GetSlots()[0].Notes.size(), 2u);
     EXPECT_EQ(notes.GetSlots()[1].Notes.size(), 1u);
-    EXPECT_TRUE(notes.GetSlots()[2].Notes.empty());
+    EXPECT_EQ(notes.GetSlots()[2].Notes.size(), 1u);
     EXPECT_EQ(notes.GetSlots()[2].Object, nullptr); // no "slot_3": logged
     EXPECT_TRUE(log.Contains("5 slots, only 1 to 3"));
-    EXPECT_TRUE(log.Contains("start orders for 2 slots only"));
     EXPECT_TRUE(log.Contains("no object 'slot_3'"));
     Scroll(1);
     EXPECT_EQ(notes.GetSlots()[0].Current, 1);
     EXPECT_EQ(CompleteCalls(), 0);
+}
+
+// A slot that never shows its note leaves nothing to solve: without a Skip it is never
+// opened. Orders that end the list early leave the last slots without notes.
+TEST_F(NotesTest, ANoteASlotNeverShowsKeepsItClosed)
+{
+    const std::string why = "slot 2 never shows the note its \"final_notes_order\" \"note_1\" asks of it, among the "
+                            "notes of its start order";
+    ExpectKeptClosed("minigame_notes", NotesObjects(2),
+                     Argument("slots_count", "2") + Argument("start_notes_order_slot_1", "note_1") +
+                         Argument("start_notes_order_slot_2", "flute note_2") + Argument("final_notes_order", "note_1"),
+                     why);
+    ExpectKeptClosed("minigame_notes", NotesObjects(2),
+                     Argument("slots_count", "2") + Argument("final_notes_order", "note_1") +
+                         Argument("start_notes_order_slot_1", "note_1"),
+                     why);
+    ExpectKeptClosed("minigame_notes", NotesObjects(2), Argument("slots_count", "0"),
+                     "its \"slots_count\" \"0\" gives it no slot");
 }
 
 } // namespace

@@ -111,8 +111,9 @@ TEST_F(PostboxTest, TheLastTargetFillsTheRestAndMissesAreQuiet)
 TEST_F(PostboxTest, PositionParametersAndCountsStayWithinTheData)
 {
     kt::graphics::test::CLogCapture log;
-    // Three disks but one position parameter left: disks 2 and 3 get no click object.
-    std::string arguments = Argument("slots_count", "3") + Argument("final_numbers_order", "1") +
+    // Three disks but one position parameter left: disks 2 and 3 get no click object,
+    // and already show their digits.
+    std::string arguments = Argument("slots_count", "3") + Argument("final_numbers_order", "1 0") +
                             Argument("slot_1_pos", "0 0");
     CPostboxMinigame& postbox = Open("minigame_postbox", PostboxObjects(3), arguments);
     EXPECT_TRUE(log.Contains("'slot_1_pos' needs 3 position parameters, 1 are left"));
@@ -125,13 +126,34 @@ TEST_F(PostboxTest, PositionParametersAndCountsStayWithinTheData)
     EXPECT_TRUE(m_Play->Sounds.empty()); // no sound parameters: nothing plays
 }
 
-TEST_F(PostboxTest, ACountOutsideTheTableMakesNoDisks)
+// Arguments that give it no disk, or a disk that cannot show its digit: no Skip to end
+// it, so it is never opened.
+TEST_F(PostboxTest, NothingToTurnKeepsItClosed)
 {
-    kt::graphics::test::CLogCapture log;
-    CPostboxMinigame& postbox = Open("minigame_postbox", PostboxObjects(1), Argument("slots_count", "2000000000"));
-    EXPECT_TRUE(postbox.GetDisks().empty());
-    EXPECT_TRUE(log.Contains("bad value '2000000000' for parameter 'slots_count'"));
-    EXPECT_EQ(postbox.GetHintTarget(nullptr), nullptr);
+    const std::string slots = Argument("slot_1_pos", "0 0") + Argument("slot_2_pos", "0 0");
+    const struct {
+        std::string Arguments;
+        std::string Why;
+    } cases[] = {
+        {Argument("slots_count", "2000000000"), "its \"slots_count\" \"2000000000\" gives it no disk to turn"},
+        {Argument("slots_count", "0") + Argument("final_numbers_order", "1"),
+         "its \"slots_count\" \"0\" gives it no disk to turn"},
+        {Argument("slots_count", "2") + Argument("final_numbers_order", "3 x") + slots, ""},
+        {Argument("slots_count", "2") + Argument("final_numbers_order", "3 10") + slots, ""},
+        {Argument("slots_count", "2") + slots + Argument("final_numbers_order", "3 4"), ""},
+        {Argument("final_numbers_order", "3 4") + Argument("slots_count", "2") + slots,
+         "its \"final_numbers_order\" \"3 4\" gives disk 1 no digit 0 to 9 to show"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        if (!c.Why.empty()) {
+            ExpectKeptClosed("minigame_postbox", PostboxObjects(2), c.Arguments, c.Why);
+            continue;
+        }
+        // A digit that cannot be read repeats the one before it: still a puzzle.
+        Open("minigame_postbox", PostboxObjects(2), c.Arguments);
+        m_Play.reset();
+    }
 }
 
 // The lock is used for more than a postbox, so it has no task of its own to tell: the

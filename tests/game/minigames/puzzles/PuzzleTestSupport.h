@@ -3,6 +3,7 @@
 // its calls of Complete counted and its block found for the done bit.
 #include "tests/game/minigames/MinigameTestSupport.h"
 #include "tests/game/SceneLooks.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "game/minigames/RegisterMinigames.h"
 #include "game/minigames/needs/MinigameNeeds.h"
@@ -160,6 +161,27 @@ protected:
     T& Open(const char* name, const std::string& objects, const std::string& arguments,
             const std::string& hallObjects = "")
     {
+        Show(name, objects, arguments, hallObjects);
+        EXPECT_EQ(m_Play->Host.GetActiveCount(), 1u);
+        m_Puzzle = dynamic_cast<T*>(m_Play->Host.GetActive(0));
+        EXPECT_NE(m_Puzzle, nullptr);
+        return *m_Puzzle;
+    }
+    // Arguments that leave the puzzle nothing to solve and give it no skip: its close-up
+    // shows, the puzzle is never opened, and the log says why once.
+    void ExpectKeptClosed(const char* name, const std::string& objects, const std::string& arguments,
+                          const std::string& why)
+    {
+        kt::graphics::test::CLogCapture log;
+        Show(name, objects, arguments);
+        EXPECT_EQ(m_Play->Host.GetActiveCount(), 0u);
+        EXPECT_TRUE(log.Contains("is not opened: " + why + ", and it has no skip")) << log.Text();
+        m_Play.reset();
+    }
+    // The puzzle's block in the close-up "puzzle", the close-up shown.
+    void Show(const char* name, const std::string& objects, const std::string& arguments,
+              const std::string& hallObjects = "")
+    {
         qe::CMinigameFactory::Instance().Register(name, [] { return new CCounting<T>(); });
         Play("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quest><Structure><level id=\"L\">"
              "<scene id=\"hall\" guid=\"sHall\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
@@ -168,10 +190,6 @@ protected:
              hallObjects + "</objects></scene_content><scene_content guid=\"sPuzzle\"><objects>" +
              objects + "</objects><scripts>" + ProbeBlock("p", arguments, name) + "</scripts></scene_content></quest>");
         m_Play->Stack.ShowScene(Scene("puzzle"));
-        EXPECT_EQ(m_Play->Host.GetActiveCount(), 1u);
-        m_Puzzle = dynamic_cast<T*>(m_Play->Host.GetActive(0));
-        EXPECT_NE(m_Puzzle, nullptr);
-        return *m_Puzzle;
     }
     // Continue after a save (ReloadLevel), the puzzle's close-up shown again.
     T& Reload()

@@ -1,0 +1,21 @@
+#include "platform/window/ActiveGroupKey.h"
+
+#include <X11/XKBlib.h>
+
+namespace kt::platform {
+
+KeySym KeysymInActiveGroup(Display* display, KeyCode code, int level)
+{
+    XkbStateRec state{};
+    const unsigned group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    // The lookup takes the group from the state's group bits and wraps it as the key's
+    // own group settings say, which a plain read of group N would not.
+    const unsigned modifiers = XkbBuildCoreState(level > 0 ? ShiftMask : 0, group);
+    unsigned unused = 0;
+    KeySym symbol = NoSymbol;
+    if (!XkbLookupKeySym(display, code, modifiers, &unused, &symbol))
+        return NoSymbol;
+    return symbol;
+}
+
+} // namespace kt::platform
