@@ -46,7 +46,6 @@ case $case_name in
   laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | herbstluftwm) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
 esac
 # shellcheck source=../../support/game_window.sh
-xscreen() { python3 "$screen" "$@"; }
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
 game_window_run xwininfo xprop
 
