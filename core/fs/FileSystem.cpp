@@ -95,6 +95,20 @@ const SUnreadFile* CFileSystem::FindUnmountedPack(const char* packName) const
     return found == m_UnmountedPacks.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> CFileSystem::GetPackNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& pack : m_Packs)
+        names.push_back(pack.first);
+    return names;
+}
+
+const uint8_t* CFileSystem::ReadEntryOfPack(const char* packName, const char* fileName, uint32_t& size) const
+{
+    const auto found = packName && fileName ? m_Packs.find(packName) : m_Packs.end();
+    return found == m_Packs.end() ? nullptr : found->second->ReadEntry(fileName, size);
+}
+
 void CFileSystem::PreloadAll()
 {
     m_Preload = true;
@@ -142,7 +156,7 @@ const uint8_t* CFileSystem::ReadFile(const char* fileName, uint32_t& size, SUnre
 void CFileSystem::TellPassedCopy(const SUnreadFile& copyProblem, const std::string& read)
 {
     {
-        const std::lock_guard<std::mutex> lock(m_ToldCopiesLock);
+        const std::lock_guard<std::mutex> lock(m_ToldLock);
         if (!m_ToldCopies.insert(copyProblem.Path).second)
             return;
     }
@@ -179,8 +193,12 @@ const uint8_t* CFileSystem::FindFile(const char* fileName, uint32_t& size, SUnre
     std::string languagePath;
     const bool hasLanguagePath = MakeLanguagePath(fileName, languagePath);
     SPackEntry entry;
-    if (FindPackEntry(fileName, hasLanguagePath ? &languagePath : nullptr, entry, copyProblem))
-        return ReadPackEntry(entry, size, problem);
+    if (FindPackEntry(fileName, hasLanguagePath ? &languagePath : nullptr, entry, copyProblem)) {
+        const uint8_t* bytes = ReadPackEntry(entry, size, problem);
+        if (bytes)
+            TellStandIn(fileName, hasLanguagePath ? &languagePath : nullptr, entry);
+        return bytes;
+    }
     if (hasLanguagePath) {
         SUnreadFile copy;
         if (const uint8_t* bytes = MapDiskFile(languagePath, size, copy)) {
@@ -208,6 +226,45 @@ const uint8_t* CFileSystem::ReadPackEntry(const SPackEntry& entry, uint32_t& siz
     NoteRead(bytes, std::move(name));
     size = entrySize;
     return bytes;
+}
+
+void CFileSystem::TellStandIn(const char* fileName, const std::string* languagePath, const SPackEntry& served)
+{
+    const std::string name = served.Entry + " in " + *served.PackName;
+    {
+        const std::lock_guard<std::mutex> lock(m_ToldLock);
+        if (!m_ToldReads.insert(name).second)
+            return;
+    }
+    const std::string other = FindStoodIn(fileName, languagePath, served);
+    if (!other.empty())
+        CLog::Instance().Print("gamepack", LogInfo, "%s is read in place of %s", name.c_str(), other.c_str());
+}
+
+std::string CFileSystem::FindStoodIn(const char* fileName, const std::string* languagePath,
+                                     const SPackEntry& served) const
+{
+    bool after = false;
+    for (const auto& pack : m_Packs) {
+        if (pack.second.get() == served.Pack) {
+            after = true;
+            // A language entry stands in for its pack's plain entry.
+            if (served.Entry != fileName && pack.second->HasEntry(fileName))
+                return std::string(fileName) + " in " + pack.first;
+            continue;
+        }
+        if (!after)
+            continue;
+        if (languagePath && pack.second->HasEntry(languagePath->c_str()))
+            return *languagePath + " in " + pack.first;
+        if (pack.second->HasEntry(fileName))
+            return std::string(fileName) + " in " + pack.first;
+    }
+    if (languagePath && DiskFileExists(*languagePath))
+        return *languagePath + " on the disk";
+    if (DiskFileExists(fileName))
+        return std::string(fileName) + " on the disk";
+    return {};
 }
 
 const uint8_t* CFileSystem::MapDiskFile(const std::string& path, uint32_t& size, SUnreadFile& whyNot)
@@ -316,6 +373,8 @@ FILE* CFileSystem::OpenFileStream(const char* fileName, uint32_t& offset, uint32
         stream = entry.Pack->OpenEntryStream(entry.Entry.c_str(), offset, size);
         name = entry.Entry + " in " + *entry.PackName;
     }
+    if (stream)
+        TellStandIn(fileName, hasLanguagePath ? &languagePath : nullptr, entry);
     if (stream && told)
         *told = name;
     if (!copyProblem.Path.empty()) {

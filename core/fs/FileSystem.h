@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kt::core {
 
@@ -20,7 +21,9 @@ struct SUnreadFile {
 // The one read-only file system every resource is read through: the mounted packs in
 // byte order of their file names, then the user's language folder on disk
 // ("!langs/<language>/<name>"), then the plain disk file. Files come back whole as
-// read-only bytes: pointers into a pack, or a mapping of the disk file.
+// read-only bytes: pointers into a pack, or a mapping of the disk file. The first read of
+// a pack entry that stands in for another copy of its name (a later pack's, the disk's,
+// or the plain file its language copy replaces) is logged with both.
 // Main thread only; the bytes handed out may be read from any thread.
 class CFileSystem {
 public:
@@ -37,6 +40,12 @@ public:
     // name and "is empty", "is a folder", "cannot be read: <why>" or "is invalid: <why>".
     // Null when it is mounted, was not there or was never tried.
     const SUnreadFile* FindUnmountedPack(const char* packName) const;
+    // The mounted packs' names, in the order files are looked for in them.
+    std::vector<std::string> GetPackNames() const;
+    // The entry named exactly fileName in the mounted pack packName alone, whichever pack
+    // serves that name; null (size untouched) when that pack is not mounted or holds no
+    // such entry. The bytes stay valid while the pack is mounted.
+    const uint8_t* ReadEntryOfPack(const char* packName, const char* fileName, uint32_t& size) const;
     // Preloads every mounted pack and every pack mounted from now on.
     void PreloadAll();
 
@@ -116,6 +125,14 @@ private:
     // The disk file at path, its problem in whyNot when it is there and cannot be read.
     const uint8_t* MapDiskFile(const std::string& path, uint32_t& size, SUnreadFile& whyNot);
     void NoteRead(const uint8_t* bytes, std::string name);
+    // Tells once, for each pack entry read, the copy it stands in for when another pack or
+    // the disk holds the name too ("<entry> in <pack> is read in place of ..."): which
+    // pack serves a picture an episode replaces, without a line for every file read.
+    void TellStandIn(const char* fileName, const std::string* languagePath, const SPackEntry& served);
+    // The copy a read would take without the entry served: its pack's plain entry for a
+    // language entry, a later pack's entry, the disk's language copy or file; empty when
+    // nothing else holds the name.
+    std::string FindStoodIn(const char* fileName, const std::string* languagePath, const SPackEntry& served) const;
 
     std::map<std::string, std::unique_ptr<CPackFile>> m_Packs; // byte order of the names
     std::map<std::string, SUnreadFile> m_UnmountedPacks;
@@ -126,9 +143,11 @@ private:
     // streams open files on their own thread.
     mutable std::mutex m_ReadNamesLock;
     std::map<const void*, std::string> m_ReadNames;
-    // Unreadable language copies already told; files are read on those threads too.
-    std::mutex m_ToldCopiesLock;
+    // Unreadable language copies told and pack entries read, each told once; files are
+    // read on those threads too.
+    std::mutex m_ToldLock;
     std::set<std::string> m_ToldCopies;
+    std::set<std::string> m_ToldReads;
 };
 
 // The name the graphics and sound code use for it.

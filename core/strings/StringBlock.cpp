@@ -5,6 +5,7 @@
 #include "core/text/Format.h"
 #include "core/text/Utf.h"
 #include "core/text/WholeNumber.h"
+#include "core/xml/XmlLineCounter.h"
 #include "core/xml/XmlParser.h"
 
 #include <algorithm>
@@ -53,16 +54,12 @@ uint32_t CountOf(const uint8_t* block)
     return header.Count;
 }
 
-struct PendingString {
-    int32_t Id;
-    size_t Start; // in the text arena
-    size_t Length;
-};
-
 struct BuildContext {
+    BuildContext(const char* xml, uint32_t length) : Lines(xml, length) {}
+
     int32_t PendingId = -1;
-    std::vector<PendingString> Strings;
-    std::u16string Texts;
+    std::vector<SStringText> Strings;
+    CXmlLineCounter Lines;
 };
 
 void OnStringAttribute(void* context, XmlStackEntry*, int, XmlPiece name, XmlPiece value, bool)
@@ -81,9 +78,9 @@ void OnStringText(void* context, XmlStackEntry* stack, int depth, bool)
     if (build.PendingId == -1)
         return;
     const XmlPiece& piece = stack[depth].text;
-    const std::u16string text = Utf8ToWide(std::string_view(piece.data, piece.length));
-    build.Strings.push_back({build.PendingId, build.Texts.size(), text.size()});
-    build.Texts += text;
+    // The element's own line: its name lies in the text, where its content may not.
+    build.Strings.push_back({build.PendingId, Utf8ToWide(std::string_view(piece.data, piece.length)),
+                             build.Lines.LineOf(stack[depth].name.data)});
     build.PendingId = -1;
 }
 
@@ -123,15 +120,24 @@ bool ValidateStringBlock(const uint8_t* block, size_t size, const char (&magic)[
     return true;
 }
 
+std::vector<SStringText> ReadStringTexts(const char* xml, uint32_t length, bool& parsed, int* openAtEnd)
+{
+    BuildContext build(xml, length);
+    parsed = ParseXml(xml, length, &build, nullptr, OnStringAttribute, nullptr, nullptr, OnStringText, openAtEnd);
+    return std::move(build.Strings);
+}
+
 std::vector<uint8_t> BuildStringBlock(const char* xml, uint32_t length, bool& parsed, int* openAtEnd)
 {
-    BuildContext build;
-    parsed = ParseXml(xml, length, &build, nullptr, OnStringAttribute, nullptr, nullptr, OnStringText, openAtEnd);
-    std::stable_sort(build.Strings.begin(), build.Strings.end(),
-                     [](const PendingString& a, const PendingString& b) { return a.Id < b.Id; });
+    std::vector<SStringText> strings = ReadStringTexts(xml, length, parsed, openAtEnd);
+    std::stable_sort(strings.begin(), strings.end(),
+                     [](const SStringText& a, const SStringText& b) { return a.Id < b.Id; });
 
-    const uint64_t count = build.Strings.size();
-    const uint64_t size = EntriesEnd(count) + 2 * (build.Texts.size() + count);
+    const uint64_t count = strings.size();
+    uint64_t units = 0;
+    for (const SStringText& s : strings)
+        units += s.Text.size() + 1;
+    const uint64_t size = EntriesEnd(count) + 2 * units;
     if (size > UINT32_MAX) {
         parsed = false;
         return {};
@@ -142,12 +148,12 @@ std::vector<uint8_t> BuildStringBlock(const char* xml, uint32_t length, bool& pa
     header.Count = static_cast<uint32_t>(count);
     std::memcpy(block.data(), &header, sizeof(header));
     uint64_t at = EntriesEnd(count);
-    for (size_t i = 0; i < build.Strings.size(); ++i) {
-        const PendingString& s = build.Strings[i];
+    for (size_t i = 0; i < strings.size(); ++i) {
+        const SStringText& s = strings[i];
         const StringBlockEntry entry{s.Id, static_cast<uint32_t>(at)};
         std::memcpy(block.data() + EntriesEnd(i), &entry, sizeof(entry));
-        std::memcpy(block.data() + at, build.Texts.data() + s.Start, 2 * s.Length);
-        at += 2 * s.Length + 2; // the terminator is already zero
+        std::memcpy(block.data() + at, s.Text.data(), 2 * s.Text.size());
+        at += 2 * s.Text.size() + 2; // the terminator is already zero
     }
     return block;
 }

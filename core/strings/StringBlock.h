@@ -33,6 +33,17 @@ constexpr char kWideStringBlockMagic[4] = {'S', '3', '2', 'L'};
 // it cannot be used.
 bool ValidateStringBlock(const uint8_t* block, size_t size, const char (&magic)[4], std::string& problem);
 
+// One text of the XML source: the id, the text and the line of its element.
+struct SStringText {
+    int32_t Id;
+    std::u16string Text;
+    int Line;
+};
+
+// Every leaf element's text in document order, taken under the last "id" attribute seen
+// before it, as a block holds them; openAtEnd as for BuildStringBlock.
+std::vector<SStringText> ReadStringTexts(const char* xml, uint32_t length, bool& parsed, int* openAtEnd = nullptr);
+
 // Builds an "S16L" block from the XML source: every leaf element's text, taken under the
 // last "id" attribute seen before it. openAtEnd, when given, receives how many elements
 // the text left open (a file cut short leaves some; what it held is still built).

@@ -1,5 +1,7 @@
 #include "game/shell/EpisodePacks.h"
 
+#include "game/shell/EpisodeQuests.h"
+
 #include "core/diag/Log.h"
 #include "core/fs/FileSystem.h"
 #include "core/fs/PathFunctions.h"
@@ -31,11 +33,12 @@ bool IsReadPack(const std::string& name)
 
 } // namespace
 
-void MountEpisodePacks()
+bool MountEpisodePacks()
 {
     core::CFileSystem& files = core::CFileSystem::Instance();
+    bool mounted = false;
     for (const char* pack : kEpisodePacks)
-        files.AddPack(pack);
+        mounted = files.AddPack(pack) || mounted;
     // A pack a game maker added under another name would otherwise be ignored unseen.
     std::vector<std::u16string> found;
     core::FindFiles(found, u"*.pack");
@@ -48,6 +51,8 @@ void MountEpisodePacks()
                                          "are read",
                                          narrow.c_str());
     }
+    TellLevelsDroppedByEpisodes();
+    return mounted;
 }
 
 } // namespace game

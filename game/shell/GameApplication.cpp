@@ -80,7 +80,10 @@ bool CGameApplication::Init()
     if (!CApplication::Init())
         return false;
 
-    MountEpisodePacks();
+    // The texts were read as the application started, before the episodes: an episode's
+    // copy stands in for the game's, its own levels' texts with the others.
+    if (MountEpisodePacks())
+        core::CStringTable::Instance().Load();
     if (mt::CThreadPool* pool = mt::CThreadPool::Instance())
         pool->Start();
     SFirstWindowData firstWindow;

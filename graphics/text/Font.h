@@ -4,6 +4,7 @@
 #include "graphics/text/FontBlock.h"
 
 #include <cstdint>
+#include <set>
 #include <string_view>
 
 namespace kt::graphics {
@@ -18,6 +19,8 @@ public:
     const SFontGlyph* FindGlyph(uint16_t code) const;
     // The glyph's adjustment after the previous code; 0 when it has none.
     int FindKerning(const SFontGlyph* glyph, uint16_t previous) const;
+    // True the first time a code the font lacks is met here: the log tells each once.
+    bool NoteMissingGlyph(uint16_t code) const { return m_ToldMissing.insert(code).second; }
     // The width of a text on one line: advances, symbol gaps and kerning.
     int GetTextWidth(std::u16string_view text) const;
     // The first glyph record; GetGlyphCount of them follow in code order.
@@ -59,6 +62,7 @@ private:
     int m_PaddingRight = 0;
     int m_PaddingTop = 0;
     int m_PaddingBottom = 0;
+    mutable std::set<uint16_t> m_ToldMissing;
 };
 
 } // namespace kt::graphics

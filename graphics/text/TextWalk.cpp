@@ -1,3 +1,5 @@
+#include "core/diag/Log.h"
+#include "core/text/Utf.h"
 #include "graphics/text/Font.h"
 #include "graphics/text/TextFlags.h"
 #include "graphics/text/TextMath.h"
@@ -22,6 +24,24 @@ int NonNegative(int64_t value)
 int64_t Step(const CFont& font, const SFontGlyph* glyph, uint16_t previous)
 {
     return int64_t{font.FindKerning(glyph, previous)} + glyph->Advance + font.GetSymbolGap();
+}
+
+// A character the font lacks is left out of the text. The first time a font meets one, the
+// log names the font, the character and the text, so a translation's letter missing from
+// a font is found without reading every screen.
+void TellMissingGlyph(const CFont& font, const CTextRender::WalkContext& context, char16_t c)
+{
+    if (c < 0x20 || !font.NoteMissingGlyph(c))
+        return;
+    constexpr int kShownLength = 80;
+    const std::u16string_view text(context.Text, size_t(std::min(context.Length, kShownLength)));
+    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+    core::CLog::Instance().Print("font", core::LogWarning,
+                                 "Font '%s' has no glyph for \"%s\" (U+%04X): it is left out of \"%s%s\"",
+                                 font.GetName().GetText(),
+                                 surrogate ? "" : core::WideToUtf8(std::u16string_view(&c, 1)).c_str(),
+                                 unsigned(c), core::WideToUtf8(text).c_str(),
+                                 context.Length > kShownLength ? "..." : "");
 }
 
 } // namespace
@@ -155,6 +175,8 @@ void CTextRender::Walk()
                     const GlyphInfo info{c, i, static_cast<int>(x), lineY, glyph};
                     stopped = !EachModule([&](WalkModule& m) { return m.OnGlyph(context, info); });
                     x = ClampToInt(x + int64_t{glyph->Advance} + font.GetSymbolGap());
+                } else {
+                    TellMissingGlyph(font, context, c);
                 }
                 if (extra && c != u'\n' && IsTextSpace(c))
                     x = ClampToInt(x + extra);

@@ -65,31 +65,6 @@ std::optional<std::set<std::string>> LoadSoundNames(std::vector<SQuestFinding>& 
     return names;
 }
 
-std::optional<std::set<int>> LoadStringIds(std::vector<SQuestFinding>& findings)
-{
-    const char* const file = "properties/strings.xml";
-    if (!core::CFileSystem::Instance().FileExists(file))
-        return std::nullopt;
-    core::CSettingsGroup document;
-    if (!document.LoadXml(file)) {
-        findings.push_back({false, std::string(file) + " cannot be read, so the texts the quest says are not checked"});
-        return std::nullopt;
-    }
-    std::set<int> ids;
-    const std::function<void(const core::CSettingsGroup&)> collect = [&](const core::CSettingsGroup& group) {
-        for (const auto& child : group.GetChildren()) {
-            if (std::string(child->GetName().GetText()) == "t") {
-                const auto id = core::ParseWholeNumber(qe::CQuestXml::Text(*child, "id"), INT_MIN, INT_MAX);
-                if (id.IsWhole())
-                    ids.insert(static_cast<int>(id.Value));
-            }
-            collect(*child);
-        }
-    };
-    collect(document);
-    return ids;
-}
-
 // The texture declarations, their pictures' sizes read where the pictures can be read
 // (a missing or damaged one is the texture tool's finding, not this one's): which names images may
 // draw, and the height of a search's bottom panel.
@@ -115,12 +90,13 @@ void LoadTextures(SDeclaredNames& names, std::vector<SQuestFinding>& findings)
 
 } // namespace
 
-SDeclaredNames LoadDeclaredNames(std::vector<SQuestFinding>& findings)
+SDeclaredNames LoadDeclaredNames(const std::vector<STextCopy>& texts, std::vector<SQuestFinding>& findings)
 {
     SDeclaredNames names;
     names.Clips = LoadClipNames(findings);
     names.Sounds = LoadSoundNames(findings);
-    names.Strings = LoadStringIds(findings);
+    if (!texts.empty())
+        names.Strings = TextIdsOf(texts);
     LoadTextures(names, findings);
     return names;
 }

@@ -435,9 +435,24 @@ private:
                 Report(element, at + ": \"" + text + "\" is no text id");
             return;
         }
-        if (id.Value != 0 && !m_Declared.Strings->count(static_cast<int>(id.Value)))
-            Report(element, at + ": text " + text + " is in no strings.xml, so the player reads \"! string " + text +
-                                  " is not found !\"");
+        if (id.Value == 0)
+            return;
+        std::vector<const STextIds*> lacking;
+        for (const STextIds& copy : *m_Declared.Strings) {
+            if (!copy.Ids.count(static_cast<int>(id.Value)))
+                lacking.push_back(&copy);
+        }
+        const std::string notFound = "\"! string " + text + " is not found !\"";
+        if (lacking.size() == m_Declared.Strings->size()) {
+            Report(element, at + ": text " + text + " is in no strings.xml, so the player reads " + notFound);
+            return;
+        }
+        // Each language's copy is read whole in place of properties/strings.xml.
+        for (const STextIds* copy : lacking)
+            Report(element, at + ": text " + text + " is not in " + copy->File + ", so a player " +
+                                (copy->Language.empty() ? "of a language without a copy"
+                                                        : "whose language is " + copy->Language) +
+                                " reads " + notFound);
     }
 
     static bool IsBlock(const CSettingsGroup& element)

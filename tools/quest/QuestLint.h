@@ -15,13 +15,22 @@ struct SQuestFinding {
     std::string Text;
 };
 
+// The text ids of one copy of the game's texts.
+struct STextIds {
+    std::string Language; // empty for properties/strings.xml
+    std::string File;
+    std::set<int> Ids;
+};
+
 // The names a game folder declares beside its quest, which the quest's commands name:
 // each set is absent when the folder holds no file of its kind (a quest made alone), and
 // then nothing is checked against it.
 struct SDeclaredNames {
     std::optional<std::set<std::string>> Clips;  // note pages for add_note
     std::optional<std::set<std::string>> Sounds; // what play_sound and "_sound" arguments play
-    std::optional<std::set<int>> Strings;        // the texts said and the hints' labels
+    // The texts said and the hints' labels: properties/strings.xml first, then each
+    // language's copy.
+    std::optional<std::vector<STextIds>> Strings;
     std::function<bool(const char*)> IsImageDeclared; // the textures images draw; empty: unchecked
     int SearchPanelHeight = 0; // the height of a search's bottom panel picture; 0: unknown
 };

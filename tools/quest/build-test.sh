@@ -7,13 +7,15 @@
 # Then quests that cannot be finished, each refused with its file and line, strict or
 # not; names the game looks things up by given twice, with both lines; mini-games whose
 # arguments leave nothing to solve, one of each kind; what the folder declares beside
-# the quest; a folder that also holds a game.pack.
-# Usage: build-test.sh <path of ktquest> <demo folder> <path of ktimagegen> <path of ktpack>
+# the quest; every language's copy of the texts and the letters their fonts lack; a
+# folder that also holds a game.pack.
+# Usage: build-test.sh <path of ktquest> <demo folder> <path of ktimagegen> <path of ktpack> <path of ktfontgen>
 set -euo pipefail
 tool=$1
 demo=$2
 imagegen=$3
 pack=$4
+fontgen=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -533,6 +535,38 @@ demo_case demo_level_without_end 's|<complete_level/>||; s|<p v="true"/><p v="co
 cp "$demo/properties/quest.xml" "$work/demo/properties/quest.xml"
 sed -i 's|<complete_level/>||' "$work/demo/properties/quest.xml"
 "$tool" build --strict "$work/demo" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the demo ended by its coach alone was refused" >&2; exit 1; }
+
+# Every language's copy of the texts is checked, whatever the maker's locale: a text the
+# quest names that a copy lacks, with the copy named; a copy lacking texts of
+# properties/strings.xml; a letter its font lacks, with the copy's line, until the
+# language's own copy of the font is made with the letter (as the game reads it).
+cp -r "$work/slips" "$work/texts"
+cp "$work/slips.xml" "$work/texts/properties/quest.xml"
+rm -f "$work/texts/properties/"*.bindump
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+"$fontgen" --font "$dejavu" --size 14 --name sans --out-dir "$work/texts/fonts" >/dev/null
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<fonts><font id="f" image="font_sans" file="fonts/sans.xml"/></fonts>\n' \
+  >"$work/texts/properties/fonts.xml"
+mkdir -p "$work/texts/!langs/fr/properties"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<strings>\n  <t id="100">L\xc3\xa9tag\xc3\xa8re de ma s\xc5\x93ur.</t>\n</strings>\n' \
+  >"$work/texts/!langs/fr/properties/strings.xml"
+for locale in C fr_FR.UTF-8 de_DE.UTF-8; do
+  if LANG=$locale LC_ALL=$locale "$tool" build --strict "$work/texts" >/dev/null 2>"$work/err"; then
+    echo "texts under $locale: --strict accepted a copy lacking a text and a letter" >&2
+    exit 1
+  fi
+  for expected in \
+    'ktquest: warning: properties/quest.xml:21: level "one", scene "shelf", object "hog1_cup": hint: text 30 is not in !langs/fr/properties/strings.xml, so a player whose language is fr reads "! string 30 is not found !"' \
+    'ktquest: warning: !langs/fr/properties/strings.xml: lacks 1 text of properties/strings.xml (30); it is read whole in its place, so a player whose language is fr reads "! string N is not found !" there' \
+    'ktquest: warning: !langs/fr/properties/strings.xml:3: text 100 holds "'$'\xc5\x93''" (U+0153), which fonts/sans.xml lacks, so the game leaves it out where it draws the text: make it again with ktfontgen --extra-chars "'$'\xc5\x93''"'; do
+    grep -qxF "$expected" "$work/err" || { cat "$work/err" >&2; echo "texts under $locale: missing: $expected" >&2; exit 1; }
+  done
+  [ "$(grep -c 'ktquest: warning' "$work/err")" = 3 ] || { cat "$work/err" >&2; echo "texts under $locale: more was told" >&2; exit 1; }
+done
+sed -i 's|</strings>|  <t id="30">Tasse</t>\n</strings>|' "$work/texts/!langs/fr/properties/strings.xml"
+"$fontgen" --font "$dejavu" --size 14 --name sans --extra-chars $'\xc5\x93' --out-dir "$work/texts/!langs/fr/fonts" >/dev/null
+LANG=C "$tool" build --strict "$work/texts" >/dev/null 2>"$work/err" ||
+  { cat "$work/err" >&2; echo "texts: the French copy with its own font was refused" >&2; exit 1; }
 
 # A folder that also holds a game.pack (a shipped game, a quest.xml in it that says
 # otherwise): the folder's own files are checked and built, and that is said.

@@ -22,6 +22,7 @@
 #include "tools/quest/DeclaredNames.h"
 #include "tools/quest/QuestLint.h"
 #include "tools/quest/QuestList.h"
+#include "tools/quest/TextCopies.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,10 +68,12 @@ int Build(const char* folder, bool strict)
         return 1;
     }
     std::vector<tools::SQuestFinding> findings;
-    const tools::SDeclaredNames declared = tools::LoadDeclaredNames(findings);
+    const std::vector<tools::STextCopy> texts = tools::LoadTextCopies(findings);
+    const tools::SDeclaredNames declared = tools::LoadDeclaredNames(texts, findings);
     for (tools::SQuestFinding& finding : tools::LintQuestXml(document, declared))
         findings.push_back(std::move(finding));
     tools::LintBackgroundSounds(declared, findings);
+    tools::LintTextCopies(texts, findings);
     qe::CQuestStructure quest;
     quest.BuildFromXml(document);
     qe::scripts::CScriptStore scripts;

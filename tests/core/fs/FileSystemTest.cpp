@@ -243,6 +243,33 @@ TEST_F(FileSystemTest, TheFileReadIsNamedWhereItWasRead)
     EXPECT_EQ(files.NameOfFile("missing.txt"), "missing.txt");
 }
 
+// A pack entry standing in for another copy of its name is told once, whether it is read
+// or streamed: an episode's picture in place of game.pack's, a pack's file in place of
+// the disk's, a language copy in place of its file. A name only one place holds is not.
+TEST_F(FileSystemTest, AnEntryStandingInForAnotherCopyIsToldOnce)
+{
+    WritePack(Here("game.pack"), {{"a.png", "game"}, {"b.png", "game"}, {"!langs/de/c.txt", "de"}, {"c.txt", "c"},
+                                  {"d.png", "game"}, {"v.webm", "game"}});
+    WritePack(Here("episode34.pack"), {{"a.png", "episode"}, {"v.webm", "episode"}});
+    WriteDiskFile(Here("d.png"), "disk");
+    WriteDiskFile(Here("e.png"), "disk");
+    CLogCapture log;
+    CFileSystem& files = Start("de");
+    ASSERT_TRUE(files.AddPack("episode34.pack"));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const char* name : {"a.png", "b.png", "c.txt", "d.png", "e.png"})
+            Read(files, name);
+        uint32_t offset = 0, size = 0;
+        std::fclose(files.OpenFileStream("v.webm", offset, size));
+    }
+    for (const char* told : {"[gamepack][1]: a.png in episode34.pack is read in place of a.png in game.pack",
+                             "[gamepack][1]: !langs/de/c.txt in game.pack is read in place of c.txt in game.pack",
+                             "[gamepack][1]: d.png in game.pack is read in place of d.png on the disk",
+                             "[gamepack][1]: v.webm in episode34.pack is read in place of v.webm in game.pack"})
+        EXPECT_EQ(log.Count(told), 1u) << told << "\n" << log.Contents();
+    EXPECT_EQ(log.Count(" is read in place of "), 4u) << log.Contents();
+}
+
 // A video is streamed from its pack: the stream is named as the entry read.
 TEST_F(FileSystemTest, AStreamedEntryIsNamedWithItsPack)
 {

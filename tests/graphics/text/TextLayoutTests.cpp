@@ -137,6 +137,34 @@ TEST_F(TextLayoutTest, CharacterWithoutGlyphTakesTheCellOfTheNextVisitedGlyph)
     EXPECT_EQ(cell, core::CRect(7, 0, 0, 10));
 }
 
+// A letter of a translation that the font lacks is left out of the text, and the log
+// names the font, the letter and the text once, however often the text is laid out;
+// control characters are no letters.
+TEST_F(TextLayoutTest, CharacterWithoutGlyphIsToldOncePerFontAndCharacter)
+{
+    const test::CLogCapture log;
+    Font.Font.SetName(core::CNameString88("test"));
+    const core::CRect rect(0, 0, 100, 0);
+    core::CPoint size;
+    for (const char16_t* text : {u"s\u0153ur", u"c\u0153ur\x01", u"ab\u00e7"})
+        for (int pass = 0; pass < 2; ++pass)
+            ASSERT_TRUE(Render.MeasureText(&Font.Font, text, rect, 0, 0, size));
+    const std::string told = log.Text();
+    const std::string oe = "[font][2]: Font 'test' has no glyph for \"\u0153\" (U+0153): it is left out of \"s\u0153ur\"";
+    const std::string cedilla = "[font][2]: Font 'test' has no glyph for \"\u00e7\" (U+00E7): it is left out of \"ab\u00e7\"";
+    EXPECT_NE(told.find(oe), std::string::npos) << told;
+    EXPECT_NE(told.find(cedilla), std::string::npos) << told;
+    EXPECT_EQ(told.find("c\u0153ur"), std::string::npos) << told;
+    EXPECT_EQ(told.find("U+0001"), std::string::npos) << told;
+    // Another font is told on its own.
+    STestFont other{test::LayoutFontXml(), 256, 64};
+    other.Font.SetName(core::CNameString88("other"));
+    ASSERT_TRUE(Render.MeasureText(&other.Font, u"c\u0153ur", rect, 0, 0, size));
+    EXPECT_NE(log.Text().find("Font 'other' has no glyph for \"\u0153\" (U+0153): it is left out of \"c\u0153ur\""),
+              std::string::npos)
+        << log.Text();
+}
+
 TEST_F(TextLayoutTest, CharRectOfEmptyTextAndOutOfRangeIndex)
 {
     core::CRect cell(1, 2, 3, 4);
