@@ -56,8 +56,9 @@ start() {
 alive() { kill -0 "$pid" 2>/dev/null || fail "the wrapper ended: $(cat "$tmp/out")"; }
 
 # The main window and the box share the title; the main window has the program's class.
-window_id() { xwininfo -root -tree | awk -v name="\"$title\": (\"wrapper\"" 'index($0, name) { print $1; exit }'; }
-box_id() { xwininfo -root -tree | awk -v name="\"$title\": ()" 'index($0, name) { print $1; exit }'; }
+# The whole tree is read: awk ending early would end xwininfo by SIGPIPE, a failure here.
+window_id() { xwininfo -root -tree | awk -v name="\"$title\": (\"wrapper\"" 'index($0, name) && !found { print $1; found = 1 }'; }
+box_id() { xwininfo -root -tree | awk -v name="\"$title\": ()" 'index($0, name) && !found { print $1; found = 1 }'; }
 box_place() {
   local box
   box=$(box_id)
