@@ -187,7 +187,7 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
             CLog::Instance().Print("focus", LogTrace, "keyboard focus: %s", DescribeFocus(m_Focus.Seen).c_str());
         // Told in the log once the window has made its choice about the focus.
         if (managerRuns)
-            NoteWindowManager(*managerRuns);
+            NoteWindowManager(*managerRuns, m_Focus.Manager);
         WatchManagerFullscreen();
     }
     m_ClickedSinceLook = false;
@@ -217,13 +217,15 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
     }
 }
 
-void CStandaloneApplicationWindows::NoteWindowManager(bool runs)
+void CStandaloneApplicationWindows::NoteWindowManager(bool runs, unsigned long manager)
 {
-    if (m_ManagerKnown && runs == m_ManagerRuns)
+    if (m_ManagerKnown && runs == m_ManagerRuns && (!runs || manager == m_Manager))
         return;
+    // A manager restarted, or replaced by another, counts as one that starts.
     const bool started = m_ManagerKnown && runs;
     m_ManagerKnown = true;
     m_ManagerRuns = runs;
+    m_Manager = manager;
     // Another manager draws another frame, and none draws none. The manager seen first
     // is the one asked at the start: asked again, one that never answers would hold the
     // game up a second time.

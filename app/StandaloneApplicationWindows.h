@@ -101,12 +101,15 @@ private:
     void CentreOnceFramed();
     // Notes a window manager that starts or ends; one that starts is asked for the full
     // screen the window has, which it would otherwise frame as it finds it.
-    void NoteWindowManager(bool runs);
+    // manager: its check window (0 for one that names none).
+    void NoteWindowManager(bool runs, unsigned long manager);
     // Posts the mode a window manager switched the window to by itself.
     void WatchManagerFullscreen();
     // The X errors let pass so far, in the log.
     void LogErrorsLetPass();
     platform::SScreenArea ReadWorkArea();
+    // Where to ask for the frame for the manager to put it at corner (see m_PlaceShift).
+    CPoint AskedCorner(const CPoint& corner);
 
     std::unique_ptr<platform::CWindow> m_MainWindow;
     // Made to ask for the frame, and not shown yet.
@@ -161,6 +164,7 @@ private:
     // Whether a window manager ran at the last look, once looked.
     bool m_ManagerKnown = false;
     bool m_ManagerRuns = false;
+    unsigned long m_Manager = 0;
     CManagerFullscreenWatch m_ManagerFullscreen;
 };
 

@@ -11,6 +11,8 @@
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
+
 namespace kt::core {
 
 using namespace platform;
@@ -60,7 +62,8 @@ bool CStandaloneApplicationWindows::ShowMainWindow(bool fullscreen, int width, i
     std::optional<CWindow::SFramePlace> place;
     if (!fullscreen) {
         CentredFrameCorner(width, height, m_FrameCorner.X, m_FrameCorner.Y);
-        place = CWindow::SFramePlace{m_FrameCorner.X - m_PlaceShift.X, m_FrameCorner.Y - m_PlaceShift.Y};
+        const CPoint asked = AskedCorner(m_FrameCorner);
+        place = CWindow::SFramePlace{asked.X, asked.Y};
         m_FrameToConfirm = true;
         m_PlaceCorrections = 0;
     }
@@ -114,6 +117,9 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     // What the manager draws decides: a manager may tell a frame other than it draws, or
     // none at all, and put the frame elsewhere than asked.
     const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
+    // Placed again, the window is looked at until the frame drawn shows where it went.
+    if (!drawn && m_PlaceCorrections > 0)
+        return;
     SWindowBorders frame;
     if (drawn)
         frame = drawn->Frame;
@@ -145,8 +151,10 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     ++m_PlaceCorrections;
     m_PlaceShift.X += drawn->Outer.X - m_FrameCorner.X;
     m_PlaceShift.Y += drawn->Outer.Y - m_FrameCorner.Y;
-    CLog::Instance().Print("app", LogTrace, "the window manager put the frame at %d, %d, not at %d, %d; placed again",
-                           drawn->Outer.X, drawn->Outer.Y, m_FrameCorner.X, m_FrameCorner.Y);
+    const CPoint asked = AskedCorner(m_FrameCorner);
+    CLog::Instance().Print("app", LogTrace,
+                           "the window manager put the frame at %d, %d, not at %d, %d; placed again (asked at %d, %d)",
+                           drawn->Outer.X, drawn->Outer.Y, m_FrameCorner.X, m_FrameCorner.Y, asked.X, asked.Y);
     PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
 }
 
@@ -174,7 +182,21 @@ void CStandaloneApplicationWindows::PlaceFrameAt(int x, int y)
 {
     m_FrameCorner = CPoint(x, y);
     m_FrameToConfirm = true;
-    SetWindowFramePosition(*m_MainWindow, x - m_PlaceShift.X, y - m_PlaceShift.Y);
+    const CPoint asked = AskedCorner(m_FrameCorner);
+    SetWindowFramePosition(*m_MainWindow, asked.X, asked.Y);
+}
+
+CPoint CStandaloneApplicationWindows::AskedCorner(const CPoint& corner)
+{
+    // A manager that takes the place asked for as another corner's is off by no more than
+    // its frame, and a place off the work area is asked of none: a correction past either
+    // comes of a manager that places windows itself.
+    const SScreenArea work = ReadWorkArea();
+    const int acrossX = m_Frame.Left + m_Frame.Right;
+    const int acrossY = m_Frame.Top + m_Frame.Bottom;
+    const int x = corner.X - std::clamp(m_PlaceShift.X, -acrossX, acrossX);
+    const int y = corner.Y - std::clamp(m_PlaceShift.Y, -acrossY, acrossY);
+    return CPoint(std::max(x, work.X), std::max(y, work.Y));
 }
 
 void CStandaloneApplicationWindows::CentredFrameCorner(int width, int height, int& x, int& y)

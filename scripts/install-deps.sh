@@ -20,6 +20,10 @@ packages=(
   # follows the pointer; wmctrl: a window made active from outside, as a taskbar does;
   # x11-xkb-utils: setxkbmap, a second keyboard layout for the AltGr test
   jwm fvwm wmctrl x11-xkb-utils
+  # the managers the window's placement and full screen are tried under besides: awesome
+  # (and fvwm) never resize a window of fixed size, awesome and herbstluftwm tell no work
+  # area, twm tells nothing of itself, herbstluftwm takes a place asked for as the client's
+  awesome twm herbstluftwm
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus

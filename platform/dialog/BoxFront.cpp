@@ -1,5 +1,6 @@
 #include "platform/dialog/BoxFront.h"
 
+#include "platform/window/WindowManagerCheck.h"
 #include "platform/window/XProperty.h"
 
 #include <X11/Xatom.h>
@@ -18,30 +19,6 @@ constexpr int kMostReturns = 8;
 constexpr std::chrono::seconds kReturnsWhile{2};
 // How long a return asked for may take before the box asks again.
 constexpr std::chrono::milliseconds kReturnOnItsWay{500};
-
-// What the manager stacks of a window: its child of the root (its frame, where the
-// manager reparents it), and that root; None for both once the window is gone.
-struct STopLevel {
-    Window Frame = None;
-    Window Root = None;
-};
-
-STopLevel TopLevelOf(Display* display, Window window)
-{
-    for (;;) {
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
-            return {};
-        if (children)
-            XFree(children);
-        if (parent == root || parent == None)
-            return {window, root};
-        window = parent;
-    }
-}
 
 bool FocusWentToOwner(Display* display, const STopLevel& owner)
 {

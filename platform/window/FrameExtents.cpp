@@ -102,20 +102,9 @@ std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window)
         return std::nullopt;
     const auto [display, handle, root] = *x11;
     // The outermost window on the root that holds the main window: the manager's frame.
-    Window outer = handle;
-    for (;;) {
-        Window treeRoot = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, outer, &treeRoot, &parent, &children, &count) == 0)
-            return std::nullopt;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == None)
-            break;
-        outer = parent;
-    }
+    const Window outer = TopLevelOf(display, handle).Frame;
+    if (outer == None)
+        return std::nullopt;
     // The manager shows its frame once it has laid it out around the window; a window it
     // shows in none (a manager that does not reparent, or none at all) has no frame.
     XWindowAttributes frame;

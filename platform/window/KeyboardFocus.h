@@ -19,6 +19,9 @@ struct SKeyboardFocusWatch {
     bool HeldLast = true;
     bool Looked = false;
     bool ManagerRan = false;
+    // The check window of the manager that ran, 0 for one that names none (twm): another
+    // once a manager was replaced or restarted.
+    unsigned long Manager = 0;
     SFocusState Seen;
     // SDL's ticks when SDL was last told of the focus.
     uint32_t ToldAt = 0;

@@ -78,6 +78,8 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         Destroy();
         return false;
     }
+    if (fullscreen)
+        FreeSizeForFullscreen(m_Window);
     m_Title = title;
     SetTitleProperties(m_Window, title);
     OfferAsBoxOwner(m_Window);
@@ -153,6 +155,10 @@ bool CWindow::SetFullscreen(bool fullscreen)
 {
     if (!m_Window)
         return false;
+    // Also where the manager switched by itself: its full screen fills the screen only
+    // once the window's size is free.
+    if (fullscreen)
+        FreeSizeForFullscreen(m_Window);
     if (fullscreen == IsFullscreen())
         return true;
     if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

@@ -9,8 +9,11 @@
 #include "platform/window/XProperty.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
+#include <chrono>
+#include <poll.h>
 #endif
 
 namespace kt::platform {
@@ -19,7 +22,7 @@ namespace kt::platform {
 bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height)
 {
     const std::optional<SX11Window> x11 = width > 0 && height > 0 ? FindX11Window(window) : std::nullopt;
-    if (!x11 || HasWindowManager(x11->display, x11->root))
+    if (!x11 || HasWindowManager(x11->display, x11->root, x11->handle))
         return false;
     const auto [display, handle, root] = *x11;
     XMoveResizeWindow(display, handle, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -38,6 +41,39 @@ bool HasFullscreenState(Display* display, Window handle)
     return std::find(states.begin(), states.end(), fullscreen) != states.end();
 }
 
+// Asks the manager to add or remove full screen, as an application does.
+void SendFullscreenState(Display* display, Window handle, Window root, bool add)
+{
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = handle;
+    message.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = add ? 1 : 0;
+    message.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    message.xclient.data.l[3] = 1; // from an application
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+}
+
+// Waits until the window's state no longer says full screen; false at the limit.
+bool WaitForFullscreenGone(Display* display, Window handle, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (HasFullscreenState(display, handle)) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd wait{ConnectionNumber(display), POLLIN, 0};
+        poll(&wait, 1, static_cast<int>(left.count()));
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool AskManagerForFullscreen(SDL_Window* window)
@@ -51,18 +87,51 @@ bool AskManagerForFullscreen(SDL_Window* window)
     if (!HasFullscreenState(display, handle))
         XChangeProperty(display, handle, state, XA_ATOM, 32, PropModeAppend,
                         reinterpret_cast<unsigned char*>(&fullscreen), 1);
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = handle;
-    message.xclient.message_type = state;
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = 1; // add
-    message.xclient.data.l[1] = static_cast<long>(fullscreen);
-    message.xclient.data.l[3] = 1; // from an application
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &message);
+    SendFullscreenState(display, handle, root, true);
     XSync(display, False);
     return true;
+}
+
+void FreeSizeForFullscreen(SDL_Window* window)
+{
+    const std::optional<SX11Window> x11 = FindX11Window(window);
+    if (!x11)
+        return;
+    const auto [display, handle, root] = *x11;
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    const bool fixed = hints && XGetWMNormalHints(display, handle, hints, &supplied) != 0 &&
+                       (hints->flags & (PMinSize | PMaxSize)) != 0;
+    XWindowAttributes attributes{};
+    const bool shown = fixed && XGetWindowAttributes(display, handle, &attributes) != 0 &&
+                       attributes.map_state != IsUnmapped;
+    if (fixed) {
+        hints->flags &= ~(PMinSize | PMaxSize);
+        XSetWMNormalHints(display, handle, hints);
+        if (shown)
+            XResizeWindow(display, handle, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height));
+    }
+    if (hints)
+        XFree(hints);
+    XSync(display, False);
+    XWindowAttributes screen{};
+    if (!shown || !HasFullscreenState(display, handle) || XGetWindowAttributes(display, root, &screen) == 0 ||
+        (attributes.width >= screen.width && attributes.height >= screen.height))
+        return;
+    // Made full screen by the manager's own key while its size was fixed, it may have been
+    // kept smaller than the screen (awesome): asked to leave full screen and, once it has, to enter it
+    // again. The window's state is watched on a connection of its own, so that SDL's events
+    // stay SDL's, and a manager that does not answer is waited for no longer than a moment.
+    Display* own = XOpenDisplay(DisplayString(display));
+    if (!own)
+        return;
+    XSelectInput(own, handle, PropertyChangeMask);
+    SendFullscreenState(own, handle, root, false);
+    XFlush(own);
+    if (WaitForFullscreenGone(own, handle, std::chrono::milliseconds(500)))
+        SendFullscreenState(own, handle, root, true);
+    XCloseDisplay(own);
 }
 
 std::optional<bool> IsStatedFullscreen(const CWindow& window)
@@ -84,6 +153,8 @@ bool AskManagerForFullscreen(SDL_Window*)
 {
     return false;
 }
+
+void FreeSizeForFullscreen(SDL_Window*) {}
 
 std::optional<bool> IsStatedFullscreen(const CWindow&)
 {

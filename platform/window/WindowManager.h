@@ -18,4 +18,12 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
 // False where the server is not asked.
 bool AskManagerForFullscreen(SDL_Window* window);
 
+// Lets a manager make the window full screen: a window whose least and largest sizes are
+// equal is one that never changes size to fvwm, awesome, metacity and mutter, full screen
+// neither. Its size hints say neither while full screen (SDL puts them back as the window
+// leaves it, or is sized). A manager that found the last hints at odds with the window's
+// size (fvwm) reads new ones only at the window's next configure request: one that
+// changes nothing follows.
+void FreeSizeForFullscreen(SDL_Window* window);
+
 } // namespace kt::platform

@@ -22,18 +22,46 @@ bool HasWindowManager(Display* display)
     return HasWindowManager(display, DefaultRootWindow(display));
 }
 
-bool HasWindowManager(Display* display, Window root)
+bool HasWindowManager(Display* display, Window root, Window window)
+{
+    if (window != None) {
+        const STopLevel top = TopLevelOf(display, window);
+        if (top.Frame != None && top.Frame != window)
+            return true;
+    }
+    return ManagerCheckWindow(display, root) != None;
+}
+
+Window ManagerCheckWindow(Display* display, Window root)
 {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None)
-        return false;
+        return None;
     const Window named = NamedCheckWindow(display, root, check);
     if (named == None)
-        return false;
+        return None;
     // A manager that was killed leaves the root naming a window that went with it; a
     // running one's check window names itself.
     Window itself = None;
-    return RequestsSucceed(display, [&] { itself = NamedCheckWindow(display, named, check); }) && itself == named;
+    const bool read = RequestsSucceed(display, [&] { itself = NamedCheckWindow(display, named, check); });
+    return read && itself == named ? named : Window(None);
+}
+
+STopLevel TopLevelOf(Display* display, Window window)
+{
+    for (;;) {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return {window, root};
+        window = parent;
+    }
 }
 
 } // namespace kt::platform

@@ -9,6 +9,19 @@ namespace kt::platform {
 // sets the process's X error handler for a moment.
 bool HasWindowManager(Display* display);
 // The same on the screen of that root window: a manager runs on each screen of its own.
-bool HasWindowManager(Display* display, Window root);
+// Given a window on it, also a manager that tells nothing of itself (twm) but has put the
+// window in a frame of its own: only a manager reparents another client's window.
+bool HasWindowManager(Display* display, Window root, Window window = None);
+// The check window a running manager names on that screen; None where none does. Another
+// one once the manager was replaced or restarted.
+Window ManagerCheckWindow(Display* display, Window root);
+
+// The window on the root that holds a window (the frame a manager put it in, or the window
+// itself where none did) and that root; both None where the window is gone.
+struct STopLevel {
+    Window Frame = None;
+    Window Root = None;
+};
+STopLevel TopLevelOf(Display* display, Window window);
 
 } // namespace kt::platform

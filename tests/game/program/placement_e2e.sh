@@ -22,8 +22,18 @@
 #                  another frame than they tell): started in a window, the window fits
 #                  the work area with the frame drawn, as above, and again after Alt+Enter
 #                  to full screen and back, its size never drifting.
+#   fvwm           the same under fvwm, which never resizes a window of fixed size:
+#                  Alt+Enter gives a window covering the screen.
+#   awesome        the same under awesome, which tells no work area: the window and its
+#                  frame fit what its bar's strut leaves; its own full screen (Super+f)
+#                  fills the screen, is taken as the game's own, and ends in the window.
+#   twm            started in a window under twm, which tells nothing of itself: a window
+#                  manager runs, and the window fits the screen with the frame drawn.
+#   herbstluftwm   started in a window under herbstluftwm (fixed-size windows floating,
+#                  no keys), which takes the place asked for as the client area's and
+#                  tells no work area: the window fits the screen with its frame.
 # Usage: placement_e2e.sh <path of adventure> \
-#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter
+#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|awesome|twm|herbstluftwm
 set -euo pipefail
 program=$(realpath "$1")
 case_name=$2
@@ -33,7 +43,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 case $case_name in
   second_screen | manager_starts) e2e_server_args+=(-screen 1 1024x768x24) ;;
-  laptop | untold_frame | i3 | icewm | mutter) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
+  laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | herbstluftwm) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
 esac
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
@@ -116,10 +126,21 @@ framed() {
   read -r x y width height < <(window_place) && read -r outer_x outer_y outer_width outer_height < <(frame_place) &&
     ((outer_height > height)) && xwininfo -name "$title" 2>/dev/null | grep -q IsViewable
 }
-# The work area the manager tells as "x y width height", the screen where it tells none.
+# The work area the manager tells as "x y width height"; where it tells none, the screen
+# less the top and bottom struts of its docks (awesome's bar, i3bar), once $struts_read is set.
 work_area() {
   xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p' |
-    grep . || echo "0 0 $screen_width $screen_height"
+    grep . && return 0
+  local top=0 bottom=0 window t b
+  if [ -n "${struts_read:-}" ]; then
+    for window in $(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+      read -r t b < <(xprop -id "$window" _NET_WM_STRUT_PARTIAL 2>/dev/null |
+        sed -n 's/^.* = [0-9]*, [0-9]*, \([0-9]*\), \([0-9]*\),.*/\1 \2/p') || continue
+      ((t > top)) && top=$t
+      ((b > bottom)) && bottom=$b
+    done
+  fi
+  echo "0 $top $screen_width $((screen_height - top - bottom))"
 }
 # fits: the window and the frame drawn around it lie in the work area, 15 pixels to spare,
 # centred (within the pixel an odd spare leaves), the client keeping the game's 4:3; else
@@ -173,7 +194,7 @@ full_screen() { local x y w h; read -r x y w h < <(window_place); [ "$w x $h" = 
 client_size() { local x y w h; read -r x y w h < <(window_place); echo "$w x $h"; }
 
 case $case_name in
-  i3 | icewm | mutter)
+  i3 | icewm | mutter | fvwm | awesome)
     case $case_name in
       # Frames drawn as it draws them by default; no keys of its own, Alt+Enter is the game's.
       i3)
@@ -182,6 +203,7 @@ case $case_name in
         i3 -c "$tmp/i3.conf" >"$tmp/i3.log" 2>&1 &
         pids+=("$!")
         wait_for 'xprop -root I3_SOCKET_PATH 2>/dev/null | grep -q "\""' "$limit" || fail "i3 did not start: $(cat "$tmp/i3.log")"
+        struts_read=1
         ;;
       icewm)
         command -v icewm >/dev/null || { echo "no icewm: skipped"; exit 77; }
@@ -190,6 +212,22 @@ case $case_name in
         wait_for 'xprop -root _NET_WORKAREA 2>/dev/null | grep -q =' "$limit" || fail "icewm did not start: $(cat "$tmp/icewm.log")"
         ;;
       mutter) e2e_mutter ;;
+      fvwm)
+        command -v fvwm >/dev/null || { echo "no fvwm: skipped"; exit 77; }
+        # Its default settings, from the scratch folder's home.
+        HOME="$tmp" fvwm >"$tmp/fvwm.log" 2>&1 &
+        pids+=("$!")
+        e2e_manager_ready fvwm "$!"
+        ;;
+      awesome)
+        command -v awesome >/dev/null || { echo "no awesome: skipped"; exit 77; }
+        # Its default settings (a bar at the top, Super+f its own full screen).
+        HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" awesome >"$tmp/awesome.log" 2>&1 &
+        pids+=("$!")
+        e2e_manager_ready awesome "$!"
+        struts_read=1
+        wait_for 'read -r _ top _ < <(work_area); ((top > 0))' "$limit" || fail "awesome's bar never showed"
+        ;;
     esac
     start_game
     wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window: $(fits)"
@@ -202,6 +240,15 @@ case $case_name in
     wait_for 'alive; game_input click 512 200; menu_shows' "$limit" ||
       fail "the main menu never showed: $(game_pixel 420 494)"
     size=$(client_size)
+    if [ "$case_name" = awesome ]; then
+      xscreen key Super_L+f
+      wait_for 'alive; full_screen' "$limit" || fail "awesome's own full screen: $(window_place)"
+      wait_for 'grep -aq "the window manager switched the window to full screen" "$log"' "$limit" ||
+        fail "awesome's own full screen was not taken as the game's"
+      xscreen key Super_L+f
+      wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
+        fail "awesome's own full screen left (at first $size): $(fits)"
+    fi
     for round in 1 2; do
       alt_enter "full screen"
       wait_for 'alive; full_screen' "$limit" || fail "Alt+Enter $round to full screen: $(window_place)"
@@ -211,6 +258,47 @@ case $case_name in
     done
     end_game_in_order
     echo "placement on a 1366 x 768 screen under $case_name: ok"
+    exit 0
+    ;;
+  twm)
+    command -v twm >/dev/null || { echo "no twm: skipped"; exit 77; }
+    HOME="$tmp" twm >"$tmp/twm.log" 2>&1 &
+    pids+=("$!")
+    # It names no check window: ready once it has set up its colours on the root window.
+    wait_for 'xprop -root _MIT_PRIORITY_COLORS 2>/dev/null | grep -q CARDINAL' "$limit" ||
+      fail "twm did not start: $(cat "$tmp/twm.log")"
+    start_game
+    wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window under twm: $(fits)"
+    grep -aq "no window manager runs" "$log" && fail "twm was taken for no window manager"
+    grep -aq "a window manager runs" "$log" || fail "twm was not taken for a window manager"
+    end_game_in_order
+    echo "placement under twm: ok"
+    exit 0
+    ;;
+  herbstluftwm)
+    command -v herbstluftwm >/dev/null && command -v herbstclient >/dev/null ||
+      { echo "no herbstluftwm: skipped"; exit 77; }
+    # Windows of fixed size float, framed with a title, as its default settings have
+    # them; none of its keys.
+    cat >"$tmp/autostart" <<'EOF_AUTOSTART'
+#!/bin/sh
+herbstclient attr theme.title_height 15
+herbstclient attr theme.title_when always
+herbstclient attr theme.border_width 3
+herbstclient attr theme.floating.border_width 4
+herbstclient rule focus=on
+herbstclient rule fixedsize floating=on
+EOF_AUTOSTART
+    chmod +x "$tmp/autostart"
+    herbstluftwm --autostart "$tmp/autostart" >"$tmp/herbstluftwm.log" 2>&1 &
+    pids+=("$!")
+    # Its rules are in place once its settings have run.
+    wait_for 'herbstclient list_rules 2>/dev/null | grep -q fixedsize' "$limit" ||
+      fail "herbstluftwm did not start: $(cat "$tmp/herbstluftwm.log")"
+    start_game
+    wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window: $(fits)"
+    end_game_in_order
+    echo "placement under herbstluftwm: ok"
     exit 0
     ;;
 esac
