@@ -1,4 +1,10 @@
-#include "platform/window/DisplayName.h"
+#include "platform/x11/DisplayName.h"
+
+#include <SDL.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 namespace kt::platform {
 
@@ -20,5 +26,26 @@ int ScreenOfDisplayName(const std::string& name)
     }
     return screen;
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+void KeepVideoToNamedScreen()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return;
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && SDL_strcmp(driver, "x11") != 0)
+        return;
+    // SDL's XRandR view lists the monitors of every screen, each screen's from (0, 0), and
+    // opens a window on the first that holds its place: the first screen's, whichever the
+    // display names. Its plain view holds the named screen alone. Read from the name, not
+    // asked of the server: a connection of its own would delay the start. (The hint set
+    // in the environment still decides.)
+    const char* name = XDisplayName(nullptr);
+    if (name && ScreenOfDisplayName(name) > 0)
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+}
+#else
+void KeepVideoToNamedScreen() {}
+#endif
 
 } // namespace kt::platform
