@@ -8,6 +8,7 @@
 #include "platform/process/OpenLink.h"
 #include "platform/shell/EventPump.h"
 #include "platform/shell/KeyState.h"
+#include "platform/window/DisplayModeSwitch.h"
 #include "platform/window/Window.h"
 #include "wrapper/src/MainForm.h"
 #include "wrapper/src/MovieControl.h"
@@ -126,6 +127,8 @@ int main(int argc, char** argv)
     {
         CWindow window;
         std::string error;
+        // The form minimises the window itself when another program takes the front.
+        LeaveMinimisingToProgram();
         // Unshown until the form has a movie to show and a display it accepts.
         if (!window.Create(startUp.gameTitle, 1024, 768, false, error, std::nullopt, false)) {
             log.Print("wrapper", kt::core::LogError, "cannot open the window: %s", error.c_str());
