@@ -1,8 +1,8 @@
 #include "platform/window/WindowPlacement.h"
 
-#include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowManager.h"
+#include "platform/x11/ServerWindowSize.h"
+#include "platform/x11/WindowManager.h"
 
 #include <SDL.h>
 

@@ -1,19 +1,16 @@
-#include "platform/window/WindowManager.h"
+#include "platform/x11/WindowManager.h"
 
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include "platform/window/WindowManagerCheck.h"
-#include "platform/window/XProperty.h"
+#include "platform/x11/FullscreenState.h"
+#include "platform/x11/ServerWait.h"
+#include "platform/x11/WindowManagerCheck.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <algorithm>
-#include <chrono>
-#include <poll.h>
 #endif
 
 namespace kt::platform {
@@ -32,14 +29,6 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
 }
 
 namespace {
-
-bool HasFullscreenState(Display* display, Window handle)
-{
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    const std::vector<unsigned long> states = ReadProperty32(display, handle, state, XA_ATOM, 64);
-    return std::find(states.begin(), states.end(), fullscreen) != states.end();
-}
 
 // Asks the manager to add or remove full screen, as an application does.
 void SendFullscreenState(Display* display, Window handle, Window root, bool add)
@@ -60,12 +49,8 @@ bool WaitForFullscreenState(Display* display, Window handle, bool fullscreen, st
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (HasFullscreenState(display, handle) != fullscreen) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (!WaitForServer(display, deadline))
             return false;
-        pollfd wait{ConnectionNumber(display), POLLIN, 0};
-        poll(&wait, 1, static_cast<int>(left.count()));
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
