@@ -74,8 +74,11 @@ focused_on() { [ "$(($(xscreen focus)))" = "$(($1))" ]; }
 
 # How many boxes the game has raised: it logs each (its lines end in CR LF) before its
 # window is made, and the one before it has ended by then, its window gone (a new box's
-# window may take its id).
-boxes_raised() { grep -acF $'][message][1]: caption: Error\r' "$log" || true; }
+# window may take its id). None while the game has written no log yet.
+boxes_raised() {
+  [ -f "$log" ] || { echo 0; return; }
+  grep -acF $'][message][1]: caption: Error\r' "$log" || true
+}
 
 raised=0
 for answer in click Return; do
