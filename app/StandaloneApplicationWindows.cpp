@@ -8,9 +8,9 @@
 #include "platform/gpu/Device.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Pointer.h"
-#include "platform/window/WindowLossWatch.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
+#include "platform/x11/WindowLossWatch.h"
 
 namespace kt::core {
 

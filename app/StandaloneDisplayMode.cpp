@@ -7,9 +7,9 @@
 #include "core/diag/Log.h"
 #include "core/text/Utf.h"
 #include "graphics/Renderer.h"
-#include "platform/window/FrameExtents.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Window.h"
+#include "platform/x11/FrameExtents.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "platform/dialog/BoxProcess.h"
 
-#include "platform/dialog/BoxFocus.h"
 #include "platform/dialog/BoxLines.h"
 #include "platform/dialog/BoxOwner.h"
 #include "platform/window/BoxInputPause.h"
+#include "platform/x11/BoxFocus.h"
 
 #include <SDL.h>
 

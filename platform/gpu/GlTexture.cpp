@@ -167,25 +167,13 @@ uint8_t* CGlTexture::BeginLock(bool discard)
 
 Result CGlTexture::EndLock()
 {
-    const STextureDesc& desc = GetDesc();
-    SGlFormat gl;
-    ToGl(desc.Format, gl);
-    TakeError();
-    BindScratch(m_Name);
-    const auto width = static_cast<GLsizei>(desc.Width);
-    const auto height = static_cast<GLsizei>(desc.Height);
-    if (gl.Compressed)
-        glCompressedTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.Internal, LevelBytes(desc),
-                                  m_Staging.get());
-    else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, gl.Format, gl.Type, m_Staging.get());
-    UnbindScratch();
+    const Result written = CGlTexture::WriteTexels(m_Staging.get());
     // The GPU holds the texels; the copy stays only for textures refilled repeatedly.
     if (m_DiscardLocks < 2) {
         m_Staging.reset();
         m_StagingSize = 0;
     }
-    return TakeError();
+    return written;
 }
 
 Result CGlTexture::WriteTexels(const uint8_t* texels)

@@ -2,9 +2,9 @@
 
 #include "platform/shell/EventTranslator.h"
 #include "platform/shell/KeyState.h"
-#include "platform/window/AltGrKey.h"
-#include "platform/window/KeyboardFocus.h"
 #include "platform/window/MainWindowPointer.h"
+#include "platform/x11/AltGrKey.h"
+#include "platform/x11/KeyboardFocus.h"
 
 #include <SDL2/SDL.h>
 #include <vector>

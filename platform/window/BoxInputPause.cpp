@@ -1,9 +1,9 @@
 #include "platform/window/BoxInputPause.h"
 
-#include "platform/window/KeyboardFocus.h"
 #include "platform/window/MainWindowPointer.h"
-#include "platform/window/ServerWindowSize.h"
-#include "platform/window/X11Window.h"
+#include "platform/x11/KeyboardFocus.h"
+#include "platform/x11/ServerWindowSize.h"
+#include "platform/x11/WindowId.h"
 
 #include <SDL.h>
 
@@ -39,16 +39,6 @@ SDL_Window* WindowOfThisThread()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GL_GetCurrentWindow() : nullptr;
 }
-
-unsigned long X11WindowOf(SDL_Window* window)
-{
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (const std::optional<SX11Window> x11 = FindX11Window(window))
-        return x11->handle;
-#endif
-    return 0;
-}
-
 
 } // namespace
 
@@ -123,17 +113,17 @@ unsigned long CBoxInputPause::OwnerX11Window() const
     // A window not shown (not yet, or no more) is no place for a box to stand by: a manager
     // would put the box where that window is or was, and keep it to that window's focus.
     auto* window = static_cast<SDL_Window*>(m_Window);
-    return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0 ? 0 : X11WindowOf(window);
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0 ? 0 : X11WindowId(window);
 }
 
 void OfferAsBoxOwner(SDL_Window* window)
 {
-    g_OfferedOwner = X11WindowOf(window);
+    g_OfferedOwner = X11WindowId(window);
 }
 
 void WithdrawAsBoxOwner(SDL_Window* window)
 {
-    unsigned long offered = X11WindowOf(window);
+    unsigned long offered = X11WindowId(window);
     if (offered != 0)
         g_OfferedOwner.compare_exchange_strong(offered, 0);
 }

@@ -18,9 +18,6 @@ bool EnterDisplayMode(CWindow& window, int width, int height)
         if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w != width || mode.h != height ||
             SDL_BYTESPERPIXEL(mode.format) != 4)
             continue;
-        // The program minimises the window itself when another program takes the front;
-        // SDL would do it for every focus lost, to a box of the program's own too.
-        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_SetWindowDisplayMode(sdl, &mode) != 0 || SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0)
             break;
         SDL_DisplayMode current;
@@ -37,6 +34,11 @@ void LeaveDisplayMode(CWindow& window)
     SDL_Window* sdl = window.GetSdlWindow();
     if (sdl && (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0)
         SDL_SetWindowFullscreen(sdl, 0);
+}
+
+void LeaveMinimisingToProgram()
+{
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
 }
 
 bool IsInDisplayMode(const CWindow& window)

@@ -11,4 +11,9 @@ bool EnterDisplayMode(CWindow& window, int width, int height);
 void LeaveDisplayMode(CWindow& window);
 bool IsInDisplayMode(const CWindow& window);
 
+// SDL minimises a window that holds a display mode at every focus it loses, to a box of
+// the program's own too. A program that minimises its window itself when another program
+// takes the front says so, once for the whole process, before it enters a mode.
+void LeaveMinimisingToProgram();
+
 } // namespace kt::platform

@@ -1,6 +1,6 @@
 #include "platform/window/DisplayModes.h"
 
-#include "platform/window/X11Window.h"
+#include "platform/x11/DisplayName.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "platform/window/MainWindowPointer.h"
 
-#include "platform/window/ServerWindowSize.h"
+#include "platform/x11/ServerWindowSize.h"
 
 #include <SDL.h>
 

@@ -1,12 +1,12 @@
 #include "platform/window/Window.h"
 
 #include "platform/window/BoxInputPause.h"
-#include "platform/window/KeyboardFocus.h"
 #include "platform/window/Screen.h"
-#include "platform/window/ServerWindowSize.h"
-#include "platform/window/WindowLossWatch.h"
-#include "platform/window/WindowManager.h"
-#include "platform/window/WindowTitle.h"
+#include "platform/x11/KeyboardFocus.h"
+#include "platform/x11/ServerWindowSize.h"
+#include "platform/x11/WindowLossWatch.h"
+#include "platform/x11/WindowManager.h"
+#include "platform/x11/WindowTitle.h"
 
 #include <SDL.h>
 

@@ -1,9 +1,9 @@
 #include "platform/window/WindowPlacement.h"
 
 #include "platform/window/BoxInputPause.h"
-#include "platform/window/ServerWindowSize.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowManager.h"
+#include "platform/x11/ServerWindowSize.h"
+#include "platform/x11/WindowManager.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/window/KeyboardFocus.h"
+#include "platform/x11/KeyboardFocus.h"
 
 #include <optional>
 #include <string>

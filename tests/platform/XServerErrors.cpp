@@ -1,6 +1,6 @@
 #include "tests/platform/XServerErrors.h"
 
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 namespace kt::platform::testing {
 

@@ -4,9 +4,9 @@
 #include "app/StandaloneApplicationWindows.h"
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
-#include "platform/window/ServerWindowSize.h"
-#include "tests/gui/desktop/PassApplication.h"
+#include "platform/x11/ServerWindowSize.h"
 #include "tests/gui/WindowTestSupport.h"
+#include "tests/gui/desktop/PassApplication.h"
 #include "tests/platform/SdlEventInjection.h"
 
 #include <gtest/gtest.h>

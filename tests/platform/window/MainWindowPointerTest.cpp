@@ -1,9 +1,9 @@
 #include "platform/shell/EventPump.h"
 #include "platform/window/MainWindowPointer.h"
-#include "platform/window/ServerWindowSize.h"
-#include "platform/window/WindowManager.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
+#include "platform/x11/ServerWindowSize.h"
+#include "platform/x11/WindowManager.h"
 #include "tests/platform/XServerInput.h"
 
 #include <SDL2/SDL.h>

@@ -1,6 +1,6 @@
-#include "platform/window/DisplayName.h"
-#include "platform/window/FrameExtents.h"
 #include "platform/window/Screen.h"
+#include "platform/x11/DisplayName.h"
+#include "platform/x11/FrameExtents.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "platform/process/OpenLink.h"
 #include "platform/shell/EventPump.h"
 #include "platform/shell/KeyState.h"
+#include "platform/window/DisplayModeSwitch.h"
 #include "platform/window/Window.h"
 #include "wrapper/src/MainForm.h"
 #include "wrapper/src/MovieControl.h"
@@ -73,10 +74,13 @@ void HandleMessage(const WindowMessage& message, wrapper::TfrmMain& form)
         form.OnKeyUp(static_cast<uint16_t>(message.wParam),
                      (static_cast<uint32_t>(message.lParam) & KEYDATA_ALT_DOWN) != 0);
         break;
+    // The movie counts clicks itself: the second press of a double click is a press.
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
         form.OnLeftButtonDown(GetXLParam(message.lParam), GetYLParam(message.lParam));
         break;
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
         form.OnRightButtonDown(GetXLParam(message.lParam), GetYLParam(message.lParam));
         break;
     default:
@@ -126,6 +130,8 @@ int main(int argc, char** argv)
     {
         CWindow window;
         std::string error;
+        // The form minimises the window itself when another program takes the front.
+        LeaveMinimisingToProgram();
         // Unshown until the form has a movie to show and a display it accepts.
         if (!window.Create(startUp.gameTitle, 1024, 768, false, error, std::nullopt, false)) {
             log.Print("wrapper", kt::core::LogError, "cannot open the window: %s", error.c_str());

@@ -7,4 +7,8 @@ namespace kt::platform {
 // (":0") or cannot be read.
 int ScreenOfDisplayName(const std::string& name);
 
+// Before the video connection: where the display names a screen after the first (":0.1"
+// the second), SDL is shown only that one, so that its windows open there.
+void KeepVideoToNamedScreen();
+
 } // namespace kt::platform

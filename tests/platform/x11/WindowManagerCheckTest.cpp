@@ -1,7 +1,7 @@
 // The test framework before the X headers, whose macros (None, Bool) it would meet.
 #include <gtest/gtest.h>
 
-#include "platform/window/WindowManagerCheck.h"
+#include "platform/x11/WindowManagerCheck.h"
 #include "tests/platform/XServerInput.h"
 
 #include <X11/Xatom.h>

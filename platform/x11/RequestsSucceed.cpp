@@ -1,4 +1,4 @@
-#include "platform/window/RequestsSucceed.h"
+#include "platform/x11/RequestsSucceed.h"
 
 namespace kt::platform {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
-#include "platform/window/WindowTitle.h"
-#include "platform/window/X11Window.h"
+#include "platform/x11/WindowTitle.h"
+#include "platform/x11/X11Window.h"
 
 #include <X11/Xatom.h>
 

@@ -1,4 +1,4 @@
-#include "platform/window/ActiveGroupKey.h"
+#include "platform/x11/ActiveGroupKey.h"
 
 #include <X11/XKBlib.h>
 

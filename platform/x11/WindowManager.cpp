@@ -1,19 +1,16 @@
-#include "platform/window/WindowManager.h"
+#include "platform/x11/WindowManager.h"
 
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include "platform/window/WindowManagerCheck.h"
-#include "platform/window/XProperty.h"
+#include "platform/x11/FullscreenState.h"
+#include "platform/x11/ServerWait.h"
+#include "platform/x11/WindowManagerCheck.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <algorithm>
-#include <chrono>
-#include <poll.h>
 #endif
 
 namespace kt::platform {
@@ -33,14 +30,6 @@ bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int he
 
 namespace {
 
-bool HasFullscreenState(Display* display, Window handle)
-{
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    const std::vector<unsigned long> states = ReadProperty32(display, handle, state, XA_ATOM, 64);
-    return std::find(states.begin(), states.end(), fullscreen) != states.end();
-}
-
 // Asks the manager to add or remove full screen, as an application does.
 void SendFullscreenState(Display* display, Window handle, Window root, bool add)
 {
@@ -55,17 +44,13 @@ void SendFullscreenState(Display* display, Window handle, Window root, bool add)
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
 }
 
-// Waits until the window's state no longer says full screen; false at the limit.
-bool WaitForFullscreenGone(Display* display, Window handle, std::chrono::milliseconds limit)
+// Waits until the window's state says full screen or no longer does; false at the limit.
+bool WaitForFullscreenState(Display* display, Window handle, bool fullscreen, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (HasFullscreenState(display, handle)) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+    while (HasFullscreenState(display, handle) != fullscreen) {
+        if (!WaitForServer(display, deadline))
             return false;
-        pollfd wait{ConnectionNumber(display), POLLIN, 0};
-        poll(&wait, 1, static_cast<int>(left.count()));
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
@@ -123,14 +108,20 @@ void FreeSizeForFullscreen(SDL_Window* window)
     // kept smaller than the screen (awesome): asked to leave full screen and, once it has, to enter it
     // again. The window's state is watched on a connection of its own, so that SDL's events
     // stay SDL's, and a manager that does not answer is waited for no longer than a moment.
+    // Back in full screen before the game looks at its state again: the window between is
+    // none of the manager's choosing.
     Display* own = XOpenDisplay(DisplayString(display));
     if (!own)
         return;
     XSelectInput(own, handle, PropertyChangeMask);
     SendFullscreenState(own, handle, root, false);
     XFlush(own);
-    if (WaitForFullscreenGone(own, handle, std::chrono::milliseconds(500)))
+    const std::chrono::seconds limit(2);
+    if (WaitForFullscreenState(own, handle, false, limit)) {
         SendFullscreenState(own, handle, root, true);
+        XFlush(own);
+        WaitForFullscreenState(own, handle, true, limit);
+    }
     XCloseDisplay(own);
 }
 

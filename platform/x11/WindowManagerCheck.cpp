@@ -1,7 +1,7 @@
-#include "platform/window/WindowManagerCheck.h"
+#include "platform/x11/WindowManagerCheck.h"
 
-#include "platform/window/RequestsSucceed.h"
-#include "platform/window/XProperty.h"
+#include "platform/x11/RequestsSucceed.h"
+#include "platform/x11/XProperty.h"
 
 #include <X11/Xatom.h>
 

@@ -1,9 +1,9 @@
-#include "platform/window/AltGrKey.h"
+#include "platform/x11/AltGrKey.h"
 
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include "platform/window/ActiveGroupKey.h"
+#include "platform/x11/ActiveGroupKey.h"
 #endif
 
 #if defined(SDL_VIDEO_DRIVER_X11)

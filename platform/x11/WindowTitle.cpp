@@ -1,6 +1,6 @@
-#include "platform/window/WindowTitle.h"
+#include "platform/x11/WindowTitle.h"
 
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 #include <X11/Xatom.h>
 

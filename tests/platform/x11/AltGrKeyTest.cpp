@@ -1,7 +1,7 @@
 // The X server tells AltGr from right Alt, which SDL reports alike: keys held through the
 // server's test extension, on a display of the test's own (the keys are the display's).
-#include "platform/window/AltGrKey.h"
 #include "platform/window/Window.h"
+#include "platform/x11/AltGrKey.h"
 #include "tests/platform/XServerInput.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "platform/window/KeyboardFocus.h"
+#include "platform/x11/KeyboardFocus.h"
 
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include "platform/window/RequestsSucceed.h"
-#include "platform/window/WindowManagerCheck.h"
+#include "platform/x11/RequestsSucceed.h"
+#include "platform/x11/WindowManagerCheck.h"
 #endif
 
 namespace kt::platform {

@@ -1,12 +1,12 @@
 // The test framework before the X headers, whose macros (None, Bool) it would meet.
 #include <gtest/gtest.h>
 
-#include "platform/window/FrameExtents.h"
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowManagerCheck.h"
 #include "platform/window/WindowPlacement.h"
-#include "platform/window/XProperty.h"
+#include "platform/x11/FrameExtents.h"
+#include "platform/x11/WindowManagerCheck.h"
+#include "platform/x11/XProperty.h"
 #include "tests/platform/XServerInput.h"
 
 #include <X11/Xatom.h>

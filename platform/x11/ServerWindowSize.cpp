@@ -1,6 +1,6 @@
-#include "platform/window/ServerWindowSize.h"
+#include "platform/x11/ServerWindowSize.h"
 
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 namespace kt::platform {
 

@@ -20,8 +20,4 @@ struct SX11Window {
 std::optional<SX11Window> FindX11Window(SDL_Window* window);
 #endif
 
-// Before the video connection: where the display names a screen after the first (":0.1"
-// the second), SDL is shown only that one, so that its windows open there.
-void KeepVideoToNamedScreen();
-
 } // namespace kt::platform

@@ -1,12 +1,11 @@
-#include "platform/dialog/BoxFront.h"
+#include "platform/x11/BoxFront.h"
 
-#include "platform/window/WindowManagerCheck.h"
-#include "platform/window/XProperty.h"
+#include "platform/x11/FullscreenState.h"
+#include "platform/x11/WindowManagerCheck.h"
+#include "platform/x11/XProperty.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <algorithm>
 
 namespace kt::platform {
 namespace {
@@ -48,14 +47,6 @@ bool IsManaged(Display* display, Window window)
     const Atom state = XInternAtom(display, "WM_STATE", False);
     const std::vector<unsigned long> held = ReadProperty32(display, window, state, state, 1);
     return !held.empty() && held[0] != WithdrawnState;
-}
-
-bool IsFullScreen(Display* display, Window window)
-{
-    const std::vector<unsigned long> state =
-        ReadProperty32(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32);
-    return std::find(state.begin(), state.end(), XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)) !=
-           state.end();
 }
 
 // Whether the owner's frame is above the box's among the root's children (bottom first).
@@ -124,7 +115,7 @@ void BringToFront(Display* display, SBoxFront& front, Window root)
         XFlush(display);
         return;
     }
-    if (IsFullScreen(display, front.Owner) && IsManaged(display, front.Box)) {
+    if (HasFullscreenState(display, front.Owner) && IsManaged(display, front.Box)) {
         // Activating another window, or taking the keyboard while it is full screen, makes
         // i3 leave the full screen. A box shown anew over its full-screen owner is given the
         // keyboard by every manager, and the owner keeps its screen: so the box is taken

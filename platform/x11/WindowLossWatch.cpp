@@ -1,6 +1,6 @@
-#include "platform/window/WindowLossWatch.h"
+#include "platform/x11/WindowLossWatch.h"
 
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 #include <cstdio>
 

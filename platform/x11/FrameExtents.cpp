@@ -1,17 +1,15 @@
-#include "platform/window/FrameExtents.h"
+#include "platform/x11/FrameExtents.h"
 
 #include "platform/window/Window.h"
-#include "platform/window/X11Window.h"
+#include "platform/x11/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include "platform/window/WindowManagerCheck.h"
-#include "platform/window/XProperty.h"
+#include "platform/x11/ServerWait.h"
+#include "platform/x11/WindowManagerCheck.h"
+#include "platform/x11/XProperty.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <chrono>
-#include <poll.h>
 #endif
 
 namespace kt::platform {
@@ -43,12 +41,8 @@ bool WaitForFrameExtents(Display* display, Window probe, Atom extents, SWindowBo
                 event.xproperty.state == PropertyNewValue)
                 return ReadFrameExtents(display, probe, extents, frame);
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (!WaitForServer(display, deadline))
             return false;
-        pollfd wait{ConnectionNumber(display), POLLIN, 0};
-        poll(&wait, 1, static_cast<int>(left.count()));
     }
 }
 

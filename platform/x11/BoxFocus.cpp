@@ -1,9 +1,9 @@
-#include "platform/dialog/BoxFocus.h"
+#include "platform/x11/BoxFocus.h"
 
-#include "platform/dialog/BoxFront.h"
 #include "platform/dialog/BoxKeys.h"
-#include "platform/window/ActiveGroupKey.h"
-#include "platform/window/WindowManagerCheck.h"
+#include "platform/x11/ActiveGroupKey.h"
+#include "platform/x11/BoxFront.h"
+#include "platform/x11/WindowManagerCheck.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

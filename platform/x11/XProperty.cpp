@@ -1,4 +1,4 @@
-#include "platform/window/XProperty.h"
+#include "platform/x11/XProperty.h"
 
 namespace kt::platform {
 

@@ -1,8 +1,8 @@
 // The test framework before the X headers, whose macros (None, Bool) it would meet.
 #include <gtest/gtest.h>
 
-#include "platform/window/WindowLossWatch.h"
 #include "platform/window/Window.h"
+#include "platform/x11/WindowLossWatch.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
