@@ -10,7 +10,8 @@ namespace kt::core {
 // doing. A request the manager never carries out leaves its own switches untaken.
 class CManagerFullscreenWatch {
 public:
-    // The game asked the manager for full screen or for a window.
+    // The game asked the manager for full screen or for a window; asked for what the
+    // manager shows already, the switch is carried out.
     void Ask(bool fullscreen);
     // What the manager shows at a look: the mode the game takes when the manager switched
     // by itself, once (it counts as asked from then on).

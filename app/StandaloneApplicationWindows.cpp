@@ -107,6 +107,7 @@ void CStandaloneApplicationWindows::MessageLoop()
     for (;;) {
         if (m_LoopStop)
             break;
+        ShowOwedWindow();
         if (!m_QuitRequested) {
             WindowMessage message;
             if (TakeMessage(message))

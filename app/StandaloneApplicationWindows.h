@@ -90,8 +90,12 @@ private:
     // Asks the window manager for the frame it draws around a window of that client size,
     // once while it runs and the frame is not known.
     void AskFrameOnce(int width, int height);
-    // Shows the main window, made now or made unshown before, centred where windowed.
+    // Makes the main window for its mode, or sizes the one made unshown before, centred
+    // where windowed; it shows at the loop's next pass.
     bool ShowMainWindow(bool fullscreen, int width, int height);
+    // The window shows once the game goes on to its frames: a box raised while the game
+    // starts stands alone, with no empty window of the game behind it.
+    void ShowOwedWindow();
     // Makes the main window; false, logged, where it cannot be made.
     bool OpenMainWindow(bool fullscreen, int width, int height,
                         const std::optional<platform::CWindow::SFramePlace>& place, bool shown);
@@ -124,6 +128,8 @@ private:
     std::unique_ptr<platform::CWindow> m_MainWindow;
     // Made to ask for the frame, and not shown yet.
     bool m_MainWindowUnshown = false;
+    // Made for its mode, and shown at the loop's next pass.
+    bool m_ShowOwed = false;
     bool m_QuitRequested = false;
     bool m_LoopStop = false;
     uint32_t m_NotifyMessage = 0;

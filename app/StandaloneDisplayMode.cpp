@@ -68,15 +68,24 @@ bool CStandaloneApplicationWindows::ShowMainWindow(bool fullscreen, int width, i
         m_PlaceCorrections = 0;
     }
     if (m_MainWindow)
-        m_MainWindow->Show(width, height, *place);
-    else if (!OpenMainWindow(fullscreen, width, height, place, true))
+        m_MainWindow->Place(width, height, *place);
+    else if (!OpenMainWindow(fullscreen, width, height, place, false))
         return false;
     m_MainWindowUnshown = false;
+    m_ShowOwed = true;
     if (fullscreen)
         SetAlwaysOnTop(*m_MainWindow, true);
+    return true;
+}
+
+void CStandaloneApplicationWindows::ShowOwedWindow()
+{
+    if (!m_ShowOwed || !m_MainWindow)
+        return;
+    m_ShowOwed = false;
+    m_MainWindow->Show();
     // A new window comes to the front with the focus, as the desktop would give it.
     RaiseWindow(*m_MainWindow);
-    return true;
 }
 
 bool CStandaloneApplicationWindows::OpenMainWindow(bool fullscreen, int width, int height,

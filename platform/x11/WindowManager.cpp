@@ -44,11 +44,11 @@ void SendFullscreenState(Display* display, Window handle, Window root, bool add)
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
 }
 
-// Waits until the window's state no longer says full screen; false at the limit.
-bool WaitForFullscreenGone(Display* display, Window handle, std::chrono::milliseconds limit)
+// Waits until the window's state says full screen or no longer does; false at the limit.
+bool WaitForFullscreenState(Display* display, Window handle, bool fullscreen, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (HasFullscreenState(display, handle)) {
+    while (HasFullscreenState(display, handle) != fullscreen) {
         if (!WaitForServer(display, deadline))
             return false;
         while (XPending(display) > 0) {
@@ -108,14 +108,20 @@ void FreeSizeForFullscreen(SDL_Window* window)
     // kept smaller than the screen (awesome): asked to leave full screen and, once it has, to enter it
     // again. The window's state is watched on a connection of its own, so that SDL's events
     // stay SDL's, and a manager that does not answer is waited for no longer than a moment.
+    // Back in full screen before the game looks at its state again: the window between is
+    // none of the manager's choosing.
     Display* own = XOpenDisplay(DisplayString(display));
     if (!own)
         return;
     XSelectInput(own, handle, PropertyChangeMask);
     SendFullscreenState(own, handle, root, false);
     XFlush(own);
-    if (WaitForFullscreenGone(own, handle, std::chrono::milliseconds(500)))
+    const std::chrono::seconds limit(2);
+    if (WaitForFullscreenState(own, handle, false, limit)) {
         SendFullscreenState(own, handle, root, true);
+        XFlush(own);
+        WaitForFullscreenState(own, handle, true, limit);
+    }
     XCloseDisplay(own);
 }
 

@@ -238,6 +238,13 @@ shows 481 230 movie_answer_nosave.bmp
 ! holds 481 350 movie_answer_fullscreen.bmp movie_answer_windowed.bmp || fail "demo movie: a screen answer before the click"
 click 340 260
 shows 481 230 movie_answer_saved.bmp
+# A second click on the spot soon after is a click too (the display server makes it a
+# double click).
+clicks() { grep -ac '\[movie\]\[1\]: click at ' "$log" || true; }
+before=$(clicks)
+click 340 260
+click 340 260
+wait_for '(($(clicks) >= before + 2))' "$limit" || fail "demo movie: of two quick clicks, $(($(clicks) - before)) reached the movie"
 # A display without the wanted mode refuses full screen; either way the host answers.
 # Then it places its window again, a second later: the next click waits for that. Window
 # asks only from full screen.

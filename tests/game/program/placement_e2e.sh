@@ -144,8 +144,11 @@ framed() {
     ((outer_height > height)) && xwininfo -name "$title" 2>/dev/null | grep -q IsViewable
 }
 # The work area the manager tells as "x y width height"; where it tells none, the screen
-# less the top and bottom struts of its docks (awesome's bar, i3bar), once $struts_read is set.
+# less the top and bottom struts of its docks (awesome's bar, i3bar), once $struts_read is set;
+# $work_area_kept once that is read for good (a look at every window of the tree each poll
+# costs seconds on a busy machine).
 work_area() {
+  [ -z "${work_area_kept:-}" ] || { echo "$work_area_kept"; return 0; }
   xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p' |
     grep . && return 0
   local top=0 bottom=0 window t b
@@ -246,6 +249,7 @@ case $case_name in
         e2e_manager_ready awesome "$!"
         struts_read=1
         wait_for 'read -r _ top _ < <(work_area); ((top > 0))' "$limit" || fail "awesome's bar never showed"
+        work_area_kept=$(work_area)
         ;;
     esac
     start_game

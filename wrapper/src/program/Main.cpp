@@ -74,10 +74,13 @@ void HandleMessage(const WindowMessage& message, wrapper::TfrmMain& form)
         form.OnKeyUp(static_cast<uint16_t>(message.wParam),
                      (static_cast<uint32_t>(message.lParam) & KEYDATA_ALT_DOWN) != 0);
         break;
+    // The movie counts clicks itself: the second press of a double click is a press.
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
         form.OnLeftButtonDown(GetXLParam(message.lParam), GetYLParam(message.lParam));
         break;
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
         form.OnRightButtonDown(GetXLParam(message.lParam), GetYLParam(message.lParam));
         break;
     default:
