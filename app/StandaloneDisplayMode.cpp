@@ -126,6 +126,10 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     // What the manager draws decides: a manager may tell a frame other than it draws, or
     // none at all, and put the frame elsewhere than asked.
     const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
+    if (LetGoByManager(drawn))
+        return;
+    if (drawn)
+        m_WindowInFrame = drawn->InFrame;
     // Placed again, the window is looked at until the frame drawn shows where it went.
     if (!drawn && m_PlaceCorrections > 0)
         return;
@@ -140,14 +144,7 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
         CLog::Instance().Print("app", LogTrace,
                                "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)",
                                m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
-        // The size asked for, fitted to the work area with this frame, as a changed work
-        // area is (the size a later switch gives, so that it never drifts): the window is
-        // centred once it has that size.
-        CApplication* application = GetApplication();
-        if (!application)
-            return;
-        m_RefitForFrame = true;
-        application->GetRenderer().RequestModeRestore(application->GetRenderer().IsColour32());
+        RefitWindow();
         return;
     }
     if (!drawn || (drawn->Outer.X == m_FrameCorner.X && drawn->Outer.Y == m_FrameCorner.Y))
@@ -165,6 +162,35 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
                            "the window manager put the frame at %d, %d, not at %d, %d; placed again (asked at %d, %d)",
                            drawn->Outer.X, drawn->Outer.Y, m_FrameCorner.X, m_FrameCorner.Y, asked.X, asked.Y);
     PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
+}
+
+bool CStandaloneApplicationWindows::LetGoByManager(const std::optional<SDrawnFrame>& drawn) const
+{
+    // A manager that ended leaves its WM_STATE on the window it let go to the root: one
+    // that put it in a frame before frames it again, or draws the border of its own.
+    return drawn && !drawn->InFrame && drawn->Frame.IsNone() && m_WindowInFrame;
+}
+
+void CStandaloneApplicationWindows::WatchDrawnFrame()
+{
+    if (m_FrameToConfirm || m_RefitForFrame || !m_MainWindow || m_MainWindowUnshown ||
+        m_MainWindow->IsFullscreen() || !m_ManagerKnown || !m_ManagerRuns)
+        return;
+    const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
+    if (drawn && !LetGoByManager(drawn) && drawn->Frame != m_Frame)
+        m_FrameToConfirm = true;
+}
+
+void CStandaloneApplicationWindows::RefitWindow()
+{
+    // The size asked for, fitted to the work area with the frame now known, as a changed
+    // work area is (the size a later switch gives, so that it never drifts): the window is
+    // centred once it has that size.
+    CApplication* application = GetApplication();
+    if (!application)
+        return;
+    m_RefitForFrame = true;
+    application->GetRenderer().RequestModeRestore(application->GetRenderer().IsColour32());
 }
 
 void CStandaloneApplicationWindows::LearnFrame()
