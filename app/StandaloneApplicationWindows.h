@@ -163,6 +163,12 @@ private:
     // The places asked again since the game last placed the window.
     int m_PlaceCorrections = 0;
     static constexpr int kMostPlaceCorrections = 2;
+    // Where the frame stood when last placed again, and when.
+    CPoint m_CorrectedFrom;
+    uint32_t m_CorrectedAt = 0;
+    // How long a manager is given to carry out a place asked again before the frame where
+    // it stands is taken as its answer.
+    static constexpr uint32_t kCorrectionWaitMs = 2000;
     // The window manager was asked for its frame (since it was last seen to start).
     bool m_FrameAsked = false;
     // The desktop as last seen, to notice changes.

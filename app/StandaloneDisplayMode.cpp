@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/ScreenModeRules.h"
 #include "core/diag/Log.h"
+#include "core/time/TickCount.h"
 #include "core/text/Utf.h"
 #include "graphics/Renderer.h"
 #include "platform/window/MainWindowPointer.h"
@@ -130,8 +131,11 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
         return;
     if (drawn)
         m_WindowInFrame = drawn->InFrame;
-    // Placed again, the window is looked at until the frame drawn shows where it went.
-    if (!drawn && m_PlaceCorrections > 0)
+    // Placed again, the window is looked at until the frame drawn shows where it went: a
+    // manager moves it in its own time, and one that places windows itself never does.
+    if (m_PlaceCorrections > 0 &&
+        (!drawn || (drawn->Outer.X == m_CorrectedFrom.X && drawn->Outer.Y == m_CorrectedFrom.Y &&
+                    GetTickCount() - m_CorrectedAt < kCorrectionWaitMs)))
         return;
     SWindowBorders frame;
     if (drawn)
@@ -155,6 +159,8 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     if (m_PlaceCorrections >= kMostPlaceCorrections)
         return;
     ++m_PlaceCorrections;
+    m_CorrectedFrom = CPoint(drawn->Outer.X, drawn->Outer.Y);
+    m_CorrectedAt = GetTickCount();
     m_PlaceShift.X += drawn->Outer.X - m_FrameCorner.X;
     m_PlaceShift.Y += drawn->Outer.Y - m_FrameCorner.Y;
     const CPoint asked = AskedCorner(m_FrameCorner);
