@@ -10,6 +10,7 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
+#include "platform/x11/FrameExtents.h"
 
 #include <cstdint>
 #include <deque>
@@ -89,8 +90,12 @@ private:
     // Asks the window manager for the frame it draws around a window of that client size,
     // once while it runs and the frame is not known.
     void AskFrameOnce(int width, int height);
-    // Shows the main window, made now or made unshown before, centred where windowed.
+    // Makes the main window for its mode, or sizes the one made unshown before, centred
+    // where windowed; it shows at the loop's next pass.
     bool ShowMainWindow(bool fullscreen, int width, int height);
+    // The window shows once the game goes on to its frames: a box raised while the game
+    // starts stands alone, with no empty window of the game behind it.
+    void ShowOwedWindow();
     // Makes the main window; false, logged, where it cannot be made.
     bool OpenMainWindow(bool fullscreen, int width, int height,
                         const std::optional<platform::CWindow::SFramePlace>& place, bool shown);
@@ -99,6 +104,15 @@ private:
     // placed with another is centred again (sized again first where it no longer fits),
     // so that it stands where it will stand after each return from full screen.
     void CentreOnceFramed();
+    // A window seen on the root with no border, having been in a frame: a manager that
+    // ended let it go, and none has taken it on since.
+    bool LetGoByManager(const std::optional<platform::SDrawnFrame>& drawn) const;
+    // A manager may draw another frame once the window stands (its settings read after it
+    // took the window on, another theme): the window is fitted to that one too.
+    void WatchDrawnFrame();
+    // Sizes the window again for the frame now known (none without a manager) and
+    // centres it.
+    void RefitWindow();
     // Notes a window manager that starts or ends; one that starts is asked for the full
     // screen the window has, which it would otherwise frame as it finds it.
     // manager: its check window (0 for one that names none).
@@ -114,6 +128,8 @@ private:
     std::unique_ptr<platform::CWindow> m_MainWindow;
     // Made to ask for the frame, and not shown yet.
     bool m_MainWindowUnshown = false;
+    // Made for its mode, and shown at the loop's next pass.
+    bool m_ShowOwed = false;
     bool m_QuitRequested = false;
     bool m_LoopStop = false;
     uint32_t m_NotifyMessage = 0;
@@ -142,9 +158,17 @@ private:
     // How far the manager puts a frame from the place asked for it; asked that much the
     // other way.
     CPoint m_PlaceShift;
+    // The window was last seen in a frame window of the manager's.
+    bool m_WindowInFrame = false;
     // The places asked again since the game last placed the window.
     int m_PlaceCorrections = 0;
     static constexpr int kMostPlaceCorrections = 2;
+    // Where the frame stood when last placed again, and when.
+    CPoint m_CorrectedFrom;
+    uint32_t m_CorrectedAt = 0;
+    // How long a manager is given to carry out a place asked again before the frame where
+    // it stands is taken as its answer.
+    static constexpr uint32_t kCorrectionWaitMs = 2000;
     // The window manager was asked for its frame (since it was last seen to start).
     bool m_FrameAsked = false;
     // The desktop as last seen, to notice changes.

@@ -85,6 +85,11 @@ bool PressedInactive(const SDL_Event& event, bool toldActive)
     return event.type == SDL_MOUSEBUTTONDOWN && event.button.windowID != 0 && !toldActive;
 }
 
+bool IsFocusNews(const SDL_Event& event, Uint8 kind)
+{
+    return event.type == SDL_WINDOWEVENT && event.window.event == kind;
+}
+
 // Whether the messages leave the window told active, as it was told before them.
 bool ToldActiveAfter(const std::vector<WindowMessage>& messages, bool toldActive)
 {
@@ -126,6 +131,18 @@ bool EventPump::Next(WindowMessage& message)
                 SDL_GetWindowPosition(window, &state.windowX, &state.windowY);
                 SDL_GetWindowSize(window, &state.clientWidth, &state.clientHeight);
             }
+            // The news of a focus lost may come late (SDL tells it a moment after the server
+            // did, and the server's waits in the queue while a box waits): told between a
+            // press the window took and its release, it would drop the release and the
+            // click with it. The click is the window's; the loss is told after it.
+            if (IsFocusNews(event, SDL_WINDOWEVENT_FOCUS_LOST) && m_ToldActive && m_MouseButtons != 0) {
+                m_LossHeld = true;
+                continue;
+            }
+            if (IsFocusNews(event, SDL_WINDOWEVENT_FOCUS_GAINED) && m_LossHeld) {
+                m_LossHeld = false;
+                continue;
+            }
             if (CameUnfocused(event) || PressedInactive(event, m_ToldActive)) {
                 WindowMessage activate;
                 activate.message = WM_ACTIVATEAPP;
@@ -134,11 +151,18 @@ bool EventPump::Next(WindowMessage& message)
                 TellSdlKeysCame();
             }
             TranslateEvent(event, state, messages);
+            m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
+            if (m_LossHeld && m_MouseButtons == 0) {
+                WindowMessage deactivate;
+                deactivate.message = WM_ACTIVATEAPP;
+                deactivate.wParam = 0;
+                messages.push_back(deactivate);
+                m_LossHeld = false;
+            }
             m_ToldActive = ToldActiveAfter(messages, m_ToldActive);
             RememberPointer(event);
             if (MovesTheWindow(event))
                 RereadMainWindowPointer();
-            m_MouseButtons = MouseButtonsAfter(event, m_MouseButtons);
             m_LastTime = event.common.timestamp;
         }
         for (const WindowMessage& made : messages)

@@ -15,7 +15,8 @@ namespace kt::platform {
 // main window's pointer is remembered to be, except the move to the window's edge that
 // comes right before a leave, which forgets it; after the window moved or changed size,
 // where the display server has it. A key or a button pressed in the window while it was not
-// told active makes it active first, so that the press is taken. The key state (KeyState.h)
+// told active makes it active first, so that the press is taken; a focus lost while a
+// button the window took is held is told after its release, so that the click is taken. The key state (KeyState.h)
 // follows the messages handed out: it is the one their event carried, with a key held
 // since a chord's press still a chord and AltGr no Alt (KeyModifiers.h).
 class EventPump {
@@ -40,6 +41,7 @@ private:
     uint32_t m_MouseButtons = 0; // as the events taken so far left them
     uint32_t m_LastTime = 0;
     bool m_ToldActive = false; // the window, as the messages handed out left it
+    bool m_LossHeld = false;   // a focus lost, told once the buttons held are let go
 };
 
 } // namespace kt::platform

@@ -82,9 +82,8 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         FreeSizeForFullscreen(m_Window);
     m_Title = title;
     SetTitleProperties(m_Window, title);
-    OfferAsBoxOwner(m_Window);
     if (shown)
-        ShowWithoutTakingFocus(m_Window);
+        Show();
     m_LossWatch = WatchWindowLoss(m_Window);
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context) {
@@ -101,6 +100,22 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
 
 void CWindow::Show(int width, int height, const SFramePlace& place)
 {
+    Place(width, height, place);
+    Show();
+}
+
+void CWindow::Show()
+{
+    if (!m_Window)
+        return;
+    ShowWithoutTakingFocus(m_Window);
+    // A box stands by a window only once it shows: by one unshown a manager would put the
+    // box where nothing is, and keep it to that window's focus.
+    OfferAsBoxOwner(m_Window);
+}
+
+void CWindow::Place(int width, int height, const SFramePlace& place)
+{
     if (!m_Window)
         return;
     // Each change waits on the server (and on a manager): made only where it changes.
@@ -114,7 +129,6 @@ void CWindow::Show(int width, int height, const SFramePlace& place)
     SDL_GetWindowPosition(m_Window, &x, &y);
     if (x != place.X || y != place.Y)
         SDL_SetWindowPosition(m_Window, place.X, place.Y);
-    ShowWithoutTakingFocus(m_Window);
 }
 
 void CWindow::Destroy()

@@ -30,6 +30,11 @@ public:
     // Shows a window made unshown, at the client size and frame place given: a window
     // manager frames it there.
     void Show(int width, int height, const SFramePlace& place);
+    // Shows a window made unshown as it stands.
+    void Show();
+    // Sizes and places a window, shown or not (a manager frames an unshown one there once
+    // it shows).
+    void Place(int width, int height, const SFramePlace& place);
     void Destroy();
     bool IsOpen() const { return m_Window != nullptr; }
     // Another program destroyed the window: a request on it failed since. It stays open

@@ -1,5 +1,6 @@
 #include "platform/window/WindowPlacement.h"
 
+#include "platform/window/BoxInputPause.h"
 #include "platform/window/Window.h"
 #include "platform/x11/ServerWindowSize.h"
 #include "platform/x11/WindowManager.h"
@@ -75,15 +76,12 @@ void MinimizeWindow(CWindow& window)
 
 void HideWindow(CWindow& window)
 {
-    if (SDL_Window* sdl = window.GetSdlWindow())
+    if (SDL_Window* sdl = window.GetSdlWindow()) {
+        WithdrawAsBoxOwner(sdl);
         SDL_HideWindow(sdl);
+    }
 }
 
-void ShowWindow(CWindow& window)
-{
-    if (SDL_Window* sdl = window.GetSdlWindow())
-        SDL_ShowWindow(sdl);
-}
 
 void SetAlwaysOnTop(CWindow& window, bool onTop)
 {

@@ -43,7 +43,6 @@ void SetBordered(CWindow& window, bool bordered);
 bool IsBordered(const CWindow& window);
 void MinimizeWindow(CWindow& window);
 void HideWindow(CWindow& window);
-void ShowWindow(CWindow& window);
 
 void SetAlwaysOnTop(CWindow& window, bool onTop);
 // Whether the user may resize the window by its frame.

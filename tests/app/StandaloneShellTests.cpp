@@ -4,6 +4,7 @@
 #include "app/StandaloneApplicationWindows.h"
 #include "core/text/Utf.h"
 #include "gui/desktop/Desktop.h"
+#include "platform/window/BoxInputPause.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 #include "tests/platform/XServerErrors.h"
@@ -12,6 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include <SDL.h>
 
 namespace kt::core::test {
 namespace {
@@ -101,6 +105,25 @@ TEST_F(StandaloneShellTest, OpensTheTitledWindowCentred)
     EXPECT_EQ(point, CPoint(x + 10, y + 20));
     Shell->ScreenToClient(point);
     EXPECT_EQ(point, CPoint(10, 20));
+}
+
+// A box raised while the game starts (a picture of its first screen missing) stands
+// alone: the window, made for its mode, shows only once the loop runs the game's frames,
+// and names no owner for the box till then.
+TEST_F(StandaloneShellTest, TheWindowShowsOnlyOnceTheLoopRuns)
+{
+    SDL_Window* window = Shell->GetMainWindow()->GetSdlWindow();
+    const auto boxOwner = [] {
+        const CBoxInputPause pause;
+        return pause.OwnerX11Window();
+    };
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0u);
+    EXPECT_EQ(boxOwner(), 0u);
+    App->Run();
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0u);
+    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+        EXPECT_NE(boxOwner(), 0u);
+    }
 }
 
 TEST_F(StandaloneShellTest, TakesOneMessagePerPass)

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # A box stays above the game and answers under a window manager, in a window and full
-# screen: started with two pictures of the main menu missing, the game shows a box for
-# each over the menu, one after the other. Each box names the game's window as its owner;
-# two clicks on the game beside it leave it above the game with the keyboard (or bring it
-# back there, where the manager stacks by the last click or hands the game the keys); the
-# first is then answered by a click on its OK, the second by Return, and the game goes on
-# to its main menu. Return and Escape typed with Alt, Ctrl or Super held do not answer a
-# box, nor Return held on after the modifier is let go (where the manager keeps none of
-# these keys for itself). Full screen, the game stays full screen after the clicks beside
-# its box (i3 leaves a full-screen window to show one activated over it). In a window,
-# before Return, another application is made active (the box stays behind it), then the
-# game is made active from outside, as a taskbar does: the box takes the game's place,
-# above it with the keyboard. Under fvwm the keyboard follows the pointer, which rests
-# where the game opens.
+# screen. Started with the splash's logo missing, the game tells it in a box before
+# it has drawn anything: the box stands alone, with no window of the game behind it and no
+# owner named, and a click on its OK lets the game go on. Then the link of "More games",
+# with no program to open links, raises a box twice. Each box names the game's window as
+# its owner; two clicks on the game beside it leave it above the game with the keyboard (or
+# bring it back there, where the manager stacks by the last click or hands the game the
+# keys); the first is then answered by a click on its OK, the second by Return, and the
+# game takes the first click after each. Return and Escape typed with Alt, Ctrl or Super
+# held do not answer a box, nor Return held on after the modifier is let go (where the
+# manager keeps none of these keys for itself). Full screen, the game stays full screen
+# after the clicks beside its box (i3 leaves a full-screen window to show one activated
+# over it). In a window, before Return, another application is made active (the box stays
+# behind it), then the game is made active from outside, as a taskbar does: the box takes
+# the game's place, above it with the keyboard. Under fvwm the keyboard follows the pointer.
 # Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm|jwm|fvwm window|full_screen
 set -euo pipefail
 program=$(realpath "$1")
@@ -41,17 +42,22 @@ if [ "$mode" = full_screen ]; then
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="1"/>\n' >"$saves/settings.xml"
 fi
 e2e_game_copy "$program" "$tmp/game"
-pictures=(textures/frontend/logo_en.png textures/frontend/menu_backdrop.png)
-for picture in "${pictures[@]}"; do rm -f "$tmp/game/$picture"; done
+picture=textures/frontend/logo_en.png
+rm -f "$tmp/game/$picture"
+# The games offered under "More games", with their pictures.
+cp -al "$(dirname "$program")/omg.xml" "$(dirname "$program")/omg" "$tmp/game/"
+# No program to open links on the game's path.
+mkdir "$tmp/bin"
 
 # The box is shown for real: this run answers it.
-ALSOFT_DRIVERS=null KT_UNATTENDED=0 "$tmp/game/adventure" >"$tmp/out" 2>&1 &
+ALSOFT_DRIVERS=null KT_UNATTENDED=0 PATH="$tmp/bin" "$tmp/game/adventure" >"$tmp/out" 2>&1 &
 game=$!
 pids+=("$game")
 
 # shellcheck source=../../support/box_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/box_window.sh"
 window_id() { xwininfo -name "$1" 2>/dev/null | awk '/Window id:/{print $4}'; }
+game_shown() { xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; }
 # The manager's order of its windows, bottom first, as ids that xwininfo prints.
 stacking() {
   local listed
@@ -71,21 +77,49 @@ above_game() { # the box is above the game in the manager's order
 settled() { above_game && box_focused; }
 full_screen() { xprop -id "$game_id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
 focused_on() { [ "$(($(xscreen focus)))" = "$(($1))" ]; }
+# The box gone and its processes ended: the game no more waits on it.
+box_over() { ! box_shown && ! pgrep -P "$game" >/dev/null; }
 
-# How many boxes the game has raised: it logs each (its lines end in CR LF) before its
-# window is made, and the one before it has ended by then, its window gone (a new box's
-# window may take its id). None while the game has written no log yet.
-boxes_raised() {
-  [ -f "$log" ] || { echo 0; return; }
-  grep -acF $'][message][1]: caption: Error\r' "$log" || true
+# The box raised as the game starts: nothing of the game shows behind it.
+wait_for 'alive; box_shown' "$limit" || fail "no box for the missing logo: $(cat "$tmp/out")"
+grep -aqF "A picture cannot be shown: $picture is missing." "$log" || fail "no box named $picture"
+box=$(box_id)
+! game_shown || fail "the game's window shows behind the box raised as the game starts"
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q "not found" ||
+  fail "the box raised as the game starts names an owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+# shellcheck disable=SC2046
+read -r button_x button_y < <(xscreen button $(box_place)) || fail "the box shows no button"
+xscreen click "$button_x" "$button_y"
+wait_for 'alive; box_over' "$limit" || fail "the box raised as the game starts took no click on its button"
+wait_for 'alive; game_shown' "$limit" || fail "the game's window never showed after the box"
+game_id=$(window_id "$title")
+
+# The splash's logos each take a click, then the menu shows its buttons; "More games" opens
+# the dialog whose link raises a box, and the press on the link closes it.
+# Stretched onto the full screen, a colour may come a step or two off.
+button_colour="61 89 147"
+picture_colour="216 195 138"
+shows_near() { # logical x, y, "r g b"
+  local red green blue want_red want_green want_blue
+  read -r red green blue < <(game_pixel "$1" "$2")
+  read -r want_red want_green want_blue <<<"$3"
+  ((${red:-999} - want_red <= 3 && want_red - ${red:-999} <= 3 && green - want_green <= 3 &&
+    want_green - green <= 3 && blue - want_blue <= 3 && want_blue - blue <= 3))
+}
+wait_for 'alive; game_input click 512 200; shows_near 420 494 "$button_colour"' "$limit" ||
+  fail "the main menu never showed (at 420, 494: $(game_pixel 420 494); the window at $(window_place))"
+more_games() {
+  wait_for '! shows_near 416 334 "$picture_colour"' "$limit" || fail "$1: the More games dialog stays open"
+  game_input click 512 494
+  wait_for 'shows_near 416 334 "$picture_colour"' "$limit" || fail "$1: the More games dialog did not open"
 }
 
-raised=0
+more_games "the first time"
 for answer in click Return; do
-  raised=$((raised + 1))
-  wait_for 'alive; (($(boxes_raised) >= raised)) && box_shown' "$limit" || fail "no box to answer by $answer: $(cat "$tmp/out")"
+  game_input click 416 334
+  wait_for 'alive; box_shown' "$limit" || fail "no box to answer by $answer: $(cat "$tmp/out")"
+  grep -aq "No program to open links was found (xdg-open is not installed)." "$log" || fail "the box does not say why"
   box=$(box_id)
-  game_id=$(window_id "$title")
   xprop -id "$box" WM_TRANSIENT_FOR | grep -q "# $game_id\$" ||
     fail "the box does not name the game's window ($game_id) as its owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
   wait_for settled "$limit" || fail "the box never came above the game with the keyboard ($(stacking); focus $(xscreen focus))"
@@ -154,22 +188,10 @@ for answer in click Return; do
   else
     xscreen key Return
   fi
-  # Answered, the first box gives way to the next, and the last to the main menu.
-  if ((raised < ${#pictures[@]})); then
-    wait_for 'alive; (($(boxes_raised) > raised))' "$limit" || fail "the box took no $answer after the clicks on the game"
-  else
-    wait_for 'alive; ! box_shown' "$limit" || fail "the box took no $answer after the clicks on the game"
-  fi
+  wait_for 'alive; box_over' "$limit" || fail "the box took no $answer after the clicks on the game"
+  # The first click after the box is the game's.
+  more_games "after the box answered by $answer"
+  if [ "$mode" = full_screen ]; then full_screen || fail "the game left full screen after its box"; fi
 done
-for picture in "${pictures[@]}"; do
-  grep -aqF "A picture cannot be shown: $picture is missing." "$log" || fail "no box named $picture"
-done
-# The game goes on: the main menu (with neither picture) shows its buttons' words, black
-# until the boxes were answered.
-words_colour="216 195 138"
-# shellcheck disable=SC2046
-wait_for 'alive; xscreen holds $(on_screen 420 300) 200 300 "$words_colour"' "$limit" ||
-  fail "the main menu never showed after the box"
-if [ "$mode" = full_screen ]; then full_screen || fail "the game left full screen after its boxes"; fi
 end_game_in_order
 echo "box over the game under $window_manager, $mode: ok"

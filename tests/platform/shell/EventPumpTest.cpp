@@ -274,11 +274,59 @@ TEST_F(EventPumpTest, APressInTheWindowWhileNotToldActiveMakesItActiveFirst)
         {"the first press in the window", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
         {"the press's release", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
         {"a press told active by a press", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_LBUTTONDOWN, 0}}},
+        {"its release", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
         {"the focus lost", focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
         {"a press after the focus went", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"its release", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
         {"the focus lost again", focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
         {"the focus gained", focus(SDL_WINDOWEVENT_FOCUS_GAINED), {{WM_ACTIVATEAPP, 1}}},
         {"a press told active by the focus", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_LBUTTONDOWN, 0}}},
+    };
+    for (const auto& row : rows) {
+        SDL_Event event = row.event;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        Messages seen;
+        for (const WindowMessage& message : Drain())
+            seen.emplace_back(message.message, message.message == WM_ACTIVATEAPP ? message.wParam : 0);
+        EXPECT_EQ(seen, row.messages) << row.what;
+    }
+}
+
+// The news of a focus lost that comes between a press the window took and its release
+// (SDL tells it late, and later still after a box) is told after the release: the click is
+// the window's, and the game takes it whole. The focus gained meanwhile cancels it.
+TEST_F(EventPumpTest, AFocusLostDuringAClickIsToldAfterItsRelease)
+{
+    const auto press = [](uint32_t type) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = 1;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        return event;
+    };
+    const auto focus = [](uint8_t what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        event.window.windowID = 1;
+        return event;
+    };
+    using Messages = std::vector<std::pair<uint32_t, uintptr_t>>;
+    const struct {
+        const char* what;
+        SDL_Event event;
+        Messages messages;
+    } rows[] = {
+        {"a press", press(SDL_MOUSEBUTTONDOWN), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"the focus lost while it is held", focus(SDL_WINDOWEVENT_FOCUS_LOST), {}},
+        {"its release", press(SDL_MOUSEBUTTONUP), {{WM_LBUTTONUP, 0}, {WM_ACTIVATEAPP, 0}}},
+        {"a press after the focus went", press(SDL_MOUSEBUTTONDOWN), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"the focus lost while it is held", focus(SDL_WINDOWEVENT_FOCUS_LOST), {}},
+        {"the focus back while it is held", focus(SDL_WINDOWEVENT_FOCUS_GAINED), {}},
+        {"its release", press(SDL_MOUSEBUTTONUP), {{WM_LBUTTONUP, 0}}},
+        {"the focus lost with no button held", focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
     };
     for (const auto& row : rows) {
         SDL_Event event = row.event;

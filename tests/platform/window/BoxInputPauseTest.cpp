@@ -42,8 +42,9 @@ TEST(BoxInputPauseTest, ABoxOnAnotherThreadNamesTheMainWindow)
     EXPECT_EQ(OwnerOnAnotherThread(), 0u);
 }
 
-// A window not shown, not yet or no more, owns no box: a manager would put the box where
-// that window is or was, and hand the keyboard to that window's place.
+// A window not shown, not yet or no more, owns no box, on its own thread or another: a
+// manager would put the box where that window is or was, and hand the keyboard to that
+// window's place.
 TEST(BoxInputPauseTest, AWindowNotShownOwnsNoBox)
 {
     CWindow window;
@@ -55,12 +56,15 @@ TEST(BoxInputPauseTest, AWindowNotShownOwnsNoBox)
         return pause.OwnerX11Window();
     };
     EXPECT_EQ(owner(), 0u);
+    EXPECT_EQ(OwnerOnAnotherThread(), 0u);
     window.Show(64, 48, {0, 0});
     const unsigned long shown = owner();
     if (shown == 0)
         GTEST_SKIP() << "not on X";
+    EXPECT_EQ(OwnerOnAnotherThread(), shown);
     HideWindow(window);
     EXPECT_EQ(owner(), 0u);
+    EXPECT_EQ(OwnerOnAnotherThread(), 0u);
 }
 
 } // namespace
