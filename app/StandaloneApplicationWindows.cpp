@@ -211,6 +211,7 @@ void CStandaloneApplicationWindows::CollectDesktopNotices()
         // The desktop keeps four bytes a pixel whatever its depth.
         PostWindowMessage(WM_DISPLAYCHANGE, 32, MakeLParam(display.Width, display.Height));
     }
+    WatchDrawnFrame();
     const SScreenArea workArea = ReadWorkArea();
     if (workArea != m_SeenWorkArea) {
         m_SeenWorkArea = workArea;
@@ -224,6 +225,7 @@ void CStandaloneApplicationWindows::NoteWindowManager(bool runs, unsigned long m
         return;
     // A manager restarted, or replaced by another, counts as one that starts.
     const bool started = m_ManagerKnown && runs;
+    const bool ended = m_ManagerKnown && m_ManagerRuns && !runs;
     m_ManagerKnown = true;
     m_ManagerRuns = runs;
     m_Manager = manager;
@@ -235,12 +237,17 @@ void CStandaloneApplicationWindows::NoteWindowManager(bool runs, unsigned long m
     if (started || !runs) {
         m_Frame = SWindowBorders();
         m_PlaceShift = CPoint();
+        m_PlaceCorrections = 0;
     }
     // A manager that starts frames the window where it finds it: it is centred again
     // with that frame, made smaller where it would no longer fit.
     if (started && m_MainWindow && !m_MainWindow->IsFullscreen())
         m_FrameToConfirm = true;
     CLog::Instance().Print("app", LogTrace, runs ? "a window manager runs" : "no window manager runs");
+    // One that ended leaves the window where its frame had it: unframed, it stands where
+    // the settings and the centring put it.
+    if (ended && m_MainWindow && !m_MainWindow->IsFullscreen())
+        RefitWindow();
     if (started && AskFullscreenAgain(*m_MainWindow))
         CLog::Instance().Print("app", LogInfo, "full screen asked again of the window manager");
 }

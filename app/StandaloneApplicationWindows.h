@@ -10,6 +10,7 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
+#include "platform/x11/FrameExtents.h"
 
 #include <cstdint>
 #include <deque>
@@ -103,6 +104,15 @@ private:
     // placed with another is centred again (sized again first where it no longer fits),
     // so that it stands where it will stand after each return from full screen.
     void CentreOnceFramed();
+    // A window seen on the root with no border, having been in a frame: a manager that
+    // ended let it go, and none has taken it on since.
+    bool LetGoByManager(const std::optional<platform::SDrawnFrame>& drawn) const;
+    // A manager may draw another frame once the window stands (its settings read after it
+    // took the window on, another theme): the window is fitted to that one too.
+    void WatchDrawnFrame();
+    // Sizes the window again for the frame now known (none without a manager) and
+    // centres it.
+    void RefitWindow();
     // Notes a window manager that starts or ends; one that starts is asked for the full
     // screen the window has, which it would otherwise frame as it finds it.
     // manager: its check window (0 for one that names none).
@@ -148,9 +158,17 @@ private:
     // How far the manager puts a frame from the place asked for it; asked that much the
     // other way.
     CPoint m_PlaceShift;
+    // The window was last seen in a frame window of the manager's.
+    bool m_WindowInFrame = false;
     // The places asked again since the game last placed the window.
     int m_PlaceCorrections = 0;
     static constexpr int kMostPlaceCorrections = 2;
+    // Where the frame stood when last placed again, and when.
+    CPoint m_CorrectedFrom;
+    uint32_t m_CorrectedAt = 0;
+    // How long a manager is given to carry out a place asked again before the frame where
+    // it stands is taken as its answer.
+    static constexpr uint32_t kCorrectionWaitMs = 2000;
     // The window manager was asked for its frame (since it was last seen to start).
     bool m_FrameAsked = false;
     // The desktop as last seen, to notice changes.

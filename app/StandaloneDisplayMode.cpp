@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/ScreenModeRules.h"
 #include "core/diag/Log.h"
+#include "core/time/TickCount.h"
 #include "core/text/Utf.h"
 #include "graphics/Renderer.h"
 #include "platform/window/MainWindowPointer.h"
@@ -126,8 +127,15 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     // What the manager draws decides: a manager may tell a frame other than it draws, or
     // none at all, and put the frame elsewhere than asked.
     const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
-    // Placed again, the window is looked at until the frame drawn shows where it went.
-    if (!drawn && m_PlaceCorrections > 0)
+    if (LetGoByManager(drawn))
+        return;
+    if (drawn)
+        m_WindowInFrame = drawn->InFrame;
+    // Placed again, the window is looked at until the frame drawn shows where it went: a
+    // manager moves it in its own time, and one that places windows itself never does.
+    if (m_PlaceCorrections > 0 &&
+        (!drawn || (drawn->Outer.X == m_CorrectedFrom.X && drawn->Outer.Y == m_CorrectedFrom.Y &&
+                    GetTickCount() - m_CorrectedAt < kCorrectionWaitMs)))
         return;
     SWindowBorders frame;
     if (drawn)
@@ -140,14 +148,7 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
         CLog::Instance().Print("app", LogTrace,
                                "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)",
                                m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
-        // The size asked for, fitted to the work area with this frame, as a changed work
-        // area is (the size a later switch gives, so that it never drifts): the window is
-        // centred once it has that size.
-        CApplication* application = GetApplication();
-        if (!application)
-            return;
-        m_RefitForFrame = true;
-        application->GetRenderer().RequestModeRestore(application->GetRenderer().IsColour32());
+        RefitWindow();
         return;
     }
     if (!drawn || (drawn->Outer.X == m_FrameCorner.X && drawn->Outer.Y == m_FrameCorner.Y))
@@ -158,6 +159,8 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     if (m_PlaceCorrections >= kMostPlaceCorrections)
         return;
     ++m_PlaceCorrections;
+    m_CorrectedFrom = CPoint(drawn->Outer.X, drawn->Outer.Y);
+    m_CorrectedAt = GetTickCount();
     m_PlaceShift.X += drawn->Outer.X - m_FrameCorner.X;
     m_PlaceShift.Y += drawn->Outer.Y - m_FrameCorner.Y;
     const CPoint asked = AskedCorner(m_FrameCorner);
@@ -165,6 +168,35 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
                            "the window manager put the frame at %d, %d, not at %d, %d; placed again (asked at %d, %d)",
                            drawn->Outer.X, drawn->Outer.Y, m_FrameCorner.X, m_FrameCorner.Y, asked.X, asked.Y);
     PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
+}
+
+bool CStandaloneApplicationWindows::LetGoByManager(const std::optional<SDrawnFrame>& drawn) const
+{
+    // A manager that ended leaves its WM_STATE on the window it let go to the root: one
+    // that put it in a frame before frames it again, or draws the border of its own.
+    return drawn && !drawn->InFrame && drawn->Frame.IsNone() && m_WindowInFrame;
+}
+
+void CStandaloneApplicationWindows::WatchDrawnFrame()
+{
+    if (m_FrameToConfirm || m_RefitForFrame || !m_MainWindow || m_MainWindowUnshown ||
+        m_MainWindow->IsFullscreen() || !m_ManagerKnown || !m_ManagerRuns)
+        return;
+    const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
+    if (drawn && !LetGoByManager(drawn) && drawn->Frame != m_Frame)
+        m_FrameToConfirm = true;
+}
+
+void CStandaloneApplicationWindows::RefitWindow()
+{
+    // The size asked for, fitted to the work area with the frame now known, as a changed
+    // work area is (the size a later switch gives, so that it never drifts): the window is
+    // centred once it has that size.
+    CApplication* application = GetApplication();
+    if (!application)
+        return;
+    m_RefitForFrame = true;
+    application->GetRenderer().RequestModeRestore(application->GetRenderer().IsColour32());
 }
 
 void CStandaloneApplicationWindows::LearnFrame()

@@ -112,21 +112,32 @@ std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window)
     if (XTranslateCoordinates(display, handle, root, 0, 0, &x, &y, &child) == 0)
         return std::nullopt;
     const SScreenArea clientArea{x, y, client.width, client.height};
-    // Shown on the root, it has no frame once a manager has taken it on (WM_STATE, which a
-    // manager sets on each window it manages): a manager just started may not have framed
-    // it yet.
+    // Shown on the root, it has been taken on once a manager sets WM_STATE on it (as one
+    // sets on each window it manages; a manager just started may not have framed it yet).
+    // A manager that does not reparent draws its frame as the window's own border.
     if (outer == handle) {
         const Atom state = XInternAtom(display, "WM_STATE", False);
         if (ReadProperty32(display, handle, state, state, 2).empty())
             return std::nullopt;
-        return SDrawnFrame{SWindowBorders(), clientArea};
+        const int border = client.border_width;
+        return SDrawnFrame{SWindowBorders{border, border, border, border},
+                           SScreenArea{x - border, y - border, client.width + 2 * border, client.height + 2 * border},
+                           false};
     }
     const SScreenArea outerArea{frame.x, frame.y, frame.width + 2 * frame.border_width,
                                 frame.height + 2 * frame.border_width};
     const std::optional<SWindowBorders> borders = FrameAround(clientArea, outerArea);
     if (!borders)
         return std::nullopt;
-    return SDrawnFrame{*borders, outerArea};
+    // A frame window with an alpha channel may be see-through at its edges (a compositing
+    // manager's shadows and resize handles): only the frame the manager tells shows.
+    SWindowBorders told;
+    const bool seeThrough =
+        frame.depth == 32 && ReadFrameExtents(display, handle, XInternAtom(display, "_NET_FRAME_EXTENTS", False), told);
+    const SWindowBorders visible = VisibleFrame(*borders, seeThrough ? std::optional(told) : std::nullopt);
+    const SScreenArea visibleArea{x - visible.Left, y - visible.Top, client.width + visible.Left + visible.Right,
+                                  client.height + visible.Top + visible.Bottom};
+    return SDrawnFrame{visible, visibleArea, true};
 }
 
 #else
@@ -154,6 +165,14 @@ std::optional<SWindowBorders> FrameAround(const SScreenArea& client, const SScre
         frame.Bottom < 0)
         return std::nullopt;
     return frame;
+}
+
+SWindowBorders VisibleFrame(const SWindowBorders& drawn, const std::optional<SWindowBorders>& told)
+{
+    if (!told || told->Left > drawn.Left || told->Right > drawn.Right || told->Top > drawn.Top ||
+        told->Bottom > drawn.Bottom)
+        return drawn;
+    return *told;
 }
 
 } // namespace kt::platform

@@ -25,16 +25,26 @@ bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& fram
 // in covers the screen: what a manager that tells no frame, or tells another than it
 // draws, shows, and where a manager that takes a place asked for otherwise puts it.
 struct SDrawnFrame {
+    // The part of it that shows.
     SWindowBorders Frame;
-    // The frame's outer rectangle on the screen (the client area's where none is drawn).
+    // Its outer rectangle on the screen, as much as shows (the client area's where none
+    // is drawn).
     SScreenArea Outer;
+    // In a window of the manager's own; false where it shows on the root (a manager that
+    // does not reparent draws the window's own border as its frame).
+    bool InFrame = false;
 };
-// Nothing while the window does not show, or shows in none with no manager to manage it;
-// no frame where a manager manages it in none (one that does not reparent).
+// Nothing while the window does not show, or shows on the root with no manager to
+// manage it.
 std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window);
 
 // The frame's widths from a client area and the outer rectangle around it, both in screen
 // coordinates; nothing where the outer one does not hold the client area.
 std::optional<SWindowBorders> FrameAround(const SScreenArea& client, const SScreenArea& outer);
+
+// The part of a frame drawn that shows where its edges may be see-through: the frame the
+// manager tells (_NET_FRAME_EXTENTS, without such edges) where it lies within the one
+// drawn; the one drawn where none is told, or one it does not hold.
+SWindowBorders VisibleFrame(const SWindowBorders& drawn, const std::optional<SWindowBorders>& told);
 
 } // namespace kt::platform

@@ -31,9 +31,16 @@
 #                  manager runs, and the window fits the screen with the frame drawn.
 #   herbstluftwm   started in a window under herbstluftwm (fixed-size windows floating,
 #                  no keys), which takes the place asked for as the client area's and
-#                  tells no work area: the window fits the screen with its frame.
+#                  tells no work area: the window fits the screen with its frame; again
+#                  once herbstluftwm was restarted (it leaves the window on the root with
+#                  its WM_STATE); once it ended, the window stands unframed where the
+#                  settings and the centring put it.
+#   replaced       started in a window under metacity, whose frame is see-through at its
+#                  edges: the window fits the screen with as much of the frame as shows;
+#                  then under cwm, then bspwm, each in the last one's place, which draw
+#                  the window's own border as its frame: it fits with that border.
 # Usage: placement_e2e.sh <path of adventure> \
-#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|awesome|twm|herbstluftwm
+#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|awesome|twm|herbstluftwm|replaced
 set -euo pipefail
 program=$(realpath "$1")
 case_name=$2
@@ -43,7 +50,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 case $case_name in
   second_screen | manager_starts) e2e_server_args+=(-screen 1 1024x768x24) ;;
-  laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | herbstluftwm) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
+  laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | herbstluftwm | replaced) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
 esac
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
@@ -114,11 +121,21 @@ frame_window() {
   return 1
 }
 # "x y width height" of that window on the screen.
+# A frame window with an alpha channel is see-through at its edges (metacity's resize
+# handles): as much of it shows as the frame the manager tells.
 frame_place() {
-  local window
+  local window info x y width height left right top bottom
   window=$(frame_window) || return 1
-  xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} /Border width:/{b=$3} END{print x, y, w + 2 * b, h + 2 * b}'
+  info=$(xwininfo -id "$window")
+  if grep -q "Depth: 32" <<<"$info"; then
+    read -r x y width height < <(window_place)
+    read -r left right top bottom < <(xprop -name "$title" _NET_FRAME_EXTENTS |
+      sed -n 's/^.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p')
+    echo $((x - left)) $((y - top)) $((width + left + right)) $((height + top + bottom))
+    return 0
+  fi
+  awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} /Border width:/{b=$3} END{print x, y, w + 2 * b, h + 2 * b}' <<<"$info"
 }
 # Shown in a frame of the manager's.
 framed() {
@@ -145,9 +162,9 @@ work_area() {
   fi
   echo "0 $top $screen_width $((screen_height - top - bottom))"
 }
-# fits: the window and the frame drawn around it lie in the work area, 15 pixels to spare,
-# centred (within the pixel an odd spare leaves), the client keeping the game's 4:3; else
-# why not.
+# fits: the window and the frame drawn around it lie in the work area, 15 pixels to spare
+# and no more where it is narrowest, centred (within the pixel an odd spare leaves), the
+# client keeping the game's 4:3; else why not.
 fits() {
   local x y width height outer_x outer_y outer_width outer_height work_x work_y work_width work_height
   read -r x y width height < <(window_place)
@@ -157,6 +174,7 @@ fits() {
   local left=$((outer_x - work_x)) top=$((outer_y - work_y))
   local place="client $width x $height at $x, $y, frame $outer_width x $outer_height at $outer_x, $outer_y"
   ((spare_x >= 15 && spare_y >= 15)) || { echo "too big: $place"; return 1; }
+  ((spare_x <= 16 || spare_y <= 16)) || { echo "too small: $place"; return 1; }
   ((left * 2 - spare_x >= -1 && left * 2 - spare_x <= 1)) || { echo "not centred across: $place"; return 1; }
   ((top * 2 - spare_y >= -1 && top * 2 - spare_y <= 1)) || { echo "not centred down: $place"; return 1; }
   ((width * 3 - height * 4 >= -4 && width * 3 - height * 4 <= 4)) || { echo "not 4:3: $place"; return 1; }
@@ -186,6 +204,7 @@ if [ "$case_name" = untold_frame ]; then
 fi
 
 switches() { grep -ac "change screen mode complete" "$log" || true; }
+frames_seen() { grep -ac "the window manager draws a frame" "$log" || true; }
 alt_enter() { # to the mode named, "full screen" or "a window"
   local before
   before=$(switches)
@@ -294,15 +313,71 @@ herbstclient rule focus=on
 herbstclient rule fixedsize floating=on
 EOF_AUTOSTART
     chmod +x "$tmp/autostart"
-    herbstluftwm --autostart "$tmp/autostart" >"$tmp/herbstluftwm.log" 2>&1 &
-    pids+=("$!")
-    # Its rules are in place once its settings have run.
-    wait_for 'herbstclient list_rules 2>/dev/null | grep -q fixedsize' "$limit" ||
-      fail "herbstluftwm did not start: $(cat "$tmp/herbstluftwm.log")"
+    start_herbstluftwm() {
+      herbstluftwm --autostart "$tmp/autostart" >>"$tmp/herbstluftwm.log" 2>&1 &
+      manager=$!
+      pids+=("$manager")
+      # Its rules are in place once its settings have run.
+      wait_for 'herbstclient list_rules 2>/dev/null | grep -q fixedsize' "$limit" ||
+        fail "herbstluftwm did not start: $(cat "$tmp/herbstluftwm.log")"
+    }
+    quit_herbstluftwm() {
+      herbstclient quit
+      wait_for '! kill -0 "$manager" 2>/dev/null' "$limit" || fail "herbstluftwm did not quit"
+      e2e_forget "$manager"
+    }
+    start_herbstluftwm
     start_game
     wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window: $(fits)"
-    end_game_in_order
+    size=$(client_size)
+    # Restarted under the running game: the window fits with the frame the new one draws,
+    # once the game has seen that frame and placed the window with it.
+    frames=$(frames_seen)
+    switched=$(switches)
+    quit_herbstluftwm
+    start_herbstluftwm
+    wait_for 'alive; (($(frames_seen) > frames && $(switches) > switched))' "$limit" ||
+      fail "the frame of the restarted herbstluftwm was never seen"
+    wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
+      fail "after herbstluftwm restarted (at first $size): $(fits)"
+    # Ended: the window stands unframed where the settings and the centring put it, its
+    # frame's place not kept.
+    switched=$(switches)
+    quit_herbstluftwm
+    wait_for 'alive; (($(switches) > switched)) && ! framed && [ "$(window_place)" = "171 0 1024 768" ]' "$limit" ||
+      fail "after herbstluftwm ended: $(window_place)"
     echo "placement under herbstluftwm: ok"
+    exit 0
+    ;;
+  replaced)
+    for manager in metacity dbus-run-session cwm bspwm; do
+      command -v "$manager" >/dev/null || { echo "no $manager: skipped"; exit 77; }
+    done
+    # metacity's own settings: a compositor, its frames see-through at their edges. A
+    # group of its own, so that the bus daemon ends with it.
+    XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" GSETTINGS_BACKEND=memory \
+      setsid dbus-run-session -- metacity >"$tmp/metacity.log" 2>&1 &
+    manager=$!
+    pids+=("-$manager")
+    e2e_manager_ready metacity "$manager"
+    start_game
+    wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window under metacity: $(fits)"
+    # Each in the last one's place, with the border it draws as the window's own.
+    mkdir -p -m 700 "$tmp/home"
+    for next in cwm bspwm; do
+      kill -TERM -- "-$manager"
+      wait_for '! kill -0 "$manager" 2>/dev/null' "$limit" || fail "the window manager before $next did not end"
+      frames=$(frames_seen)
+      switched=$(switches)
+      HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home" setsid "$next" >"$tmp/$next.log" 2>&1 &
+      manager=$!
+      pids+=("-$manager")
+      wait_for 'alive; (($(frames_seen) > frames && $(switches) > switched))' "$limit" ||
+        fail "the frame $next draws was never seen: $(cat "$tmp/$next.log")"
+      wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "under $next in the last one's place: $(fits)"
+    done
+    end_game_in_order
+    echo "placement under metacity, then cwm and bspwm in its place: ok"
     exit 0
     ;;
 esac

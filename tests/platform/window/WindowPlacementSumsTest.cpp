@@ -57,6 +57,26 @@ TEST(WindowPlacementSumsTest, TheFrameAroundAClientArea)
     }
 }
 
+TEST(WindowPlacementSumsTest, TheFrameThatShows)
+{
+    struct SCase {
+        const char* Label;
+        SWindowBorders Drawn; // top, left, bottom, right
+        std::optional<SWindowBorders> Told;
+        SWindowBorders Shown;
+    } const cases[] = {
+        {"see-through edges round a title bar", {60, 26, 29, 26}, SWindowBorders{37, 0, 0, 0}, {37, 0, 0, 0}},
+        {"nothing told", {60, 26, 29, 26}, std::nullopt, {60, 26, 29, 26}},
+        {"told as drawn", {24, 5, 5, 5}, SWindowBorders{24, 5, 5, 5}, {24, 5, 5, 5}},
+        {"told wider than drawn on one side", {24, 5, 5, 5}, SWindowBorders{24, 6, 5, 5}, {24, 5, 5, 5}},
+    };
+    for (const SCase& c : cases) {
+        const SWindowBorders shown = VisibleFrame(c.Drawn, c.Told);
+        EXPECT_TRUE(shown == c.Shown) << c.Label << ": " << shown.Top << " " << shown.Left << " " << shown.Bottom
+                                      << " " << shown.Right;
+    }
+}
+
 TEST(WindowPlacementSumsTest, TheWorkAreaOnTheScreen)
 {
     const SScreenArea screen{0, 0, 1366, 768};
