@@ -88,7 +88,8 @@ box=$(box_id)
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "not found" ||
   fail "the box raised as the game starts names an owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
 # shellcheck disable=SC2046
-read -r button_x button_y < <(xscreen button $(box_place)) || fail "the box shows no button"
+button=$(xscreen button $(box_place)) || fail "the box shows no button"
+read -r button_x button_y <<<"$button"
 xscreen click "$button_x" "$button_y"
 wait_for 'alive; box_over' "$limit" || fail "the box raised as the game starts took no click on its button"
 wait_for 'alive; game_shown' "$limit" || fail "the game's window never showed after the box"
@@ -100,8 +101,10 @@ game_id=$(window_id "$title")
 button_colour="61 89 147"
 picture_colour="216 195 138"
 shows_near() { # logical x, y, "r g b"
-  local red green blue want_red want_green want_blue
-  read -r red green blue < <(game_pixel "$1" "$2")
+  local seen red green blue want_red want_green want_blue
+  # Read whole before the next call: the driver's answer ends with its status line.
+  seen=$(game_pixel "$1" "$2")
+  read -r red green blue <<<"$seen"
   read -r want_red want_green want_blue <<<"$3"
   ((${red:-999} - want_red <= 3 && want_red - ${red:-999} <= 3 && green - want_green <= 3 &&
     want_green - green <= 3 && blue - want_blue <= 3 && want_blue - blue <= 3))
@@ -127,7 +130,8 @@ for answer in click Return; do
   # The box's button, and a place in the box clear of it.
   read -r box_x box_y box_width box_height < <(box_place)
   # shellcheck disable=SC2046
-  read -r button_x button_y < <(xscreen button $(box_place)) || fail "the box shows no button"
+  button=$(xscreen button $(box_place)) || fail "the box shows no button"
+  read -r button_x button_y <<<"$button"
   # The button's word lit while the pointer is on it (the toolkit's colour), as the box
   # drew it: mutter on a virtual screen may leave the screen unrepainted for good when the
   # pointer moves within moments of a chord.

@@ -150,6 +150,23 @@ TEST_P(DemoPuzzlesTest, EachShowsItsTaskAndIsSolvedBySkip)
     }
 }
 
+// The corridor's close-up tells its task on its plaque, at the top, clear of the hint
+// button at the bottom right, which it keeps (a task text would take the HUD's hint away):
+// a click on the button reaches the hint, which glows on the corridor's own target.
+TEST_P(DemoPuzzlesTest, TheCorridorTakesTheHintsClick)
+{
+    CMinigame* puzzle = Open("corridor_closeup");
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(puzzle->GetTaskText(), nullptr);
+    CHintButton& hint = m_Window->GetHud().GetHintButton();
+    const kt::core::CRect button = hint.GetHitRect();
+    Click(button.X + button.Width / 2, button.Y + button.Height / 2);
+    Run(100);
+    EXPECT_EQ(hint.GetState(), CHintButton::StateApplying);
+    ASSERT_NE(hint.GetTargetGlowObject(), nullptr);
+    EXPECT_EQ(hint.GetTargetGlowObject(), puzzle->GetHintTarget(nullptr));
+}
+
 // The evidence puzzle's task names first what the puzzle takes first, so that a player
 // who clicks as it reads gets on: a piece clicked first is not taken; a spot, then the
 // piece that belongs to it, are matched.
