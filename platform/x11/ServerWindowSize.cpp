@@ -111,16 +111,28 @@ bool ReadServerWindowOrigin(SDL_Window* window, int& x, int& y)
 
 bool ReportServerPointer(SDL_Window* window, int& x, int& y)
 {
+    // A move the server makes between the question and the told move comes in before the
+    // told one, which would leave SDL on the old place, where the next click without a move
+    // would land. Told again until the pointer stayed from the question to the told move's
+    // arrival; a pointer that never rests is told where it was last asked.
+    constexpr int kTellings = 8;
     XEvent event{};
     if (!QueryPointer(window, event))
         return false;
-    XMotionEvent& move = event.xmotion;
-    if (XSendEvent(move.display, move.window, False, PointerMotionMask, &event) == 0)
-        return false;
-    XSync(move.display, False);
-    x = move.x;
-    y = move.y;
-    return true;
+    for (int told = 1;; ++told) {
+        const XMotionEvent& move = event.xmotion;
+        if (XSendEvent(move.display, move.window, False, PointerMotionMask, &event) == 0)
+            return false;
+        XEvent now{};
+        if (!QueryPointer(window, now))
+            return false;
+        if ((now.xmotion.x == move.x && now.xmotion.y == move.y) || told == kTellings) {
+            x = move.x;
+            y = move.y;
+            return true;
+        }
+        event = now;
+    }
 }
 
 #else

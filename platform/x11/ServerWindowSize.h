@@ -17,7 +17,7 @@ bool ReadServerPointer(SDL_Window* window, int& x, int& y);
 // The same, told to SDL as the server would tell of a move there. SDL gives its button
 // events the place of the last move it heard of, and the server reports none when the
 // window moves under a pointer that stays. The move comes in behind every event the
-// server made before it.
+// server made before it, and tells where the pointer was when it came in.
 bool ReportServerPointer(SDL_Window* window, int& x, int& y);
 
 // Buttons SDL takes for held that the server has up, let go over another program's

@@ -1,14 +1,19 @@
+// The test framework before the X headers, whose macros (None, Bool) it would meet.
+#include <gtest/gtest.h>
+
 #include "platform/shell/EventPump.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
 #include "platform/x11/ServerWindowSize.h"
 #include "platform/x11/WindowManager.h"
+#include "platform/x11/X11Window.h"
 #include "tests/platform/XServerInput.h"
 
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
+#include <X11/Xlib.h>
 
+#include <utility>
 #include <vector>
 
 namespace kt::platform {
@@ -29,6 +34,41 @@ protected:
 
     CWindow window;
 };
+
+// The clicks the pump makes of what the server sends, the first two, press and release.
+std::vector<WindowMessage> TakeClick(EventPump& pump)
+{
+    // A window manager may hold the click until it has given the window the focus; the
+    // time limit only ends a run that went wrong.
+    const uint32_t limit = SDL_GetTicks() + 20000;
+    std::vector<WindowMessage> clicks;
+    WindowMessage message;
+    while (clicks.size() < 2 && !SDL_TICKS_PASSED(SDL_GetTicks(), limit)) {
+        // A short sleep, not SDL's wait: SDL ends a wait by sending the window an X message
+        // from a second connection; under a window manager that send met BadWindow once,
+        // and Xlib ends the program on any error.
+        if (!pump.Next(message)) {
+            SDL_Delay(5);
+            continue;
+        }
+        if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP)
+            clicks.push_back(message);
+    }
+    return clicks;
+}
+
+// The player's move that the server carries out right after the next request of the
+// window's connection has been answered.
+testing::CXTestPointer* g_MoveAfterRequest = nullptr;
+int g_MoveX = 0;
+int g_MoveY = 0;
+
+int MoveAfterRequest(Display*)
+{
+    if (testing::CXTestPointer* pointer = std::exchange(g_MoveAfterRequest, nullptr))
+        pointer->MoveTo(g_MoveX, g_MoveY);
+    return 0;
+}
 
 // The window moves under a pointer that stays, as at a switch of the screen mode: a move
 // queued before the switch names a place in the window where it stood, and must not
@@ -114,24 +154,48 @@ TEST_F(MainWindowPointerTest, TheFirstClickAfterTheWindowMovedIsWhereThePointerI
         GTEST_SKIP() << "the display server does not say where the pointer is";
 
     ASSERT_TRUE(pointer.Click());
-    // A window manager may hold the click until it has given the window the focus; the
-    // time limit only ends a run that went wrong.
-    const uint32_t limit = SDL_GetTicks() + 20000;
-    std::vector<WindowMessage> clicks;
-    while (clicks.size() < 2 && !SDL_TICKS_PASSED(SDL_GetTicks(), limit)) {
-        // A short sleep, not SDL's wait: SDL ends a wait by sending the window an X message
-        // from a second connection; under a window manager that send met BadWindow once,
-        // and Xlib ends the program on any error.
-        if (!pump.Next(message)) {
-            SDL_Delay(5);
-            continue;
-        }
-        if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP)
-            clicks.push_back(message);
-    }
+    const std::vector<WindowMessage> clicks = TakeClick(pump);
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0].lParam, MakeLParam(50, 60));
     EXPECT_EQ(clicks[1].lParam, MakeLParam(50, 60));
+}
+
+// The player moves the pointer while the game reads it after its window moved: the server
+// carries the move out after the game asked where the pointer is and before it told SDL.
+// The click that follows without another move lands where the pointer went, not where it
+// was when asked (a menu's other button).
+TEST_F(MainWindowPointerTest, APointerMovedWhileTheGameReadsItIsWhereTheNextClickLands)
+{
+    if (!testing::OwnsDisplay())
+        GTEST_SKIP() << "real clicks need a display of their own (tests/support/own_display.sh)";
+    testing::CXTestPointer pointer(window);
+    const std::optional<SX11Window> x11 = FindX11Window(window.GetSdlWindow());
+    if (!pointer.Available() || !x11)
+        GTEST_SKIP() << "the display has no X test extension";
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(GetServerWindowPosition(window, left, top));
+    EventPump pump;
+    WindowMessage message;
+    ASSERT_TRUE(pointer.MoveTo(left + 70, top + 90));
+    while (pump.Next(message)) {
+    }
+
+    g_MoveAfterRequest = &pointer;
+    g_MoveX = left + 120;
+    g_MoveY = top + 100;
+    const auto before = XSetAfterFunction(x11->display, &MoveAfterRequest);
+    const bool reread = RereadMainWindowPointer();
+    XSetAfterFunction(x11->display, before);
+    ASSERT_EQ(g_MoveAfterRequest, nullptr) << "the game asked the server nothing";
+    if (!reread)
+        GTEST_SKIP() << "the display server does not say where the pointer is";
+
+    ASSERT_TRUE(pointer.Click());
+    const std::vector<WindowMessage> clicks = TakeClick(pump);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].lParam, MakeLParam(120, 100));
+    EXPECT_EQ(clicks[1].lParam, MakeLParam(120, 100));
 }
 
 } // namespace
