@@ -187,6 +187,11 @@ bool CWindow::IsLost() const
     return m_Window && IsWindowLost(m_Window);
 }
 
+bool CWindow::IsShown() const
+{
+    return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_HIDDEN) == 0;
+}
+
 bool CWindow::IsFullscreen() const
 {
     return m_Window && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

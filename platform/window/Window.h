@@ -37,6 +37,8 @@ public:
     void Place(int width, int height, const SFramePlace& place);
     void Destroy();
     bool IsOpen() const { return m_Window != nullptr; }
+    // Made and not hidden (a window may be made unshown, to show once it is drawn).
+    bool IsShown() const;
     // Another program destroyed the window: a request on it failed since. It stays open
     // here until Destroy, which then ends it quietly.
     bool IsLost() const;

@@ -7,6 +7,7 @@
 #include "platform/window/BoxInputPause.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
+#include "platform/x11/WindowId.h"
 #include "tests/platform/XServerErrors.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <string>
 
-#include <SDL.h>
 
 namespace kt::core::test {
 namespace {
@@ -112,16 +112,16 @@ TEST_F(StandaloneShellTest, OpensTheTitledWindowCentred)
 // and names no owner for the box till then.
 TEST_F(StandaloneShellTest, TheWindowShowsOnlyOnceTheLoopRuns)
 {
-    SDL_Window* window = Shell->GetMainWindow()->GetSdlWindow();
+    const CWindow& window = *Shell->GetMainWindow();
     const auto boxOwner = [] {
         const CBoxInputPause pause;
         return pause.OwnerX11Window();
     };
-    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0u);
+    EXPECT_FALSE(window.IsShown());
     EXPECT_EQ(boxOwner(), 0u);
     App->Run();
-    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0u);
-    if (std::string(SDL_GetCurrentVideoDriver()) == "x11") {
+    EXPECT_TRUE(window.IsShown());
+    if (X11WindowId(window.GetSdlWindow()) != 0) {
         EXPECT_NE(boxOwner(), 0u);
     }
 }

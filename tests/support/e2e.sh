@@ -2,7 +2,7 @@
 #   e2e_display "$@"   reruns the script under xvfb-run when there is no display; without
 #                      xvfb-run either, the test is skipped (exit 77)
 #   e2e_scratch        makes the scratch folder $tmp, removed at exit, when every process
-#                      in $pids is killed too; python3 on PATH fails from then on
+#                      in $pids is killed too
 #   e2e_forget PID     takes PID out of $pids (a process that ended in order)
 #   fail TEXT...       the failure on standard error, with the log at $log when there is one
 #   wait_for CMD N     polls the condition CMD (a command line) every 0.2 s for at most N
@@ -41,6 +41,11 @@
 #                      empty element ending a line in its second half; prints its name
 #                      and the line of its start tag
 
+# A run's cost must not hang on which interpreter comes first on PATH: the steps of a run
+# start none (the programs under test, window managers among them, keep their own PATH).
+python3() { fail "a step started python3 $*: drive the display with xscreen"; }
+python() { fail "a step started python $*: drive the display with xscreen"; }
+
 # Nobody answers a box in these runs: every program they start logs its boxes and goes
 # on, on a display with fonts as much as on one without.
 export KT_UNATTENDED=1
@@ -68,15 +73,6 @@ e2e_scratch() {
   tmp=$(mktemp -d)
   pids=()
   trap e2e_cleanup EXIT
-  # A run's cost must not hang on which interpreter comes first on PATH: none is started.
-  mkdir "$tmp/no-interpreter"
-  local name
-  for name in python3 python; do
-    printf '#!/bin/sh\necho "a test started %s: drive the display with xscreen" >&2\nexit 127\n' "$name" \
-      >"$tmp/no-interpreter/$name"
-    chmod +x "$tmp/no-interpreter/$name"
-  done
-  PATH="$tmp/no-interpreter:$PATH"
 }
 
 e2e_forget() {

@@ -26,7 +26,7 @@ esac
 rounds=5
 
 # How often the game has gone inactive so far.
-inactive_count() { grep -ac "the game is inactive" "$log" 2>/dev/null || true; }
+inactive_count() { local count; count=$(grep -ac "the game is inactive" "$log" 2>/dev/null) || true; echo "${count:-0}"; }
 menu_colour="61 89 147"  # the menu's "Play" button, bare: no box over it
 field_colour="244 236 216" # the players' list, and the check boxes of the options
 menu_bare() { [ "$(game_pixel 420 314)" = "$menu_colour" ]; }

@@ -256,8 +256,10 @@ case $case_name in
     wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window: $(fits)"
     # The menu's "More games" button, its colour as the stretched window blends it.
     menu_shows() {
-      local r g b
-      read -r r g b < <(game_pixel 420 494)
+      local pixel r g b
+      # Read whole before the next call: a second reader on the driver's pipe hangs it.
+      pixel=$(game_pixel 420 494)
+      read -r r g b <<<"$pixel"
       ((r >= 59 && r <= 63 && g >= 87 && g <= 91 && b >= 145 && b <= 149))
     }
     wait_for 'alive; game_input click 512 200; menu_shows' "$limit" ||
