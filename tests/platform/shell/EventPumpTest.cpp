@@ -66,6 +66,46 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 
+    // A left button's press or release in the window of that id (0: in none of ours).
+    static SDL_Event LeftButton(uint32_t type, uint32_t windowId = 1)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = windowId;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        return event;
+    }
+    static SDL_Event Focus(uint8_t what)
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        event.window.windowID = 1;
+        return event;
+    }
+
+    // Each row's event pushed and pumped alone; its messages as (message, wParam of an
+    // activation).
+    using Messages = std::vector<std::pair<uint32_t, uintptr_t>>;
+    struct SPumpRow {
+        const char* what;
+        SDL_Event event;
+        Messages messages;
+    };
+    template <size_t N> void ExpectMessagesPerRow(const SPumpRow (&rows)[N])
+    {
+        for (const SPumpRow& row : rows) {
+            SDL_Event event = row.event;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+            Messages seen;
+            for (const WindowMessage& message : Drain())
+                seen.emplace_back(message.message, message.message == WM_ACTIVATEAPP ? message.wParam : 0);
+            EXPECT_EQ(seen, row.messages) << row.what;
+        }
+    }
+
     // Everything the pump hands out, one call each.
     std::vector<WindowMessage> Drain()
     {
@@ -246,50 +286,21 @@ TEST_F(EventPumpTest, AKeyThatCameUnfocusedMakesTheWindowActiveFirst)
 // again. A release, or a press in no window of the program's, changes nothing.
 TEST_F(EventPumpTest, APressInTheWindowWhileNotToldActiveMakesItActiveFirst)
 {
-    const auto press = [](uint32_t type, uint32_t windowId) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.windowID = windowId;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        return event;
+    const SPumpRow rows[] = {
+        {"a press in no window", LeftButton(SDL_MOUSEBUTTONDOWN, 0), {{WM_LBUTTONDOWN, 0}}},
+        {"a release before any telling", LeftButton(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
+        {"the first press in the window", LeftButton(SDL_MOUSEBUTTONDOWN, 1), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"the press's release", LeftButton(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
+        {"a press told active by a press", LeftButton(SDL_MOUSEBUTTONDOWN, 1), {{WM_LBUTTONDOWN, 0}}},
+        {"its release", LeftButton(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
+        {"the focus lost", Focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
+        {"a press after the focus went", LeftButton(SDL_MOUSEBUTTONDOWN, 1), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"its release", LeftButton(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
+        {"the focus lost again", Focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
+        {"the focus gained", Focus(SDL_WINDOWEVENT_FOCUS_GAINED), {{WM_ACTIVATEAPP, 1}}},
+        {"a press told active by the focus", LeftButton(SDL_MOUSEBUTTONDOWN, 1), {{WM_LBUTTONDOWN, 0}}},
     };
-    const auto focus = [](uint8_t what) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = what;
-        event.window.windowID = 1;
-        return event;
-    };
-    // One pump through the rows, each row's messages as (message, wParam of an activation).
-    using Messages = std::vector<std::pair<uint32_t, uintptr_t>>;
-    const struct {
-        const char* what;
-        SDL_Event event;
-        Messages messages;
-    } rows[] = {
-        {"a press in no window", press(SDL_MOUSEBUTTONDOWN, 0), {{WM_LBUTTONDOWN, 0}}},
-        {"a release before any telling", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
-        {"the first press in the window", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
-        {"the press's release", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
-        {"a press told active by a press", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_LBUTTONDOWN, 0}}},
-        {"its release", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
-        {"the focus lost", focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
-        {"a press after the focus went", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
-        {"its release", press(SDL_MOUSEBUTTONUP, 1), {{WM_LBUTTONUP, 0}}},
-        {"the focus lost again", focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
-        {"the focus gained", focus(SDL_WINDOWEVENT_FOCUS_GAINED), {{WM_ACTIVATEAPP, 1}}},
-        {"a press told active by the focus", press(SDL_MOUSEBUTTONDOWN, 1), {{WM_LBUTTONDOWN, 0}}},
-    };
-    for (const auto& row : rows) {
-        SDL_Event event = row.event;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-        Messages seen;
-        for (const WindowMessage& message : Drain())
-            seen.emplace_back(message.message, message.message == WM_ACTIVATEAPP ? message.wParam : 0);
-        EXPECT_EQ(seen, row.messages) << row.what;
-    }
+    ExpectMessagesPerRow(rows);
 }
 
 // The news of a focus lost that comes between a press the window took and its release
@@ -297,45 +308,17 @@ TEST_F(EventPumpTest, APressInTheWindowWhileNotToldActiveMakesItActiveFirst)
 // the window's, and the game takes it whole. The focus gained meanwhile cancels it.
 TEST_F(EventPumpTest, AFocusLostDuringAClickIsToldAfterItsRelease)
 {
-    const auto press = [](uint32_t type) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.windowID = 1;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        return event;
+    const SPumpRow rows[] = {
+        {"a press", LeftButton(SDL_MOUSEBUTTONDOWN), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"the focus lost while it is held", Focus(SDL_WINDOWEVENT_FOCUS_LOST), {}},
+        {"its release", LeftButton(SDL_MOUSEBUTTONUP), {{WM_LBUTTONUP, 0}, {WM_ACTIVATEAPP, 0}}},
+        {"a press after the focus went", LeftButton(SDL_MOUSEBUTTONDOWN), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
+        {"the focus lost while it is held", Focus(SDL_WINDOWEVENT_FOCUS_LOST), {}},
+        {"the focus back while it is held", Focus(SDL_WINDOWEVENT_FOCUS_GAINED), {}},
+        {"its release", LeftButton(SDL_MOUSEBUTTONUP), {{WM_LBUTTONUP, 0}}},
+        {"the focus lost with no button held", Focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
     };
-    const auto focus = [](uint8_t what) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = what;
-        event.window.windowID = 1;
-        return event;
-    };
-    using Messages = std::vector<std::pair<uint32_t, uintptr_t>>;
-    const struct {
-        const char* what;
-        SDL_Event event;
-        Messages messages;
-    } rows[] = {
-        {"a press", press(SDL_MOUSEBUTTONDOWN), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
-        {"the focus lost while it is held", focus(SDL_WINDOWEVENT_FOCUS_LOST), {}},
-        {"its release", press(SDL_MOUSEBUTTONUP), {{WM_LBUTTONUP, 0}, {WM_ACTIVATEAPP, 0}}},
-        {"a press after the focus went", press(SDL_MOUSEBUTTONDOWN), {{WM_ACTIVATEAPP, 1}, {WM_LBUTTONDOWN, 0}}},
-        {"the focus lost while it is held", focus(SDL_WINDOWEVENT_FOCUS_LOST), {}},
-        {"the focus back while it is held", focus(SDL_WINDOWEVENT_FOCUS_GAINED), {}},
-        {"its release", press(SDL_MOUSEBUTTONUP), {{WM_LBUTTONUP, 0}}},
-        {"the focus lost with no button held", focus(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0}}},
-    };
-    for (const auto& row : rows) {
-        SDL_Event event = row.event;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-        Messages seen;
-        for (const WindowMessage& message : Drain())
-            seen.emplace_back(message.message, message.message == WM_ACTIVATEAPP ? message.wParam : 0);
-        EXPECT_EQ(seen, row.messages) << row.what;
-    }
+    ExpectMessagesPerRow(rows);
 }
 
 // A chord typed faster than the frames are made is all queued before its key's message is
