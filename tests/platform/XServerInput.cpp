@@ -119,37 +119,6 @@ bool KeyboardGrabbed(const CWindow& window)
     return false;
 }
 
-std::string FocusedWindowName(const CWindow& window)
-{
-    Display* display = nullptr;
-    Window handle = 0;
-    if (!X11Window(window, display, handle))
-        return {};
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    // The focus may lie on a child of the window that carries the name.
-    for (Window at = focus; at > PointerRoot;) {
-        char* name = nullptr;
-        if (XFetchName(display, at, &name) && name) {
-            std::string found = name;
-            XFree(name);
-            return found;
-        }
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, at, &root, &parent, &children, &count))
-            break;
-        if (children)
-            XFree(children);
-        if (parent == root)
-            break;
-        at = parent;
-    }
-    return {};
-}
-
 bool EventsWaiting()
 {
     SDL_PumpEvents();
