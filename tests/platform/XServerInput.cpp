@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +118,39 @@ bool KeyboardGrabbed(const CWindow& window)
     XUngrabKeyboard(display, CurrentTime);
     XSync(display, False);
     return false;
+}
+
+std::string FocusedWindowName(const CWindow& window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return {};
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    // The focus may lie on a child of the window that carries the name.
+    for (Window at = focus; at > PointerRoot;) {
+        // Read as it is stored: SDL stores the title as UTF-8, which XFetchName passes over.
+        XTextProperty name{};
+        if (XGetWMName(display, at, &name) && name.value) {
+            std::string found(reinterpret_cast<const char*>(name.value), name.nitems);
+            XFree(name.value);
+            if (!found.empty())
+                return found;
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, at, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            break;
+        at = parent;
+    }
+    return {};
 }
 
 bool EventsWaiting()

@@ -5,6 +5,8 @@
 // it (OwnsDisplay): on a shared one the pointer belongs to every test at once.
 #include "platform/window/Window.h"
 
+#include <string>
+
 namespace kt::platform::testing {
 
 // The test runs on a virtual X server started for it alone (tests/support/own_display.sh).
@@ -42,6 +44,9 @@ bool UseKeyboardLayouts(const CWindow& window, const char* layouts, unsigned act
 
 // Whether a client holds the keyboard grabbed (asked by trying to grab it, and letting go).
 bool KeyboardGrabbed(const CWindow& window);
+
+// The name of the top-level window that has the keyboard's focus ("" where none has).
+std::string FocusedWindowName(const CWindow& window);
 
 // Takes in what the server has sent; true when events wait in SDL's queue.
 bool EventsWaiting();

@@ -314,6 +314,9 @@ TEST_F(BoxProcessTest, AKeyHeldSinceBeforeTheBoxAnswersNothing)
     testing::HoldKey(keyboard, "Escape", false);
     const bool letGo = WaitFor([&] { return !testing::KeyboardGrabbed(keyboard); });
     EXPECT_TRUE(letGo) << "the keyboard stayed held from the box after the key was let go";
+    // Return is typed at the box, once the box has the keyboard.
+    EXPECT_TRUE(WaitFor([&] { return testing::FocusedWindowName(keyboard) == m_Caption; }))
+        << "the box never had the keyboard's focus, \"" << testing::FocusedWindowName(keyboard) << "\" had it";
     testing::HoldKey(keyboard, "Return", true);
     testing::HoldKey(keyboard, "Return", false);
     EXPECT_TRUE(held) << "the keyboard was never held from the box";
