@@ -1,27 +1,20 @@
 #include "platform/dialog/BoxKeys.h"
 
-#include <algorithm>
-#include <iterator>
+#include "platform/x11/ModifierChords.h"
 
 namespace kt::platform {
 namespace {
 
 constexpr unsigned kModifierCount = 8;
-constexpr unsigned kControlIndex = 2;
-const char* const kChordKeysyms[] = {"Alt_L", "Alt_R", "Meta_L", "Meta_R", "Super_L", "Super_R", "Hyper_L", "Hyper_R"};
-
-bool IsChordKeysym(const std::string& name)
-{
-    return std::find(std::begin(kChordKeysyms), std::end(kChordKeysyms), name) != std::end(kChordKeysyms);
-}
 
 } // namespace
 
 unsigned ChordModifiers(const std::vector<std::vector<std::string>>& keysymsOnModifier)
 {
-    unsigned bits = 1u << kControlIndex;
-    for (unsigned index = 0; index < kModifierCount && index < keysymsOnModifier.size(); ++index)
-        if (std::any_of(keysymsOnModifier[index].begin(), keysymsOnModifier[index].end(), IsChordKeysym))
+    const ModifierChords chords = ChordOfEachModifier(keysymsOnModifier);
+    unsigned bits = 0;
+    for (unsigned index = 0; index < kModifierCount; ++index)
+        if (chords[index] != 0)
             bits |= 1u << index;
     return bits;
 }

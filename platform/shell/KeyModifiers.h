@@ -13,6 +13,9 @@
 // - AltGr is no Alt. SDL reports X's ISO_Level3_Shift as right Alt; where the X server
 //   says the key is AltGr, the key and the modifier are told as SDL tells Mode_switch
 //   (SDLK_MODE, KMOD_MODE), as the box process sees them.
+// - A key pressed with a modifier whose own press SDL never took (another client held the
+//   keyboard then, as a window manager does for its hot keys) carries it all the same: SDL
+//   is told what the X server says was held (ServerKeyModifiers.h).
 namespace kt::platform {
 
 class CKeyModifiers {

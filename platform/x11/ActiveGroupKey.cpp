@@ -4,10 +4,14 @@
 
 namespace kt::platform {
 
-KeySym KeysymInActiveGroup(Display* display, KeyCode code, int level)
+unsigned ActiveGroup(Display* display)
 {
     XkbStateRec state{};
-    const unsigned group = XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+    return XkbGetState(display, XkbUseCoreKbd, &state) == Success ? state.group : 0;
+}
+
+KeySym KeysymInGroup(Display* display, KeyCode code, int level, unsigned group)
+{
     // The lookup takes the group from the state's group bits and wraps it as the key's
     // own group settings say, which a plain read of group N would not.
     const unsigned modifiers = XkbBuildCoreState(level > 0 ? ShiftMask : 0, group);
@@ -16,6 +20,11 @@ KeySym KeysymInActiveGroup(Display* display, KeyCode code, int level)
     if (!XkbLookupKeySym(display, code, modifiers, &unused, &symbol))
         return NoSymbol;
     return symbol;
+}
+
+KeySym KeysymInActiveGroup(Display* display, KeyCode code, int level)
+{
+    return KeysymInGroup(display, code, level, ActiveGroup(display));
 }
 
 } // namespace kt::platform

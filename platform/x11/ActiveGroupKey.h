@@ -10,4 +10,10 @@ namespace kt::platform {
 // group, wrapped into the key's own groups as the server does; NoSymbol where it has none.
 KeySym KeysymInActiveGroup(Display* display, KeyCode code, int level);
 
+// The same in the group given (0 to 3), as a key event's state names the one of its time.
+KeySym KeysymInGroup(Display* display, KeyCode code, int level, unsigned group);
+
+// The keyboard's active group now.
+unsigned ActiveGroup(Display* display);
+
 } // namespace kt::platform

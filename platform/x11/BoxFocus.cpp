@@ -3,6 +3,7 @@
 #include "platform/dialog/BoxKeys.h"
 #include "platform/x11/ActiveGroupKey.h"
 #include "platform/x11/BoxFront.h"
+#include "platform/x11/ModifierKeysyms.h"
 #include "platform/x11/WindowManagerCheck.h"
 
 #include <X11/XKBlib.h>
@@ -33,26 +34,6 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0;
 }
 
-// The names of the keysyms on each of the eight modifiers, as the keyboard is now (in
-// its active layout).
-std::vector<std::vector<std::string>> KeysymsOnModifiers(Display* display)
-{
-    std::vector<std::vector<std::string>> names(8);
-    XModifierKeymap* map = XGetModifierMapping(display);
-    if (!map)
-        return names;
-    for (int modifier = 0; modifier < 8; ++modifier)
-        for (int at = 0; at < map->max_keypermod; ++at) {
-            const KeyCode code = map->modifiermap[modifier * map->max_keypermod + at];
-            // Meta is Alt's shifted symbol on many keyboards.
-            for (int level = 0; code != 0 && level < 2; ++level)
-                if (const char* name = XKeysymToString(KeysymInActiveGroup(display, code, level)))
-                    names[static_cast<size_t>(modifier)].emplace_back(name);
-        }
-    XFreeModifiermap(map);
-    return names;
-}
-
 // The grabs that keep the chords from a window: Return, keypad Enter and Escape, each in
 // every state of the modifiers that makes it a chord. Read before the box shows, so that
 // once it does only the grabs are asked for, with no answer waited on.
@@ -64,7 +45,7 @@ struct SChordGrabs {
 SChordGrabs ChordGrabs(Display* display)
 {
     SChordGrabs grabs;
-    grabs.States = ChordStates(ChordModifiers(KeysymsOnModifiers(display)));
+    grabs.States = ChordStates(ChordModifiers(KeysymsOnModifiers(display, ActiveGroup(display))));
     for (const KeySym key : {XK_Return, XK_KP_Enter, XK_Escape})
         if (const KeyCode code = XKeysymToKeycode(display, key))
             grabs.Keys.push_back(code);
