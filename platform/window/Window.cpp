@@ -3,7 +3,7 @@
 #include "platform/window/BoxInputPause.h"
 #include "platform/window/Screen.h"
 #include "platform/x11/KeyboardFocus.h"
-#include "platform/x11/ServerKeyModifiers.h"
+#include "platform/x11/ServerInputFilter.h"
 #include "platform/x11/ServerWindowSize.h"
 #include "platform/x11/WindowLossWatch.h"
 #include "platform/x11/WindowManager.h"
@@ -79,7 +79,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         Destroy();
         return false;
     }
-    TakeKeyPressModifiersFromServer(m_Window);
+    CorrectInputByServer(m_Window);
     if (fullscreen)
         FreeSizeForFullscreen(m_Window);
     m_Title = title;

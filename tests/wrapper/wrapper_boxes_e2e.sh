@@ -55,6 +55,9 @@ start() {
 }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the wrapper ended: $(cat "$tmp/out")"; }
 
+# box_button, of the box found as below (the box shares the main window's title).
+# shellcheck source=../support/box_window.sh
+source "$(dirname "$(realpath "$0")")/../support/box_window.sh"
 # The main window and the box share the title; the main window has the program's class.
 # The whole tree is read: awk ending early would end xwininfo by SIGPIPE, a failure here.
 window_id() { xwininfo -root -tree | awk -v name="\"$title\": (\"wrapper\"" 'index($0, name) && !found { print $1; found = 1 }'; }
@@ -115,13 +118,11 @@ bonus_button() { click 340 580; }
 # dropped what the server gave it while the box waited.
 unpauses() { grep -ac '\]: call: .*invoke name="externalUnPause"' "$log" || true; }
 answer() { # how: click, Return or Escape
-  local place middle before
+  local middle before
   wait_for 'alive; box_shown' "$limit" || fail "no box to answer with $1: $(cat "$tmp/out")"
   before=$(unpauses)
   if [ "$1" = click ]; then
-    place=$(box_place)
-    # shellcheck disable=SC2086
-    middle=$(xscreen button $place) || fail "the box at $place shows no button"
+    middle=$(box_button) || fail "the box at $(box_place) shows no button"
     # shellcheck disable=SC2086
     click $middle
   else

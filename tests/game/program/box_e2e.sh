@@ -30,11 +30,9 @@ wait_for 'xwininfo -name "$title" 2>/dev/null | grep -q IsViewable' "$limit" || 
 # shellcheck source=../../support/box_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/box_window.sh"
 answer_box() { # a real click on the middle of the box's button
-  local place middle
-  place=$(box_place)
-  [ -n "$place" ] || fail "no box to answer"
-  # shellcheck disable=SC2086
-  middle=$(xscreen button $place) || fail "the box at $place shows no button"
+  local middle
+  box_shown || fail "no box to answer"
+  middle=$(box_button) || fail "the box at $(box_place) shows no button"
   # shellcheck disable=SC2086
   xscreen click $middle
 }

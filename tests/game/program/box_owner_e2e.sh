@@ -87,8 +87,7 @@ box=$(box_id)
 ! game_shown || fail "the game's window shows behind the box raised as the game starts"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "not found" ||
   fail "the box raised as the game starts names an owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-# shellcheck disable=SC2046
-button=$(xscreen button $(box_place)) || fail "the box shows no button"
+button=$(box_button) || fail "the box shows no button"
 read -r button_x button_y <<<"$button"
 xscreen click "$button_x" "$button_y"
 wait_for 'alive; box_over' "$limit" || fail "the box raised as the game starts took no click on its button"
@@ -129,8 +128,7 @@ for answer in click Return; do
 
   # The box's button, and a place in the box clear of it.
   read -r box_x box_y box_width box_height < <(box_place)
-  # shellcheck disable=SC2046
-  button=$(xscreen button $(box_place)) || fail "the box shows no button"
+  button=$(box_button) || fail "the box shows no button"
   read -r button_x button_y <<<"$button"
   # The button's word lit while the pointer is on it (the toolkit's colour), as the box
   # drew it: mutter on a virtual screen may leave the screen unrepainted for good when the

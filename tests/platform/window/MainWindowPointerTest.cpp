@@ -13,6 +13,8 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,8 +37,10 @@ protected:
     CWindow window;
 };
 
-// The clicks the pump makes of what the server sends, the first two, press and release.
-std::vector<WindowMessage> TakeClick(EventPump& pump)
+// The clicks the pump makes of what the server sends, the first two, press and release;
+// every message before them is shown to `taken`.
+std::vector<WindowMessage> TakeClick(EventPump& pump,
+                                     const std::function<void(const WindowMessage&)>& taken = nullptr)
 {
     // A window manager may hold the click until it has given the window the focus; the
     // time limit only ends a run that went wrong.
@@ -53,6 +57,8 @@ std::vector<WindowMessage> TakeClick(EventPump& pump)
         }
         if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP)
             clicks.push_back(message);
+        else if (taken && clicks.empty())
+            taken(message);
     }
     return clicks;
 }
@@ -196,6 +202,49 @@ TEST_F(MainWindowPointerTest, APointerMovedWhileTheGameReadsItIsWhereTheNextClic
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0].lParam, MakeLParam(120, 100));
     EXPECT_EQ(clicks[1].lParam, MakeLParam(120, 100));
+}
+
+// Another client holds the pointer (a window manager's menu, its window switcher, a drag)
+// and the pointer moves meanwhile: once it lets go, the window is told the pointer came in
+// where it now is, which SDL takes for no move. The move and the click that follows there
+// without another are where the pointer is, not where it was before the grab.
+TEST_F(MainWindowPointerTest, ThePointerComingInAfterAnotherClientsGrabIsWhereItClicks)
+{
+    if (!testing::OwnsDisplay())
+        GTEST_SKIP() << "real clicks need a display of their own (tests/support/own_display.sh)";
+    testing::CXTestPointer pointer(window);
+    if (!pointer.Available())
+        GTEST_SKIP() << "the display has no X test extension";
+    int left = 0;
+    int top = 0;
+    ASSERT_TRUE(GetServerWindowPosition(window, left, top));
+    EventPump pump;
+    WindowMessage message;
+    ASSERT_TRUE(pointer.MoveTo(left + 70, top + 90));
+    while (pump.Next(message)) {
+    }
+
+    const std::unique_ptr<Display, int (*)(Display*)> grabbing(XOpenDisplay(nullptr), &XCloseDisplay);
+    Display* grabber = grabbing.get();
+    ASSERT_NE(grabber, nullptr);
+    ASSERT_EQ(XGrabPointer(grabber, DefaultRootWindow(grabber), False, PointerMotionMask, GrabModeAsync,
+                           GrabModeAsync, 0, 0, CurrentTime),
+              GrabSuccess);
+    XSync(grabber, False);
+    ASSERT_TRUE(pointer.MoveTo(left + 40, top + 30));
+    XUngrabPointer(grabber, CurrentTime);
+    XSync(grabber, False);
+
+    ASSERT_TRUE(pointer.Click());
+    bool movedThere = false;
+    const std::vector<WindowMessage> clicks = TakeClick(pump, [&](const WindowMessage& taken) {
+        if (taken.message == WM_MOUSEMOVE)
+            movedThere = taken.lParam == MakeLParam(40, 30);
+    });
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_TRUE(movedThere) << "no move to where the pointer came in";
+    EXPECT_EQ(clicks[0].lParam, MakeLParam(40, 30));
+    EXPECT_EQ(clicks[1].lParam, MakeLParam(40, 30));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // A modifier pressed while another client holds the keyboard (as a window manager's grab
 // takes Super, or Ctrl with Alt) never reaches SDL, and SDL passes over the focus the grab
 // moves: once the grab ends, the modifier still held, SDL tells the next key with no
-// modifier. The key is a chord all the same, as the X server says. Keys and a grab of the
-// test's own display.
+// modifier. The key is a chord all the same, as the X server says; and a modifier let go
+// under the grab makes none, though SDL never heard it go. Keys and a grab of the test's
+// own display.
 // The test framework before the X headers, whose macros (None, Bool) it would meet.
 #include <gtest/gtest.h>
 
@@ -94,33 +95,53 @@ TEST(ServerKeyModifiersTest, AModifierPressedUnderAnotherClientsGrabMakesAChord)
     Display* grabber = grabbing.get();
     ASSERT_NE(grabber, nullptr);
     EventPump pump;
+    const auto grab = [&] {
+        ASSERT_EQ(XGrabKeyboard(grabber, DefaultRootWindow(grabber), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                  GrabSuccess);
+        XSync(grabber, False);
+    };
+    const auto ungrab = [&] {
+        XUngrabKeyboard(grabber, CurrentTime);
+        XSync(grabber, False);
+    };
+    // Pressed under the grab and held on, or pressed before it (SDL hears that) and let go
+    // under it.
     const struct {
         const char* Modifier;
+        bool LetGoUnderGrab;
         const char* Key;
         uint16_t Code;
         bool Chord;
     } cases[] = {
-        {"Control_L", "Escape", VK_ESCAPE, true},
+        {"Control_L", false, "Escape", VK_ESCAPE, true},
         // Alt+Escape is a window manager's own key.
-        {"Alt_L", "Return", VK_RETURN, true},
-        {"Super_L", "Escape", VK_ESCAPE, true},
-        {"ISO_Level3_Shift", "Escape", VK_ESCAPE, false},
-        {"Shift_L", "Return", VK_RETURN, false},
+        {"Alt_L", false, "Return", VK_RETURN, true},
+        {"Super_L", false, "Escape", VK_ESCAPE, true},
+        {"ISO_Level3_Shift", false, "Escape", VK_ESCAPE, false},
+        {"Shift_L", false, "Return", VK_RETURN, false},
+        {"Control_L", true, "Escape", VK_ESCAPE, false},
+        {"Super_L", true, "Return", VK_RETURN, false},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(XGrabKeyboard(grabber, DefaultRootWindow(grabber), False, GrabModeAsync, GrabModeAsync, CurrentTime),
-                  GrabSuccess);
-        XSync(grabber, False);
-        if (!testing::HoldKey(window, c.Modifier, true))
-            GTEST_SKIP() << "no X test extension";
-        XUngrabKeyboard(grabber, CurrentTime);
-        XSync(grabber, False);
+        if (c.LetGoUnderGrab) {
+            ASSERT_TRUE(testing::HoldKey(window, c.Modifier, true));
+            grab();
+            ASSERT_TRUE(testing::HoldKey(window, c.Modifier, false));
+            ungrab();
+        } else {
+            grab();
+            if (!testing::HoldKey(window, c.Modifier, true))
+                GTEST_SKIP() << "no X test extension";
+            ungrab();
+        }
         ASSERT_TRUE(testing::HoldKey(window, c.Key, true));
         ASSERT_TRUE(testing::HoldKey(window, c.Key, false));
-        ASSERT_TRUE(testing::HoldKey(window, c.Modifier, false));
+        if (!c.LetGoUnderGrab)
+            ASSERT_TRUE(testing::HoldKey(window, c.Modifier, false));
         const std::optional<bool> chord = PressWasChord(pump, x11->display, c.Code);
         ASSERT_TRUE(chord) << c.Key << " never reached the window";
-        EXPECT_EQ(*chord, c.Chord) << c.Key << " typed with " << c.Modifier << " pressed under a grab";
+        EXPECT_EQ(*chord, c.Chord) << c.Key << " typed with " << c.Modifier
+                                   << (c.LetGoUnderGrab ? " let go" : " pressed") << " under a grab";
     }
 }
 
