@@ -63,6 +63,29 @@ std::vector<WindowMessage> TakeClick(EventPump& pump,
     return clicks;
 }
 
+// Moves the pointer there (screen coordinates) and lets the pump take what SDL makes of it.
+void MovePointerTold(EventPump& pump, testing::CXTestPointer& pointer, int x, int y)
+{
+    ASSERT_TRUE(pointer.MoveTo(x, y));
+    WindowMessage message;
+    while (pump.Next(message)) {
+    }
+}
+
+// A click where the pointer is lands at x, y of the window, its press and its release;
+// `movedThere` says whether the last move told before it was to there.
+void ExpectClickAt(EventPump& pump, testing::CXTestPointer& pointer, int x, int y, bool* movedThere = nullptr)
+{
+    ASSERT_TRUE(pointer.Click());
+    const std::vector<WindowMessage> clicks = TakeClick(pump, [&](const WindowMessage& taken) {
+        if (movedThere && taken.message == WM_MOUSEMOVE)
+            *movedThere = taken.lParam == MakeLParam(x, y);
+    });
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].lParam, MakeLParam(x, y));
+    EXPECT_EQ(clicks[1].lParam, MakeLParam(x, y));
+}
+
 // The player's move that the server carries out right after the next request of the
 // window's connection has been answered.
 testing::CXTestPointer* g_MoveAfterRequest = nullptr;
@@ -145,11 +168,8 @@ TEST_F(MainWindowPointerTest, TheFirstClickAfterTheWindowMovedIsWhereThePointerI
     if (!pointer.Available())
         GTEST_SKIP() << "the display has no X test extension";
     EventPump pump;
-    WindowMessage message;
     // SDL hears of the pointer at 70, 90 of the window.
-    ASSERT_TRUE(pointer.MoveTo(70, 90));
-    while (pump.Next(message)) {
-    }
+    MovePointerTold(pump, pointer, 70, 90);
     SetWindowPosition(window, 20, 30);
     int left = 0;
     int top = 0;
@@ -159,11 +179,7 @@ TEST_F(MainWindowPointerTest, TheFirstClickAfterTheWindowMovedIsWhereThePointerI
     if (!RereadMainWindowPointer())
         GTEST_SKIP() << "the display server does not say where the pointer is";
 
-    ASSERT_TRUE(pointer.Click());
-    const std::vector<WindowMessage> clicks = TakeClick(pump);
-    ASSERT_EQ(clicks.size(), 2u);
-    EXPECT_EQ(clicks[0].lParam, MakeLParam(50, 60));
-    EXPECT_EQ(clicks[1].lParam, MakeLParam(50, 60));
+    ExpectClickAt(pump, pointer, 50, 60);
 }
 
 // The player moves the pointer while the game reads it after its window moved: the server
@@ -182,10 +198,7 @@ TEST_F(MainWindowPointerTest, APointerMovedWhileTheGameReadsItIsWhereTheNextClic
     int top = 0;
     ASSERT_TRUE(GetServerWindowPosition(window, left, top));
     EventPump pump;
-    WindowMessage message;
-    ASSERT_TRUE(pointer.MoveTo(left + 70, top + 90));
-    while (pump.Next(message)) {
-    }
+    MovePointerTold(pump, pointer, left + 70, top + 90);
 
     g_MoveAfterRequest = &pointer;
     g_MoveX = left + 120;
@@ -197,11 +210,7 @@ TEST_F(MainWindowPointerTest, APointerMovedWhileTheGameReadsItIsWhereTheNextClic
     if (!reread)
         GTEST_SKIP() << "the display server does not say where the pointer is";
 
-    ASSERT_TRUE(pointer.Click());
-    const std::vector<WindowMessage> clicks = TakeClick(pump);
-    ASSERT_EQ(clicks.size(), 2u);
-    EXPECT_EQ(clicks[0].lParam, MakeLParam(120, 100));
-    EXPECT_EQ(clicks[1].lParam, MakeLParam(120, 100));
+    ExpectClickAt(pump, pointer, 120, 100);
 }
 
 // Another client holds the pointer (a window manager's menu, its window switcher, a drag)
@@ -219,10 +228,7 @@ TEST_F(MainWindowPointerTest, ThePointerComingInAfterAnotherClientsGrabIsWhereIt
     int top = 0;
     ASSERT_TRUE(GetServerWindowPosition(window, left, top));
     EventPump pump;
-    WindowMessage message;
-    ASSERT_TRUE(pointer.MoveTo(left + 70, top + 90));
-    while (pump.Next(message)) {
-    }
+    MovePointerTold(pump, pointer, left + 70, top + 90);
 
     const std::unique_ptr<Display, int (*)(Display*)> grabbing(XOpenDisplay(nullptr), &XCloseDisplay);
     Display* grabber = grabbing.get();
@@ -235,16 +241,9 @@ TEST_F(MainWindowPointerTest, ThePointerComingInAfterAnotherClientsGrabIsWhereIt
     XUngrabPointer(grabber, CurrentTime);
     XSync(grabber, False);
 
-    ASSERT_TRUE(pointer.Click());
     bool movedThere = false;
-    const std::vector<WindowMessage> clicks = TakeClick(pump, [&](const WindowMessage& taken) {
-        if (taken.message == WM_MOUSEMOVE)
-            movedThere = taken.lParam == MakeLParam(40, 30);
-    });
-    ASSERT_EQ(clicks.size(), 2u);
+    ExpectClickAt(pump, pointer, 40, 30, &movedThere);
     EXPECT_TRUE(movedThere) << "no move to where the pointer came in";
-    EXPECT_EQ(clicks[0].lParam, MakeLParam(40, 30));
-    EXPECT_EQ(clicks[1].lParam, MakeLParam(40, 30));
 }
 
 } // namespace
