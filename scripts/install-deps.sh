@@ -37,6 +37,8 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev liblzo2-dev libvpx-dev libwebm-dev
   libogg-dev libvorbis-dev libtheora-dev libboost-dev libboost-stacktrace-dev
   libloki-dev libopenal-dev
+  # the desktop's sound server, asked which output it plays to
+  libpulse-dev
   # platform layer: window, GPU, shaders
   libsdl2-dev libepoxy-dev libgl1-mesa-dri glslang-dev libspirv-cross-c-shared-dev
   # demo data tools

@@ -1,5 +1,6 @@
 #include "sound/DeviceChangeNotifier.h"
 
+#include "platform/audio/DesktopOutput.h"
 #include "sound/OpenALPool.h"
 
 namespace kt::sound {
@@ -20,14 +21,13 @@ DeviceChangeNotifier::SDeviceState DeviceChangeNotifier::ReadState()
     }
     if (probe)
         return probe();
+    // The one place the desktop's output is read: a server started, restarted or given
+    // another default output shows as another name; OpenAL Soft keeps the list of
+    // devices it saw first, and names no default by the server's choice.
     SDeviceState state;
     state.Open = IsOpenALReady();
-    // Without a device the library would probe the back-ends for a name every second,
-    // printing their errors: opening one is what tells whether an output is back.
-    if (state.Open) {
-        state.Connected = IsOpenALDeviceConnected();
-        state.DefaultName = GetDefaultOpenALDeviceName();
-    }
+    state.Connected = IsOpenALDeviceConnected();
+    state.DefaultName = platform::ReadDesktopOutput().Id;
     return state;
 }
 

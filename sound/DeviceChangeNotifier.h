@@ -9,11 +9,12 @@
 
 namespace kt::sound {
 
-// Tells the sound code when the default audio output changes. OpenAL Soft here sends
-// no such events, so a watch thread polls about once a second: whether the open device
-// is still connected, and the name of the default device. Either change calls the one
-// registered function on the watch thread. With no device open (lost, or none at start)
-// every poll calls it, so that an output that comes (back) is taken up.
+// Tells the sound code when the output the desktop plays to changes. OpenAL Soft here
+// sends no such events, so a watch thread polls about once a second: whether the open
+// device is still connected, and which output the desktop's sound server names (its
+// default, and the server itself). Either change calls the one registered function on
+// the watch thread. With no device open (lost, or none at start) every poll calls it,
+// so that an output that comes (back) is taken up.
 class DeviceChangeNotifier {
 public:
     using Callback = void (*)();
@@ -22,7 +23,7 @@ public:
     // What one poll sees.
     struct SDeviceState {
         bool Connected = true;   // the open device still plays (true with none open)
-        std::string DefaultName; // empty when no output device exists
+        std::string DefaultName; // the desktop's output; empty when no sound server answers
         bool Open = true;        // an output device is open
     };
     using Probe = std::function<SDeviceState()>;

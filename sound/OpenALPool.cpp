@@ -4,7 +4,7 @@
 #include "core/diag/MessageBox.h"
 #include "core/diag/UnreadableFiles.h"
 #include "core/time/TickCount.h"
-#include "platform/diag/StandardErrorCapture.h"
+#include "platform/audio/DesktopOutput.h"
 #include "platform/thread/ThreadCpuTime.h"
 #include "sound/DeviceChangeNotifier.h"
 #include "sound/OggVorbisStream.h"
@@ -75,31 +75,19 @@ struct SOutput {
     ALCdevice* Device = nullptr;
     int LoopbackRate = 0;
     ALCint Attributes[7] = {};
-    // What the library printed while opening it.
-    std::string Said;
 };
 
 // Opens the default device (or the loopback device tests ask for). Without a sound card
-// the library and its back-ends print a screenful of probe errors: they are caught, so
-// that the player sees only our own message.
+// the library and its back-ends would print a screenful of probe errors at each try:
+// they are kept quiet at their source, and the player sees only our own message.
 SOutput OpenOutput()
 {
+    platform::QuietSoundLibraries();
     SOutput output;
     output.LoopbackRate = g_LoopbackRate.load();
-    output.Said = platform::CaptureStandardError([&output] {
-        output.Device = output.LoopbackRate > 0 ? OpenLoopbackDevice(output.LoopbackRate, output.Attributes)
-                                                : alcOpenDevice(nullptr);
-    });
-    while (!output.Said.empty() && output.Said.back() == '\n')
-        output.Said.pop_back();
+    output.Device = output.LoopbackRate > 0 ? OpenLoopbackDevice(output.LoopbackRate, output.Attributes)
+                                            : alcOpenDevice(nullptr);
     return output;
-}
-
-void LogWhatTheLibrarySaid(const SOutput& output)
-{
-    if (!output.Said.empty())
-        core::CLog::Instance().Print("sound", core::LogInfo, "the sound library said while opening the device:\n%s",
-                                     output.Said.c_str());
 }
 
 // Makes a context current on the opened device; false, with the device closed, when
@@ -134,7 +122,6 @@ bool StartOutput(const SOutput& output)
 bool StartDevice(bool showWarning)
 {
     const SOutput output = OpenOutput();
-    LogWhatTheLibrarySaid(output);
     if (!output.Device) {
         core::CLog::Instance().Print("sound", core::LogWarning, "no audio output device could be opened");
         if (showWarning)
@@ -168,7 +155,6 @@ void TakeUpOutput()
     if (!output.Device)
         return;
     core::CLog::Instance().Print("sound", core::LogInfo, "an audio output device can be opened again, starting audio");
-    LogWhatTheLibrarySaid(output);
     g_OutputAvailable = MoveVoices([&output] { return StartOutput(output); });
 }
 
@@ -247,7 +233,9 @@ void OnDefaultDeviceChanged()
 
 bool TakeDeviceLoss()
 {
-    return g_LossToTell.exchange(false);
+    // A loss over by now (the output came back while the game was not looking) is not
+    // told: the sound already plays.
+    return g_LossToTell.exchange(false) && !g_OutputAvailable.load();
 }
 
 bool IsOpenALReady()
@@ -268,16 +256,6 @@ bool IsOpenALDeviceConnected()
     ALCint connected = ALC_TRUE;
     alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
     return connected != ALC_FALSE;
-}
-
-std::string GetDefaultOpenALDeviceName()
-{
-    const ALCchar* name = nullptr;
-    if (alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT"))
-        name = alcGetString(nullptr, ALC_DEFAULT_ALL_DEVICES_SPECIFIER);
-    else
-        name = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
-    return name ? std::string(name) : std::string();
 }
 
 void SetLoopbackOutputRate(int rate)

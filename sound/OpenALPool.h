@@ -24,7 +24,8 @@ void OpenALShutdown(bool destroyPool);
 // plays on from where it would be. A rebuild that finds no device leaves the loss for
 // TakeDeviceLoss.
 void OnDefaultDeviceChanged();
-// True once after a rebuild lost the device and found none to replace it.
+// True once after a rebuild lost the device and found none to replace it, when no
+// device has been taken up since.
 bool TakeDeviceLoss();
 // A device and a context are open.
 bool IsOpenALReady();
@@ -33,8 +34,6 @@ bool IsOpenALReady();
 bool IsAudioOutputAvailable();
 // The open device still plays (true when none is open).
 bool IsOpenALDeviceConnected();
-// The name of the default output device; empty when there is none.
-std::string GetDefaultOpenALDeviceName();
 
 // For tests: from the next opening of the output (start-up or rebuild) on, OpenAL Soft's
 // loopback device stands in for the default device, mixing 32-bit float stereo at `rate`

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <thread>
 
 namespace kt::sound {
@@ -305,6 +307,78 @@ TEST_F(DeviceChangeTest, ALostOutputIsToldOnceAndTheSoundComesBackWithTheNextDev
     EXPECT_LT(Loudest(wave, 350, 500), 0.001); // silent while it was away
     EXPECT_GT(Loudest(wave, 600, 800), level + 0.05);
     EXPECT_NEAR(Loudest(wave, 850, 1000), level, 0.03);
+}
+
+TEST_F(DeviceChangeTest, ALossIsToldOnlyWhileItLasts)
+{
+    WriteSound("sounds/music.ogg", MakeToneFile(330, 0.5, 3.0, 2));
+    Open();
+    Declare("<sound id='music' file='sounds/music.ogg' repeat='-1'/>");
+    ASSERT_NE(Manager().Play("music", -2, -2, -2, -2, -2), 0);
+    RunFor(50);
+    const auto lose = [] {
+        TakeTheOutputAway();
+        std::thread([] { OnDefaultDeviceChanged(); }).join();
+        ASSERT_FALSE(IsOpenALReady());
+    };
+    const auto comeBack = [] {
+        BringTheOutputBack();
+        DeviceChangeNotifier::Instance().Poll();
+        ASSERT_TRUE(IsOpenALReady());
+    };
+    // Lost and back while the game did not look (inactive): nothing to tell.
+    lose();
+    comeBack();
+    RunFor(50);
+    EXPECT_TRUE(m_Boxes.empty());
+    // Lost while it looks: told once; then gone and back three times while the box
+    // waited, back when it was answered: no second box.
+    lose();
+    RunFor(50);
+    for (int flap = 0; flap < 3; ++flap) {
+        comeBack();
+        lose();
+    }
+    comeBack();
+    RunFor(50);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0], kLost);
+    // The next loss that lasts is told again.
+    lose();
+    RunFor(50);
+    EXPECT_EQ(m_Boxes.size(), 2u);
+}
+
+TEST_F(DeviceChangeTest, TheWatchNeverTakesStandardErrorAway)
+{
+    TakeTheOutputAway();
+    Declare("");
+    ASSERT_FALSE(IsOpenALReady());
+    // Another thread writes lines while the watch tries to open an output, again and
+    // again: every line reaches standard error, and the library adds none of its own.
+    ::testing::internal::CaptureStderr();
+    std::atomic<bool> stop{false};
+    int written = 0;
+    std::thread writer([&stop, &written] {
+        while (!stop.load() || written < 1000)
+            std::fprintf(stderr, "line %d\n", written++);
+    });
+    for (int poll = 0; poll < 20; ++poll)
+        DeviceChangeNotifier::Instance().Poll();
+    stop = true;
+    writer.join();
+    std::istringstream said(::testing::internal::GetCapturedStderr());
+    int lines = 0;
+    std::string other;
+    for (std::string line; std::getline(said, line);) {
+        if (line.rfind("line ", 0) == 0)
+            ++lines;
+        else
+            other += line + "\n";
+    }
+    EXPECT_EQ(lines, written);
+    EXPECT_EQ(other, "");
+    EXPECT_FALSE(IsOpenALReady());
 }
 
 } // namespace
