@@ -27,7 +27,9 @@ DeviceChangeNotifier::SDeviceState DeviceChangeNotifier::ReadState()
     SDeviceState state;
     state.Open = IsOpenALReady();
     state.Connected = IsOpenALDeviceConnected();
-    state.DefaultName = platform::ReadDesktopOutput().Id;
+    const platform::SDesktopOutput desktop = platform::ReadDesktopOutput();
+    state.ServerAnswers = desktop.ServerAnswers;
+    state.DefaultName = desktop.Id;
     return state;
 }
 
@@ -70,6 +72,7 @@ bool DeviceChangeNotifier::OnDefaultDeviceChanged(int flow, int role, const std:
 void DeviceChangeNotifier::Poll()
 {
     const SDeviceState state = ReadState();
+    m_ServerAnswers = state.ServerAnswers;
     if (!state.Open) {
         const Callback callback = GetCallback();
         if (!callback)

@@ -25,6 +25,7 @@ public:
         bool Connected = true;   // the open device still plays (true with none open)
         std::string DefaultName; // the desktop's output; empty when no sound server answers
         bool Open = true;        // an output device is open
+        bool ServerAnswers = false; // the desktop's sound server answered
     };
     using Probe = std::function<SDeviceState()>;
 
@@ -48,6 +49,8 @@ public:
     // Replaces what a poll reads (the OpenAL queries when empty).
     void SetProbe(Probe probe);
     std::string GetCurrentDeviceId() const;
+    // The desktop's sound server answered the last poll.
+    bool IsServerAnswering() const { return m_ServerAnswers.load(); }
 
     DeviceChangeNotifier(const DeviceChangeNotifier&) = delete;
     DeviceChangeNotifier& operator=(const DeviceChangeNotifier&) = delete;
@@ -69,6 +72,7 @@ private:
     mt::CThread m_Thread;
     mt::CEvent m_Wake;
     std::atomic<bool> m_StopFlag{false};
+    std::atomic<bool> m_ServerAnswers{false};
     bool m_Watching = false;
     int m_Interval = 1000;
 };

@@ -8,6 +8,7 @@
 #include "platform/thread/ThreadCpuTime.h"
 #include "sound/DeviceChangeNotifier.h"
 #include "sound/OggVorbisStream.h"
+#include "sound/OpenALLibrary.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -58,11 +59,11 @@ void ShowStartWarning()
 // the library lacks the extension.
 ALCdevice* OpenLoopbackDevice(int rate, ALCint (&attributes)[7])
 {
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    if (!OpenAL().alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         core::CLog::Instance().Print("sound", core::LogError, "the sound library has no loopback device");
         return nullptr;
     }
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(OpenAL().alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     ALCdevice* device = open ? open(nullptr) : nullptr;
     const ALCint wanted[7] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                               ALC_FREQUENCY, rate, 0};
@@ -84,9 +85,11 @@ SOutput OpenOutput()
 {
     platform::QuietSoundLibraries();
     SOutput output;
+    if (!IsOpenALLoaded())
+        return output;
     output.LoopbackRate = g_LoopbackRate.load();
     output.Device = output.LoopbackRate > 0 ? OpenLoopbackDevice(output.LoopbackRate, output.Attributes)
-                                            : alcOpenDevice(nullptr);
+                                            : OpenAL().alcOpenDevice(nullptr);
     return output;
 }
 
@@ -95,25 +98,25 @@ SOutput OpenOutput()
 bool StartOutput(const SOutput& output)
 {
     g_Device = output.Device;
-    ALCcontext* context = alcCreateContext(output.Device, output.LoopbackRate > 0 ? output.Attributes : nullptr);
+    ALCcontext* context = OpenAL().alcCreateContext(output.Device, output.LoopbackRate > 0 ? output.Attributes : nullptr);
     if (!KT_CHECK_ALC() || !context) {
         if (context)
-            alcDestroyContext(context);
-        alcCloseDevice(output.Device);
+            OpenAL().alcDestroyContext(context);
+        OpenAL().alcCloseDevice(output.Device);
         g_Device = nullptr;
         return false;
     }
-    alcMakeContextCurrent(context);
+    OpenAL().alcMakeContextCurrent(context);
     KT_CHECK_ALC();
     g_OnLoopback = output.LoopbackRate > 0;
     g_Context = context;
     const ALfloat zero[3] = {0.0f, 0.0f, 0.0f};
     const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
-    alListenerfv(AL_POSITION, zero);
+    OpenAL().alListenerfv(AL_POSITION, zero);
     KT_CHECK_AL();
-    alListenerfv(AL_VELOCITY, zero);
+    OpenAL().alListenerfv(AL_VELOCITY, zero);
     KT_CHECK_AL();
-    alListenerfv(AL_ORIENTATION, orientation);
+    OpenAL().alListenerfv(AL_ORIENTATION, orientation);
     KT_CHECK_AL();
     return true;
 }
@@ -151,7 +154,15 @@ bool MoveVoices(Start start)
 // up. Trying is quiet, as it is made every second.
 void TakeUpOutput()
 {
-    const SOutput output = OpenOutput();
+    SOutput output = OpenOutput();
+    // OpenAL Soft chose its back-ends when it started: a sound server that answers now
+    // may not have then (the game started before it). Nothing of the library is in use
+    // while no device is open, so it starts afresh and looks again.
+    if (!output.Device && output.LoopbackRate == 0 && DeviceChangeNotifier::Instance().IsServerAnswering()) {
+        core::CLog::Instance().Print("sound", core::LogInfo, "a sound server answers: the sound library starts afresh");
+        if (ReloadOpenAL())
+            output = OpenOutput();
+    }
     if (!output.Device)
         return;
     core::CLog::Instance().Print("sound", core::LogInfo, "an audio output device can be opened again, starting audio");
@@ -165,20 +176,20 @@ void TakeUpOutput()
 
 bool CheckAlcError(const char* sourceName, int line)
 {
-    const ALCenum error = alcGetError(g_Device.load());
+    const ALCenum error = OpenAL().alcGetError(g_Device.load());
     if (error == ALC_NO_ERROR)
         return true;
-    const ALCchar* text = alcGetString(g_Device.load(), error);
+    const ALCchar* text = OpenAL().alcGetString(g_Device.load(), error);
     core::ShowMessageBoxFormat("OpenAL ALC error", "%s\nFile %s, line %i.", text ? text : "", sourceName, line);
     return false;
 }
 
 bool CheckAlError(const char* sourceName, int line)
 {
-    const ALenum error = alGetError();
+    const ALenum error = OpenAL().alGetError();
     if (error == AL_NO_ERROR)
         return true;
-    const ALchar* text = alGetString(error);
+    const ALchar* text = OpenAL().alGetString(error);
     core::ShowMessageBoxFormat("OpenAL error", "%s\nFile %s, line %i.", text ? text : "", sourceName, line);
     return false;
 }
@@ -205,12 +216,12 @@ void OpenALShutdown(bool destroyPool)
     }
     g_OnLoopback = false;
     if (ALCcontext* context = g_Context.exchange(nullptr)) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context);
+        OpenAL().alcMakeContextCurrent(nullptr);
+        OpenAL().alcDestroyContext(context);
     }
     // Closed, not forgotten: an open device keeps a mixer running.
     if (ALCdevice* device = g_Device.exchange(nullptr))
-        alcCloseDevice(device);
+        OpenAL().alcCloseDevice(device);
 }
 
 void OnDefaultDeviceChanged()
@@ -251,10 +262,10 @@ bool IsAudioOutputAvailable()
 bool IsOpenALDeviceConnected()
 {
     ALCdevice* device = g_Device.load();
-    if (!device || !alcIsExtensionPresent(device, "ALC_EXT_disconnect"))
+    if (!device || !OpenAL().alcIsExtensionPresent(device, "ALC_EXT_disconnect"))
         return true;
     ALCint connected = ALC_TRUE;
-    alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
+    OpenAL().alcGetIntegerv(device, ALC_CONNECTED, 1, &connected);
     return connected != ALC_FALSE;
 }
 
@@ -265,14 +276,15 @@ void SetLoopbackOutputRate(int rate)
 
 bool RenderLoopbackOutput(float* samples, int frames)
 {
-    static const auto render =
-        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     // A rebuild holds the pool lock from the moment it stops the voices until they play
     // on the new device.
     COpenALPool* pool = g_Pool.load();
     if (pool)
         pool->m_Lock.Lock();
-    const bool rendered = render && g_OnLoopback.load() && frames >= 0;
+    const auto render = g_OnLoopback.load() ? reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+                                                  OpenAL().alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"))
+                                            : nullptr;
+    const bool rendered = render && frames >= 0;
     if (rendered)
         render(g_Device.load(), samples, frames);
     if (pool)
@@ -298,13 +310,13 @@ void COpenALPool::CVoice::GenerateNames()
 {
     if (!HasDevice() || m_HasNames)
         return;
-    alGenSources(1, &m_Source);
+    OpenAL().alGenSources(1, &m_Source);
     const bool sourceMade = KT_CHECK_AL();
-    alGenBuffers(kBufferCount, m_Buffers);
+    OpenAL().alGenBuffers(kBufferCount, m_Buffers);
     const bool buffersMade = KT_CHECK_AL();
     m_HasNames = sourceMade && buffersMade;
     if (m_HasNames) {
-        alSourcef(m_Source, AL_GAIN, m_Gain);
+        OpenAL().alSourcef(m_Source, AL_GAIN, m_Gain);
         KT_CHECK_AL();
     }
 }
@@ -316,9 +328,9 @@ void COpenALPool::CVoice::DeleteNames()
     m_HasNames = false;
     if (!HasDevice())
         return;
-    alDeleteSources(1, &m_Source);
+    OpenAL().alDeleteSources(1, &m_Source);
     KT_CHECK_AL();
-    alDeleteBuffers(kBufferCount, m_Buffers);
+    OpenAL().alDeleteBuffers(kBufferCount, m_Buffers);
     KT_CHECK_AL();
     m_Source = 0;
 }
@@ -373,9 +385,9 @@ bool COpenALPool::CVoice::QueueMore(int limit)
         if (bytes <= 0)
             return !IsLooping(); // a one-shot's end is coming; a loop that cannot read ends
         ALuint buffer = m_Buffers[(m_Current + m_Queued) % kBufferCount];
-        alBufferData(buffer, format, pcm, bytes, m_Stream->GetSampleRate());
+        OpenAL().alBufferData(buffer, format, pcm, bytes, m_Stream->GetSampleRate());
         KT_CHECK_AL();
-        alSourceQueueBuffers(m_Source, 1, &buffer);
+        OpenAL().alSourceQueueBuffers(m_Source, 1, &buffer);
         KT_CHECK_AL();
         ++m_Queued;
     }
@@ -394,7 +406,7 @@ void COpenALPool::CVoice::Start()
         m_Current = -1;
         return;
     }
-    alSourcePlay(m_Source);
+    OpenAL().alSourcePlay(m_Source);
     KT_CHECK_AL();
     m_State = EState::Playing;
 }
@@ -405,17 +417,17 @@ void COpenALPool::CVoice::Refill()
     if (!HasDevice() || !m_HasNames || m_Current == -1)
         return;
     ALint processed = 0;
-    alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
+    OpenAL().alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
     KT_CHECK_AL();
     const double bytesPerSecond = (m_Stream->IsStereo() ? 4.0 : 2.0) * m_Stream->GetSampleRate();
     for (ALint i = 0; i < processed && m_Queued > 0; ++i) {
         ALuint buffer = m_Buffers[m_Current];
         ALint size = 0;
-        alGetBufferi(buffer, AL_SIZE, &size);
+        OpenAL().alGetBufferi(buffer, AL_SIZE, &size);
         KT_CHECK_AL();
         if (bytesPerSecond > 0.0)
             m_PlayedTime += size / bytesPerSecond;
-        alSourceUnqueueBuffers(m_Source, 1, &buffer);
+        OpenAL().alSourceUnqueueBuffers(m_Source, 1, &buffer);
         KT_CHECK_AL();
         m_Current = (m_Current + 1) % kBufferCount;
         --m_Queued;
@@ -428,11 +440,11 @@ void COpenALPool::CVoice::Refill()
     }
     if (m_Queued > before && m_State == EState::Playing) {
         ALint state = 0;
-        alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
+        OpenAL().alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
         KT_CHECK_AL();
         if (state == AL_STOPPED) {
             // Ran dry while data was still coming.
-            alSourcePlay(m_Source);
+            OpenAL().alSourcePlay(m_Source);
             KT_CHECK_AL();
         }
     }
@@ -446,15 +458,15 @@ void COpenALPool::CVoice::Stop()
         return;
     }
     m_State = EState::Stopped;
-    alSourceStop(m_Source);
+    OpenAL().alSourceStop(m_Source);
     KT_CHECK_AL();
     // After a stop every queued buffer counts as processed; they leave in ring order.
     ALint processed = 0;
-    alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
+    OpenAL().alGetSourcei(m_Source, AL_BUFFERS_PROCESSED, &processed);
     KT_CHECK_AL();
     for (int i = 0; i < processed && m_Current != -1 && m_Queued > 0; ++i) {
         ALuint buffer = m_Buffers[m_Current];
-        alSourceUnqueueBuffers(m_Source, 1, &buffer);
+        OpenAL().alSourceUnqueueBuffers(m_Source, 1, &buffer);
         KT_CHECK_AL();
         m_Current = (m_Current + 1) % kBufferCount;
         --m_Queued;
@@ -494,7 +506,7 @@ void COpenALPool::CVoice::Pause()
     }
     if (!HasDevice() || !m_HasNames || m_State != EState::Playing)
         return;
-    alSourcePause(m_Source);
+    OpenAL().alSourcePause(m_Source);
     KT_CHECK_AL();
     m_State = EState::Paused;
 }
@@ -509,7 +521,7 @@ void COpenALPool::CVoice::Resume()
     }
     if (!HasDevice() || !m_HasNames || m_State != EState::Paused)
         return;
-    alSourcePlay(m_Source);
+    OpenAL().alSourcePlay(m_Source);
     KT_CHECK_AL();
     m_State = EState::Playing;
 }
@@ -528,7 +540,7 @@ void COpenALPool::CVoice::CheckStopped()
     if (!HasDevice() || !m_HasNames)
         return;
     ALint state = 0;
-    alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
+    OpenAL().alGetSourcei(m_Source, AL_SOURCE_STATE, &state);
     KT_CHECK_AL();
     if (state == AL_STOPPED && m_Stream->IsEnd())
         m_State = EState::Stopped;
@@ -541,7 +553,7 @@ void COpenALPool::CVoice::SetGain(float gain)
     m_Gain = gain;
     if (!HasDevice() || !m_HasNames)
         return;
-    alSourcef(m_Source, AL_GAIN, gain);
+    OpenAL().alSourcef(m_Source, AL_GAIN, gain);
     KT_CHECK_AL();
 }
 
@@ -557,8 +569,8 @@ double COpenALPool::CVoice::GetPositionLocked()
     if (!HasDevice() || !m_HasNames)
         return 0.0;
     ALfloat offset = 0.0f;
-    alGetSourcef(m_Source, AL_SEC_OFFSET, &offset);
-    if (alGetError() != AL_NO_ERROR)
+    OpenAL().alGetSourcef(m_Source, AL_SEC_OFFSET, &offset);
+    if (OpenAL().alGetError() != AL_NO_ERROR)
         offset = 0.0f;
     return offset + m_PlayedTime;
 }

@@ -2,6 +2,7 @@
 
 #include "core/diag/UnreadableFiles.h"
 #include "core/time/TimeGroup.h"
+#include "sound/OpenALLibrary.h"
 #include "sound/OpenALPool.h"
 
 #include <AL/al.h>
@@ -36,7 +37,7 @@ protected:
         if (!sound || !sound->GetVoice())
             return -1.0f;
         ALfloat gain = -1.0f;
-        alGetSourcef(sound->GetVoice()->GetSource(), AL_GAIN, &gain);
+        OpenAL().alGetSourcef(sound->GetVoice()->GetSource(), AL_GAIN, &gain);
         return gain;
     }
 };
@@ -303,7 +304,7 @@ TEST_F(AudioManagerTest, AStreamKeepsMostOfASecondQueuedAheadOfTheMixer)
     const double bytesPerSecond = 4.0 * 44100;
     EXPECT_TRUE(RunUntil([&] {
         ALint queued = 0;
-        alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+        OpenAL().alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
         return queued * COpenALPool::kBufferBytes / bytesPerSecond >= 0.6;
     }));
 }

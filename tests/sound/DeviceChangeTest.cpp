@@ -4,6 +4,7 @@
 #include "core/diag/MessageBox.h"
 #include "platform/dialog/MessageBox.h"
 #include "sound/DeviceChangeNotifier.h"
+#include "sound/OpenALLibrary.h"
 #include "sound/OpenALPool.h"
 
 #include <AL/al.h>
@@ -136,13 +137,13 @@ protected:
     static int SourceState(const CSound* sound)
     {
         ALint state = 0;
-        alGetSourcei(sound->GetVoice()->GetSource(), AL_SOURCE_STATE, &state);
+        OpenAL().alGetSourcei(sound->GetVoice()->GetSource(), AL_SOURCE_STATE, &state);
         return state;
     }
     static float SourceGain(const CSound* sound)
     {
         ALfloat gain = 0;
-        alGetSourcef(sound->GetVoice()->GetSource(), AL_GAIN, &gain);
+        OpenAL().alGetSourcef(sound->GetVoice()->GetSource(), AL_GAIN, &gain);
         return gain;
     }
     // The loudest 50 ms of the mix between two points of game time.
@@ -198,7 +199,7 @@ TEST_F(DeviceChangeTest, MusicGoesOnFromWhereItWasAcrossARebuild)
     EXPECT_EQ(SourceState(playing), AL_PLAYING);
     EXPECT_EQ(SourceState(held), AL_PAUSED); // still paused, as its instance says
     ALfloat gain = 0;
-    alGetSourcef(playing->GetVoice()->GetSource(), AL_GAIN, &gain);
+    OpenAL().alGetSourcef(playing->GetVoice()->GetSource(), AL_GAIN, &gain);
     EXPECT_FLOAT_EQ(gain, 0.5f); // the group volume survives the new source
     RunFor(300);
     // The mix, before and after the rebuild, carries the music at half its level (0.18).
@@ -315,6 +316,8 @@ TEST_F(DeviceChangeTest, ALossIsToldOnlyWhileItLasts)
     Open();
     Declare("<sound id='music' file='sounds/music.ogg' repeat='-1'/>");
     ASSERT_NE(Manager().Play("music", -2, -2, -2, -2, -2), 0);
+    // The test makes every poll itself.
+    DeviceChangeNotifier::Instance().Stop();
     RunFor(50);
     const auto lose = [] {
         TakeTheOutputAway();
