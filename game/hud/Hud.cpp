@@ -5,6 +5,7 @@
 #include "game/play/PlayServices.h"
 #include "game/play/MinisceneView.h"
 #include "game/play/SceneStack.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/TextureManager.h"
 #include "graphics/text/FontManager.h"
@@ -32,7 +33,7 @@ constexpr int32_t kRemarks[] = {303, 899, 900, 901};
 CHud::CHud() : m_MenuButton("windows_button", kt::core::CPoint(5, 0))
 {
     m_TutorialImage = kt::graphics::CTextureManager::Instance().FindImage("gui_tutorial_window");
-    m_TutorialFont = kt::core::CFontManager::Instance().FindFont("tahoma14item");
+    m_TutorialFont = kt::core::CFontManager::Instance().FindFont(kItemFont);
     m_Notepad.SetButton(&m_NotepadButton);
     Bind(nullptr);
 }

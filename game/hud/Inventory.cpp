@@ -6,6 +6,7 @@
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -53,7 +54,7 @@ CInventory::CInventory()
     m_WingsRight = FindImage("gui_wings_right");
     m_LockClips[0].Load("guifx_unlock", true);
     m_LockClips[1].Load("guifx_lock", true);
-    m_Font = kt::core::CFontManager::Instance().FindFont("tahoma14item");
+    m_Font = kt::core::CFontManager::Instance().FindFont(kItemFont);
 }
 
 CInventory::~CInventory() = default;

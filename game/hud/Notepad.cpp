@@ -6,6 +6,7 @@
 #include "game/hud/NotepadButton.h"
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -46,9 +47,9 @@ CNotepad::CNotepad()
     m_Book = FindImage("gui_notepad_book01");
     m_Patch = FindImage("gui_notepad_patch");
     m_BookmarkImage = FindImage("gui_notepad_bookmark");
-    m_Font = kt::core::CFontManager::Instance().FindFont("tahoma14item");
+    m_Font = kt::core::CFontManager::Instance().FindFont(kItemFont);
     if (!m_Font)
-        kt::core::ShowMessageBoxFormat("Error", "Can't load font '%s'.", "tahoma14item");
+        kt::core::ShowMessageBoxFormat("Error", "Can't load font '%s'.", kItemFont);
     m_CloseImage = FindImage("gui_notepad_notepad_button_close");
 
     const kt::core::CPoint screen = GetLogicalScreenSize();

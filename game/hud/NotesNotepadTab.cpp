@@ -5,6 +5,7 @@
 #include "core/diag/MessageBox.h"
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -18,7 +19,7 @@ namespace game {
 
 namespace {
 
-const char* const kFont = "tahoma14item";
+const char* const kFont = kItemFont;
 const char* const kFeeler = "gui_notepad_feeler";
 const char* const kArrowImages[2] = {"gui_notepad_arrow_left", "gui_notepad_arrow_right"};
 const kt::core::CVector2 kNotePosition(507.0f, 393.0f);

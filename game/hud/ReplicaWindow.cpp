@@ -5,6 +5,7 @@
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -42,7 +43,7 @@ constexpr int kFarthestAnchor = 1 << 20;
 
 CReplicaWindow::CReplicaWindow()
 {
-    m_Font = kt::core::CFontManager::Instance().FindFont("tahoma24dialogs");
+    m_Font = kt::core::CFontManager::Instance().FindFont(kDialogueFont);
     kt::graphics::CTextureManager& textures = kt::graphics::CTextureManager::Instance();
     m_BubbleImage = textures.FindImage("windows_bubblehelp");
     m_ArrowImage = textures.FindImage("windows_bubblehelp_arrow");

@@ -4,6 +4,7 @@
 #include "core/time/TimeSystem.h"
 #include "game/hud/HudDrawing.h"
 #include "game/play/PlayServices.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -28,7 +29,7 @@ CSlideOutButton::CSlideOutButton(const char* imageName, const kt::core::CPoint& 
     : m_ShownY(anchor.Y)
 {
     m_Image = kt::graphics::CTextureManager::Instance().FindImage(imageName);
-    m_Font = kt::core::CFontManager::Instance().FindFont("tahoma14item");
+    m_Font = kt::core::CFontManager::Instance().FindFont(kItemFont);
     m_ButtonRect = kt::core::CRect(anchor.X, kHiddenY, m_Image ? m_Image->GetWidth() / kFrames : 0,
                                    m_Image ? m_Image->GetHeight() : 0);
 }

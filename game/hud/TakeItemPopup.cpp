@@ -7,6 +7,7 @@
 #include "game/hud/HudDrawing.h"
 #include "game/hud/Inventory.h"
 #include "game/play/PlayServices.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -37,7 +38,7 @@ kt::core::CVector2 SizeOf(const kt::graphics::CImage* image)
 CTakeItemPopup::CTakeItemPopup()
 {
     m_Frame = kt::graphics::CTextureManager::Instance().FindImage("screens_hog_backgound");
-    m_Font = kt::core::CFontManager::Instance().FindFont("albertusmedium16popup");
+    m_Font = kt::core::CFontManager::Instance().FindFont(kPopupFont);
 }
 
 void CTakeItemPopup::SetLinks(CInventory* inventory, IPlayServices* services)

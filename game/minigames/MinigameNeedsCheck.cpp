@@ -50,10 +50,15 @@ std::string WhyStranding(const qe::scripts::SMinigameBlockRecord& block)
     if (!DescribeMinigameNeeds(block.Minigame.GetText(), parameters, needs) || needs.Faults.empty() ||
         (needs.ReadsSkipTimes && HasAnySkipTime(parameters)))
         return std::string();
-    return needs.Faults.front() + ", and it has no skip";
+    return DescribeArgumentFault(needs.Faults.front()) + ", and it has no skip";
 }
 
 } // namespace
+
+SParameterList ArgumentsOf(const CMinigame& minigame)
+{
+    return ParametersOf(minigame.GetParameters(), minigame.GetParameterCount());
+}
 
 bool SceneHoldsNeededObject(const qe::CScene& own, const SNeededObject& needed)
 {
@@ -85,7 +90,7 @@ bool SceneHoldsNeededObject(const qe::CScene& own, const SNeededObject& needed)
 
 bool CheckMinigameNeeds(const CMinigame& minigame, int difficulty)
 {
-    const SParameterList parameters = ParametersOf(minigame.GetParameters(), minigame.GetParameterCount());
+    const SParameterList parameters = ArgumentsOf(minigame);
     SMinigameNeeds needs;
     const qe::CScene* scene = minigame.GetScene();
     if (!scene || !DescribeMinigameNeeds(minigame.GetMinigameName(), parameters, needs))
@@ -99,8 +104,8 @@ bool CheckMinigameNeeds(const CMinigame& minigame, int difficulty)
     const qe::scripts::CMinigameBlock* block = minigame.GetBlock();
     std::string why = missing.empty() ? "" : "its scene lacks " + ListNeededObjects(missing);
     if (stuck) {
-        for (const std::string& fault : needs.Faults)
-            why += (why.empty() ? "" : "; ") + fault + ", and it has no skip";
+        for (const SArgumentFault& fault : needs.Faults)
+            why += (why.empty() ? "" : "; ") + fault.Text + ", and it has no skip";
     }
     kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
                                      "mini-game block '%s' (%s) in scene '%s' is not opened: %s",
@@ -127,7 +132,7 @@ std::string FindStrandingMinigame(const qe::scripts::CScriptStore& scripts)
                 if (!why.empty())
                     return scripts.GetSourceName() + " is refused: level \"" + level->Name.GetText() +
                            "\", mini-game block \"" + block->Header.Name.GetText() + "\" (" +
-                           block->Minigame.GetText() + ") has nothing to solve: " + why;
+                           block->Minigame.GetText() + ") " + why;
                 record += block->Header.ByteSize;
             }
             scene += header->GetByteSize();

@@ -12,6 +12,9 @@ namespace game {
 
 class CMinigame;
 
+// The mini-game's block's arguments, in their order.
+SParameterList ArgumentsOf(const CMinigame& minigame);
+
 // The needed object is in the scene (or in the named scene of its level), of its kind.
 bool SceneHoldsNeededObject(const qe::CScene& scene, const SNeededObject& needed);
 

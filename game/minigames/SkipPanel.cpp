@@ -4,6 +4,7 @@
 #include "core/strings/StringTable.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/needs/MinigameNeeds.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -18,7 +19,7 @@ const char* const kFullBackground = "windows_miniframe_full_skip_bottom";
 const char* const kFullOverlay = "windows_miniframe_full_skip_empty";
 const char* const kFramedBackground = "windows_miniframe_bottom_skip";
 const char* const kFramedOverlay = "windows_miniframe_btn_empty";
-const char* const kLabelFont = "albertusmedium16popup";
+const char* const kLabelFont = kPopupFont;
 constexpr int kLabelText = 617;
 constexpr uint32_t kLabelFlags = 72;
 constexpr int kStripFrames = 4;

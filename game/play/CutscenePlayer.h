@@ -3,6 +3,7 @@
 #include "core/math/Rect.h"
 #include "core/math/Vector2.h"
 #include "core/settings/SettingsGroup.h"
+#include "game/play/TextFonts.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ public:
     // The sound is set to the video's time once they drift this far apart (seconds).
     static constexpr double kMaxDrift = 0.1;
     static constexpr int kSkipTextId = 617;
-    static constexpr const char* kSkipFont = "albertusmedium16editlist";
+    static constexpr const char* kSkipFont = kCutsceneSkipFont;
     static constexpr uint32_t kSkipHoverColour = 0xFFE6733Cu;
 
     // The skip font is the game's own unless a test names another.

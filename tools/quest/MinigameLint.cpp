@@ -66,10 +66,12 @@ void LintMinigameBlock(const std::string& where, const core::CSettingsGroup& blo
     const std::string minigame = qe::CQuestXml::Text(block, "minigame");
     const std::string at = DescribeQuestPlace(block) + ": " + where;
     game::SParameterList parameters;
+    std::vector<const core::CSettingsGroup*> elements; // each argument's, for its line
     for (const auto& part : block.GetChildren()) {
         if (!qe::CQuestXml::IsNamed(*part, "arguments"))
             continue;
         for (const auto& argument : part->GetChildren()) {
+            elements.push_back(argument.get());
             parameters.emplace_back(qe::CQuestXml::Text(*argument, "key"), qe::CQuestXml::Text(*argument, "value"));
             const auto& [key, value] = parameters.back();
             int time = 0;
@@ -94,8 +96,11 @@ void LintMinigameBlock(const std::string& where, const core::CSettingsGroup& blo
     if (!optional.empty())
         findings.push_back({false, at + ": mini-game \"" + minigame + "\" looks up what scene \"" + scene +
                                        "\" lacks, and plays without it: " + game::ListNeededObjects(optional)});
-    for (const std::string& fault : needs.Faults)
-        findings.push_back({true, at + ": mini-game \"" + minigame + "\" has nothing to solve: " + fault});
+    for (const game::SArgumentFault& fault : needs.Faults) {
+        const bool argument = fault.Parameter >= 0 && size_t(fault.Parameter) < elements.size();
+        const std::string place = argument ? elements[size_t(fault.Parameter)]->DescribeSource() + ": " + where : at;
+        findings.push_back({true, place + ": mini-game \"" + minigame + "\" " + game::DescribeArgumentFault(fault)});
+    }
     if (needs.ReadsSkipTimes && !game::HasAnySkipTime(parameters))
         findings.push_back({false, at + ": mini-game \"" + minigame +
                                        "\" reads skip times and is given none (\"skip_casual_time\", "

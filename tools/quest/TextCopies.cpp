@@ -5,15 +5,19 @@
 #include "core/settings/SettingsGroup.h"
 #include "core/text/Format.h"
 #include "core/text/Utf.h"
+#include "core/text/WholeNumber.h"
 #include "core/xml/XmlDamage.h"
+#include "game/play/TextFonts.h"
 #include "graphics/text/FontBlock.h"
 #include "graphics/text/FontProperties.h"
 #include "platform/fs/DiskPath.h"
 #include "qe/dump/QuestXml.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace kt::tools {
@@ -23,6 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kStringsFile = "properties/strings.xml";
 constexpr const char* kFontsFile = "properties/fonts.xml";
+constexpr const char* kTemplatesFile = "properties/guitemplates.xml";
 
 std::string CopyPath(const std::string& language, const std::string& file)
 {
@@ -122,37 +127,96 @@ bool ReadFontCodes(const std::string& language, const std::string& file, SFontCo
     return true;
 }
 
-void CollectFontFiles(const core::CSettingsGroup& group, std::set<std::string>& files)
+// The file of each font id the declarations hold.
+void CollectFontFiles(const core::CSettingsGroup& group, std::map<std::string, std::string>& files)
 {
     for (const auto& child : group.GetChildren()) {
         if (qe::CQuestXml::IsNamed(*child, "font") && child->HasAttribute("file"))
-            files.insert(qe::CQuestXml::Text(*child, "file"));
+            files.emplace(qe::CQuestXml::Text(*child, "id"), qe::CQuestXml::Text(*child, "file"));
         CollectFontFiles(*child, files);
     }
 }
 
-// Every font the language's fonts.xml declares, each file once.
-std::vector<SFontCodes> LoadFonts(const std::string& language, std::vector<SQuestFinding>& findings)
+// The XML file the game reads for a language; false, with nothing said, when it is missing
+// or damaged (the game and the other checks tell that).
+bool ReadXml(const std::string& language, const char* file, core::CSettingsGroup& xml,
+             std::vector<SQuestFinding>& findings, const char* unchecked)
 {
-    const std::string declarations = PathFor(language, kFontsFile);
-    std::string xml;
-    core::CSettingsGroup fonts;
-    if (!Exists(declarations) || !ReadWhole(declarations, "the letters of its fonts are", xml, findings))
-        return {};
-    if (!fonts.ParseXml(xml.data(), uint32_t(xml.size()), nullptr, declarations.c_str())) {
-        findings.push_back({false, declarations + " " + core::DescribeUnreadableXml(xml.data(), uint32_t(xml.size())) +
-                                       ", so the letters of its fonts are not checked"});
-        return {};
+    const std::string path = PathFor(language, file);
+    std::string text;
+    if (!Exists(path) || !ReadWhole(path, unchecked, text, findings))
+        return false;
+    if (!xml.ParseXml(text.data(), uint32_t(text.size()), nullptr, path.c_str())) {
+        findings.push_back({false, path + " " + core::DescribeUnreadableXml(text.data(), uint32_t(text.size())) +
+                                       ", so " + unchecked + " not checked"});
+        return false;
     }
-    std::set<std::string> files;
-    CollectFontFiles(fonts, files);
-    std::vector<SFontCodes> codes;
-    for (const std::string& file : files) {
+    return true;
+}
+
+// The declared fonts by their ids, each file read once, as the language reads them.
+struct SDeclaredFonts {
+    std::map<std::string, std::string> Files; // id -> file
+    std::map<std::string, SFontCodes> Codes;  // file -> its codes, for the files that can be read
+};
+
+SDeclaredFonts LoadFonts(const std::string& language, std::vector<SQuestFinding>& findings)
+{
+    SDeclaredFonts fonts;
+    core::CSettingsGroup declarations;
+    if (!ReadXml(language, kFontsFile, declarations, findings, "the letters of its fonts are"))
+        return fonts;
+    CollectFontFiles(declarations, fonts.Files);
+    for (const auto& [id, file] : fonts.Files) {
         SFontCodes font;
-        if (ReadFontCodes(language, file, font))
-            codes.push_back(std::move(font));
+        if (!fonts.Codes.count(file) && ReadFontCodes(language, file, font))
+            fonts.Codes.emplace(file, std::move(font));
     }
-    return codes;
+    return fonts;
+}
+
+// Which fonts draw which texts: the game's own screens and the GUI's templates (whose
+// labels the game fills with any text) may draw any; a "show_text" command's font draws
+// the text it names. A declared font none of them names draws no text.
+struct SDrawingFonts {
+    std::set<std::string> Any;
+    std::map<int, std::set<std::string>> ByText;
+};
+
+void CollectTemplateFonts(const core::CSettingsGroup& group, std::set<std::string>& fonts)
+{
+    for (const auto& child : group.GetChildren()) {
+        if (child->HasAttribute("font"))
+            fonts.insert(qe::CQuestXml::Text(*child, "font"));
+        CollectTemplateFonts(*child, fonts);
+    }
+}
+
+void CollectShownTexts(const core::CSettingsGroup& group, std::map<int, std::set<std::string>>& byText)
+{
+    for (const auto& child : group.GetChildren()) {
+        if (qe::CQuestXml::IsNamed(*child, "show_text")) {
+            // colour, font, rectangle, text id
+            const std::vector<std::string> arguments = QuestCommandArguments(*child);
+            const core::SWholeNumber id =
+                core::ParseWholeNumber(arguments.size() == 4 ? arguments[3] : std::string(), INT32_MIN, INT32_MAX);
+            if (id.IsWhole())
+                byText[int(id.Value)].insert(arguments[1]);
+        }
+        CollectShownTexts(*child, byText);
+    }
+}
+
+SDrawingFonts FindDrawingFonts(const std::string& language, const core::CSettingsGroup& quest,
+                               std::vector<SQuestFinding>& findings)
+{
+    SDrawingFonts drawing;
+    drawing.Any.insert(std::begin(game::kScreenTextFonts), std::end(game::kScreenTextFonts));
+    core::CSettingsGroup templates;
+    if (ReadXml(language, kTemplatesFile, templates, findings, "the fonts of its templates are"))
+        CollectTemplateFonts(templates, drawing.Any);
+    CollectShownTexts(quest, drawing.ByText);
+    return drawing;
 }
 
 std::string JoinWords(const std::vector<std::string>& words)
@@ -189,17 +253,29 @@ void LintWholeCopy(const STextCopy& base, const STextCopy& copy, std::vector<SQu
                                    "is not found !\" there"});
 }
 
-void LintGlyphs(const STextCopy& copy, const std::vector<SFontCodes>& fonts, std::vector<SQuestFinding>& findings)
+void LintGlyphs(const STextCopy& copy, const SDeclaredFonts& declared, const SDrawingFonts& drawing,
+                std::vector<SQuestFinding>& findings)
 {
     for (const core::SStringText& text : copy.Texts) {
+        // The files of the declared fonts that draw this text, each once.
+        std::set<std::string> ids = drawing.Any;
+        if (const auto shown = drawing.ByText.find(text.Id); shown != drawing.ByText.end())
+            ids.insert(shown->second.begin(), shown->second.end());
+        std::vector<const SFontCodes*> fonts;
+        for (const std::string& id : ids) {
+            const auto file = declared.Files.find(id);
+            const auto codes = file == declared.Files.end() ? declared.Codes.end() : declared.Codes.find(file->second);
+            if (codes != declared.Codes.end() && std::find(fonts.begin(), fonts.end(), &codes->second) == fonts.end())
+                fonts.push_back(&codes->second);
+        }
         std::set<char16_t> told;
         for (const char16_t c : text.Text) {
             if (c < 0x20 || !told.insert(c).second)
                 continue;
             std::vector<std::string> lacking;
-            for (const SFontCodes& font : fonts) {
-                if (!font.Codes.count(c))
-                    lacking.push_back(font.File);
+            for (const SFontCodes* font : fonts) {
+                if (!font->Codes.count(c))
+                    lacking.push_back(font->File);
             }
             if (lacking.empty())
                 continue;
@@ -256,12 +332,14 @@ std::vector<STextIds> TextIdsOf(const std::vector<STextCopy>& copies)
     return ids;
 }
 
-void LintTextCopies(const std::vector<STextCopy>& copies, std::vector<SQuestFinding>& findings)
+void LintTextCopies(const std::vector<STextCopy>& copies, const core::CSettingsGroup& quest,
+                    std::vector<SQuestFinding>& findings)
 {
     for (const STextCopy& copy : copies) {
         if (!copy.Language.empty())
             LintWholeCopy(copies.front(), copy, findings);
-        LintGlyphs(copy, LoadFonts(copy.Language, findings), findings);
+        const SDeclaredFonts declared = LoadFonts(copy.Language, findings);
+        LintGlyphs(copy, declared, FindDrawingFonts(copy.Language, quest, findings), findings);
     }
 }
 

@@ -25,9 +25,12 @@ std::vector<STextIds> TextIdsOf(const std::vector<STextCopy>& copies);
 
 // Warnings with the file and line of the text: a language copy lacking texts of
 // properties/strings.xml (it is read whole in place of it), and a text holding a
-// character that a font declared for its language lacks (the game leaves the character
-// out). Fonts are read as the game reads them for that language: its copy of
-// properties/fonts.xml and of each font's file when the folder holds one.
-void LintTextCopies(const std::vector<STextCopy>& copies, std::vector<SQuestFinding>& findings);
+// character that a font drawing it lacks (the game leaves the character out). The fonts
+// that draw a text are those of the game's own screens and of the GUI's templates, and
+// those of the quest's "show_text" commands naming it; a declared font none of them names
+// draws no text. Fonts are read as the game reads them for that language: its copy of
+// properties/fonts.xml, guitemplates.xml and each font's file when the folder holds one.
+void LintTextCopies(const std::vector<STextCopy>& copies, const core::CSettingsGroup& quest,
+                    std::vector<SQuestFinding>& findings);
 
 } // namespace kt::tools

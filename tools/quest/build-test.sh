@@ -7,8 +7,10 @@
 # Then quests that cannot be finished, each refused with its file and line, strict or
 # not; names the game looks things up by given twice, with both lines; mini-games whose
 # arguments leave nothing to solve, one of each kind; what the folder declares beside
-# the quest; every language's copy of the texts and the letters their fonts lack; a
-# folder that also holds a game.pack.
+# the quest; every language's copy of the texts and the letters their fonts lack; the
+# demo's postbox given an order naming no digit, refused with the argument's line; a
+# declared font drawing no text, which passes, and letters the fonts drawing a text
+# lack, named; a folder that also holds a game.pack.
 # Usage: build-test.sh <path of ktquest> <demo folder> <path of ktimagegen> <path of ktpack> <path of ktfontgen>
 set -euo pipefail
 tool=$1
@@ -545,7 +547,7 @@ cp "$work/slips.xml" "$work/texts/properties/quest.xml"
 rm -f "$work/texts/properties/"*.bindump
 dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 "$fontgen" --font "$dejavu" --size 14 --name sans --out-dir "$work/texts/fonts" >/dev/null
-printf '<?xml version="1.0" encoding="UTF-8"?>\n<fonts><font id="f" image="font_sans" file="fonts/sans.xml"/></fonts>\n' \
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<fonts><font id="tahoma24dialogs" image="font_sans" file="fonts/sans.xml"/></fonts>\n' \
   >"$work/texts/properties/fonts.xml"
 mkdir -p "$work/texts/!langs/fr/properties"
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<strings>\n  <t id="100">L\xc3\xa9tag\xc3\xa8re de ma s\xc5\x93ur.</t>\n</strings>\n' \
@@ -567,6 +569,58 @@ sed -i 's|</strings>|  <t id="30">Tasse</t>\n</strings>|' "$work/texts/!langs/fr
 "$fontgen" --font "$dejavu" --size 14 --name sans --extra-chars $'\xc5\x93' --out-dir "$work/texts/!langs/fr/fonts" >/dev/null
 LANG=C "$tool" build --strict "$work/texts" >/dev/null 2>"$work/err" ||
   { cat "$work/err" >&2; echo "texts: the French copy with its own font was refused" >&2; exit 1; }
+
+# Copies of the demo's quest with what it is checked against, each changed by one case.
+demo_copy() { # folder
+  mkdir -p "$1/properties"
+  cp "$demo/properties/"{quest,clips,sounds,strings,background_sounds,background_sounds2,resources}.xml "$1/properties/"
+  "$imagegen" --out-dir "$1" "$demo/recipes/screens_hog_menu_hog.txt" >/dev/null
+}
+
+# The postbox asked for "1 2 12" on its three disks: the puzzle reads no digit in 12 and
+# would open on another combination. Refused, strict or not, with the argument's line,
+# in the words of the puzzle's own reading (the game logs the same "bad value").
+demo_copy "$work/postbox"
+sed -i 's|key="final_numbers_order" value="1 2 3"|key="final_numbers_order" value="1 2 12"|' "$work/postbox/properties/quest.xml"
+grep -q 'value="1 2 12"' "$work/postbox/properties/quest.xml"
+if "$tool" build "$work/postbox" >/dev/null 2>"$work/err"; then
+  echo "a postbox order naming no digit was built" >&2
+  exit 1
+fi
+line=$(grep -n 'value="1 2 12"' "$work/postbox/properties/quest.xml" | cut -d: -f1)
+grep -F 'minigame_block "postbox_puzzle" (guid "bWcPost"): mini-game "minigame_postbox" cannot read its arguments: '"bad value '12' for parameter 'final_numbers_order'"' ("1 2 12"), where it reads a whole number 0 to 9' "$work/err" |
+  grep -q "^ktquest: error: properties/quest.xml:$line: " || { cat "$work/err" >&2; echo "postbox: no error with line $line" >&2; exit 1; }
+
+# Fonts: a text's letters are checked against the fonts that draw it. The demo's four
+# fonts and one more of digits alone, declared and drawing no text: it passes strictly.
+demo_copy "$work/fonts"
+cp "$demo/properties/"{fonts,guitemplates}.xml "$work/fonts/properties/"
+D=/usr/share/fonts/truetype/dejavu
+for font in sans14:DejaVuSans:14 sans24:DejaVuSans:24 serif16:DejaVuSerif:16 mono14:DejaVuSansMono:14; do
+  IFS=: read -r name face size <<<"$font"
+  "$fontgen" --font "$D/$face.ttf" --size "$size" --name "$name" --out-dir "$work/fonts/fonts" >/dev/null
+done
+"$fontgen" --font "$D/DejaVuSansMono.ttf" --size 14 --name digits14 --charset 0x30-0x39 --out-dir "$work/fonts/fonts" >/dev/null
+sed -i 's|</fonts>|  <font id="digits" image="font_digits14" file="fonts/digits14.xml"/>\n</fonts>|' "$work/fonts/properties/fonts.xml"
+"$tool" build --strict "$work/fonts" >/dev/null 2>"$work/err" ||
+  { cat "$work/err" >&2; echo "fonts: a font drawing no text refused the demo" >&2; exit 1; }
+# Drawn by a "show_text", the digits font is checked against that text alone; a letter the
+# screens' fonts lack is named in any text, with its line.
+rm "$work/fonts/properties/"*.bindump
+sed -i 's|<say text="100"/>|&<show_text><p v="FFFFFF"/><p v="digits"/><p v="0 0 100 20"/><p v="11"/></show_text>|' \
+  "$work/fonts/properties/quest.xml"
+sed -i 's|<t id="15">That name|<t id="15">That n\xc5\x93me|' "$work/fonts/properties/strings.xml"
+if "$tool" build --strict "$work/fonts" >/dev/null 2>"$work/err"; then
+  echo "fonts: letters their fonts lack were accepted" >&2
+  exit 1
+fi
+for letter in P l a y e r; do
+  grep -qF "ktquest: warning: properties/strings.xml:3: text 11 holds \"$letter\"" "$work/err" ||
+    { cat "$work/err" >&2; echo "fonts: missing: $letter of text 11" >&2; exit 1; }
+done
+grep -qF 'ktquest: warning: properties/strings.xml:4: text 15 holds "'$'\xc5\x93''" (U+0153), which fonts/serif16.xml, fonts/sans14.xml and fonts/sans24.xml lack' "$work/err" ||
+  { cat "$work/err" >&2; echo "fonts: the letter the screens' fonts lack is not named" >&2; exit 1; }
+[ "$(grep -c 'ktquest: warning' "$work/err")" = 7 ] || { cat "$work/err" >&2; echo "fonts: more was told" >&2; exit 1; }
 
 # A folder that also holds a game.pack (a shipped game, a quest.xml in it that says
 # otherwise): the folder's own files are checked and built, and that is said.

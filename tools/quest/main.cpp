@@ -73,7 +73,7 @@ int Build(const char* folder, bool strict)
     for (tools::SQuestFinding& finding : tools::LintQuestXml(document, declared))
         findings.push_back(std::move(finding));
     tools::LintBackgroundSounds(declared, findings);
-    tools::LintTextCopies(texts, findings);
+    tools::LintTextCopies(texts, document, findings);
     qe::CQuestStructure quest;
     quest.BuildFromXml(document);
     qe::scripts::CScriptStore scripts;

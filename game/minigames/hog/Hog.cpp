@@ -13,6 +13,7 @@
 #include "game/minigames/needs/MinigameNeeds.h"
 #include "game/play/PlayServices.h"
 #include "game/play/SceneStack.h"
+#include "game/play/TextFonts.h"
 #include "graphics/Image.h"
 #include "graphics/Renderer.h"
 #include "graphics/TextureManager.h"
@@ -39,7 +40,7 @@ namespace {
 const char* const kFindEffect = "02_05_lamp_explosion_smoke copy";
 const char* const kStrikeClip = "hog_strikethrough";
 const char* const kPanel = kSearchPanelImage;
-const char* const kFont = "albertusmedium16popup";
+const char* const kFont = kPopupFont;
 const char* const kTakeSound = "minigames_hog_take";
 const char* const kStateTag = "Hog";
 constexpr float kPi = 3.1415927f;

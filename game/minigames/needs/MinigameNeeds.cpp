@@ -43,6 +43,11 @@ const char* KindName(ENeededKind kind)
 
 } // namespace
 
+std::string DescribeArgumentFault(const SArgumentFault& fault)
+{
+    return (fault.BadValue ? "cannot read its arguments: " : "has nothing to solve: ") + fault.Text;
+}
+
 std::string DescribeNeededObject(const SNeededObject& object)
 {
     if (object.NameHolds)

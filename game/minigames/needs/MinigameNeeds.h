@@ -36,11 +36,21 @@ struct SNeededObject {
 
 using SParameterList = std::vector<std::pair<std::string, std::string>>;
 
+struct SArgumentFault {
+    std::string Text;
+    // The index of the argument at fault; -1 for the arguments as a whole.
+    int Parameter = -1;
+    // Value (a whole value or a word of one) is no number the puzzle can read: its start
+    // logs it as a "bad value" and takes another.
+    bool BadValue = false;
+    std::string Value;
+};
+
 struct SMinigameNeeds {
     std::vector<SNeededObject> Objects;
     // Why the parameters leave nothing to solve (only a skip would end it); empty when
     // they give a puzzle.
-    std::vector<std::string> Faults;
+    std::vector<SArgumentFault> Faults;
     // The mini-game reads "skip_casual_time" and "skip_expert_time".
     bool ReadsSkipTimes = false;
 };
@@ -48,6 +58,10 @@ struct SMinigameNeeds {
 // The needs of a block that opens the registered mini-game with these parameters; false
 // for a name the table does not hold.
 bool DescribeMinigameNeeds(const std::string& minigame, const SParameterList& parameters, SMinigameNeeds& needs);
+
+// A fault as the game and the quest tool tell it: "cannot read its arguments: ..." for a
+// bad value, else "has nothing to solve: ...".
+std::string DescribeArgumentFault(const SArgumentFault& fault);
 
 // How the needed object is told in a message: "blue_1/3 (image)", "shelf/medal (any)".
 std::string DescribeNeededObject(const SNeededObject& object);

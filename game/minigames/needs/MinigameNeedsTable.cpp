@@ -3,8 +3,14 @@
 // the puzzles' tests open them on scenes that hold exactly what is listed here.
 #include "game/minigames/needs/MinigameNeedsTable.h"
 
+#include "game/minigames/needs/ChessboardArguments.h"
+#include "game/minigames/needs/ControlPanelArguments.h"
+#include "game/minigames/needs/FrontDoorArguments.h"
+#include "game/minigames/needs/HoldingArguments.h"
 #include "game/minigames/needs/NeedsBuilder.h"
-#include "game/minigames/needs/PuzzleArguments.h"
+#include "game/minigames/needs/NotesArguments.h"
+#include "game/minigames/needs/PostboxArguments.h"
+#include "game/minigames/needs/SwitchboardArguments.h"
 
 #include <algorithm>
 #include <set>
@@ -95,6 +101,136 @@ void Belts(CNeedsBuilder& b)
     else if (std::find(pulleys.begin(), places, 1) == places)
         b.Fault("its \"pulleys_order\" \"" + *order + "\" holds no 1 among its first 11 places, so the chain "
                 "starts at no pulley");
+}
+
+// Disks of digits turned one step a click, to the digits of "final_numbers_order".
+void Postbox(CNeedsBuilder& b)
+{
+    CArgumentReading reading(b.Parameters());
+    const SPostboxArguments read = ReadPostboxArguments(reading);
+    for (size_t k = 1; k <= read.Targets.size(); ++k)
+        b.Children("lock_" + std::to_string(k), "", 0, 9, kAny);
+    b.Numbered("slot_", 1, static_cast<int>(read.Clickable), kAny);
+    b.Faults(reading.Faults());
+}
+
+// Parts turned a quarter a click, each to its number of turns.
+void Chessboard(CNeedsBuilder& b)
+{
+    constexpr int kParts = SChessboardArguments::kParts;
+    b.ReadsSkipTimes();
+    b.Children("in", "", 1, kParts, kImage);
+    b.Children("in", "shadow_", 1, kParts, kImage);
+    b.Children("out", "", 1, kParts, kImage);
+    b.Children("out_areas", "", 1, kParts, kArea);
+    b.Children("glows", "", 1, kParts, kImage);
+    b.Object("active_area", kArea);
+    CArgumentReading reading(b.Parameters());
+    ReadChessboardArguments(reading);
+    b.Faults(reading.Faults());
+}
+
+// Two plugs, each to its terminal of "win_pos".
+void ControlPanel(CNeedsBuilder& b)
+{
+    constexpr int kTerminals = SControlPanelArguments::kTerminals;
+    b.ReadsSkipTimes();
+    for (const char* group : {"green", "lilac", "terminals", "glows"})
+        b.Children(group, "", 1, kTerminals, kImage);
+    b.Children("areas", "", 1, kTerminals, kArea);
+    b.Object("clip_electric_sparks", kClip);
+    b.Children("levers", "", 1, 3, kImage);
+    b.Children("arrows", "", 1, 5, kClip);
+    CArgumentReading reading(b.Parameters());
+    ReadControlPanelArguments(reading);
+    b.Faults(reading.Faults());
+}
+
+// Sabers drawn one by one, each once those that hold it are gone.
+void Sabers(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    for (int k = 1; k <= SSabersArguments::kSabers; ++k) {
+        const std::string group = std::to_string(k);
+        b.Object(group, kGroup);
+        b.Child(group, "area", kArea);
+        b.Child(group, "saber", kImage);
+        b.Child(group, "light", kImage);
+    }
+    CArgumentReading reading(b.Parameters());
+    ReadSabersArguments(reading);
+    b.Faults(reading.Faults());
+}
+
+// Latches flipped with their linked ones, until all are shut.
+void TavernBox(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("areas", "", 1, STavernBoxArguments::kLatches, kArea);
+    for (int n = 1; n <= STavernBoxArguments::kLatches; ++n) {
+        const std::string open = "open_latch_" + std::to_string(n);
+        const std::string closed = "close_latch_" + std::to_string(n);
+        b.Object(open, kGroup);
+        b.Child(open, "latch", kImage);
+        b.Child(open, "glow", kImage);
+        b.Object(closed, kGroup);
+        b.Child(closed, "button_up", kImage);
+        b.Child(closed, "button", kImage);
+        b.Child(closed, "glow", kImage);
+    }
+    CArgumentReading reading(b.Parameters());
+    ReadTavernBoxArguments(reading);
+    b.Faults(reading.Faults());
+}
+
+// Slots cycling through their start orders, to the notes of "final_notes_order".
+void Notes(CNeedsBuilder& b)
+{
+    static const char* const kSlotGroups[] = {"note_top", "note_mid", "note_bottom"};
+    CArgumentReading reading(b.Parameters());
+    const SNotesArguments read = ReadNotesArguments(reading);
+    for (size_t k = 0; k < read.Slots.size(); ++k) {
+        // A slot without its pictures is left out of the play, not the puzzle.
+        b.Object("slot_" + std::to_string(k + 1), kAny);
+        b.LastOptional();
+        b.Object(kSlotGroups[k], kGroup);
+        b.LastOptional();
+        for (size_t m = 1; m <= read.Slots[k].Notes.size(); ++m) {
+            b.Child(kSlotGroups[k], "note" + std::to_string(m), kClip);
+            b.LastOptional();
+        }
+    }
+    b.Faults(reading.Faults());
+}
+
+// Coins swapped between neighbouring slots, to the order of "final_coins_order".
+void FrontDoor(CNeedsBuilder& b)
+{
+    constexpr int kSlots = SFrontDoorArguments::kSlots;
+    b.ReadsSkipTimes();
+    b.Children("coins", "coin_", 1, kSlots, kImage);
+    b.Children("backlights", "backlight_", 1, kSlots, kImage);
+    b.Numbered("slot_", 1, kSlots, kArea);
+    CArgumentReading reading(b.Parameters());
+    ReadFrontDoorArguments(reading);
+    b.Faults(reading.Faults());
+}
+
+// Levers slid between slots along the free tracks, each to its lamp.
+void Switchboard(CNeedsBuilder& b)
+{
+    b.ReadsSkipTimes();
+    b.Children("areas", "", 1, kSwitchboardSlots, kArea);
+    b.Object("lamps_light", kGroup);
+    b.Object("leverage", kGroup);
+    for (const char* colour : {"red", "blue", "green"}) {
+        b.Child("lamps_light", colour, kImage);
+        b.Child("leverage", colour, kImage);
+        b.Child("leverage", std::string(colour) + "_light", kImage);
+    }
+    CArgumentReading reading(b.Parameters());
+    ReadSwitchboardArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 void Books(CNeedsBuilder& b)

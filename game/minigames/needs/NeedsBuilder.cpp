@@ -63,6 +63,18 @@ void CNeedsBuilder::NameHolds(const std::string& part)
     m_Needs.Objects.push_back(object);
 }
 
+void CNeedsBuilder::Fault(const std::string& text)
+{
+    SArgumentFault fault;
+    fault.Text = text;
+    m_Needs.Faults.push_back(fault);
+}
+
+void CNeedsBuilder::Faults(const std::vector<SArgumentFault>& faults)
+{
+    m_Needs.Faults.insert(m_Needs.Faults.end(), faults.begin(), faults.end());
+}
+
 void CNeedsBuilder::LastOptional()
 {
     m_Needs.Objects.back().Optional = true;

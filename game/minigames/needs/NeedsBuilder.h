@@ -35,7 +35,9 @@ public:
     void NameHolds(const std::string& part);
     // The object added last is one the mini-game is played without.
     void LastOptional();
-    void Fault(const std::string& text) { m_Needs.Faults.push_back(text); }
+    void Fault(const std::string& text);
+    // The faults of the puzzle's own reading of its arguments.
+    void Faults(const std::vector<SArgumentFault>& faults);
     void ReadsSkipTimes() { m_Needs.ReadsSkipTimes = true; }
 
     // The value of the first parameter of that name; null when none is given.

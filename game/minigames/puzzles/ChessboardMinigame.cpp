@@ -87,12 +87,15 @@ void CChessboardMinigame::Init()
         }
         m_ActiveArea = scene->GetArea("active_area");
     }
+    const needs::SChessboardArguments arguments = ReadPuzzleArguments(*this, needs::ReadChessboardArguments);
+    for (size_t k = 0; k < m_Parts.size(); ++k)
+        m_Parts[k].TurnsNeeded = arguments.Turns[k];
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
         if (std::strcmp(name, "parts_need_rotate") == 0)
-            ReadTurnsNeeded(value);
+            continue; // read above
         else if (std::strcmp(name, "skip_waiting_time") == 0)
             ReadIntParameter(value, m_SkipWaitingTime, name, GetMinigameName());
         else if (std::strcmp(name, "skip_fading_time") == 0)
@@ -100,17 +103,6 @@ void CChessboardMinigame::Init()
         else
             ReadSkipParameter(name, value);
     }
-}
-
-void CChessboardMinigame::ReadTurnsNeeded(const char* value)
-{
-    const std::vector<std::string> turns = SplitText(value, " ");
-    if (turns.size() != kPartCount)
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                         "mini-game '%s': 'parts_need_rotate' holds %zu numbers, not %d",
-                                         GetMinigameName(), turns.size(), kPartCount);
-    for (size_t i = 0; i < turns.size() && i < m_Parts.size(); ++i)
-        ReadIntParameter(turns[i].c_str(), m_Parts[i].TurnsNeeded, "parts_need_rotate", GetMinigameName());
 }
 
 qe::CSceneObject* CChessboardMinigame::GetHintTarget(const char* item)

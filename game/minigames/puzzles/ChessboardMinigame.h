@@ -1,6 +1,7 @@
 #pragma once
 #include "core/math/Vector2.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/ChessboardArguments.h"
 
 #include <array>
 #include <optional>
@@ -55,7 +56,6 @@ public:
     const SPart& GetPart(int index) const { return m_Parts[static_cast<size_t>(index)]; }
 
 private:
-    void ReadTurnsNeeded(const char* value);
     SPart* PressedPart();
     void Turn(SPart& part);
     void Drop(SPart& part, const kt::core::CPoint& point);

@@ -74,6 +74,7 @@ void CControlPanelMinigame::Init()
             RestoreStartPicture(m_Arrows[i]);
         }
     }
+    m_Winning = ReadPuzzleArguments(*this, needs::ReadControlPanelArguments).Winning;
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
@@ -82,32 +83,13 @@ void CControlPanelMinigame::Init()
             ReadIntParameter(value, m_FadingTime, name, GetMinigameName());
         else if (std::strcmp(name, "skip_fading_time") == 0)
             ReadIntParameter(value, m_SkipFadingTime, name, GetMinigameName());
-        else if (std::strcmp(name, "win_pos") == 0)
-            ReadWinning(value);
-        else
+        else if (std::strcmp(name, "win_pos") != 0)
             ReadSkipParameter(name, value);
     }
 }
 
 // Two terminal numbers from 1; anything else leaves both unknown, so no move wins a
 // stage (the skip still solves it).
-void CControlPanelMinigame::ReadWinning(const char* value)
-{
-    const std::vector<std::string> numbers = SplitText(value, " ");
-    std::array<int, 2> winning{{0, 0}};
-    bool valid = numbers.size() == winning.size();
-    for (size_t i = 0; valid && i < winning.size(); ++i)
-        valid = ReadIntParameter(numbers[i].c_str(), winning[i], "win_pos", GetMinigameName()) &&
-                winning[i] >= 1 && winning[i] <= kTerminalCount;
-    if (!valid) {
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                         "mini-game '%s': 'win_pos' must be two terminals of 1-%d, not \"%s\"",
-                                         GetMinigameName(), kTerminalCount, value);
-        return;
-    }
-    m_Winning = {winning[0] - 1, winning[1] - 1};
-}
-
 qe::CSceneObject* CControlPanelMinigame::GetHintTarget(const char* item)
 {
     (void)item;

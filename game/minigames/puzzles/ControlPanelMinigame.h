@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/ControlPanelArguments.h"
 
 #include <array>
 
@@ -50,7 +51,6 @@ public:
     int GetWinning(int plug) const { return m_Winning[static_cast<size_t>(plug)]; }
 
 private:
-    void ReadWinning(const char* value);
     qe::CImageObject* Wire(int terminal) const;
     bool IsFree(int terminal) const;
     bool IsValid(int terminal) const { return terminal >= 0 && terminal < kTerminalCount; }

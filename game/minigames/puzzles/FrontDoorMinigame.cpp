@@ -54,20 +54,20 @@ void CFrontDoorMinigame::Init()
             slot.Area = scene->GetArea(("slot_" + number).c_str());
         }
     }
+    const needs::SFrontDoorArguments arguments = ReadPuzzleArguments(*this, needs::ReadFrontDoorArguments);
+    for (size_t i = 0; i < m_Slots.size(); ++i) {
+        m_Slots[i].Target = arguments.Targets[i];
+        m_Slots[i].Neighbours = arguments.Neighbours[i];
+    }
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
         if (std::strcmp(name, "final_coins_order") == 0) {
-            ReadTargets(value);
+            // read above
         } else if (std::strstr(name, "_nearby")) {
-            // This parameter and the next five, one a slot; fewer are refused whole.
-            if (parameters.TakeFollowing(kSlotCount - 1))
-                ReadNeighbours(parameter);
-            else
-                kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                                 "mini-game '%s': '%s' needs five more parameters after it",
-                                                 GetMinigameName(), name);
+            // Read above, with the next five.
+            parameters.TakeFollowing(kSlotCount - 1);
         } else if (std::strcmp(name, "move_coins_sound") == 0) {
             m_MoveSound = value;
         } else if (std::strcmp(name, "open_door_sound") == 0) {
@@ -79,40 +79,6 @@ void CFrontDoorMinigame::Init()
     // A coin that starts in its slot counts from the start.
     for (SSlot& slot : m_Slots)
         UpdateCorrect(slot);
-}
-
-void CFrontDoorMinigame::ReadTargets(const char* value)
-{
-    const std::vector<std::string> names = SplitText(value, " ");
-    if (names.size() > static_cast<size_t>(kSlotCount))
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                         "mini-game '%s': 'final_coins_order' names %d coins for %d slots",
-                                         GetMinigameName(), static_cast<int>(names.size()), kSlotCount);
-    for (size_t i = 0; i < names.size() && i < m_Slots.size(); ++i) {
-        int target = kNoCoin;
-        for (int id = 0; id < kSlotCount; ++id) {
-            if (names[i] == "coin_" + std::to_string(id + 1))
-                target = id;
-        }
-        m_Slots[i].Target = target;
-    }
-}
-
-void CFrontDoorMinigame::ReadNeighbours(const qe::scripts::SNamePair* parameters)
-{
-    for (int i = 0; i < kSlotCount; ++i) {
-        SSlot& slot = m_Slots[static_cast<size_t>(i)];
-        slot.Neighbours.clear();
-        for (const std::string& number : SplitText(parameters[i].Value.GetText(), " ")) {
-            const kt::core::SWholeNumber neighbour = kt::core::ParseWholeNumber(number, 1, kSlotCount);
-            if (neighbour.IsWhole())
-                slot.Neighbours.push_back(static_cast<int>(neighbour.Value) - 1);
-            else
-                kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                                 "mini-game '%s': slot %d has no neighbour '%s'", GetMinigameName(),
-                                                 i + 1, number.c_str());
-        }
-    }
 }
 
 qe::CSceneObject* CFrontDoorMinigame::GetHintTarget(const char* item)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/math/Vector2.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/FrontDoorArguments.h"
 
 #include <array>
 #include <optional>
@@ -57,8 +58,6 @@ public:
     std::optional<int> GetSelected() const { return m_Selected; }
 
 private:
-    void ReadTargets(const char* value);
-    void ReadNeighbours(const qe::scripts::SNamePair* parameters);
     SCoin& CoinOf(int slot) { return m_Coins[static_cast<size_t>(m_Slots[static_cast<size_t>(slot)].Coin)]; }
     void Select(int slot);
     void UpdateSliding(int dt);

@@ -28,11 +28,7 @@ CNotesMinigame::CNotesMinigame()
 
 int CNotesMinigame::NoteIndex(const std::string& token)
 {
-    for (int i = 0; i < kNoNote; ++i) {
-        if (token == "note_" + std::to_string(i + 1))
-            return i;
-    }
-    return kNoNote;
+    return needs::NoteIndex(token);
 }
 
 void CNotesMinigame::Init()
@@ -45,43 +41,16 @@ void CNotesMinigame::Init()
 
 void CNotesMinigame::ReadParameters()
 {
-    CParameterCursor parameters(GetParameters(), GetParameterCount());
-    while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
-        const char* name = parameter->Name.GetText();
-        const char* value = parameter->Value.GetText();
-        if (std::strcmp(name, "slots_count") == 0) {
-            int count = 0;
-            ReadIntParameter(value, count, name, GetMinigameName());
-            // Each slot has a group of its own: there are only three.
-            if (count > kMaxSlots || count < 0)
-                kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "mini-game '%s': %d slots, only 1 to 3 are shown", GetMinigameName(), count);
-            count = std::clamp(count, 0, kMaxSlots - static_cast<int>(m_Slots.size()));
-            m_Slots.resize(m_Slots.size() + static_cast<size_t>(count));
-        } else if (std::strstr(name, "start_notes_order_slot_")) {
-            // This parameter and the ones after it, one per slot, as far as the list goes.
-            for (size_t k = 0; k < m_Slots.size(); ++k) {
-                const qe::scripts::SNamePair* order = k == 0 ? parameter : parameters.Next();
-                if (!order) {
-                    kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "mini-game '%s': start orders for %d slots only", GetMinigameName(),
-                        static_cast<int>(k));
-                    break;
-                }
-                for (const std::string& token : SplitText(order->Value.GetText(), " "))
-                    m_Slots[k].Notes.push_back({NoteIndex(token), nullptr});
-            }
-        } else if (std::strcmp(name, "final_notes_order") == 0) {
-            const std::vector<std::string> targets = SplitText(value, " ");
-            for (size_t k = 0; k < m_Slots.size(); ++k) {
-                SSlot& slot = m_Slots[k];
-                if (!targets.empty())
-                    slot.Target = NoteIndex(targets[std::min(k, targets.size() - 1)]);
-                slot.Correct = !slot.Notes.empty() && slot.Notes[0].Index == slot.Target;
-            }
-        } else if (std::strcmp(name, "scrolling_sound") == 0) {
-            m_ScrollingSound = value;
-        } else if (std::strcmp(name, "open_door_sound") == 0) {
-            m_DoorSound = value;
-        }
+    const needs::SNotesArguments arguments = ReadPuzzleArguments(*this, needs::ReadNotesArguments);
+    m_ScrollingSound = arguments.ScrollingSound;
+    m_DoorSound = arguments.DoorSound;
+    for (const needs::SNotesArguments::SSlot& read : arguments.Slots) {
+        SSlot slot;
+        for (int note : read.Notes)
+            slot.Notes.push_back({note, nullptr});
+        slot.Target = read.Target;
+        slot.Correct = read.Correct;
+        m_Slots.push_back(slot);
     }
 }
 

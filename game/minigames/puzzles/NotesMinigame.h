@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/NotesArguments.h"
 
 #include <optional>
 #include <string>
@@ -18,8 +19,8 @@ class CNotesMinigame : public CMinigame {
 public:
     enum EPhase { PhaseIdle, PhasePlaying, PhaseAdvancing, PhaseSolved };
     // Any token that names none of the seven notes; also an unset target.
-    static constexpr int kNoNote = 7;
-    static constexpr int kMaxSlots = 3;
+    static constexpr int kNoNote = needs::SNotesArguments::kNoNote;
+    static constexpr int kMaxSlots = needs::SNotesArguments::kMostSlots;
 
     struct SNote {
         int Index = kNoNote;

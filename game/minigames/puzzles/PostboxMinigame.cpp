@@ -4,7 +4,6 @@
 #include "game/minigames/puzzles/PuzzleSupport.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/objects/SceneObject.h"
-#include "qe/scripts/ScriptDumpFormat.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,61 +13,24 @@ namespace game {
 
 void CPostboxMinigame::Init()
 {
-    CParameterCursor parameters(GetParameters(), GetParameterCount());
-    while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
-        const char* name = parameter->Name.GetText();
-        const char* value = parameter->Value.GetText();
-        if (std::strcmp(name, "slots_count") == 0) {
-            CreateDisks(value);
-        } else if (std::strcmp(name, "final_numbers_order") == 0) {
-            ReadTargets(value);
-        } else if (std::strstr(name, "_pos")) {
-            // This parameter and the ones after it, one per disk; only their number matters.
-            const int wanted = static_cast<int>(m_Disks.size());
-            const int present = std::min(wanted, parameters.GetRemaining() + 1);
-            if (present > 1)
-                parameters.TakeFollowing(present - 1);
-            if (present < wanted)
-                LogPuzzleError(*this, "'%s' needs %d position parameters, %d are left", name, wanted, present);
-            for (int k = 1; k <= present; ++k)
-                m_Disks[static_cast<size_t>(k - 1)].ClickObject =
-                    FindPuzzleObject(*this, ("slot_" + std::to_string(k)).c_str());
-        } else if (std::strcmp(name, "disk_sound") == 0) {
-            m_TurnSound = value;
-        } else if (std::strcmp(name, "open_sound") == 0) {
-            m_OpenSound = value;
-        }
-    }
-}
-
-void CPostboxMinigame::CreateDisks(const char* value)
-{
-    int count = 0;
-    if (!ReadIntInRange(value, 0, kMostDisks, count, "slots_count", GetMinigameName()))
-        return;
-    m_Disks.assign(static_cast<size_t>(count), SDisk());
-    for (int k = 1; k <= count; ++k) {
-        SDisk& disk = m_Disks[static_cast<size_t>(k - 1)];
+    const needs::SPostboxArguments arguments = ReadPuzzleArguments(*this, needs::ReadPostboxArguments);
+    m_TurnSound = arguments.TurnSound;
+    m_OpenSound = arguments.OpenSound;
+    m_Disks.assign(arguments.Targets.size(), SDisk());
+    for (size_t k = 1; k <= m_Disks.size(); ++k) {
+        SDisk& disk = m_Disks[k - 1];
+        disk.Target = arguments.Targets[k - 1];
+        if (k <= arguments.Clickable)
+            disk.ClickObject = FindPuzzleObject(*this, ("slot_" + std::to_string(k)).c_str());
         auto* group = dynamic_cast<qe::CGroupObject*>(FindPuzzleObject(*this, ("lock_" + std::to_string(k)).c_str()));
         for (int digit = 0; digit < 10; ++digit) {
             qe::CSceneObject* object = group ? group->FindChild(std::to_string(digit).c_str()) : nullptr;
             if (group && !object)
-                LogPuzzleError(*this, "no digit %d in 'lock_%d'", digit, k);
+                LogPuzzleError(*this, "no digit %d in 'lock_%zu'", digit, k);
             disk.Digits[static_cast<size_t>(digit)] = object;
             Fade(object, 0.0f);
         }
         Fade(disk.Digits[0], 1.0f);
-    }
-}
-
-void CPostboxMinigame::ReadTargets(const char* value)
-{
-    const std::vector<std::string> digits = SplitText(value, " ");
-    int target = kNoTarget;
-    for (size_t k = 0; k < m_Disks.size(); ++k) {
-        if (k < digits.size())
-            ReadIntInRange(digits[k].c_str(), 0, 9, target, "final_numbers_order", GetMinigameName());
-        m_Disks[k].Target = target;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/PostboxArguments.h"
 
 #include <array>
 #include <string>
@@ -12,9 +13,7 @@ namespace game {
 // serves more than a postbox, so its scene tells what the number is.
 class CPostboxMinigame : public CMinigame {
 public:
-    static constexpr int kNoTarget = 10;
-    // More disks than any lock has: a larger count is taken as a data fault.
-    static constexpr int kMostDisks = 32;
+    static constexpr int kNoTarget = needs::SPostboxArguments::kNoTarget;
 
     struct SDisk {
         qe::CSceneObject* ClickObject = nullptr;
@@ -34,8 +33,6 @@ public:
     bool IsSolved() const { return m_Solved; }
 
 private:
-    void CreateDisks(const char* value);
-    void ReadTargets(const char* value);
     void Turn(SDisk& disk);
     bool AllCorrect() const;
 

@@ -56,6 +56,18 @@ bool ReadIntParameters(const CMinigame& minigame, const qe::scripts::SNamePair& 
     return false;
 }
 
+void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading& reading)
+{
+    const std::string place = std::string("mini-game '") + minigame.GetMinigameName() + "'";
+    for (const std::string& remark : reading.Remarks())
+        LogPuzzleError(minigame, "%s", remark.c_str());
+    for (const SArgumentFault& fault : reading.Faults()) {
+        if (fault.BadValue && fault.Parameter >= 0 && fault.Parameter < minigame.GetParameterCount())
+            LogBadParameterValue(fault.Value.c_str(), minigame.GetParameters()[fault.Parameter].Name.GetText(),
+                                 place.c_str());
+    }
+}
+
 void Fade(qe::CSceneObject* object, float opacity)
 {
     if (object)

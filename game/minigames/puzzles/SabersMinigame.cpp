@@ -44,32 +44,21 @@ void CSabersMinigame::Init()
                 block.BlockingLight = nullptr;
         }
     }
+    const needs::SSabersArguments arguments = ReadPuzzleArguments(*this, needs::ReadSabersArguments);
+    for (size_t k = 0; k < m_Blocks.size(); ++k)
+        m_Blocks[k].Holders = arguments.Holders[k];
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
         if (std::strstr(name, "_block_sabers"))
-            ReadHolders(name, value);
+            continue; // read above
         else if (!ReadIntParameters(*this, *parameter,
                                     {{"lighting_time", &m_LightingTime},
                                      {"disappear_time", &m_DisappearTime},
                                      {"skip_interval_time", &m_SkipIntervalTime},
                                      {"lighting_freeze_time", &m_LightingFreezeTime}}))
             ReadSkipParameter(name, value);
-    }
-}
-
-void CSabersMinigame::ReadHolders(const char* name, const char* value)
-{
-    const std::vector<std::string> pieces = SplitText(name, "_ ");
-    int number = 0;
-    if (pieces.empty() || !ReadIntInRange(pieces[0].c_str(), 1, kSaberCount, number, name, GetMinigameName()))
-        return;
-    SBlock& block = m_Blocks[static_cast<size_t>(number - 1)];
-    for (const std::string& piece : SplitText(value, " ")) {
-        int holder = 0;
-        if (ReadIntInRange(piece.c_str(), 1, kSaberCount, holder, name, GetMinigameName()))
-            block.Holders.push_back(holder - 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/HoldingArguments.h"
 
 #include <array>
 #include <optional>
@@ -44,7 +45,6 @@ public:
     const SBlock& GetBlock(int index) const { return m_Blocks[static_cast<size_t>(index)]; }
 
 private:
-    void ReadHolders(const char* name, const char* value);
     void UpdateFlash(SBlock& block);
     // True when the saber is gone now.
     bool UpdateDisappearing(SBlock& block, int index);

@@ -42,6 +42,9 @@ void CSwitchboardMinigame::Init()
 {
     RunBlockCommands();
     BindObjects();
+    const needs::SSwitchboardArguments arguments = ReadPuzzleArguments(*this, needs::ReadSwitchboardArguments);
+    for (size_t k = 0; k < m_Slots.size(); ++k)
+        m_Slots[k].Reachable = arguments.Reaches[k];
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
@@ -53,7 +56,8 @@ void CSwitchboardMinigame::Init()
                                following);
             if (following > 0)
                 parameters.TakeFollowing(following);
-            ReadSlotParameters(parameter, following + 1, positions);
+            if (positions) // the tracks are read above
+                ReadPositions(parameter, following + 1);
         } else if (!ReadIntParameters(*this, *parameter,
                                       {{"after_skip_time", &m_AfterSkipTime},
                                        {"skip_fading_time", &m_SkipFadingTime},
@@ -97,26 +101,17 @@ void CSwitchboardMinigame::BindObjects()
     }
 }
 
-void CSwitchboardMinigame::ReadSlotParameters(const qe::scripts::SNamePair* first, int count, bool positions)
+void CSwitchboardMinigame::ReadPositions(const qe::scripts::SNamePair* first, int count)
 {
     for (int k = 0; k < count; ++k) {
         SSlot& slot = m_Slots[static_cast<size_t>(k)];
         const char* name = first[k].Name.GetText();
         const std::vector<std::string> pieces = SplitText(first[k].Value.GetText(), " ");
-        if (positions) {
-            if (pieces.size() >= 2) {
-                ReadFloatParameter(pieces[0].c_str(), slot.Position.X, name, GetMinigameName());
-                ReadFloatParameter(pieces[1].c_str(), slot.Position.Y, name, GetMinigameName());
-            } else {
-                LogPuzzleError(*this, "'%s' is no position", name);
-            }
-            continue;
-        }
-        slot.Reachable.clear();
-        for (const std::string& piece : pieces) {
-            int reachable = 0;
-            if (ReadIntInRange(piece.c_str(), 1, kSlotCount, reachable, name, GetMinigameName()))
-                slot.Reachable.push_back(reachable - 1);
+        if (pieces.size() >= 2) {
+            ReadFloatParameter(pieces[0].c_str(), slot.Position.X, name, GetMinigameName());
+            ReadFloatParameter(pieces[1].c_str(), slot.Position.Y, name, GetMinigameName());
+        } else {
+            LogPuzzleError(*this, "'%s' is no position", name);
         }
     }
 }

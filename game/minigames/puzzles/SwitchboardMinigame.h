@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/SwitchboardArguments.h"
 #include "game/minigames/needs/SwitchboardBoard.h"
 
 #include <array>
@@ -62,7 +63,8 @@ public:
 private:
     void BindObjects();
     // This parameter and the eight after it, one a slot.
-    void ReadSlotParameters(const qe::scripts::SNamePair* first, int count, bool positions);
+    // A "..._pos" run: where each slot's lever is drawn.
+    void ReadPositions(const qe::scripts::SNamePair* first, int count);
     int SlotAt(const kt::core::CPoint& point) const;
     bool Reaches(int from, int to) const;
     void Select(int slot);

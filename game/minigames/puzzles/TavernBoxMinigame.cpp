@@ -52,32 +52,18 @@ void CTavernBoxMinigame::Init()
             HideObject(latch.ClosedGlow);
         }
     }
+    const needs::STavernBoxArguments arguments = ReadPuzzleArguments(*this, needs::ReadTavernBoxArguments);
+    for (size_t n = 0; n < m_Latches.size(); ++n)
+        m_Latches[n].Links = arguments.Links[n];
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
         if (std::strstr(name, "_links"))
-            ReadLinks(name, value);
+            continue; // read above
         else if (!ReadIntParameters(*this, *parameter,
                                     {{"fading_time", &m_FadingTime}, {"after_completing_time", &m_AfterCompletingTime}}))
             ReadSkipParameter(name, value);
-    }
-}
-
-void CTavernBoxMinigame::ReadLinks(const char* name, const char* value)
-{
-    const std::vector<std::string> pieces = SplitText(name, "_");
-    int number = 0;
-    if (pieces.empty() || !ReadIntInRange(pieces[0].c_str(), 1, kLatchCount, number, name, GetMinigameName()))
-        return;
-    SLatch& latch = m_Latches[static_cast<size_t>(number - 1)];
-    const std::vector<std::string> links = SplitText(value, " ");
-    if (links.size() != latch.Links.size())
-        LogPuzzleError(*this, "'%s' lists %d latches, not 2", name, static_cast<int>(links.size()));
-    for (size_t i = 0; i < latch.Links.size() && i < links.size(); ++i) {
-        int link = 0;
-        if (ReadIntInRange(links[i].c_str(), 1, kLatchCount, link, name, GetMinigameName()))
-            latch.Links[i] = link - 1;
     }
 }
 

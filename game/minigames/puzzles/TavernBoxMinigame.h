@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/HoldingArguments.h"
 
 #include <array>
 
@@ -46,7 +47,6 @@ public:
     EPhase GetPhase() const { return m_Phase; }
 
 private:
-    void ReadLinks(const char* name, const char* value);
     // The latch under the point, or -1.
     int LatchAt(const kt::core::CPoint& point);
     void HideGlows();

@@ -210,6 +210,11 @@ TEST(StrandingMinigame, IsFoundInTheScriptsAtTheStart)
     EXPECT_EQ(find("minigame_postbox", Argument("slots_count", "0")),
               refused + "(minigame_postbox) has nothing to solve: its \"slots_count\" \"0\" gives it no disk to turn, "
                         "and it has no skip");
+    EXPECT_EQ(find("minigame_postbox", Argument("slots_count", "3") + Argument("final_numbers_order", "1 2 12") +
+                                           Argument("slot_1_pos", "0 0") + Argument("slot_2_pos", "0 0") +
+                                           Argument("slot_3_pos", "0 0")),
+              refused + "(minigame_postbox) cannot read its arguments: bad value '12' for parameter "
+                        "'final_numbers_order' (\"1 2 12\"), where it reads a whole number 0 to 9, and it has no skip");
     EXPECT_EQ(find("minigame_keys", Argument("win_key", "7")),
               refused + "(minigame_keys) has nothing to solve: its \"win_key\" \"7\" is no key 1 to 6 on the wheel, so "
                         "no key opens the lock, and it has no skip");

@@ -123,9 +123,14 @@ TEST_F(FrontDoorTest, NeighboursNeedAllSixParametersAndStayInRange)
     EXPECT_EQ(*door.GetSelected(), 1);
 
     // Slot numbers outside 1-6, or with text after them, and extra coin names are left out.
-    const std::string wild = Argument("final_coins_order", "coin_1 coin_2 coin_3 coin_4 coin_6 coin_5 coin_1 coin_2") +
+    // Numbers the door cannot read are faults the quest tool refuses (the same reading):
+    // never opened without a skip.
+    const std::string skips = Argument("skip_casual_time", "1000") + Argument("skip_expert_time", "1000");
+    const std::string wild = skips + Argument("final_coins_order", "coin_1 coin_2 coin_3 coin_4 coin_6 coin_5 coin_1 coin_2") +
                              Argument("a_nearby", "0 7 3x 2") + Argument("x", "1") + Argument("x", "4") +
                              Argument("x", "3") + Argument("x", "6 99") + Argument("x", "5");
+    ExpectKeptClosed("minigame_front_door", DoorObjects(), wild.substr(skips.size()),
+                     "bad value '0' for parameter 'a_nearby' (\"0 7 3x 2\"), where it reads a whole number 1 to 6");
     CFrontDoorMinigame& wildDoor = Open("minigame_front_door", DoorObjects(), wild);
     EXPECT_EQ(wildDoor.GetSlot(0).Neighbours, std::vector<int>{1});
     EXPECT_EQ(wildDoor.GetSlot(4).Neighbours, std::vector<int>{5});

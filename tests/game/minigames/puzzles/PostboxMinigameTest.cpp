@@ -126,32 +126,46 @@ TEST_F(PostboxTest, PositionParametersAndCountsStayWithinTheData)
     EXPECT_TRUE(m_Play->Sounds.empty()); // no sound parameters: nothing plays
 }
 
-// Arguments that give it no disk, or a disk that cannot show its digit: no Skip to end
-// it, so it is never opened.
+// Arguments that give it no disk, a combination other than the one written, or a disk
+// that cannot show its digit: no Skip to end it, so it is never opened. The reasons are
+// the quest tool's, from the same reading of the arguments.
 TEST_F(PostboxTest, NothingToTurnKeepsItClosed)
 {
     const std::string slots = Argument("slot_1_pos", "0 0") + Argument("slot_2_pos", "0 0");
+    const std::string three = slots + Argument("slot_3_pos", "0 0");
     const struct {
         std::string Arguments;
         std::string Why;
     } cases[] = {
-        {Argument("slots_count", "2000000000"), "its \"slots_count\" \"2000000000\" gives it no disk to turn"},
+        {Argument("slots_count", "2000000000"),
+         "bad value '2000000000' for parameter 'slots_count', where it reads a whole number 0 to 32"},
         {Argument("slots_count", "0") + Argument("final_numbers_order", "1"),
          "its \"slots_count\" \"0\" gives it no disk to turn"},
-        {Argument("slots_count", "2") + Argument("final_numbers_order", "3 x") + slots, ""},
-        {Argument("slots_count", "2") + Argument("final_numbers_order", "3 10") + slots, ""},
+        {Argument("slots_count", "2") + Argument("final_numbers_order", "3 x") + slots,
+         "bad value 'x' for parameter 'final_numbers_order' (\"3 x\"), where it reads a whole number 0 to 9"},
+        {Argument("slots_count", "3") + Argument("final_numbers_order", "1 2 12") + three,
+         "bad value '12' for parameter 'final_numbers_order' (\"1 2 12\"), where it reads a whole number 0 to 9"},
+        {Argument("slots_count", "2") + Argument("final_numbers_order", "3 4 5") + slots,
+         "its \"final_numbers_order\" \"3 4 5\" gives 3 digits to 2 disks"},
         {Argument("slots_count", "2") + slots + Argument("final_numbers_order", "3 4"), ""},
         {Argument("final_numbers_order", "3 4") + Argument("slots_count", "2") + slots,
          "its \"final_numbers_order\" \"3 4\" gives disk 1 no digit 0 to 9 to show"},
+        // The position run takes the arguments after its first, whatever their names: with
+        // slot_2_pos gone, disk_sound stands for disk 3's and the lock still opens.
+        {Argument("slots_count", "3") + Argument("final_numbers_order", "1 2 3") + Argument("slot_1_pos", "0 0") +
+             Argument("slot_3_pos", "0 0") + Argument("disk_sound", "turn"),
+         ""},
+        {Argument("slots_count", "3") + Argument("final_numbers_order", "1 2 3") + Argument("slot_1_pos", "0 0") +
+             Argument("slot_2_pos", "0 0"),
+         "disk 3 has no \"..._pos\" argument after \"slots_count\", so it is never turned to its 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Arguments);
         if (!c.Why.empty()) {
-            ExpectKeptClosed("minigame_postbox", PostboxObjects(2), c.Arguments, c.Why);
+            ExpectKeptClosed("minigame_postbox", PostboxObjects(3), c.Arguments, c.Why);
             continue;
         }
-        // A digit that cannot be read repeats the one before it: still a puzzle.
-        Open("minigame_postbox", PostboxObjects(2), c.Arguments);
+        Open("minigame_postbox", PostboxObjects(3), c.Arguments);
         m_Play.reset();
     }
 }

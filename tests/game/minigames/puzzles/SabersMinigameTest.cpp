@@ -141,11 +141,16 @@ TEST_F(SabersTest, SkipLetsAFadingSaberFadeOnFromWhereItWas)
     ExpectSolvedOnce();
 }
 
+// Values the puzzle cannot read are faults the quest tool refuses (the same reading):
+// without a skip the puzzle is never opened; with one, its start logs each.
 TEST_F(SabersTest, SaberNumbersOutsideTheBlockAreLoggedAndLeftOut)
 {
+    const std::string bad = Argument("12_block_sabers", "1") + Argument("4_block_sabers", "0 5 99");
+    ExpectKeptClosed("minigame_sabers", SabersObjects(), bad,
+                     "bad value '12' for parameter '12_block_sabers', where it reads a whole number 1 to 11");
     kt::graphics::test::CLogCapture log;
-    CSabersMinigame& sabers = Sabers(Argument("12_block_sabers", "1") + Argument("4_block_sabers", "0 5 99") +
-                                     Argument("disappear_time", "0"));
+    CSabersMinigame& sabers = Sabers(bad + Argument("disappear_time", "0") + Argument("skip_casual_time", "1000") +
+                                     Argument("skip_expert_time", "1000"));
     EXPECT_TRUE(log.Contains("bad value '12' for parameter '12_block_sabers'"));
     EXPECT_TRUE(log.Contains("bad value '99' for parameter '4_block_sabers'"));
     EXPECT_EQ(sabers.GetBlock(3).Holders, std::vector<int>{4});

@@ -206,13 +206,18 @@ TEST_F(SwitchboardTest, SkipFadesTheLeversOntoTheirLampsAndCompletesOnce)
 
 TEST_F(SwitchboardTest, SlotParametersPastTheCountAreNotRead)
 {
-    kt::graphics::test::CLogCapture log;
     static const char* const available[9] = {"4 0 12", "5", "6", "1 5 7", "2 4 6 8", "3 5 9", "4", "5", "6"};
     std::string arguments;
     for (int k = 1; k <= 9; ++k)
         arguments += Argument("slot_" + std::to_string(k) + "_available", available[k - 1]);
+    // Numbers that are no slot are faults the quest tool refuses (the same reading): opened
+    // only with a skip.
+    ExpectKeptClosed("minigame_switchboard", SwitchboardObjects(), arguments,
+                     "bad value '0' for parameter 'slot_1_available' (\"4 0 12\"), where it reads a whole number 1 to 9");
+    kt::graphics::test::CLogCapture log;
     CSwitchboardMinigame& board =
-        Board(arguments + Argument("slot_1_pos", "10 20") + Argument("slot_2_pos", "30"));
+        Board(Argument("skip_casual_time", "1000") + Argument("skip_expert_time", "1000") + arguments +
+              Argument("slot_1_pos", "10 20") + Argument("slot_2_pos", "30"));
     EXPECT_TRUE(log.Contains("bad value '12' for parameter 'slot_1_available'"));
     EXPECT_TRUE(log.Contains("bad value '0' for parameter 'slot_1_available'"));
     EXPECT_EQ(board.GetSlot(0).Reachable, std::vector<int>{3});

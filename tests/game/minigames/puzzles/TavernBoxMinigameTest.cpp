@@ -131,11 +131,17 @@ TEST_F(TavernBoxTest, SkipFadesTheOpenLatchesShutThenCompletesOnce)
     ExpectSolvedOnce();
 }
 
+// Values the puzzle cannot read are faults the quest tool refuses (the same reading):
+// without a skip the puzzle is never opened; with one, its start logs each.
 TEST_F(TavernBoxTest, LatchNumbersOutsideTheBoxAreLoggedAndLeftOut)
 {
+    const std::string bad = Argument("7_links", "1 2") + Argument("1_links", "2 9") + Argument("0_links", "1 2") +
+                            Argument("2_links", "3");
+    ExpectKeptClosed("minigame_tavern_box", TavernBoxObjects(), bad,
+                     "bad value '7' for parameter '7_links', where it reads a whole number 1 to 6");
     kt::graphics::test::CLogCapture log;
-    CTavernBoxMinigame& box = Box(Argument("7_links", "1 2") + Argument("1_links", "2 9") + Argument("0_links", "1 2") +
-                                  Argument("2_links", "3"));
+    CTavernBoxMinigame& box =
+        Box(bad + Argument("skip_casual_time", "1000") + Argument("skip_expert_time", "1000"));
     EXPECT_TRUE(log.Contains("bad value '7' for parameter '7_links'"));
     EXPECT_TRUE(log.Contains("bad value '9' for parameter '1_links'"));
     EXPECT_TRUE(log.Contains("'2_links' lists 1 latches, not 2"));
