@@ -82,11 +82,13 @@ CBoxInputPause::~CBoxInputPause()
     // Every event the server made while the box waited is in SDL's queue after this.
     SyncWithServer(window);
     SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     // A button held when the box came and let go over the box: the window never heard
-    // of the release, and SDL would pass over the next press as one it has already.
+    // of the release, and SDL would pass over the next press as one it has already. The
+    // release is told after what was dropped, so that whoever counts the buttons held
+    // hears it too, and takes the next press as the click it is.
     if (ReportButtonsLetGo(window))
         SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     // The pointer is where the player left it answering the box, and the buttons are
     // as they are now.
     RereadMainWindowPointer();
@@ -114,6 +116,11 @@ unsigned long CBoxInputPause::OwnerX11Window() const
     // would put the box where that window is or was, and keep it to that window's focus.
     auto* window = static_cast<SDL_Window*>(m_Window);
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0 ? 0 : X11WindowId(window);
+}
+
+unsigned long CBoxInputPause::ProgramX11Window() const
+{
+    return m_Window ? X11WindowId(static_cast<SDL_Window*>(m_Window)) : g_OfferedOwner.load();
 }
 
 void OfferAsBoxOwner(SDL_Window* window)

@@ -26,6 +26,9 @@ public:
     // thread with no window of its own (the sound's errors) the main window's (see
     // OfferAsBoxOwner); 0 where there is none, it is not shown, or it is not on an X display.
     unsigned long OwnerX11Window() const;
+    // The same window also while it is not shown: the box takes the keyboard whenever that
+    // window gets it, shown meanwhile and activated from outside (a taskbar) too.
+    unsigned long ProgramX11Window() const;
     CBoxInputPause& operator=(const CBoxInputPause&) = delete;
 
 private:

@@ -48,6 +48,10 @@ bool KeyboardGrabbed(const CWindow& window);
 // The name of the top-level window that has the keyboard's focus ("" where none has).
 std::string FocusedWindowName(const CWindow& window);
 
+// Gives the keyboard's focus to the window on the root of that name, or to none for "";
+// the server has done it when this returns. False where there is no such window.
+bool GiveFocusTo(const CWindow& window, const std::string& name);
+
 // Takes in what the server has sent; true when events wait in SDL's queue.
 bool EventsWaiting();
 
