@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -17,7 +18,8 @@ public:
     // context is current on this thread (nothing where there is none), after telling
     // the watchers.
     CBoxInputPause();
-    // Drops the pointer and key events that came meanwhile, tells the window where the
+    // Drops the pointer and key events that came meanwhile, but the release of a button
+    // held when the box came (the window took its press), tells the window where the
     // pointer is now, leaves the keyboard to the pointer again where no window manager
     // does, and puts back what it let go of.
     ~CBoxInputPause();
@@ -33,6 +35,7 @@ public:
 
 private:
     void* m_Window = nullptr; // SDL_Window
+    uint32_t m_HeldButtons = 0; // SDL's button mask when the box came
     bool m_HadFocus = false;
     bool m_HadAutoCapture = false;
     std::string m_AutoCapture;

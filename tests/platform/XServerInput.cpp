@@ -75,6 +75,15 @@ bool CXTestPointer::Click()
     return true;
 }
 
+bool CXTestPointer::Hold(bool down)
+{
+    auto* display = static_cast<Display*>(m_Display);
+    if (!display || !reinterpret_cast<ButtonFunction>(m_Button)(display, 1, down ? True : False, 0))
+        return false;
+    XSync(display, False);
+    return true;
+}
+
 bool HoldKey(const CWindow& window, const char* keyName, bool down)
 {
     Display* display = nullptr;

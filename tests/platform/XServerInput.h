@@ -25,6 +25,8 @@ public:
     bool MoveTo(int x, int y);
     // The left button pressed and let go where the pointer is.
     bool Click();
+    // The left button pressed (down) or let go where the pointer is.
+    bool Hold(bool down);
 
 private:
     void* m_Display = nullptr;
