@@ -165,9 +165,8 @@ KeyCode HoldKeyPressedElsewhere(Display* display, Window root, KeyCode held, con
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     XSetErrorHandler(&IgnoreErrors);
     const Window root = DefaultRootWindow(display);
-    // Told of every window made on the root from now on, the box's among them, and of the
-    // manager's active window changing.
-    XSelectInput(display, root, SubstructureNotifyMask | kBoxRootEvents);
+    // Told of every window made on the root from now on, the box's among them.
+    XSelectInput(display, root, SubstructureNotifyMask);
     // Told of the owner taking the keyboard, by whatever path (see BoxFront.h).
     if (front.Owner != None)
         XSelectInput(display, front.Owner, kBoxOwnerEvents);

@@ -88,14 +88,6 @@ bool AnotherHoldsKeyboard(Display* display, const SBoxFront& front)
     return !front.Managed || HoldsClient(display, top.Frame, kFrameDepth);
 }
 
-// Whether the manager now names the owner as its active window.
-bool OwnerIsActive(Display* display, Window root, Window owner)
-{
-    const std::vector<unsigned long> active =
-        ReadProperty32(display, root, AtomNamed(display, "_NET_ACTIVE_WINDOW"), XA_WINDOW, 1);
-    return !active.empty() && active[0] == owner;
-}
-
 // Whether the owner's frame is above the box's among the root's children (bottom first).
 bool OwnerStackedAbove(Display* display, const STopLevel& owner, const STopLevel& box)
 {
@@ -229,17 +221,14 @@ void KeepBoxInFront(Display* display, SBoxFront& front, const XEvent& event)
     const bool ownerFocused = window == front.Owner && event.type == FocusIn && focusMoved;
     const bool covered =
         window == front.Box && event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured;
-    const bool activeChanged = window != front.Box && event.type == PropertyNotify &&
-                               event.xproperty.atom == AtomNamed(display, "_NET_ACTIVE_WINDOW");
-    if (!lostFocus && !ownerFocused && !covered && !activeChanged)
+    if (!lostFocus && !ownerFocused && !covered)
         return;
     const STopLevel owner = TopLevelOf(display, front.Owner);
     const STopLevel box = TopLevelOf(display, front.Box);
     if (owner.Frame == None || box.Frame == None || owner.Frame == box.Frame || !Viewable(display, front.Box))
         return;
     const bool ownerHasKeyboard = (lostFocus || ownerFocused) && FocusIsOn(display, FocusWindow(display), owner);
-    const bool ownerActive = activeChanged && window == box.Root && OwnerIsActive(display, box.Root, front.Owner);
-    if (ownerHasKeyboard || ownerActive || (covered && OwnerStackedAbove(display, owner, box)))
+    if (ownerHasKeyboard || (covered && OwnerStackedAbove(display, owner, box)))
         BringToFront(display, front);
 }
 

@@ -21,8 +21,6 @@ namespace kt::platform {
 constexpr long kBoxFrontEvents = FocusChangeMask | VisibilityChangeMask | StructureNotifyMask | PropertyChangeMask;
 // The events of the owner's window that tell of it taking the keyboard.
 constexpr long kBoxOwnerEvents = FocusChangeMask;
-// The events of the root window that tell of the manager's active window changing.
-constexpr long kBoxRootEvents = PropertyChangeMask;
 
 // The box's window and the owner's, on the watching process's connection (see BoxFocus.h).
 struct SBoxFront {
@@ -44,7 +42,7 @@ struct SBoxFront {
     bool Showing = false;
 };
 
-// Given each event of the box's, the owner's and the root window: keeps the rule above.
+// Given each event of the box's and the owner's window: keeps the rule above.
 void KeepBoxInFront(Display* display, SBoxFront& front, const XEvent& event);
 
 } // namespace kt::platform

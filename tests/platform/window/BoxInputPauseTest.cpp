@@ -88,6 +88,21 @@ SQueued TakeQueued()
     return queued;
 }
 
+// Whether that many releases wait in SDL's queue, looked for till they come; the limit
+// only catches a hang.
+bool ReleasesQueued(int count)
+{
+    for (int look = 0; look < 3000; ++look) {
+        SDL_PumpEvents();
+        SDL_Event queued[64];
+        const int got = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP);
+        if (got >= count)
+            return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
 // A press that raises a box: its release comes while the box waits. The clicks made
 // meanwhile are dropped, but that release is told afterwards, once: whoever counts the
 // buttons held (the event pump, the GUI) would else count the button held for good and
@@ -109,7 +124,7 @@ TEST(BoxInputPauseTest, TheReleaseOfAPressTheWindowTookIsToldAfterTheBox)
     ASSERT_TRUE(pointer.Hold(true));
     // SDL has taken the press once the window is told of it.
     SQueued before;
-    for (int look = 0; look < 100 && before.Presses == 0; ++look) {
+    for (int look = 0; look < 3000 && before.Presses == 0; ++look) {
         SDL_Delay(10);
         before.Presses += TakeQueued().Presses;
     }
@@ -119,6 +134,8 @@ TEST(BoxInputPauseTest, TheReleaseOfAPressTheWindowTookIsToldAfterTheBox)
         ASSERT_TRUE(pointer.Hold(false));
         // A click made while the box waited.
         ASSERT_TRUE(pointer.Click());
+        // Both releases have come (a manager's grab of the button may hold them a while).
+        ASSERT_TRUE(ReleasesQueued(2)) << "the releases never came";
     }
     const SQueued after = TakeQueued();
     EXPECT_EQ(after.Releases, 1) << "the release of the press the window took was dropped";
