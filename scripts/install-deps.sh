@@ -18,8 +18,10 @@ packages=(
   vpx-tools python3 libx11-dev libxtst-dev openbox fluxbox i3-wm icewm
   # jwm: a game made active from its taskbar while its box waits; fvwm: the keyboard that
   # follows the pointer; wmctrl: a window made active from outside, as a taskbar does;
-  # x11-xkb-utils: setxkbmap, a second keyboard layout for the AltGr test
-  jwm fvwm wmctrl x11-xkb-utils
+  # x11-xkb-utils: setxkbmap, a second keyboard layout for the AltGr test; dwm: the one
+  # that only marks a window asking to be activated, and raises the game clicked beside
+  # its box
+  jwm fvwm wmctrl x11-xkb-utils dwm
   # the managers the window's placement and full screen are tried under besides: awesome
   # (and fvwm) never resize a window of fixed size, awesome and herbstluftwm tell no work
   # area, twm tells nothing of itself, herbstluftwm takes a place asked for as the client's;

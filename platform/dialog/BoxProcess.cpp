@@ -74,8 +74,9 @@ void EndWithTheBoxProcess()
         ::_exit(0);
 }
 
-// The words file: the buttons, the owner's X window in decimal (0 for none), a NUL, the
-// caption, a NUL, the message.
+// The words file: the buttons, the owner's X window in decimal (0 for none), a space, the
+// program's X window in decimal (0 for none; shown or not), a NUL, the caption, a NUL,
+// the message.
 std::string ReadWords()
 {
     std::string words;
@@ -107,7 +108,9 @@ std::string ReadWords()
     if (words.empty() || captionEnd == std::string::npos)
         ::_exit(ExitNotShown);
     const bool okCancel = words[0] == kOkCancel;
-    const unsigned long owner = std::strtoul(words.c_str() + 1, nullptr, 10);
+    char* windows = nullptr;
+    const unsigned long owner = std::strtoul(words.c_str() + 1, &windows, 10);
+    const unsigned long program = std::strtoul(windows, nullptr, 10);
     const std::string caption = words.substr(ownerEnd + 1, captionEnd - ownerEnd - 1);
     const std::string message = WrapBoxLines(words.substr(captionEnd + 1), kBoxLineWidth);
     const SDL_MessageBoxButtonData okCancelButtons[] = {
@@ -118,7 +121,7 @@ std::string ReadWords()
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ExitOk, "OK"},
     };
     // Watched before the toolkit touches the display (see BoxFocus.h).
-    WatchBoxWindow(caption, owner);
+    WatchBoxWindow(caption, program);
     const SDL_MessageBoxData data = {okCancel ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION,
                                      AdoptOwnerWindow(owner),
                                      caption.c_str(),
@@ -143,13 +146,14 @@ __attribute__((section(".init_array"), used)) void (*g_BoxProcessEntry)(int, cha
 
 // The box's words in a file with no name that only this program and the box process
 // hold; -1 when it cannot be made.
-int WriteWords(const std::string& caption, const std::string& message, BoxButtons buttons, unsigned long owner)
+int WriteWords(const std::string& caption, const std::string& message, BoxButtons buttons, unsigned long owner,
+               unsigned long program)
 {
     const int fd = ::memfd_create("message box", MFD_CLOEXEC);
     if (fd < 0)
         return -1;
     std::string words(1, buttons == BoxButtons::OkCancel ? kOkCancel : 'o');
-    words += std::to_string(owner);
+    words += std::to_string(owner) + ' ' + std::to_string(program);
     words += '\0';
     words += caption.substr(0, caption.find('\0'));
     words += '\0';
@@ -275,7 +279,7 @@ BoxOutcome RunMessageBox(const std::string& caption, const std::string& message,
         // Whatever the program's window holds of the pointer and keyboard is let go
         // before the box shows, or the box would take no click.
         const CBoxInputPause pause;
-        const int words = WriteWords(caption, message, buttons, pause.OwnerX11Window());
+        const int words = WriteWords(caption, message, buttons, pause.OwnerX11Window(), pause.ProgramX11Window());
         const pid_t child = words >= 0 ? StartBoxProcess(words) : -1;
         if (words >= 0)
             ::close(words);

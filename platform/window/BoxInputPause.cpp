@@ -40,6 +40,19 @@ SDL_Window* WindowOfThisThread()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GL_GetCurrentWindow() : nullptr;
 }
 
+// Of the key and pointer events, keeps only the first release of each button in the mask
+// (clearing it there); every other event stays.
+int KeepOnlyReleasesOfHeld(void* heldButtons, SDL_Event* event)
+{
+    if (event->type < SDL_KEYDOWN || event->type > SDL_MOUSEWHEEL)
+        return 1;
+    auto& held = *static_cast<uint32_t*>(heldButtons);
+    if (event->type != SDL_MOUSEBUTTONUP || (held & SDL_BUTTON(event->button.button)) == 0)
+        return 0;
+    held &= ~SDL_BUTTON(event->button.button);
+    return 1;
+}
+
 } // namespace
 
 CBoxInputPause::CBoxInputPause()
@@ -50,6 +63,7 @@ CBoxInputPause::CBoxInputPause()
     m_Window = window;
     TellWatchers();
     m_HadFocus = SDL_GetKeyboardFocus() == window;
+    m_HeldButtons = SDL_GetMouseState(nullptr, nullptr);
     // SDL holds the pointer by itself while it knows of a button held: with the release
     // not taken yet, that is while the box waits.
     if (const char* autoCapture = SDL_GetHint(SDL_HINT_MOUSE_AUTO_CAPTURE)) {
@@ -86,7 +100,9 @@ CBoxInputPause::~CBoxInputPause()
     // of the release, and SDL would pass over the next press as one it has already.
     if (ReportButtonsLetGo(window))
         SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    // The release of a button whose press the window took is kept, so that whoever counts
+    // the buttons held hears it, and takes the next press as the click it is.
+    SDL_FilterEvents(&KeepOnlyReleasesOfHeld, &m_HeldButtons);
     // The pointer is where the player left it answering the box, and the buttons are
     // as they are now.
     RereadMainWindowPointer();
@@ -114,6 +130,11 @@ unsigned long CBoxInputPause::OwnerX11Window() const
     // would put the box where that window is or was, and keep it to that window's focus.
     auto* window = static_cast<SDL_Window*>(m_Window);
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0 ? 0 : X11WindowId(window);
+}
+
+unsigned long CBoxInputPause::ProgramX11Window() const
+{
+    return m_Window ? X11WindowId(static_cast<SDL_Window*>(m_Window)) : g_OfferedOwner.load();
 }
 
 void OfferAsBoxOwner(SDL_Window* window)

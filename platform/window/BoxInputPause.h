@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -17,7 +18,8 @@ public:
     // context is current on this thread (nothing where there is none), after telling
     // the watchers.
     CBoxInputPause();
-    // Drops the pointer and key events that came meanwhile, tells the window where the
+    // Drops the pointer and key events that came meanwhile, but the release of a button
+    // held when the box came (the window took its press), tells the window where the
     // pointer is now, leaves the keyboard to the pointer again where no window manager
     // does, and puts back what it let go of.
     ~CBoxInputPause();
@@ -26,10 +28,14 @@ public:
     // thread with no window of its own (the sound's errors) the main window's (see
     // OfferAsBoxOwner); 0 where there is none, it is not shown, or it is not on an X display.
     unsigned long OwnerX11Window() const;
+    // The same window also while it is not shown: the box takes the keyboard whenever that
+    // window gets it, shown meanwhile and activated from outside (a taskbar) too.
+    unsigned long ProgramX11Window() const;
     CBoxInputPause& operator=(const CBoxInputPause&) = delete;
 
 private:
     void* m_Window = nullptr; // SDL_Window
+    uint32_t m_HeldButtons = 0; // SDL's button mask when the box came
     bool m_HadFocus = false;
     bool m_HadAutoCapture = false;
     std::string m_AutoCapture;

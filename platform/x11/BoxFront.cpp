@@ -16,37 +16,76 @@ namespace {
 // has the keyboard again.
 constexpr int kMostReturns = 8;
 constexpr std::chrono::seconds kReturnsWhile{2};
-// How long a return asked for may take before the box asks again.
-constexpr std::chrono::milliseconds kReturnOnItsWay{500};
+// How deep below a window on the root a client's window is looked for (a manager's frame,
+// and a frame inside it).
+constexpr int kFrameDepth = 3;
 
-bool FocusWentToOwner(Display* display, const STopLevel& owner)
+Atom AtomNamed(Display* display, const char* name)
+{
+    return XInternAtom(display, name, False);
+}
+
+// Whether the manager holds the window (its WM_STATE says normal or iconic).
+bool IsManaged(Display* display, Window window)
+{
+    const Atom state = AtomNamed(display, "WM_STATE");
+    const std::vector<unsigned long> held = ReadProperty32(display, window, state, state, 1);
+    return !held.empty() && held[0] != WithdrawnState;
+}
+
+bool Viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// Whether a client's window (one a manager put WM_STATE on) is the window or lies inside it.
+bool HoldsClient(Display* display, Window window, int depth)
+{
+    const Atom state = AtomNamed(display, "WM_STATE");
+    if (!ReadProperty32(display, window, state, state, 1).empty())
+        return true;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (depth == 0 || XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return false;
+    bool holds = false;
+    for (unsigned at = 0; at < count && !holds; ++at)
+        holds = HoldsClient(display, children[at], depth - 1);
+    if (children)
+        XFree(children);
+    return holds;
+}
+
+Window FocusWindow(Display* display)
 {
     Window focus = None;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);
-    return focus != None && focus != PointerRoot && TopLevelOf(display, focus).Frame == owner.Frame;
+    return focus == PointerRoot ? Window(None) : focus;
 }
 
-bool IsActiveWindowChange(Display* display, const XEvent& event)
+bool FocusIsOn(Display* display, Window focus, const STopLevel& window)
 {
-    return event.type == PropertyNotify &&
-           event.xproperty.atom == XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    return focus != None && window.Frame != None && TopLevelOf(display, focus).Frame == window.Frame;
 }
 
-// Whether the manager now names the owner as its active window.
-bool OwnerIsActive(Display* display, Window root, Window owner)
+// Whether another application's window has the keyboard: not the owner's nor the box's,
+// nor nobody's, nor a window of the manager's own (where fvwm leaves it with no window
+// active).
+bool AnotherHoldsKeyboard(Display* display, const SBoxFront& front)
 {
-    const std::vector<unsigned long> active =
-        ReadProperty32(display, root, XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW, 1);
-    return !active.empty() && active[0] == owner;
-}
-
-// Whether the manager still holds the window (its WM_STATE says normal or iconic).
-bool IsManaged(Display* display, Window window)
-{
-    const Atom state = XInternAtom(display, "WM_STATE", False);
-    const std::vector<unsigned long> held = ReadProperty32(display, window, state, state, 1);
-    return !held.empty() && held[0] != WithdrawnState;
+    const Window focus = FocusWindow(display);
+    if (focus == None)
+        return false;
+    const STopLevel top = TopLevelOf(display, focus);
+    if (top.Frame == None || top.Frame == top.Root || focus == top.Root ||
+        top.Frame == TopLevelOf(display, front.Box).Frame ||
+        (front.Owner != None && top.Frame == TopLevelOf(display, front.Owner).Frame))
+        return false;
+    return !front.Managed || HoldsClient(display, top.Frame, kFrameDepth);
 }
 
 // Whether the owner's frame is above the box's among the root's children (bottom first).
@@ -79,81 +118,91 @@ Time ServerTime(Display* display, SBoxFront& front, Window root)
         front.Clock = XCreateWindow(display, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                                     CWEventMask, &attributes);
     }
-    const Atom stamp = XInternAtom(display, "_KT_BOX_CLOCK", False);
+    const Atom stamp = AtomNamed(display, "_KT_BOX_CLOCK");
     XChangeProperty(display, front.Clock, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
     XEvent changed;
     XWindowEvent(display, front.Clock, PropertyChangeMask, &changed);
     return changed.xproperty.time;
 }
 
-// Counts a return; false while one asked for is still on its way (the box's loss, the
-// owner's gain and the manager's news of it each tell of the same click), or once the
-// manager has undone so many of late that the box lets it be till it has the keyboard again.
+// The box shown takes the keyboard: it sets the focus itself, which every manager takes
+// (fvwm gives a window newly shown none while the pointer is elsewhere), and asks the
+// manager to make it the active window, on the player's behalf (source 2). Not over a
+// full-screen owner: activating another window makes i3 leave the full screen.
+void TakeKeyboard(Display* display, SBoxFront& front)
+{
+    const Window root = DefaultRootWindow(display);
+    if (AnotherHoldsKeyboard(display, front))
+        return;
+    if (!front.Managed)
+        XRaiseWindow(display, front.Box);
+    const Time now = ServerTime(display, front, root);
+    if (!FocusIsOn(display, FocusWindow(display), TopLevelOf(display, front.Box)))
+        XSetInputFocus(display, front.Box, RevertToParent, now);
+    if (front.Managed && !(front.Owner != None && HasFullscreenState(display, front.Owner))) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = front.Box;
+        request.xclient.message_type = AtomNamed(display, "_NET_ACTIVE_WINDOW");
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = 2;
+        request.xclient.data.l[1] = static_cast<long>(now);
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    }
+    XFlush(display);
+}
+
+// Counts a return; false once the manager has undone so many of late that the box lets
+// it be till it has the keyboard again.
 bool MayReturn(SBoxFront& front)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (front.Asked && now - front.AskedAt < kReturnOnItsWay)
-        return false;
     if (front.Returns <= kMostReturns && now - front.ReturnsSince > kReturnsWhile) {
         front.ReturnsSince = now;
         front.Returns = 0;
     }
-    if (++front.Returns > kMostReturns)
-        return false;
-    front.Asked = true;
-    front.AskedAt = now;
-    return true;
+    return ++front.Returns <= kMostReturns;
 }
 
-void BringToFront(Display* display, SBoxFront& front, Window root)
+// The box to the front: where no manager runs it is raised and takes the keyboard;
+// under a manager it is taken off the screen and, once the manager has let it go (its
+// WM_STATE says so), shown again.
+void BringToFront(Display* display, SBoxFront& front)
 {
     if (!MayReturn(front))
         return;
     if (!front.Managed) {
-        XRaiseWindow(display, front.Box);
-        XSetInputFocus(display, front.Box, RevertToPointerRoot, CurrentTime);
-        XFlush(display);
+        TakeKeyboard(display, front);
         return;
     }
-    if (HasFullscreenState(display, front.Owner) && IsManaged(display, front.Box)) {
-        // Activating another window, or taking the keyboard while it is full screen, makes
-        // i3 leave the full screen. A box shown anew over its full-screen owner is given the
-        // keyboard by every manager, and the owner keeps its screen: so the box is taken
-        // off the screen and, once the manager has let it go (its WM_STATE says so), shown
-        // again.
-        XWithdrawWindow(display, front.Box, XScreenNumberOfScreen(DefaultScreenOfDisplay(display)));
-        XFlush(display);
-        front.Reshowing = true;
-        return;
-    }
-    // Asked on the user's behalf (source 2): the player's click is what moved the owner.
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = front.Box;
-    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    request.xclient.format = 32;
-    request.xclient.data.l[0] = 2;
-    request.xclient.data.l[1] = static_cast<long>(ServerTime(display, front, root));
-    request.xclient.data.l[2] = static_cast<long>(front.Owner);
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XWithdrawWindow(display, front.Box, XScreenNumberOfScreen(DefaultScreenOfDisplay(display)));
     XFlush(display);
+    front.Reshowing = true;
 }
 
 } // namespace
 
 void KeepBoxInFront(Display* display, SBoxFront& front, const XEvent& event)
 {
-    if (front.Box == None || front.Owner == None)
+    if (front.Box == None)
         return;
     const Window window = event.xany.window;
+    if (window == front.Box && event.type == MapNotify) {
+        front.Reshowing = false;
+        front.Showing = true;
+    }
     if (front.Reshowing) {
         if (window == front.Box && event.type == PropertyNotify &&
-            event.xproperty.atom == XInternAtom(display, "WM_STATE", False) && !IsManaged(display, front.Box)) {
+            event.xproperty.atom == AtomNamed(display, "WM_STATE") && !IsManaged(display, front.Box)) {
             XMapWindow(display, front.Box);
             XFlush(display);
         }
-        if (window == front.Box && event.type == MapNotify)
-            front.Reshowing = false;
+        return;
+    }
+    if (front.Showing && window == front.Box && (event.type == MapNotify || event.type == VisibilityNotify) &&
+        Viewable(display, front.Box)) {
+        front.Showing = false;
+        TakeKeyboard(display, front);
         return;
     }
     // A grab (the manager's own keys, a menu) only lends the keyboard for a while.
@@ -161,29 +210,26 @@ void KeepBoxInFront(Display* display, SBoxFront& front, const XEvent& event)
                             event.xfocus.detail != NotifyPointer &&
                             (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed);
     if (window == front.Box && event.type == FocusIn && focusMoved) {
-        front.Asked = false;
         // Given the keyboard by the player or the manager after the box let the manager be.
         if (front.Returns > kMostReturns)
             front.Returns = 0;
         return;
     }
+    if (front.Owner == None || front.Showing)
+        return;
     const bool lostFocus = window == front.Box && event.type == FocusOut && focusMoved;
     const bool ownerFocused = window == front.Owner && event.type == FocusIn && focusMoved;
-    // Where the manager hands out the keyboard, the box shown while the owner keeps it.
-    const bool shown = window == front.Box && event.type == MapNotify && front.Managed;
     const bool covered =
         window == front.Box && event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured;
-    const bool activeChanged = event.xany.window != front.Box && IsActiveWindowChange(display, event);
-    if (!lostFocus && !ownerFocused && !shown && !covered && !activeChanged)
+    if (!lostFocus && !ownerFocused && !covered)
         return;
     const STopLevel owner = TopLevelOf(display, front.Owner);
     const STopLevel box = TopLevelOf(display, front.Box);
-    if (owner.Frame == None || box.Frame == None || owner.Frame == box.Frame)
+    if (owner.Frame == None || box.Frame == None || owner.Frame == box.Frame || !Viewable(display, front.Box))
         return;
-    const bool ownerHasKeyboard = (lostFocus || ownerFocused || shown) && FocusWentToOwner(display, owner);
-    const bool ownerActive = activeChanged && window == box.Root && OwnerIsActive(display, box.Root, front.Owner);
-    if (ownerHasKeyboard || ownerActive || (covered && OwnerStackedAbove(display, owner, box)))
-        BringToFront(display, front, box.Root);
+    const bool ownerHasKeyboard = (lostFocus || ownerFocused) && FocusIsOn(display, FocusWindow(display), owner);
+    if (ownerHasKeyboard || (covered && OwnerStackedAbove(display, owner, box)))
+        BringToFront(display, front);
 }
 
 } // namespace kt::platform

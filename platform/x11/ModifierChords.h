@@ -21,4 +21,13 @@ ModifierChords ChordOfEachModifier(const std::vector<std::vector<std::string>>& 
 // sends them; the bits above the eight modifiers, the group's, are passed over).
 uint16_t ChordOfState(unsigned state, const ModifierChords& chords);
 
+// The X modifier bits (1 << index) that make a key a chord: Control, and each modifier an
+// Alt, Meta, Super or Hyper key is on, from the same names.
+unsigned ChordModifiers(const std::vector<std::vector<std::string>>& keysymsOnModifier);
+
+// Every state of the eight modifiers that holds one of those bits, whatever else is held
+// (Shift, Caps Lock, Num Lock): the states in which a key is a chord (a box's key is kept
+// from it in each by a grab).
+std::vector<unsigned> ChordStates(unsigned chordModifiers);
+
 } // namespace kt::platform

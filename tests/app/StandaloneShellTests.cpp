@@ -109,7 +109,8 @@ TEST_F(StandaloneShellTest, OpensTheTitledWindowCentred)
 
 // A box raised while the game starts (a picture of its first screen missing) stands
 // alone: the window, made for its mode, shows only once the loop runs the game's frames,
-// and names no owner for the box till then.
+// and names no owner for the box till then. The box still watches that window, which may
+// be shown and made active from outside while the box waits.
 TEST_F(StandaloneShellTest, TheWindowShowsOnlyOnceTheLoopRuns)
 {
     const CWindow& window = *Shell->GetMainWindow();
@@ -119,6 +120,7 @@ TEST_F(StandaloneShellTest, TheWindowShowsOnlyOnceTheLoopRuns)
     };
     EXPECT_FALSE(window.IsShown());
     EXPECT_EQ(boxOwner(), 0u);
+    EXPECT_EQ(CBoxInputPause().ProgramX11Window(), X11WindowId(window.GetSdlWindow()));
     App->Run();
     EXPECT_TRUE(window.IsShown());
     if (X11WindowId(window.GetSdlWindow()) != 0) {

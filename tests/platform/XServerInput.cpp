@@ -75,6 +75,15 @@ bool CXTestPointer::Click()
     return true;
 }
 
+bool CXTestPointer::Hold(bool down)
+{
+    auto* display = static_cast<Display*>(m_Display);
+    if (!display || !reinterpret_cast<ButtonFunction>(m_Button)(display, 1, down ? True : False, 0))
+        return false;
+    XSync(display, False);
+    return true;
+}
+
 bool HoldKey(const CWindow& window, const char* keyName, bool down)
 {
     Display* display = nullptr;
@@ -151,6 +160,47 @@ std::string FocusedWindowName(const CWindow& window)
         at = parent;
     }
     return {};
+}
+
+namespace {
+
+// The window of that name at or below the window (a manager's frame holds it), None for none.
+Window WindowNamed(Display* display, Window window, const std::string& name, int depth)
+{
+    XTextProperty named{};
+    if (XGetWMName(display, window, &named) && named.value) {
+        const bool same = std::string(reinterpret_cast<const char*>(named.value), named.nitems) == name;
+        XFree(named.value);
+        if (same)
+            return window;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (depth == 0 || !XQueryTree(display, window, &root, &parent, &children, &count))
+        return None;
+    Window found = None;
+    for (unsigned at = 0; at < count && found == None; ++at)
+        found = WindowNamed(display, children[at], name, depth - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+bool GiveFocusTo(const CWindow& window, const std::string& name)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return false;
+    const Window target = name.empty() ? Window(None) : WindowNamed(display, DefaultRootWindow(display), name, 3);
+    if (!name.empty() && target == None)
+        return false;
+    XSetInputFocus(display, target, RevertToNone, CurrentTime);
+    XSync(display, False);
+    return true;
 }
 
 bool EventsWaiting()

@@ -25,6 +25,8 @@ public:
     bool MoveTo(int x, int y);
     // The left button pressed and let go where the pointer is.
     bool Click();
+    // The left button pressed (down) or let go where the pointer is.
+    bool Hold(bool down);
 
 private:
     void* m_Display = nullptr;
@@ -47,6 +49,10 @@ bool KeyboardGrabbed(const CWindow& window);
 
 // The name of the top-level window that has the keyboard's focus ("" where none has).
 std::string FocusedWindowName(const CWindow& window);
+
+// Gives the keyboard's focus to the window on the root of that name, or to none for "";
+// the server has done it when this returns. False where there is no such window.
+bool GiveFocusTo(const CWindow& window, const std::string& name);
 
 // Takes in what the server has sent; true when events wait in SDL's queue.
 bool EventsWaiting();

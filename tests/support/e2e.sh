@@ -26,9 +26,10 @@
 #                      installed
 #   e2e_icewm          after e2e_scratch: icewm on $DISPLAY with its own settings, stopped at
 #                      exit; skips the test (exit 77) when it is not installed
-#   e2e_jwm, e2e_fvwm  after e2e_scratch: jwm, or fvwm (whose focus follows the pointer), on
-#                      $DISPLAY with their default settings, stopped at exit; skip the test
-#                      (exit 77) when not installed
+#   e2e_jwm, e2e_fvwm, e2e_dwm
+#                      after e2e_scratch: jwm, fvwm (whose focus follows the pointer) or dwm,
+#                      on $DISPLAY with their default settings, stopped at exit; skip the
+#                      test (exit 77) when not installed
 #   e2e_offscreen      after e2e_scratch: no display (drawn offscreen), no sound device and
 #                      a private runtime folder, for starts nobody needs to see
 #   e2e_game_copy PROGRAM DEST
@@ -182,6 +183,7 @@ e2e_icewm() {
 
 e2e_jwm() { e2e_home_manager jwm; }
 e2e_fvwm() { e2e_home_manager fvwm; }
+e2e_dwm() { e2e_home_manager dwm; }
 # A manager ($1) started with a home of its own, so that it reads its default settings.
 e2e_home_manager() {
   command -v "$1" >/dev/null || { echo "no $1: skipped"; exit 77; }

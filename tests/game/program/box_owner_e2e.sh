@@ -2,7 +2,8 @@
 # A box stays above the game and answers under a window manager, in a window and full
 # screen. Started with the splash's logo missing, the game tells it in a box before
 # it has drawn anything: the box stands alone, with no window of the game behind it and no
-# owner named, and a click on its OK lets the game go on. Then the link of "More games",
+# owner named, and a click on its OK lets the game go on (under jwm the game's window, not
+# shown yet, is made active from outside: the box takes the keyboard, and Return). Then the link of "More games",
 # with no program to open links, raises a box twice. Each box names the game's window as
 # its owner; two clicks on the game beside it leave it above the game with the keyboard (or
 # bring it back there, where the manager stacks by the last click or hands the game the
@@ -13,8 +14,9 @@
 # after the clicks beside its box (i3 leaves a full-screen window to show one activated
 # over it). In a window, before Return, another application is made active (the box stays
 # behind it), then the game is made active from outside, as a taskbar does: the box takes
-# the game's place, above it with the keyboard. Under fvwm the keyboard follows the pointer.
-# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm|jwm|fvwm window|full_screen
+# the game's place, above it with the keyboard. Under fvwm the keyboard follows the pointer
+# onto the game; dwm raises the game clicked beside the box and gives it the keyboard.
+# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm|jwm|fvwm|dwm window|full_screen
 set -euo pipefail
 program=$(realpath "$1")
 window_manager=$2
@@ -33,11 +35,12 @@ case "$window_manager" in
   icewm) e2e_icewm ;;
   jwm) e2e_jwm ;;
   fvwm) e2e_fvwm ;;
+  dwm) e2e_dwm ;;
   *) fail "no window manager named $window_manager" ;;
 esac
-# icewm takes Ctrl+Escape and the Super keys for its menu.
+# icewm takes Ctrl+Escape and the Super keys for its menu, dwm Alt+Return.
 chords_reach_box=1
-[ "$window_manager" = icewm ] && chords_reach_box=""
+case "$window_manager" in icewm | dwm) chords_reach_box="" ;; esac
 if [ "$mode" = full_screen ]; then
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="1"/>\n' >"$saves/settings.xml"
 fi
@@ -62,6 +65,9 @@ game_shown() { xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; }
 stacking() {
   local listed
   listed=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g')
+  # dwm keeps no such list, nor frames: the X server's order of the root's windows says it
+  # (xwininfo lists them top first).
+  if [ "$window_manager" = dwm ]; then listed=$(xwininfo -root -children | awk '/^ +0x/{print $1}' | tac); fi
   # jwm lists its windows top first (the X server's order of their frames says so).
   if [ "$window_manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
   echo $listed
@@ -87,10 +93,25 @@ box=$(box_id)
 ! game_shown || fail "the game's window shows behind the box raised as the game starts"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "not found" ||
   fail "the box raised as the game starts names an owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-button=$(box_button) || fail "the box shows no button"
-read -r button_x button_y <<<"$button"
-xscreen click "$button_x" "$button_y"
-wait_for 'alive; box_over' "$limit" || fail "the box raised as the game starts took no click on its button"
+if [ "$window_manager" = jwm ]; then
+  # Another application made active, then the game's window, not shown yet, from outside
+  # as a taskbar does (jwm shows it and gives it the keyboard): the box takes the
+  # keyboard, and Return answers it.
+  hidden_id=$(window_id "$title")
+  show_other_window
+  wmctrl -i -a "$other_id"
+  wait_for 'alive; focused_on "$other_id"' "$limit" || fail "the other window never became active (focus $(xscreen focus))"
+  wmctrl -i -a "$hidden_id"
+  wait_for 'alive; box_focused' "$limit" ||
+    fail "with the game's window made active from outside, the box raised as it starts never took the keyboard (focus $(xscreen focus))"
+  xscreen key Return
+  wait_for 'alive; box_over' "$limit" || fail "the box raised as the game starts took no Return once the game was made active"
+else
+  button=$(box_button) || fail "the box shows no button"
+  read -r button_x button_y <<<"$button"
+  xscreen click "$button_x" "$button_y"
+  wait_for 'alive; box_over' "$limit" || fail "the box raised as the game starts took no click on its button"
+fi
 wait_for 'alive; game_shown' "$limit" || fail "the game's window never showed after the box"
 game_id=$(window_id "$title")
 
@@ -177,8 +198,9 @@ for answer in click Return; do
   if [ "$mode" = full_screen ]; then
     full_screen || fail "after the clicks beside the box the game left full screen ($(xprop -id "$game_id" _NET_WM_STATE))"
   fi
-  if [ "$mode" = window ] && [ "$answer" = Return ]; then
-    show_other_window
+  # dwm only marks a window asked to be activated.
+  if [ "$mode" = window ] && [ "$answer" = Return ] && [ "$window_manager" != dwm ]; then
+    [ -n "${other_id:-}" ] || show_other_window
     wmctrl -i -a "$other_id"
     wait_for 'alive; focused_on "$other_id"' "$limit" || fail "the other window never became active (focus $(xscreen focus))"
     wmctrl -i -a "$game_id"

@@ -95,6 +95,41 @@ std::vector<pid_t> ChildrenOf(pid_t parent)
     return children;
 }
 
+// The child of the process started first (the box process's watcher starts before the
+// toolkit forks the process that draws the box); -1 for none.
+pid_t FirstChildOf(pid_t parent)
+{
+    pid_t first = -1;
+    unsigned long long firstStart = 0;
+    for (const pid_t child : ChildrenOf(parent)) {
+        const std::string stat = kt::testing::ReadProcFile(child, "stat");
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos)
+            continue;
+        // The 22nd field, the start time; the 3rd is the first after the name.
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        std::string field;
+        for (int at = 3; at < 22 && fields >> field; ++at) {
+        }
+        unsigned long long start = 0;
+        if (!(fields >> start))
+            continue;
+        if (first < 0 || start < firstStart || (start == firstStart && child < first)) {
+            first = child;
+            firstStart = start;
+        }
+    }
+    return first;
+}
+
+// The state letter of a process ('S' asleep, 'T' stopped, 'R' running); 0 once it is gone.
+char StateOf(pid_t pid)
+{
+    const std::string stat = kt::testing::ReadProcFile(pid, "stat");
+    const size_t nameEnd = stat.rfind(')');
+    return nameEnd == std::string::npos || nameEnd + 2 >= stat.size() ? 0 : stat[nameEnd + 2];
+}
+
 bool GroupIsEmpty(pid_t group)
 {
     for (const SProcess& process : ProcessList())
@@ -323,6 +358,41 @@ TEST_F(BoxProcessTest, AKeyHeldSinceBeforeTheBoxAnswersNothing)
     SReport report{};
     ASSERT_TRUE(AwaitReport(report)) << "the box was not answered by Return";
     EXPECT_EQ(report.Outcome, BoxOutcome::Ok) << "Escape, held since before the box, answered it";
+}
+
+// A key pressed once the box has the keyboard is the box's, however late the box's watcher
+// hears that it got the keyboard: pressed and let go, it answers the box. The watcher is
+// held still while the box gets the keyboard and the key goes down, and let go on before
+// the key comes up.
+TEST_F(BoxProcessTest, AKeyPressedOnceTheBoxHasTheKeyboardAnswersIt)
+{
+    if (!testing::OwnsDisplay())
+        GTEST_SKIP() << "holds the keys of a display of its own";
+    ShowBox();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    CWindow keyboard;
+    std::string error;
+    ASSERT_TRUE(keyboard.Create("keyboard", 16, 16, false, error, std::nullopt, false)) << error;
+    ASSERT_TRUE(WaitFor([&] { return testing::FocusedWindowName(keyboard) == m_Caption; }))
+        << "the box never had the keyboard's focus, \"" << testing::FocusedWindowName(keyboard) << "\" had it";
+    const pid_t watcher = FirstChildOf(m_Box);
+    ASSERT_GT(watcher, 0) << "no watcher beside the box";
+    ASSERT_EQ(::kill(watcher, SIGSTOP), 0);
+    ASSERT_TRUE(WaitFor([&] { return StateOf(watcher) == 'T'; })) << "the watcher did not stop";
+    ASSERT_TRUE(testing::GiveFocusTo(keyboard, ""));
+    ASSERT_TRUE(testing::GiveFocusTo(keyboard, m_Caption));
+    if (!testing::HoldKey(keyboard, "Return", true)) {
+        ::kill(watcher, SIGCONT);
+        GTEST_SKIP() << "no X test extension";
+    }
+    ASSERT_EQ(::kill(watcher, SIGCONT), 0);
+    // Asleep again once it has taken all that came while it stood still.
+    EXPECT_TRUE(WaitFor([&] { return StateOf(watcher) == 'S'; })) << "the watcher never waited again";
+    testing::HoldKey(keyboard, "Return", false);
+    SReport report{};
+    ASSERT_TRUE(AwaitReport(report)) << "the box was not answered by Return";
+    EXPECT_EQ(report.Outcome, BoxOutcome::Ok);
 }
 
 } // namespace

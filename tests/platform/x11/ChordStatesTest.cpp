@@ -1,6 +1,6 @@
-// Return or Escape typed with Alt, Ctrl or Super held answers no box; with Shift, Caps
+// Return or Escape typed with Alt, Ctrl or Super held answers no box (its chords are grabbed in these states); with Shift, Caps
 // Lock or Num Lock alone it still does. Keymaps as X servers set them up.
-#include "platform/dialog/BoxKeys.h"
+#include "platform/x11/ModifierChords.h"
 #include "tests/platform/ModifierStates.h"
 
 #include <gtest/gtest.h>
