@@ -23,6 +23,7 @@ public:
     // The base mapping, moved by the view's place on the screen.
     kt::core::CVector2 SceneToView(const kt::core::CVector2& point) const override;
     kt::core::CVector2 ViewToScene(const kt::core::CVector2& point) const override;
+    kt::core::CRect GetScreenRect() const override { return m_ViewRect; }
     // With a scene, lays the view out on the logical screen; without one, every
     // rectangle becomes empty.
     void SetScene(qe::CScene* scene) override;

@@ -245,7 +245,9 @@ bool CSceneStack::OnClick(const CPoint& point, const char* heldItem)
         ShowClickHighlight(scenePoint);
     if (m_Play)
         m_Play->RemarkOnSceneClick();
-    if (blocked)
+    // Off the scene's picture (outside a close-up that a mini-game keeps open) a click
+    // reaches none of its objects.
+    if (blocked || !top.ShowsSceneAt(point, kt::gui::GetScreenSize()))
         return false;
     return scene->OnClick(scenePoint, heldItem ? heldItem : "");
 }
@@ -289,7 +291,11 @@ bool CSceneStack::OnHover(const CPoint& point, const char* heldItem)
     }
     qe::CSceneView& top = GetTopView();
     qe::CScene* scene = top.GetScene();
-    return scene && scene->UpdateCursorTarget(ToScene(top, point), heldItem ? heldItem : "");
+    // Off the scene's picture nothing of it lies under the pointer.
+    static constexpr int kNowhere = -1000000;
+    const CPoint scenePoint =
+        top.ShowsSceneAt(point, kt::gui::GetScreenSize()) ? ToScene(top, point) : CPoint(kNowhere, kNowhere);
+    return scene && scene->UpdateCursorTarget(scenePoint, heldItem ? heldItem : "");
 }
 
 void CSceneStack::UpdateHighlight(const CPoint& point)

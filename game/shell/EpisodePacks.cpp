@@ -6,6 +6,7 @@
 #include "core/fs/FileSystem.h"
 #include "core/fs/PathFunctions.h"
 #include "core/text/Utf.h"
+#include "qe/dump/PackQuests.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,7 +21,8 @@ namespace {
 
 // game.pack is mounted by the file system itself.
 constexpr const char* kEpisodePacks[] = {"episode34.pack", "episode56.pack"};
-constexpr const char* kReadPacks[] = {"game.pack", "episode34.pack", "episode56.pack"};
+// What the game reads: game.pack and the episodes.
+constexpr const auto& kReadPacks = qe::kQuestPacks;
 
 // The disk's names may differ from ours in case, as the packs are opened.
 bool IsReadPack(const std::string& name)

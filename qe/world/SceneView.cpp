@@ -38,6 +38,22 @@ kt::core::CVector2 CSceneView::ViewToScene(const kt::core::CVector2& point) cons
     return {point.X / m_Scale.X + m_OffsetX, point.Y / m_Scale.Y + m_OffsetY};
 }
 
+kt::core::CPoint CSceneView::ToScenePoint(const kt::core::CPoint& point) const
+{
+    return kt::core::CPoint(ViewToScene(kt::core::CVector2(static_cast<float>(point.X), static_cast<float>(point.Y))));
+}
+
+bool CSceneView::ShowsSceneAt(const kt::core::CPoint& point, const kt::core::CPoint& screen) const
+{
+    if (!m_Scene || point.X < 0 || point.Y < 0 || point.X >= screen.X || point.Y >= screen.Y ||
+        !GetScreenRect().Contains(point.X, point.Y))
+        return false;
+    int width = 0, height = 0;
+    m_Scene->GetSize(width, height);
+    const kt::core::CPoint at = ToScenePoint(point);
+    return at.X >= 0 && at.Y >= 0 && at.X < width && at.Y < height;
+}
+
 void CSceneView::SetScene(CScene* scene)
 {
     if (m_Scene)

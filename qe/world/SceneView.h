@@ -1,4 +1,5 @@
 #pragma once
+#include "core/math/Rect.h"
 #include "core/math/Vector2.h"
 
 namespace kt::graphics {
@@ -28,6 +29,15 @@ public:
     // Deactivates the current scene (its videos keep playing when the new one is a
     // close-up), then activates the new one (null leaves the view empty).
     virtual void SetScene(CScene* scene);
+
+    // Where on the screen the view lies: at the screen's corner, of the view's size.
+    virtual kt::core::CRect GetScreenRect() const { return kt::core::CRect(0, 0, m_Width, m_Height); }
+    // Whether a click at the screen point lands on the scene: on a screen of that size,
+    // inside the view and on the scene's picture. A click elsewhere reaches none of the
+    // scene's objects, whatever their outlines.
+    bool ShowsSceneAt(const kt::core::CPoint& point, const kt::core::CPoint& screen) const;
+    // The scene point a screen point names, as clicks are read.
+    kt::core::CPoint ToScenePoint(const kt::core::CPoint& point) const;
 
     void SetViewSize(int width, int height);
     void SetScaleMode(int mode);

@@ -53,4 +53,14 @@ int CLogToStderr::Drain()
     return count;
 }
 
+void CLogToStderr::Skip()
+{
+    if (m_Path.empty())
+        return;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(m_Path, error);
+    if (!error)
+        m_Read = static_cast<std::streamoff>(size);
+}
+
 } // namespace kt::tools

@@ -18,6 +18,9 @@ public:
     // Copies the warnings and errors logged since the last drain to standard error and
     // answers how many there were.
     int Drain();
+    // Passes over what was logged since the last drain, untold (what the engine said
+    // while the tool used it for a question of its own).
+    void Skip();
 
 private:
     std::filesystem::path m_Folder;

@@ -4,13 +4,18 @@
 // Files under "!langs/<language>/" in the folder become that language's variants; what
 // holds no data (a named pipe, a socket, a device, a link looping back) is passed over
 // with its name, as archivers do, so a stray one never stops a pack from being made.
+// A pack the game reads (game.pack, episode34.pack, episode56.pack) whose quest, beside
+// the packs already in the folder it is written to, would leave levels of theirs
+// unplayed is refused, the quests named: an episode carries the whole quest.
 #include "core/fs/MappedFile.h"
 #include "core/fs/PackDirectory.h"
 #include "core/fs/PackWriter.h"
+#include "tools/pack/EpisodeQuests.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +28,14 @@ int Usage()
 
 int Create(const char* folder, const char* packPath)
 {
+    const std::vector<std::string> dropped = kt::tools::FindDroppedLevels(folder, packPath);
+    for (const std::string& text : dropped)
+        std::fprintf(stderr, "ktpack: %s\n", text.c_str());
+    if (!dropped.empty()) {
+        std::fprintf(stderr, "ktpack: %s is not written: a player's game in a level it drops could not go on\n",
+                     packPath);
+        return 1;
+    }
     kt::core::CPackWriter writer;
     std::string error;
     const bool added = writer.AddFolder(folder, error);

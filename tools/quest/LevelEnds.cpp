@@ -2,6 +2,7 @@
 
 #include "qe/dump/Guid.h"
 #include "qe/scripts/ScriptDumpFormat.h"
+#include "tools/quest/LevelClicks.h"
 #include "tools/quest/SearchLint.h"
 
 #include <cstdint>
@@ -58,8 +59,9 @@ std::vector<uint64_t> Guids(const CSettingsGroup& block, const char* list)
 
 class CLevelWalk {
 public:
-    CLevelWalk(const qe::CQuestXml& xml, const CSettingsGroup& level, int panelHeight, const SCarriedItems& carried)
-        : m_Xml(xml), m_Level(level), m_PanelHeight(panelHeight), m_Held(carried.Names)
+    CLevelWalk(const qe::CQuestXml& xml, const CSettingsGroup& level, int panelHeight,
+               const qe::SQuestLevelRecord* record, const SCarriedItems& carried)
+        : m_Xml(xml), m_Level(level), m_PanelHeight(panelHeight), m_Clicks(record), m_Held(carried.Names)
     {
     }
 
@@ -87,6 +89,18 @@ public:
         while (Step()) {
         }
         carried.Names.insert(m_Held.begin(), m_Held.end());
+        // What the player reached and could not click, in document order: an error where
+        // the level cannot be finished, else a trap.
+        for (const SBlock& block : m_Blocks) {
+            const auto unclicked = m_Unclicked.find(&block);
+            if (unclicked != m_Unclicked.end())
+                findings.push_back({!m_Ended, DescribeQuestPlace(*block.Element) + ": " + level + ", scene \"" +
+                                              block.Scene + "\", " + block.Kind + " \"" +
+                                              CQuestXml::Text(*block.Element, "id") + "\": object \"" +
+                                              CQuestXml::Text(*block.Element, "object") +
+                                              "\" cannot be clicked: " + unclicked->second +
+                                              ", so the block never runs"});
+        }
         if (m_Ended)
             return;
         if (m_Ends.empty()) {
@@ -213,10 +227,10 @@ private:
                 if (open)
                     RunAll(block, true);
             } else if (block.Kind == "action_block" || block.Kind == "environment_block") {
-                if (open && there)
+                if (open && there && CanClick(block))
                     Clicked(block);
             } else if (block.Kind == "scene_block") {
-                if (open && there)
+                if (open && there && CanClick(block))
                     Door(block);
             } else if (block.Kind == "minigame_block") {
                 if (open && there)
@@ -227,6 +241,18 @@ private:
             }
         }
         return m_Changed;
+    }
+
+    // Whether a player can click the block's object; why not is kept for the report.
+    bool CanClick(const SBlock& block)
+    {
+        std::string why;
+        if (m_Clicks.CanClick(block.Scene, CQuestXml::Text(*block.Element, "object"), why)) {
+            m_Unclicked.erase(&block);
+            return true;
+        }
+        m_Unclicked[&block] = why;
+        return false;
     }
 
     void Fire(const SBlock& block) { m_Changed = m_Fired.insert(block.Guid).second || m_Changed; }
@@ -341,6 +367,8 @@ private:
     const qe::CQuestXml& m_Xml;
     const CSettingsGroup& m_Level;
     const int m_PanelHeight;
+    CLevelClicks m_Clicks;
+    std::map<const SBlock*, std::string> m_Unclicked; // a block reached whose object no click reaches: why
     std::map<std::string, SSearchScene> m_Scenes;
     std::vector<SBlock> m_Blocks;
     std::vector<const CSettingsGroup*> m_Ends;
@@ -354,9 +382,10 @@ private:
 } // namespace
 
 void CheckLevelEnds(const qe::CQuestXml& xml, const CSettingsGroup& level, int searchPanelHeight,
-                    SCarriedItems& carried, std::vector<SQuestFinding>& findings)
+                    const qe::CQuestStructure* image, SCarriedItems& carried, std::vector<SQuestFinding>& findings)
 {
-    CLevelWalk(xml, level, searchPanelHeight, carried).Check(carried, findings);
+    const qe::SQuestLevelRecord* record = image ? image->FindLevelRecord(CQuestXml::Text(level, "id")) : nullptr;
+    CLevelWalk(xml, level, searchPanelHeight, record, carried).Check(carried, findings);
 }
 
 } // namespace kt::tools

@@ -63,8 +63,8 @@ bool IsNumber(const std::string& text, bool integer)
 
 class CQuestLint {
 public:
-    CQuestLint(const CSettingsGroup& document, const SDeclaredNames& declared)
-        : m_Document(document), m_Xml(document), m_Declared(declared)
+    CQuestLint(const CSettingsGroup& document, const SDeclaredNames& declared, const qe::CQuestStructure* image)
+        : m_Document(document), m_Xml(document), m_Declared(declared), m_Image(image)
     {
     }
 
@@ -77,9 +77,12 @@ public:
             m_Found.push_back({true, DescribeQuestPlace(root) + ": the quest has no level, so it cannot be finished"});
         FindRepeatedIds(m_Document, m_Found);
         SCarriedItems carried;
+        std::set<std::string> played;
         for (const CSettingsGroup* level : levels) {
+            if (!played.insert(CQuestXml::Text(*level, "id")).second)
+                continue;
             Level(*level);
-            CheckLevelEnds(m_Xml, *level, m_Declared.SearchPanelHeight, carried, m_Found);
+            CheckLevelEnds(m_Xml, *level, m_Declared.SearchPanelHeight, m_Image, carried, m_Found);
         }
         return std::move(m_Found);
     }
@@ -476,6 +479,7 @@ private:
     const CSettingsGroup& m_Document;
     CQuestXml m_Xml;
     const SDeclaredNames& m_Declared;
+    const qe::CQuestStructure* m_Image;
     std::set<std::string> m_UndeclaredTextures; // told once each
     std::set<std::string> m_Closeups;           // of the level being checked
     std::vector<SQuestFinding> m_Found;
@@ -510,9 +514,10 @@ std::string DescribeQuestPlace(const CSettingsGroup& element)
     return source.empty() ? std::string(qe::kQuestXmlFile) : source;
 }
 
-std::vector<SQuestFinding> LintQuestXml(const CSettingsGroup& document, const SDeclaredNames& declared)
+std::vector<SQuestFinding> LintQuestXml(const CSettingsGroup& document, const SDeclaredNames& declared,
+                                        const qe::CQuestStructure* image)
 {
-    return CQuestLint(document, declared).Run();
+    return CQuestLint(document, declared, image).Run();
 }
 
 } // namespace kt::tools

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/settings/SettingsGroup.h"
+#include "qe/world/QuestStructure.h"
 
 #include <functional>
 #include <optional>
@@ -44,7 +45,11 @@ struct SDeclaredNames {
 // leave the player in them or hide an item, levels without a start scene or none of whose
 // ends can be reached; doors whose names give no direction, and note clips, sounds, texts and textures the folder does not declare.
 // Each finding starts with the file and line of what it is about, in document order.
-std::vector<SQuestFinding> LintQuestXml(const core::CSettingsGroup& document, const SDeclaredNames& declared = {});
+// image: the quest built from the document, whose levels' scenes the engine loads to
+// tell what a player can click (null: not told). A level whose id an earlier level has
+// is told as such alone: the game never plays it.
+std::vector<SQuestFinding> LintQuestXml(const core::CSettingsGroup& document, const SDeclaredNames& declared = {},
+                                        const qe::CQuestStructure* image = nullptr);
 
 // The arguments of a command element in the order the script dump gives them: its
 // attributes by name, then the first attribute of each child.

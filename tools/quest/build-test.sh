@@ -5,7 +5,7 @@
 # which passes, and a copy of it whose garden well opens a keys puzzle with nothing of it
 # in the garden, which fails whatever the options.
 # Then quests that cannot be finished, each refused with its file and line, strict or
-# not; names the game looks things up by given twice, with both lines; mini-games whose
+# not; what a player cannot click (off the screen, outside its close-up); names the game looks things up by given twice, with both lines; mini-games whose
 # arguments leave nothing to solve, one of each kind; what the folder declares beside
 # the quest; every language's copy of the texts and the letters their fonts lack; the
 # demo's postbox given an order naming no digit, refused with the argument's line; a
@@ -101,7 +101,7 @@ cat >"$work/clean/properties/quest.xml" <<'XML'
   </Structure>
   <scene_content guid="A">
     <objects>
-      <group id="g_u" guid="B"><area id="door" guid="C" hint="7"><point offset="1 2"/><point offset="3 4"/></area></group>
+      <group id="g_u" guid="B"><area id="door" guid="C" hint="7"><point offset="1 2"/><point offset="3 4"/><point offset="1 4"/></area></group>
       <image id="bg" guid="D" object_flags="1" image_id="pic" color="#1 2 3 4" offset="320 240" size="640 480"/>
     </objects>
     <scripts>
@@ -116,10 +116,10 @@ XML
 grep -q 'properties/quest.bindump: ' "$work/out"
 "$tool" list "$work/clean/properties/quest.bindump" >"$work/listed"
 cat >"$work/expected" <<'LIST'
-level "one" scenes 1 bytes 1076
-  scene "hall" guid 000000000000000b flags 1 size 640 480 work_area 0 0 640 480 objects 2 bytes 972
+level "one" scenes 1 bytes 1084
+  scene "hall" guid 000000000000000b flags 1 size 640 480 work_area 0 0 640 480 objects 2 bytes 980
     group "g_u" guid 000000000000000c flags 0 children 1
-      area "door" guid 000000000000000d flags 0 hint "7" offset 0 0 size 0 0 angle 0 points (1 2) (3 4)
+      area "door" guid 000000000000000d flags 0 hint "7" offset 0 0 size 0 0 angle 0 points (1 2) (3 4) (1 4)
     image "bg" guid 000000000000000e flags 1 image_id "pic" color 2 3 4 1 offset 320 240 size 640 480 angle 0 flip 0 0
 LIST
 diff -u "$work/expected" "$work/listed"
@@ -472,6 +472,8 @@ stranded_case search_item_under_panel_of_closeup 's|id="muehle" guid="sMill" fla
 # A name the game looks a part of the quest up by, given twice: both places named.
 stranded_case level_twice 's|</level></Structure>|</level>\n<level id="mill"><scene id="hall" guid="sHall" flags="1" size="1024 768" work_area="0 0 1024 768"/></level></Structure>|' \
   'ktquest: error: properties/quest.xml:7: level id "mill" is given twice (properties/quest.xml:2 and here): the game would play the first each time it is named, so it refuses the quest'
+# The repeat is told as what it is, and nothing of the level never played.
+[ "$(grep -c '^ktquest: \(error\|warning\)' "$work/err")" = 1 ] || { cat "$work/err" >&2; echo "level_twice: more was told" >&2; exit 1; }
 stranded_case scene_twice 's|  <scene id="kasten"|  <scene id="muehle" guid="sMill2" flags="2" size="600 400" work_area="0 0 600 400"/>\n&|' \
   'ktquest: error: properties/quest.xml:5: level "mill", scene id "muehle" is given twice (properties/quest.xml:4 and here): the game finds the first by it, so the second is never shown'
 stranded_case scene_guid_twice 's|guid="sChest" flags="2"|guid="sMill" flags="2"|' \
@@ -537,6 +539,32 @@ demo_case demo_level_without_end 's|<complete_level/>||; s|<p v="true"/><p v="co
 cp "$demo/properties/quest.xml" "$work/demo/properties/quest.xml"
 sed -i 's|<complete_level/>||' "$work/demo/properties/quest.xml"
 "$tool" build --strict "$work/demo" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "the demo ended by its coach alone was refused" >&2; exit 1; }
+
+# What a player cannot click, in the demo's quest: the engine loads the scenes and shows
+# each as the game does (a location filling the 1024 x 768 screen, a close-up framed in
+# its middle). The key's spot outside its 600 x 400 close-up strands level 1: an error
+# with the block's line. The street door off the screen leaves the exit door: refused by
+# --strict. A spot partly inside its close-up, or hidden until shown (the game offers a
+# hidden area's clicks to its scripts), builds.
+key_points='<point offset="268 184"/><point offset="332 184"/><point offset="332 216"/><point offset="268 216"/>'
+door_points='<point offset="660 300"/><point offset="760 300"/><point offset="760 548"/><point offset="660 548"/>'
+demo_case demo_key_outside_closeup "s|$key_points|<point offset=\"668 484\"/><point offset=\"732 484\"/><point offset=\"732 516\"/><point offset=\"668 516\"/>|" 'id="take_key"' \
+  'level "level_01", scene "desk_closeup", action_block "take_key": object "key_spot" cannot be clicked: no part of it lies on the 600 x 400 picture of close-up "desk_closeup" as the 1024 x 768 screen shows it, and a click outside the close-up closes it, so the block never runs'
+grep -qxF 'ktquest: error: properties/quest.xml:'"$(grep -n -m1 -F '<level id="level_01">' "$work/demo/properties/quest.xml" | cut -d: -f1)"': level "level_01": none of its ends (complete_level at properties/quest.xml:112, cut_scene at properties/quest.xml:2564) can be reached from its start scene "hall" by the quest'"'"'s own rules, so it cannot be finished' "$work/err" ||
+  { cat "$work/err" >&2; echo "demo_key_outside_closeup: level 1 not refused" >&2; exit 1; }
+click_case() { # name, sed expression, what --strict answers (0 builds, 1 refuses), the finding expected
+  cp "$demo/properties/quest.xml" "$work/demo/properties/quest.xml"
+  sed -i "$2" "$work/demo/properties/quest.xml"
+  cmp -s "$demo/properties/quest.xml" "$work/demo/properties/quest.xml" && { echo "$1: the edit was not made" >&2; exit 1; }
+  status=0
+  "$tool" build --strict "$work/demo" >/dev/null 2>"$work/err" || status=$?
+  [ "$status" = "$3" ] || { cat "$work/err" >&2; echo "$1: --strict answered $status" >&2; exit 1; }
+  [ -z "$4" ] || grep -qxF "$4" "$work/err" || { cat "$work/err" >&2; echo "$1: missing: $4" >&2; exit 1; }
+}
+click_case demo_door_off_screen "s|$door_points|<point offset=\"1100 300\"/><point offset=\"1200 300\"/><point offset=\"1200 548\"/><point offset=\"1100 548\"/>|" 1 \
+  'ktquest: warning: properties/quest.xml:106: level "level_01", scene "hall", scene_block "to_street": object "street_door_r" cannot be clicked: no part of it lies on the 1024 x 768 picture of scene "hall" as the 1024 x 768 screen shows it, so the block never runs'
+click_case demo_key_partly_in_closeup "s|$key_points|<point offset=\"568 384\"/><point offset=\"632 384\"/><point offset=\"632 416\"/><point offset=\"568 416\"/>|" 0 ''
+click_case demo_key_spot_hidden 's|<area id="key_spot" guid="oKeySpot"|& object_flags="2"|' 0 ''
 
 # Every language's copy of the texts is checked, whatever the maker's locale: a text the
 # quest names that a copy lacks, with the copy named; a copy lacking texts of
@@ -639,4 +667,30 @@ if "$tool" build --strict "$work/mill" >/dev/null 2>"$work/err"; then
   exit 1
 fi
 rm "$work/mill/game.pack"
+
+# An episode pack beside game.pack whose quest holds only its own level: ktpack refuses
+# it, naming both quests, and writes nothing; with every level it is made.
+mkdir -p "$work/ship"
+cp "$work/mill.xml" "$work/mill/properties/quest.xml"
+"$tool" build "$work/mill" >/dev/null 2>&1
+"$pack" create "$work/mill" "$work/ship/game.pack" >/dev/null
+ep_level='<level id="ep"><scene id="yard" guid="sYard" flags="1" size="1024 768" work_area="0 0 1024 768"/></level>'
+ep_content='<scene_content guid="sYard"><objects/><scripts><auto_action_block guid="bEp" id="ep_end"><commands><complete_level/></commands></auto_action_block></scripts></scene_content>'
+episode_case() { # name, the quest's structure, what ktpack answers (0 made, 1 refused)
+  rm -rf "$work/episode" && mkdir -p "$work/episode/properties"
+  { printf '<?xml version="1.0" encoding="UTF-8"?>\n<quest><Structure>%s</Structure>\n' "$2"
+    [ "$2" = "$ep_level" ] || sed -n '/^<scene_content/,$p' "$work/mill.xml" | sed 's|</quest>||'
+    printf '%s</quest>\n' "$ep_content"; } >"$work/episode/properties/quest.xml"
+  "$tool" build "$work/episode" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; echo "$1: the episode's quest fails" >&2; exit 1; }
+  status=0
+  "$pack" create "$work/episode" "$work/ship/episode34.pack" >/dev/null 2>"$work/err" || status=$?
+  [ "$status" = "$3" ] || { cat "$work/err" >&2; echo "$1: ktpack answered $status" >&2; exit 1; }
+}
+episode_case episode_alone "$ep_level" 1
+grep -qxF 'ktpack: the quest played, properties/quest.bindump in episode34.pack, lacks the level mill of properties/quest.bindump in game.pack: it is never played (an episode pack carries the whole quest, every level'"'"'s arrows and background sounds)' "$work/err" ||
+  { cat "$work/err" >&2; echo "episode_alone: the dropped level is not named with both quests" >&2; exit 1; }
+test ! -e "$work/ship/episode34.pack"
+mill_level=$(tr -d '\n' <"$work/mill.xml" | grep -o '<level id="mill">.*</level>')
+episode_case episode_whole "$mill_level$ep_level" 0
+test -s "$work/ship/episode34.pack"
 echo "ktquest ok"

@@ -70,12 +70,16 @@ int Build(const char* folder, bool strict)
     std::vector<tools::SQuestFinding> findings;
     const std::vector<tools::STextCopy> texts = tools::LoadTextCopies(findings);
     const tools::SDeclaredNames declared = tools::LoadDeclaredNames(texts, findings);
-    for (tools::SQuestFinding& finding : tools::LintQuestXml(document, declared))
-        findings.push_back(std::move(finding));
-    tools::LintBackgroundSounds(declared, findings);
-    tools::LintTextCopies(texts, document, findings);
     qe::CQuestStructure quest;
     quest.BuildFromXml(document);
+    int logged = log.Drain();
+    // The checks load the levels' scenes as the game does to find where clicks land:
+    // what loading says (a clip the folder does not declare) is the game's to tell.
+    for (tools::SQuestFinding& finding : tools::LintQuestXml(document, declared, &quest))
+        findings.push_back(std::move(finding));
+    log.Skip();
+    tools::LintBackgroundSounds(declared, findings);
+    tools::LintTextCopies(texts, document, findings);
     qe::scripts::CScriptStore scripts;
     scripts.BuildFromXml(document);
     size_t errors = 0;
@@ -83,7 +87,7 @@ int Build(const char* folder, bool strict)
         std::fprintf(stderr, "ktquest: %s: %s\n", finding.IsError ? "error" : "warning", finding.Text.c_str());
         errors += finding.IsError ? 1 : 0;
     }
-    const int logged = log.Drain();
+    logged += log.Drain();
     // An error is a quest the player cannot finish: never written, strict or not.
     if (errors > 0) {
         std::fprintf(stderr, "ktquest: %zu errors; nothing written\n", errors);

@@ -126,6 +126,13 @@ TEST_F(SceneStackTest, CloseupLayoutAndMapping)
     const kt::core::CVector2 back = view.ViewToScene(onScreen);
     EXPECT_FLOAT_EQ(back.X, 10.0f);
     EXPECT_FLOAT_EQ(back.Y, 20.0f);
+    // Clicks land on the close-up's scene only inside its rectangle on the screen.
+    const kt::core::CPoint screen(1024, 768);
+    EXPECT_TRUE(view.ShowsSceneAt({412, 309}, screen));
+    EXPECT_TRUE(view.ShowsSceneAt({611, 408}, screen));
+    EXPECT_FALSE(view.ShowsSceneAt({411, 309}, screen));
+    EXPECT_FALSE(view.ShowsSceneAt({612, 350}, screen));
+    EXPECT_FALSE(view.ShowsSceneAt({500, 409}, screen));
 }
 
 // A close-up as large as the screen is laid out 25 pixels above it and its frame further

@@ -5,7 +5,7 @@
 # LANG=fr_FR.UTF-8, draws the main menu in French from the pack, a letter its fonts lack
 # told once. The same folder without omg.xml tells why the button is gone; packs beside
 # game.pack are logged as mounted in turn, an episode whose quest holds only its own
-# level as dropping the game's, the episode's picture as read in place of the game's (and
+# level (which ktpack refuses to make beside game.pack) as dropping the game's, the episode's picture as read in place of the game's (and
 # its texts drawn), and a pack under a name the game does not read as passed over. Drawn
 # offscreen.
 # Usage: shipped_game_e2e.sh <path of adventure> <path of ktpack> <path of ktreplay> <path of MAKING_A_GAME.md>
@@ -74,7 +74,15 @@ mkdir -p "$root/episode/textures/frontend"
 cp "$here/textures/frontend/menu_backdrop.png" "$root/episode/textures/frontend/"
 # Its texts, whole, "Play" changed: with a letter no font holds, the log tells it drawn.
 sed 's|>Play<|>Play the Œuvre<|' "$here/properties/strings.xml" >"$root/episode/properties/strings.xml"
-"$ktpack" create "$root/episode" "$root/ship/episode34.pack" >/dev/null || fail "ktpack could not make episode34.pack"
+# ktpack refuses to make it beside game.pack, naming both quests; made elsewhere and put
+# there, the game tells it.
+! "$ktpack" create "$root/episode" "$root/ship/episode34.pack" >/dev/null 2>"$root/ktpack.err" ||
+  fail "ktpack made an episode whose quest drops the game's levels"
+grep -qF "ktpack: the quest played, properties/quest.bindump in episode34.pack, lacks the levels level_01 and level_02 of properties/quest.bindump in game.pack" "$root/ktpack.err" ||
+  fail "ktpack did not name the dropped levels: $(cat "$root/ktpack.err")"
+[ ! -e "$root/ship/episode34.pack" ] || fail "ktpack left a refused episode34.pack"
+"$ktpack" create "$root/episode" "$root/episode34.pack" >/dev/null || fail "ktpack could not make episode34.pack"
+mv "$root/episode34.pack" "$root/ship/"
 cp "$root/ship/episode34.pack" "$root/ship/patch.pack"
 rm "$root/ship/omg.xml"
 LANG=C run others "$tmp/wait.replay"

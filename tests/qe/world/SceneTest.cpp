@@ -9,6 +9,7 @@
 #include "qe/objects/ImageObject.h"
 #include "qe/world/Level.h"
 #include "qe/world/QuestStructure.h"
+#include "qe/world/ClickReach.h"
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 #include "qe/scripts/SceneScripts.h"
@@ -422,6 +423,52 @@ TEST_F(LevelTest, ObjectStatesRoundTrip)
     EXPECT_FALSE(group->GetChildren()[0]->LoadState(wrong));
     CBinaryReader shortRead(writer.GetData(), 14);
     EXPECT_FALSE(group->LoadState(shortRead));
+}
+
+// Where a click reaches an object through the view that shows its scene: on the
+// screen, on the scene's picture; a hidden area is still hit (its scripts decide).
+TEST_F(LevelTest, ClickPointsLieOnTheShownPicture)
+{
+    CLevel& level = Make(test::QuestXml(
+        "<scene id=\"hall\" guid=\"H\" flags=\"1\" size=\"1024 768\" work_area=\"0 0 1024 768\"/>"
+        "<scene id=\"wide\" guid=\"W\" size=\"2048 768\" work_area=\"0 0 2048 768\"/>",
+        "<scene_content guid=\"H\"><objects>" +
+            Area("door", {{660, 300}, {760, 300}, {760, 548}, {660, 548}}) +
+            Area("off", {{1100, 300}, {1200, 300}, {1200, 548}, {1100, 548}}) +
+            Area("edge", {{1000, 300}, {1100, 300}, {1100, 548}, {1000, 548}}) +
+            Area("above", {{100, -90}, {200, -90}, {200, -10}, {100, -10}}) +
+            Area("hidden", {{10, 10}, {60, 10}, {60, 60}, {10, 60}}, " object_flags=\"2\"") +
+            Area("flat", {{10, 10}, {60, 10}}) +
+            "</objects><scripts/></scene_content><scene_content guid=\"W\"><objects>" +
+            Area("far", {{1500, 300}, {1600, 300}, {1600, 400}, {1500, 400}}) + "</objects><scripts/></scene_content>"));
+    CSceneView view;
+    view.SetViewSize(1024, 768);
+    const CPoint screen(1024, 768);
+    const struct {
+        const char* scene;
+        const char* object;
+        bool found;
+    } cases[] = {
+        {"hall", "door", true},  {"hall", "off", false},    {"hall", "edge", true}, {"hall", "above", false},
+        {"hall", "hidden", true}, {"hall", "flat", false},
+        // Stretched onto the screen, the far half of a wide scene is shown too.
+        {"wide", "far", true},
+    };
+    for (const auto& c : cases) {
+        CScene* scene = level.FindScene(c.scene);
+        view.SetScene(scene);
+        CPoint found;
+        EXPECT_EQ(FindClickPoint(view, screen, *scene->FindObject(c.object), found), c.found) << c.object;
+        if (!c.found)
+            continue;
+        EXPECT_TRUE(view.ShowsSceneAt(found, screen)) << c.object;
+        EXPECT_TRUE(scene->FindObject(c.object)->HitTest(view.ToScenePoint(found))) << c.object;
+    }
+    view.SetScene(level.FindScene("hall"));
+    EXPECT_TRUE(view.ShowsSceneAt({1023, 767}, screen));
+    EXPECT_FALSE(view.ShowsSceneAt({1024, 0}, screen));
+    EXPECT_FALSE(view.ShowsSceneAt({0, -1}, screen));
+    view.SetScene(nullptr);
 }
 
 TEST_F(LevelTest, ViewModes)
