@@ -6,7 +6,7 @@ demo_picture(workshop_b_glow.txt textures/quest/workshop_b_glow.png)
 foreach(n RANGE 1 12)
   demo_picture(workshop_b_tile_${n}.txt textures/quest/workshop_b_tile_${n}.png)
 endforeach()
-foreach(name gear gear_1 gear_2 gear_3 gears_board wheel light_blue light_red pipe_straight pipe_elbow pipe_shadow_straight pipe_shadow_elbow fountain_bg ring
+foreach(name gear gear_1 gear_2 gear_3 gears_board wheel light_blue light_red pipe_straight pipe_elbow pipe_shadow_straight pipe_shadow_elbow fountain_bg hookahs_bg ring
     notes_bg keys_bg)
   demo_picture(workshop_b_${name}.txt textures/quest/workshop_b_${name}.png)
 endforeach()

@@ -68,6 +68,7 @@ fuzz_one() { # name target dirs...
   echo "$((SECONDS - start))" >"$out/$name.seconds"
 }
 names=()
+cd "$root"
 for target in "$build"/tests/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
@@ -85,7 +86,10 @@ for target in "$build"/tests/fuzz/fuzz_*; do
     inputs=("$build/corpus/$name")
     [ -d "$seeds" ] && inputs+=("$seeds")
   else
-    inputs=("$seeds"/*)
+    # Named from the source folder, as a run by hand names them: a target that moves its
+    # working folder cannot read the seeds after its first one, and fails.
+    inputs=()
+    for seed in "$seeds"/*; do inputs+=("${seed#"$root"/}"); done
     [ ${#inputs[@]} -gt 0 ] || { echo "$name has no kept seeds" >&2; exit 1; }
   fi
   rm -rf "$out/$name.failed" "$out/found/$name"

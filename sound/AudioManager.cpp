@@ -97,8 +97,12 @@ bool CAudioManager::ConfigureSoundType(const core::SSoundRecord& record, const s
     if (!type.SetFile(record.File.GetText(), record.MaxConcurrent, onDemand)) {
         core::CLog::Instance().Print("sound", core::LogWarning, "%s: sound \"%s\": file \"%s\" not found",
                                      place.c_str(), record.Id.GetText(), record.File.GetText());
+        // Its id is declared all the same: a play of it is told as its file missing.
+        m_MissingFiles[record.Id.GetText()] = std::string("sound \"") + record.Id.GetText() + "\" is declared (" +
+                                              place + "), but its file " + record.File.GetText() + " is missing";
         return false;
     }
+    m_MissingFiles.erase(record.Id.GetText());
     AddGroup(record.GroupTemplate.GetText());
     type.SetGroupName(record.GroupTemplate.GetText());
     type.SetBalance(record.Balance, 0.0f, 0.0f);
@@ -115,6 +119,14 @@ bool CAudioManager::ConfigureSoundType(const core::SSoundRecord& record, const s
 bool CAudioManager::HasSoundType(const char* name) const
 {
     return FindType(name) != nullptr;
+}
+
+std::string CAudioManager::FindMissingFile(const char* name) const
+{
+    if (IsEmptyName(name) || HasSoundType(name))
+        return {};
+    const auto found = m_MissingFiles.find(name);
+    return found == m_MissingFiles.end() ? std::string() : found->second;
 }
 
 const CSoundType* CAudioManager::FindType(const char* name) const
@@ -154,7 +166,9 @@ SoundHandle CAudioManager::PlayInGroup(const char* name, const char* group, floa
     m_LastPlayProblemTold = false;
     CSoundType* type = FindTypeMutable(name);
     if (!type) {
-        m_LastPlayProblem = std::string("no sound \"") + (name ? name : "") + "\" is declared";
+        m_LastPlayProblem = FindMissingFile(name);
+        if (m_LastPlayProblem.empty())
+            m_LastPlayProblem = std::string("no sound \"") + (name ? name : "") + "\" is declared";
         return 0;
     }
     if (!type->CanStart()) {

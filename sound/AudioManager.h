@@ -57,6 +57,9 @@ public:
     SoundHandle PlayInGroup(const char* name, const char* group, float balance, float volume, int priority, int repeat,
                             float speed);
     bool HasSoundType(const char* name) const;
+    // What to tell of a name that is no type for its declaration's file is missing ("sound
+    // \"id\" is declared (<place>), but its file <file> is missing"); empty for any other.
+    std::string FindMissingFile(const char* name) const;
     bool IsPlaying(SoundHandle handle) const;
     int GetInstanceCount() const { return static_cast<int>(m_Instances.size()); }
     // The name the type is stored under, or null.
@@ -146,6 +149,8 @@ private:
     std::string m_LastPlayProblem;
     bool m_LastPlayProblemTold = false;
     std::map<std::string, CSoundType> m_Types;
+    // Declared ids that are no type, their file missing: what FindMissingFile tells.
+    std::map<std::string, std::string> m_MissingFiles;
     bool m_LoadOnDemand = true;
     int m_DebugLevel = 0;
     bool m_StatisticsStarted = false;

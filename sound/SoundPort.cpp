@@ -9,6 +9,7 @@ class CAudioManagerPort final : public ISoundPort {
 public:
     bool IsAvailable() override { return Manager().IsAvailable(); }
     bool HasSoundType(const char* name) override { return Manager().HasSoundType(name); }
+    std::string FindMissingFile(const char* name) override { return Manager().FindMissingFile(name); }
     SoundHandle PlayInGroup(const char* name, const char* group) override
     {
         return Manager().PlayInGroup(name, group, kKeepValue, kKeepValue, kKeep, kKeep, kKeepValue);

@@ -17,6 +17,16 @@ public:
     // False when no sound can play (no device): callers that must tell the player do so.
     virtual bool IsAvailable() = 0;
     virtual bool HasSoundType(const char* name) = 0;
+    // A name that is no type though it is declared, its file missing: what to tell of it,
+    // naming the id, the file and the declaration; empty for any other name.
+    virtual std::string FindMissingFile(const char*) { return {}; }
+    // What a box says of a name HasSoundType refuses: a declared sound whose file is
+    // missing as such, any other name as the caller's undeclared text.
+    std::string DescribeNoSoundType(const char* name, const std::string& undeclared)
+    {
+        const std::string missing = FindMissingFile(name);
+        return missing.empty() ? undeclared : missing;
+    }
 
     // The type with every parameter as declared, in its declared group.
     SoundHandle Play(const char* name) { return PlayInGroup(name, nullptr); }

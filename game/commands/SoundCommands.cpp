@@ -59,7 +59,8 @@ CPlayMusicCommand::CPlayMusicCommand(const SNamedCommandRecord& record, qe::CSce
     if (!audio)
         return;
     if (!audio->HasSoundType(id.c_str())) {
-        kt::core::ShowMessageBoxFormat("Error", "Sound with id = '%s' is nor declared!", id.c_str());
+        kt::core::ShowMessageBox(
+            "Error", audio->DescribeNoSoundType(id.c_str(), "Sound with id = '" + id + "' is not declared!").c_str());
         return;
     }
     const int handle = audio->Play(id.c_str());

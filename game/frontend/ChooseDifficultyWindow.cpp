@@ -70,19 +70,29 @@ void CChooseDifficultyWindow::OnEvent(const char* name, gui::CWidget* sender)
     }
     if (!gui::IsEvent(name, "pressed"))
         return;
-    if (IsSender(sender, "ok")) {
-        if (CProfileManager* profiles = CProfileManager::Instance()) {
-            const bool normal = m_Normal && m_Normal->IsChecked();
-            profiles->SetDifficulty(normal ? kNormal : kHard);
-            profiles->SetTutorialEnabled(normal);
-            profiles->Save();
-        }
-        const boost::intrusive_ptr<CChooseDifficultyWindow> self(this);
-        RaiseOnParent(*this, "difficulty_chosen");
+    if (IsSender(sender, "ok"))
+        Choose();
+    else if (IsSender(sender, "cancel"))
         CloseWindow(*this);
-    } else if (IsSender(sender, "cancel")) {
-        CloseWindow(*this);
+}
+
+bool CChooseDifficultyWindow::OnKeyDown(int key, int modifiers, int keyData, bool pass)
+{
+    return AnswerKey(*this, key, modifiers, pass, [this] { Choose(); }, [this] { CloseWindow(*this); }) ||
+           CWindow::OnKeyDown(key, modifiers, keyData, pass);
+}
+
+void CChooseDifficultyWindow::Choose()
+{
+    if (CProfileManager* profiles = CProfileManager::Instance()) {
+        const bool normal = m_Normal && m_Normal->IsChecked();
+        profiles->SetDifficulty(normal ? kNormal : kHard);
+        profiles->SetTutorialEnabled(normal);
+        profiles->Save();
     }
+    const boost::intrusive_ptr<CChooseDifficultyWindow> self(this);
+    RaiseOnParent(*this, "difficulty_chosen");
+    CloseWindow(*this);
 }
 
 } // namespace game

@@ -69,10 +69,13 @@ void CBackgroundSounds::Load(const char* file, const char* levelName, qe::CScene
         entry.SoundId = sound->GetValue("id").GetText();
         // A port that plays nothing (a save check) declares nothing: checked only where sound plays.
         if (sounds.IsAvailable() && !sounds.HasSoundType(entry.SoundId.c_str()))
-            CLog::Instance().Print("game", kt::core::LogError,
-                                   "%s: sound \"%s\" of level \"%s\" is not declared; it stays silent",
-                                   sound->DescribeSource().c_str(), entry.SoundId.c_str(),
-                                   levelName ? levelName : "");
+            CLog::Instance().Print("game", kt::core::LogError, "%s: %s; it stays silent",
+                                   sound->DescribeSource().c_str(),
+                                   sounds
+                                       .DescribeNoSoundType(entry.SoundId.c_str(),
+                                                            "sound \"" + entry.SoundId + "\" of level \"" +
+                                                                (levelName ? levelName : "") + "\" is not declared")
+                                       .c_str());
         entry.StartDelay = sound->GetInt("start_delay");
         entry.MinDelay = sound->GetInt("min_delay");
         entry.MaxDelay = sound->GetInt("max_delay");
@@ -302,7 +305,8 @@ void CRandomBackgroundSounds::Update(bool cutscenePlaying)
         return;
     const std::string soundId = m_SoundIds[static_cast<size_t>(std::rand()) % m_SoundIds.size()];
     if (!sounds.HasSoundType(soundId.c_str())) {
-        kt::core::ShowMessageBoxFormat("Error", "sound not declared: %s", soundId.c_str());
+        kt::core::ShowMessageBox("Error",
+                                 sounds.DescribeNoSoundType(soundId.c_str(), "sound not declared: " + soundId).c_str());
         Drop(soundId);
         return;
     }

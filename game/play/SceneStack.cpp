@@ -453,7 +453,9 @@ void CSceneStack::PlaySceneSound(const char* soundId, const char* sceneName)
     if (!audio)
         return;
     if (!soundId || !audio->HasSoundType(soundId)) {
-        kt::core::ShowMessageBoxFormat("Error", "Sound with id='%s' is not declared!", soundId ? soundId : "");
+        const std::string id = soundId ? soundId : "";
+        kt::core::ShowMessageBox(
+            "Error", audio->DescribeNoSoundType(id.c_str(), "Sound with id='" + id + "' is not declared!").c_str());
         return;
     }
     if (m_SceneSounds.count(soundId))

@@ -115,6 +115,11 @@ void CGameWindow::StartGame(bool newGame)
     const int result = ContinueGame();
     if (result == SaveLoaded)
         return;
+    // Told already: the player keeps the save, and the menu, until the quest holds its level.
+    if (result == SaveOfOtherQuest) {
+        ReturnToMainMenu();
+        return;
+    }
     if (result == SaveMissing) {
         m_NewGamePending = true;
         return;

@@ -28,8 +28,10 @@ namespace game {
 // and hands pointer input to its parts in a fixed order.
 class CGameWindow : public kt::gui::CBaseWindow, public qe::CSavableState, public IPlayServices {
 public:
-    // What reading a save answers.
-    enum : int { SaveMissing = 0, SaveUnusable = 1, SaveLoaded = 2 };
+    // What reading a save answers. SaveOfOtherQuest: a whole save of a level the quest
+    // played lacks (an episode's pack whose quest holds only its own levels): no damage,
+    // so it stays as it is, and it plays again once the game plays a quest that holds it.
+    enum : int { SaveMissing = 0, SaveUnusable = 1, SaveLoaded = 2, SaveOfOtherQuest = 3 };
     // Milliseconds the save countdown is set to after a write.
     static constexpr int kSaveCountdown = 15000;
     // The wait before a scene switch fades out, and each fade.
@@ -53,7 +55,8 @@ public:
 
     // Right after construction: a new game now, or the current profile's save (a new
     // game on the next update when there is none; the corrupt-profile dialog when it and
-    // its copy are unusable).
+    // its copy are unusable; back to the main menu, the save untouched, when it is of a
+    // level the quest lacks).
     void StartGame(bool newGame);
     void StartNewGame();
     // Makes the named level current on the named scene (its start scene for null) and
@@ -85,10 +88,12 @@ public:
     // A fresh snapshot to the current profile's save file; the file it replaces becomes
     // the ".bp" copy. A snapshot of an earlier level is never written.
     void WriteSaveFile();
-    // Loads the save file at path: SaveMissing, SaveUnusable (logged with the reason) or
-    // SaveLoaded, after which its level is current.
+    // Loads the save file at path: SaveMissing, SaveUnusable (logged with the reason),
+    // SaveOfOtherQuest (logged) or SaveLoaded, after which its level is current.
     int ReadSaveFile(const std::string& path);
-    // The current profile's save, else its ".bp" copy (which then replaces the save).
+    // The current profile's save, else its ".bp" copy (which then replaces the save). A
+    // save or copy of a level the quest lacks is told to the player, naming the level and
+    // the quest's file, and nothing is read in its place nor moved: SaveOfOtherQuest.
     int ContinueGame();
     // 208 bytes and the three blocks' declared sizes; 0 without a level.
     uint32_t GetSaveSize() const;
@@ -150,6 +155,9 @@ public:
 private:
     void AllocateSaveBuffer();
     bool GetSavePath(std::string& path) const;
+    // Tells the player that the save at path is of the level m_LevelNotInQuest, which the
+    // quest played lacks, and that it is kept.
+    void TellSaveOfOtherQuest(const std::string& path) const;
     // The checks of a mapped save, in the file's order; the level made from it on
     // success, its scripts not yet started.
     int ReadMappedSave(const uint8_t* bytes, size_t size, const std::string& path, std::unique_ptr<qe::CLevel>& level,
@@ -205,6 +213,8 @@ private:
     bool m_SnapshotTaken = false;
     // A save that cannot be written is told once a window, then only logged.
     bool m_ToldSavingFails = false;
+    // The level named by the last save read as SaveOfOtherQuest.
+    std::string m_LevelNotInQuest;
     int m_SaveCountdown = kSaveCountdown;
     bool m_LevelComplete = false;
     // The level is complete once the line the hero said as it ended is hidden.

@@ -8,6 +8,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/DiskPath.h"
 #include "platform/fs/FileMapping.h"
+#include "qe/dump/PackQuests.h"
 #include "qe/state/BinaryReader.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/world/Scene.h"
@@ -301,10 +302,16 @@ int CGameWindow::ReadMappedSave(const uint8_t* bytes, size_t size, const std::st
         LogUnusable(path, "its checksum does not match");
         return SaveUnusable;
     }
-    level.reset(qe::CQuestStructure::Instance().CreateLevel(levelName.GetText(), AsOwnerContext(), this));
+    const qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
+    level.reset(quest.CreateLevel(levelName.GetText(), AsOwnerContext(), this));
     if (!level) {
-        LogUnusable(path, "its level is not in the quest");
-        return SaveUnusable;
+        // Its checksum holds: the bytes are as written, and what changed is the quest (an
+        // episode's pack whose quest holds only its own levels), not the save.
+        m_LevelNotInQuest = levelName.GetText();
+        kt::core::CLog::Instance().Print("game", kt::core::LogWarning,
+                                         "save file %s is kept as it is: its level %s is not in the quest played, %s",
+                                         path.c_str(), levelName.GetText(), quest.GetSourceName().c_str());
+        return SaveOfOtherQuest;
     }
     if (levelSize != level->GetStateSize()) {
         LogUnusable(path, "its level block is not the size of the level's state");
@@ -347,8 +354,19 @@ int CGameWindow::ContinueGame()
     const int save = ReadSaveFile(path);
     if (save == SaveLoaded)
         return SaveLoaded;
+    // A save of a level the quest lacks is whole and newer than its copy: the copy is not
+    // played in its place, and nothing moves.
+    if (save == SaveOfOtherQuest) {
+        TellSaveOfOtherQuest(path);
+        return save;
+    }
     const std::string backup = path + kBackupSuffix;
     const int copy = ReadSaveFile(backup);
+    // The same of a copy: a damaged save beside it waits with it, untouched.
+    if (copy == SaveOfOtherQuest) {
+        TellSaveOfOtherQuest(backup);
+        return copy;
+    }
     if (copy == SaveMissing)
         return save;
     if (copy != SaveLoaded)
@@ -366,6 +384,19 @@ int CGameWindow::ContinueGame()
                              "before it. The damaged file " +
                              (aside.empty() ? "cannot be moved and stays where it is." : "is kept as '" + aside + "'."));
     return SaveLoaded;
+}
+
+void CGameWindow::TellSaveOfOtherQuest(const std::string& path) const
+{
+    const std::string& played = qe::CQuestStructure::Instance().GetSourceName();
+    const std::vector<qe::SPackQuest> quests = qe::ReadPackQuests();
+    const qe::SPackQuest* holder = qe::FindQuestHolding(quests, m_LevelNotInQuest);
+    kt::core::TellPlayer("The saved game '" + path + "' is in the level " + m_LevelNotInQuest +
+                         ", which the quest played, " + played + ", lacks" +
+                         (holder ? " (" + holder->Name + " holds it)" : std::string()) +
+                         ". The save is kept as it is, and play goes on from it once the game plays a quest that "
+                         "holds its level again: take away the pack that lacks it, or put back the one it was "
+                         "played with. A new player can start a new game meanwhile.");
 }
 
 // The unusable files are kept for whoever wants to look at them; the next save

@@ -104,7 +104,7 @@ void CDumpImage::Build(const kt::core::CSettingsGroup& document, const std::stri
     Clear();
     m_Dump.Adopt(m_Kind.Build(document));
     m_Built = true;
-    m_SourceName = kQuestXmlFile;
+    m_SourceName = fileRead;
     const std::string unplayable =
         m_Kind.FindUnplayable ? m_Kind.FindUnplayable(m_Dump.GetBytes(), m_Dump.GetSize()) : std::string();
     if (!unplayable.empty())

@@ -1,5 +1,6 @@
 #include "qe/dump/PackQuests.h"
 
+#include "core/fs/FileSystem.h"
 #include "core/io/ByteReader.h"
 #include "core/settings/SettingsGroup.h"
 #include "qe/dump/QuestDump.h"
@@ -50,6 +51,21 @@ std::string JoinNames(const std::vector<std::string>& names)
     return joined;
 }
 
+bool ReadPackQuest(const std::string& pack, SPackQuest& quest)
+{
+    const kt::core::CFileSystem& files = kt::core::CFileSystem::Instance();
+    for (const char* file : {kQuestDumpFile, kQuestXmlFile}) {
+        uint32_t size = 0;
+        const uint8_t* bytes = files.ReadEntryOfPack(pack.c_str(), file, size);
+        if (!bytes || size == 0)
+            continue;
+        quest.Name = std::string(file) + " in " + pack;
+        quest.IsDump = file == kQuestDumpFile;
+        return ReadQuestLevels(bytes, size, quest.IsDump, quest.Levels);
+    }
+    return false;
+}
+
 } // namespace
 
 bool ReadQuestLevels(const uint8_t* bytes, uint32_t size, bool isDump, std::vector<std::string>& levels)
@@ -80,6 +96,26 @@ std::vector<std::string> DescribeDroppedLevels(const std::vector<SPackQuest>& qu
                         "background sounds)");
     }
     return texts;
+}
+
+std::vector<SPackQuest> ReadPackQuests()
+{
+    std::vector<SPackQuest> quests;
+    for (const std::string& pack : kt::core::CFileSystem::Instance().GetPackNames()) {
+        SPackQuest quest;
+        if (ReadPackQuest(pack, quest))
+            quests.push_back(std::move(quest));
+    }
+    return quests;
+}
+
+const SPackQuest* FindQuestHolding(const std::vector<SPackQuest>& quests, const std::string& level)
+{
+    const auto holds = [&level](const SPackQuest& quest) {
+        return std::find(quest.Levels.begin(), quest.Levels.end(), level) != quest.Levels.end();
+    };
+    const auto found = std::find_if(quests.begin(), quests.end(), holds);
+    return found == quests.end() ? nullptr : &*found;
 }
 
 } // namespace qe

@@ -54,6 +54,9 @@ public:
     bool IsBuilt() const { return m_Image.IsBuilt(); }
     // Why the quest cannot be played, naming the file; empty when it can.
     const std::string& GetProblem() const { return m_Image.GetProblem(); }
+    // The file the quest was read from, as messages name it ("properties/quest.xml in
+    // game.pack"); empty without a quest.
+    const std::string& GetSourceName() const { return m_Image.GetSourceName(); }
 
 private:
     CDumpImage m_Image;

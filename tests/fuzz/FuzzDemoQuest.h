@@ -11,14 +11,12 @@
 
 namespace kt::test {
 
-// The demo's property files named (under "demo/properties/") copied into the folder,
-// which becomes the current one.
+// The demo's property files named (under "demo/properties/") copied into the folder.
 inline void CopyDemoProperties(const std::string& folder, std::initializer_list<const char*> files)
 {
     for (const char* file : files)
         WriteDiskFile(folder + "/properties/" + file,
                       ReadDiskFile(std::string(KT_SOURCE_DIR) + "/demo/properties/" + file));
-    std::filesystem::current_path(folder);
 }
 
 // The demo quest's structure and scripts, built in the folder (once per process).
@@ -26,6 +24,7 @@ inline void BuildDemoQuest(const std::string& folder)
 {
     static const bool built = [&folder] {
         CopyDemoProperties(folder, {"quest.xml"});
+        const CWorkingFolder in(folder);
         qe::CQuestStructure::Instance().BuildFromXml();
         qe::scripts::CScriptStore::Instance().BuildFromXml();
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets that read files by name share: a private folder of the process's
-// own, removed at exit.
+// own, removed at exit, and a way to read in it by names relative to it.
 #include "platform/fs/PrivateFile.h"
 
 #include <cstdlib>
@@ -26,5 +26,28 @@ inline const std::string& FuzzTempFolder(const char* prefix)
     }();
     return *folder;
 }
+
+// The folder is the working one while this lives, and the one before it is again after:
+// the game reads its files by names relative to it, and libFuzzer reads each next input
+// by the name it was given, which may be relative to where it was started.
+class CWorkingFolder {
+public:
+    explicit CWorkingFolder(const std::string& folder) : m_Before(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CWorkingFolder()
+    {
+        std::error_code error;
+        std::filesystem::current_path(m_Before, error);
+        if (error)
+            std::abort();
+    }
+    CWorkingFolder(const CWorkingFolder&) = delete;
+    CWorkingFolder& operator=(const CWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path m_Before;
+};
 
 } // namespace kt::test

@@ -80,7 +80,6 @@ void LevelSounds(const std::string& text, const uint8_t* lengths, size_t count, 
 
 void RandomSounds(const std::string& text, const uint8_t* lengths, size_t count, kt::test::CRecordingSoundPort& port)
 {
-    std::filesystem::current_path(Folder());
     kt::test::WriteDiskFile(Folder() + "/" + game::CRandomBackgroundSounds::kFileName, text);
     game::CRandomBackgroundSounds sounds;
     sounds.Load(game::CRandomBackgroundSounds::kFileName);
@@ -103,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)clock;
+    const kt::test::CWorkingFolder in(Folder());
     kt::test::CRecordingSoundPort port;
     port.Undeclared.insert("undeclared");
     // The first byte picks the file and how many of the last bytes are frame lengths.

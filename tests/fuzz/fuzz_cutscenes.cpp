@@ -34,10 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string& folder = [] {
         kt::test::UseNullDevice();
         kt::core::CTimeSystem::Instance().SetClockSource([] { return g_Now; });
-        const std::string& made = kt::test::FuzzTempFolder("kt_fuzz_cutscenes");
-        std::filesystem::current_path(made);
-        return std::cref(made);
+        return std::cref(kt::test::FuzzTempFolder("kt_fuzz_cutscenes"));
     }();
+    const kt::test::CWorkingFolder in(folder);
     const std::string text(reinterpret_cast<const char*>(data), size);
     kt::test::WriteDiskFile(folder + "/properties/cutscenes.xml", text);
     kt::test::CRecordingSoundPort port;

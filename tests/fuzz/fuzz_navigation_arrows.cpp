@@ -40,7 +40,9 @@ bool IsLevelScene(const qe::CLevel& level, const qe::CScene* scene)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     qe::CLevel& level = DemoLevel();
-    kt::test::WriteDiskFile(kt::test::FuzzTempFolder("kt_fuzz_arrows") + "/properties/navigation_arrows.xml",
+    const std::string& folder = kt::test::FuzzTempFolder("kt_fuzz_arrows");
+    const kt::test::CWorkingFolder in(folder);
+    kt::test::WriteDiskFile(folder + "/properties/navigation_arrows.xml",
                             std::string(reinterpret_cast<const char*>(data), size));
     game::CNavigationArrows arrows;
     arrows.Load(level);

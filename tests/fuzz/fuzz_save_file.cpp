@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
+    const kt::test::CWorkingFolder in(kt::test::FuzzTempFolder("kt_fuzz_save"));
     const SFixture& fixture = Fixture((size & 1) != 0);
     std::string file;
     if ((data[0] & 1) == 0) {

@@ -84,6 +84,33 @@ TEST_F(AudioManagerTest, AStartThatFailsSaysWhy)
     EXPECT_NE(Manager().GetLastPlayProblem().find("may not start again yet"), std::string::npos);
 }
 
+// A declared sound whose file is missing is no type, yet it is told as its file missing,
+// naming the id, the file and its declaration, never as undeclared: by the manager, and by
+// the port to every box. A declaration made whole again is a type as any other.
+TEST_F(AudioManagerTest, ADeclaredSoundWithoutItsFileIsToldAsItsFileMissing)
+{
+    Declare("<sound id='long' file='sounds/long.ogg'/>\n<sound id='ep_theme' file='sounds/ep/theme.ogg'/>");
+    const std::string missing =
+        "sound \"ep_theme\" is declared (properties/sounds.xml:3), but its file sounds/ep/theme.ogg is missing";
+    EXPECT_FALSE(Manager().HasSoundType("ep_theme"));
+    EXPECT_EQ(PlayDeclared("ep_theme"), 0);
+    EXPECT_EQ(Manager().GetLastPlayProblem(), missing);
+    struct Case {
+        const char* name;
+        std::string told;
+    };
+    const Case cases[] = {{"ep_theme", missing}, {"nothing", "undeclared"}, {"long", "undeclared"}, {"", "undeclared"}};
+    ISoundPort& port = Sounds();
+    for (const Case& c : cases) {
+        EXPECT_EQ(port.FindMissingFile(c.name), c.told == "undeclared" ? "" : c.told) << c.name;
+        EXPECT_EQ(port.DescribeNoSoundType(c.name, "undeclared"), c.told) << c.name;
+    }
+    WriteSound("sounds/ep/theme.ogg", MakeToneFile(440, 0.3, 0.05, 1, 22050));
+    Declare("<sound id='ep_theme' file='sounds/ep/theme.ogg'/>");
+    EXPECT_TRUE(Manager().HasSoundType("ep_theme"));
+    EXPECT_EQ(port.FindMissingFile("ep_theme"), "");
+}
+
 // A sound file cut short, empty or noise is told once, however often it is asked for: in
 // the log and on standard error, naming the file and why. One that cannot be decoded
 // starts nothing; one cut short plays what it holds; the game goes on either way.

@@ -222,6 +222,56 @@ TEST(MainFormStartTest, SaveFolderOutsideTheDataFolderEndsTheStart)
     }
 }
 
+// A configuration file that is there but damaged would send the saves to another folder,
+// where the player's progress is not: the box names the file and what is wrong, and the
+// wrapper ends before anything is made or sent. A missing file starts on every key empty.
+TEST(MainFormStartTest, ADamagedConfigurationFileEndsTheStart)
+{
+    const struct {
+        const char* Case;
+        const char* Text; // nullptr: a folder in its place
+        const char* Problem;
+    } cases[] = {
+        {"no Name=Value line", "[Main]\r\nSaveDir: The Game\r\nsharedDir 0\r\ntitle - The Title\r\n"
+                                            "\x01\x02\x03 a file written over with something else entirely\r\n",
+         "holds no Name=Value line: line 1 is \"[Main]\", which names nothing"},
+        {"empty", "", "is empty (no Name=Value line)"},
+        {"a folder", nullptr, "is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        CFormRig rig;
+        const fs::path ini = rig.Folder / "program" / "CONFIG" / "application.ini";
+        fs::remove(ini);
+        if (c.Text)
+            kt::test::WriteDiskFile(ini, c.Text);
+        else
+            fs::create_directories(ini);
+        ::testing::internal::CaptureStderr();
+        rig.Start();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(ini.string() + " " + c.Problem + ": the wrapper does not start"), std::string::npos)
+            << said;
+        ASSERT_EQ(rig.Shell.Messages.size(), 1u);
+        EXPECT_EQ(rig.Shell.Messages[0],
+                  "The configuration file " + ini.string() + " " + c.Problem +
+                      ". The game does not start, so that it does not look for your saves in another folder: mend "
+                      "the file (Name=Value lines such as SaveDir=...) or put it back as it came with the game.");
+        EXPECT_EQ(rig.Shell.ExitCode, 1);
+        EXPECT_TRUE(rig.Form->Ended());
+        EXPECT_TRUE(rig.TakeCalls().empty());
+        EXPECT_FALSE(fs::exists(rig.Shell.DataFolder));
+        EXPECT_FALSE(rig.Window.Shown);
+    }
+
+    CFormRig rig;
+    fs::remove(rig.Folder / "program" / "CONFIG" / "application.ini");
+    rig.Start();
+    EXPECT_TRUE(rig.Shell.Messages.empty());
+    EXPECT_FALSE(rig.Form->Ended());
+    EXPECT_TRUE(fs::exists(rig.Shell.DataFolder + "/Pelbrook/SAVE"));
+}
+
 TEST(MainFormStartTest, FirstShowingPerDisplay)
 {
     struct Case {

@@ -65,6 +65,7 @@ TEST(StartUpTest, ConfigurationFileOrNone)
     SStartUp none;
     ReadConfiguration((rig.Folder / "nowhere").string(), none);
     EXPECT_FALSE(none.iniExists);
+    EXPECT_EQ(none.iniProblem, ""); // a missing file is no damage: every key is empty
     EXPECT_EQ(none.saveDirName, "");
     EXPECT_FALSE(none.sharedSaveFolder);
 }
@@ -76,14 +77,14 @@ TEST(StartUpTest, ConfigurationDamageIsNamed)
         const char* Text; // nullptr: a folder in its place
         const char* Said; // on standard error (and in the log) after the file's name; "" for nothing
     } cases[] = {
-        {"empty", "", " is empty (no Name=Value line): every key is taken as empty"},
-        {"blank lines", "\r\n\r\n", " is empty (no Name=Value line): every key is taken as empty"},
+        {"empty", "", " is empty (no Name=Value line): the wrapper does not start"},
+        {"blank lines", "\r\n\r\n", " is empty (no Name=Value line): the wrapper does not start"},
         {"one line of garbage", "garbage\r\n",
-         " holds no Name=Value line: line 1 is \"garbage\", which names nothing: every key is taken as empty"},
+         " holds no Name=Value line: line 1 is \"garbage\", which names nothing: the wrapper does not start"},
         {"bytes after a blank line", "\r\n \t\r\n\x01\xff junk\n",
-         " holds no Name=Value line: line 3 is \"\\x01\\xFF junk\", which names nothing: every key is taken as empty"},
-        {"a folder", nullptr, " is a folder: every key is taken as empty"},
-        {"no permission", "SaveDir=Game\n", " cannot be read: Permission denied: every key is taken as empty"},
+         " holds no Name=Value line: line 3 is \"\\x01\\xFF junk\", which names nothing: the wrapper does not start"},
+        {"a folder", nullptr, " is a folder: the wrapper does not start"},
+        {"no permission", "SaveDir=Game\n", " cannot be read: Permission denied: the wrapper does not start"},
         {"shared not 0 or 1", "SaveDir=Game\nsharedDir=yes\n", " line 2: sharedDir=yes is neither 0 nor 1: taken as 0"},
         {"whole", "SaveDir=Game\nsharedDir=0\ntitle=T\n", ""},
     };
@@ -108,6 +109,10 @@ TEST(StartUpTest, ConfigurationDamageIsNamed)
         else
             EXPECT_EQ(said, "") << c.Case;
         EXPECT_FALSE(startUp.sharedSaveFolder) << c.Case;
+        // The damage is kept for the form, which refuses to start on it; a value is not damage.
+        const std::string told = c.Said;
+        const size_t damage = told.find(": the wrapper does not start");
+        EXPECT_EQ(startUp.iniProblem, damage == std::string::npos ? "" : told.substr(1, damage - 1)) << c.Case;
     }
 
     // Written where folders part at '\': the same folder levels.

@@ -77,6 +77,16 @@ out=$(timeout -k 10 "$limit" "$game/wrapper" --stand-in 2>&1) || status=$?
 [[ "$out" == *"application.ini line 1: SaveDir=../../escape names a save folder outside the data folder"* ]] ||
   fail "save folder outside: not said: $out"
 [ ! -e "$HOME/.local/escape" ] || fail "save folder outside: made"
+# A configuration file written over (120 bytes, no Name=Value line): refused with the
+# file named, exit 1, and no save folder made elsewhere that would look like lost progress.
+printf '%s\r\n' '[Mirewood Demo configuration written over by something else]' \
+  'SaveDir: Mirewood Demo' 'title - Mirewood Demo' 'garbage!!' > "$game/CONFIG/application.ini"
+status=0
+out=$(timeout -k 10 "$limit" "$game/wrapper" --stand-in 2>&1) || status=$?
+[ "$status" = 1 ] || fail "damaged configuration: exit status $status"
+[[ "$out" == *"application.ini holds no Name=Value line: line 1 is"*"the wrapper does not start"* ]] ||
+  fail "damaged configuration: not said: $out"
+[ ! -e "$HOME/.local/share/Pelbrook/SAVE" ] || fail "damaged configuration: a save folder was made"
 cp "$tmp/application.ini" "$game/CONFIG/application.ini"
 
 # First start: defaults sent, a three-line save, a bonus twice, a hostile name, a local survey link.

@@ -122,6 +122,11 @@ void TfrmMain::FormCreate()
     CLog::Instance().Print(kChannel, LogInfo, "display %dx%d, %s a 1366 mode", desktop.Width, desktop.Height,
                            has1366Mode ? "with" : "without");
 
+    if (!m_StartUp.iniProblem.empty()) {
+        RefuseConfiguration();
+        return;
+    }
+
     const std::string movie = m_StartUp.programFolder + "/data";
     std::string why;
     const std::string problem = FindReadProblem(movie);
@@ -172,6 +177,16 @@ void TfrmMain::RefuseSaveFolder(const std::string& dataFolder)
                            why.c_str());
     ShowBox("The configuration file " + ini + " names a save folder outside " + dataFolder + " (SaveDir=" + value +
             ": " + why + "). The game does not start, so that no save is written there.");
+    EndProcess(1);
+}
+
+void TfrmMain::RefuseConfiguration()
+{
+    // Its keys lost, the game would keep its saves in another folder than the one the
+    // player's progress lies in, which would look lost: it does not start.
+    ShowBox("The configuration file " + m_StartUp.iniFileName + " " + m_StartUp.iniProblem +
+            ". The game does not start, so that it does not look for your saves in another folder: mend the file "
+            "(Name=Value lines such as SaveDir=...) or put it back as it came with the game.");
     EndProcess(1);
 }
 

@@ -98,6 +98,9 @@ private:
     void TellSaveProblem();
     // Says that the configured save folder lies outside the data folder, and ends.
     void RefuseSaveFolder(const std::string& dataFolder);
+    // Says that the configuration file is there but damaged, naming it and what is wrong,
+    // and ends.
+    void RefuseConfiguration();
     void ProcessRequests();
     // Tells the movie whose call is being carried out whether it was done.
     void AnswerCaller(bool done);

@@ -23,20 +23,13 @@ constexpr const char* kEveryKeyEmpty =
     "every key is taken as empty (the saves go to Pelbrook/SAVE in the user's data folder, and the window has no title)";
 
 // What a file of no Name=Value line holds instead, if anything.
-void TellNoNameValueLine(const SStartUp& startUp)
+std::string DescribeNoNameValueLine(const CIniValues& values)
 {
-    const char* file = startUp.iniFileName.c_str();
-    const size_t line = startUp.iniValues.FirstLineNamingNothing();
-    if (line == 0) {
-        CLog::Instance().Print(kChannel, LogError, "the configuration file %s is empty (no Name=Value line): %s", file,
-                               kEveryKeyEmpty);
-        return;
-    }
-    const std::string text = kt::core::PrintableText(startUp.iniValues.Line(line));
-    CLog::Instance().Print(kChannel, LogError,
-                           "the configuration file %s holds no Name=Value line: line %zu is \"%s\", which names "
-                           "nothing: %s",
-                           file, line, text.c_str(), kEveryKeyEmpty);
+    const size_t line = values.FirstLineNamingNothing();
+    if (line == 0)
+        return "is empty (no Name=Value line)";
+    return "holds no Name=Value line: line " + std::to_string(line) + " is \"" +
+           kt::core::PrintableText(values.Line(line)) + "\", which names nothing";
 }
 
 } // namespace
@@ -60,12 +53,16 @@ void ReadConfiguration(const std::string& programFolder, SStartUp& startUp)
     if (!std::filesystem::exists(status))
         log.Print(kChannel, LogInfo, "no configuration file %s: %s", file, kEveryKeyEmpty);
     else if (std::filesystem::is_directory(status))
-        log.Print(kChannel, LogError, "the configuration file %s is a folder: %s", file, kEveryKeyEmpty);
+        startUp.iniProblem = "is a folder";
     else if (!startUp.iniExists || !startUp.iniValues.LoadFile(startUp.iniFileName))
-        log.Print(kChannel, LogError, "the configuration file %s %s: %s", file,
-                  FindReadProblem(startUp.iniFileName).c_str(), kEveryKeyEmpty);
+        startUp.iniProblem = FindReadProblem(startUp.iniFileName);
     else if (startUp.iniValues.Empty())
-        TellNoNameValueLine(startUp);
+        startUp.iniProblem = DescribeNoNameValueLine(startUp.iniValues);
+    // A file that is there held the game's keys: taken as empty, its saves would be looked
+    // for in another folder.
+    if (!startUp.iniProblem.empty())
+        log.Print(kChannel, LogError, "the configuration file %s %s: the wrapper does not start", file,
+                  startUp.iniProblem.c_str());
 
     // The file is written for a system whose folders part at '\'.
     std::string saveDir = startUp.iniValues.Value("SaveDir");

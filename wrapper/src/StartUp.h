@@ -18,6 +18,10 @@ struct SStartUp {
     std::string iniFileName;
     bool iniExists = false;
     CIniValues iniValues;
+    // What is wrong with a configuration file that is there but cannot be taken whole ("is
+    // a folder", "cannot be read: ...", "is empty ...", "holds no Name=Value line ...");
+    // empty when it was read or is missing. The form then refuses to start.
+    std::string iniProblem;
     std::string saveDirName;
     bool sharedSaveFolder = false;
     std::string gameTitle;
@@ -30,8 +34,8 @@ struct SStartUp {
 void ReadSwitches(const std::vector<std::string>& parameters, SStartUp& startUp);
 // "CONFIG/application.ini" beside the program; a missing file leaves every key empty.
 // One that is there but cannot be read, or holds no Name=Value line, leaves them empty
-// too, and is named; so is a sharedDir that is neither 0 nor 1. '\' in SaveDir parts
-// folders, as '/' does.
+// too, with iniProblem set and logged; a sharedDir that is neither 0 nor 1 is named.
+// '\' in SaveDir parts folders, as '/' does.
 void ReadConfiguration(const std::string& programFolder, SStartUp& startUp);
 
 // A link written without a scheme that starts like a host name ("www.example.org/page")

@@ -79,7 +79,7 @@ TEST_F(CommandTest, MessagesAndFinishedFlagOfEachCommand)
         {"complete_level", {}, "", true},
         {"take_to_cursor", Params({"lamp"}), "", true},
         {"play_music", {}, "Error: not 1 params", false},
-        {"play_music", Params({"m_x"}), "Error: Sound with id = 'm_x' is nor declared!", true},
+        {"play_music", Params({"m_x"}), "Error: Sound with id = 'm_x' is not declared!", true},
         {"stop_music", Params({"1", "2"}), "Error: not 1 params", false},
         {"stop_music", Params({"fast"}), fadeBox.c_str(), false},
         {"stop_music", Params({"300"}), "", true},
@@ -351,6 +351,22 @@ TEST_F(MusicCommandTest, PlayMusicPicksEachListedIdAndKeepsListedMusicInACloseup
     // Nor does its stop command end the location's music.
     Make("stop_music", Params({"0"}));
     EXPECT_TRUE(Play.Stack.HasMusic("m_a"));
+}
+
+// A music that is declared but whose file is missing (an episode's pack that left its
+// sounds out) is told as its file missing, naming the file and the declaration.
+TEST_F(MusicCommandTest, PlayMusicOfADeclaredSoundWithoutItsFileNamesTheFile)
+{
+    kt::test::WriteDiskFile(m_Folder / "properties/sounds.xml",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sounds>\n"
+                            "<sound id='ep_theme' file='sounds/ep/theme.ogg'/></sounds>");
+    kt::core::CSoundDeclarations declarations;
+    ASSERT_TRUE(declarations.Load());
+    kt::sound::CAudioManager::Instance().CreateSoundTypes(declarations);
+    EXPECT_TRUE(Make("play_music", Params({"ep_theme"}))->IsFinished());
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"Error: sound \"ep_theme\" is declared (properties/sounds.xml:3), "
+                                                "but its file sounds/ep/theme.ogg is missing"});
+    EXPECT_FALSE(Play.Stack.HasMusic("ep_theme"));
 }
 
 TEST_F(MusicCommandTest, PlayMusicWithoutAnIdFinishesSaysSoAndPlaysNothing)

@@ -6,6 +6,8 @@
 #include "game/minigames/puzzles/BeltsMinigame.h"
 #include "game/minigames/puzzles/EvidenceMinigame.h"
 #include "game/profiles/ProfileManager.h"
+#include "graphics/TextureManager.h"
+#include "graphics/image/ImageLib.h"
 #include "qe/objects/ClipObject.h"
 #include "qe/objects/ImageObject.h"
 #include "qe/objects/SceneObject.h"
@@ -288,6 +290,29 @@ TEST_P(DemoPuzzlesTest, TheNotepadShutOverTheRangeShowsTheScopeAtOnce)
     EXPECT_FLOAT_EQ(scope->GetOpacity(), 1.0f);
     EXPECT_FLOAT_EQ(scope->GetPosition().X, static_cast<float>(aim.X));
     EXPECT_FLOAT_EQ(scope->GetPosition().Y, static_cast<float>(aim.Y));
+}
+
+// The hookahs stand on their shelf from the start, before any part is near them: the
+// close-up's backdrop draws each stand and the outlines of the parts it takes, where the
+// parts go.
+TEST_P(DemoPuzzlesTest, TheHookahsStandsShowFromTheStart)
+{
+    ASSERT_NE(Open("hookahs_closeup"), nullptr);
+    const auto* backdrop = dynamic_cast<const qe::CImageObject*>(m_Window->GetTopScene()->FindObject("hookahs_bg"));
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->IsVisible());
+    EXPECT_EQ(backdrop->GetImage(), kt::graphics::CTextureManager::Instance().FindImage("demo_workshop_b_hookahs_bg"));
+    kt::misc::imagelib::CImageBuffer picture;
+    std::string why;
+    ASSERT_TRUE(kt::misc::imagelib::LoadImageFile("textures/quest/workshop_b_hookahs_bg.png", picture, &why)) << why;
+    const auto at = [&picture](int x, int y) { return picture.GetPixels()[y * picture.GetWidth() + x] & 0xFFFFFFu; };
+    for (int hookah = 0; hookah < 5; ++hookah) {
+        SCOPED_TRACE(hookah + 1);
+        const int x = 152 + 180 * hookah;
+        EXPECT_EQ(at(x, 362), 0x7A5E42u);       // the stand
+        EXPECT_EQ(at(x, 305), 0x9A9AAAu);       // the outline of its first part
+        EXPECT_NE(at(x + 90, 362), at(x, 362)); // the backdrop between two stands
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, DemoPuzzlesTest, ::testing::Values(DifficultyNormal, DifficultyHard),

@@ -1,8 +1,12 @@
 #include "tests/qe/QuestTestSupport.h"
+#include "tests/core/fs/FsFixtures.h"
+#include "tests/game/ShownBoxes.h"
 #include "tests/game/play/PlayTestSupport.h"
 #include "tests/game/session/ExampleQuestFolder.h"
 
+#include "core/fs/FileSystem.h"
 #include "core/io/Checksum.h"
+#include "game/play/FrontEndLinks.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/session/GameWindow.h"
 #include "platform/fs/AtomicFile.h"
@@ -18,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,8 +258,9 @@ TEST_F(SaveFileTest, DamagedSaves)
          CGameWindow::SaveUnusable, "its level block is not the size of the level's state"},
         {"sizes that wrap around", [](std::string& b) { Put32(b, 192, 0xFFFFFFFFu); }, CGameWindow::SaveUnusable,
          "its size is not that of its blocks"},
-        {"an unknown level", sealed([](std::string& b) { PutName(b, 0, "level_99"); }), CGameWindow::SaveUnusable,
-         "its level is not in the quest"},
+        // Whole, of a level this quest lacks: not damage (the quest changed, not the save).
+        {"an unknown level", sealed([](std::string& b) { PutName(b, 0, "level_99"); }), CGameWindow::SaveOfOtherQuest,
+         ""},
         {"an unknown scene", sealed([](std::string& b) { PutName(b, 96, "cellar"); }), CGameWindow::SaveUnusable,
          "its scene is not in the level"},
         {"a damaged name record", [](std::string& b) { Put32(b, 0, 0xFFFF); }, CGameWindow::SaveUnusable,
@@ -329,6 +335,110 @@ TEST_F(SaveFileTest, ContinuingFallsBackOnTheCopy)
     }
     CProfileManager::Instance()->SetCurrent(nullptr);
     EXPECT_EQ(NewWindow()->ContinueGame(), CGameWindow::SaveMissing);
+}
+
+// An episode's pack whose quest holds only its own level: a player's save in a level of
+// the game's quest is whole, and is neither read as damaged, nor replaced by its copy,
+// nor moved. The player is told which quest lacks the level and goes back to the menu;
+// with the pack taken away the save plays on.
+TEST_F(SaveFileTest, ASaveOfALevelTheQuestLacksIsKeptUntouched)
+{
+    const std::string quest = "properties/quest.xml";
+    const std::string episodeQuest = "<?xml version=\"1.0\"?>\n<quest><Structure><level id=\"ep_level\">"
+                                     "<scene id=\"ep_hall\" guid=\"gep\" flags=\"1\"/></level></Structure></quest>\n";
+    struct SPacksGone {
+        ~SPacksGone()
+        {
+            SetFrontEndLinks({});
+            kt::core::CFileSystem::Destroy();
+        }
+    } packsGone;
+    kt::core::testing::WritePack(m_Folder / "game.pack", {{quest, qe::test::ExampleQuestXml()}});
+    kt::core::testing::WritePack(m_Folder / "episode34.pack", {{quest, episodeQuest}});
+    const auto playQuestOfPacks = [](bool withEpisode) {
+        kt::core::CFileSystem::Destroy();
+        if (withEpisode)
+            kt::core::CFileSystem::Instance().AddPack("episode34.pack");
+        qe::CQuestStructure::Instance().Load();
+        qe::scripts::CScriptStore::Instance().Load();
+    };
+    playQuestOfPacks(false);
+    WindowPtr window = Playing();
+    Object(*window, "hall/exit_door")->SetStateFlags(4);
+    window->WriteSaveFile();
+    window.reset();
+    const std::string good = ReadDiskFile(m_Save);
+    std::string bad = good;
+    bad[300] ^= 1;
+    const std::string copy = ReadDiskFile(m_Backup);
+    const fs::path saves = fs::path(m_Save).parent_path();
+    const auto names = [&saves] {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(saves))
+            found.insert(entry.path().filename().string());
+        return found;
+    };
+    const std::set<std::string> before = names();
+
+    playQuestOfPacks(true);
+    ASSERT_EQ(qe::CQuestStructure::Instance().GetSourceName(), "properties/quest.xml in episode34.pack");
+    bool menu = false;
+    bool corruptDialog = false;
+    SetFrontEndLinks({[&menu] {
+                          menu = true;
+                          return kt::gui::CBaseWindowPtr(new kt::gui::CBaseWindow());
+                      },
+                      [&corruptDialog] {
+                          corruptDialog = true;
+                          return kt::gui::CBaseWindowPtr(new kt::gui::CBaseWindow());
+                      }});
+    struct Case {
+        const char* what;
+        const std::string& save;
+        const std::string& backup;
+        const std::string& told; // the file the box names
+    };
+    const Case cases[] = {
+        {"the save", good, copy, m_Save},
+        // The copy is of the level too: the damaged save beside it waits with it.
+        {"a damaged save's copy", bad, copy, m_Backup},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDiskFile(m_Save, c.save);
+        WriteDiskFile(m_Backup, c.backup);
+        menu = corruptDialog = false;
+        test::CShownBoxes boxes;
+        WindowPtr continued = NewWindow();
+        continued->StartGame(false);
+        EXPECT_EQ(continued->GetLevel(), nullptr);
+        EXPECT_TRUE(menu);
+        EXPECT_FALSE(corruptDialog);
+        // Told once (the other boxes name what this folder's HUD lacks).
+        EXPECT_EQ(boxes.Naming(saves.string()), std::vector<std::string>{
+                                   "Error: The saved game '" + c.told +
+                                   "' is in the level level_01, which the quest played, properties/quest.xml in "
+                                   "episode34.pack, lacks (properties/quest.xml in game.pack holds it). The save is "
+                                   "kept as it is, and play goes on from it once the game plays a quest that holds "
+                                   "its level again: take away the pack that lacks it, or put back the one it was "
+                                   "played with. A new player can start a new game meanwhile."});
+        // Byte for byte, under their own names, nothing set aside.
+        EXPECT_EQ(ReadDiskFile(m_Save), c.save);
+        EXPECT_EQ(ReadDiskFile(m_Backup), c.backup);
+        EXPECT_EQ(names(), before);
+    }
+    // A save damaged with its copy still goes the way of damage.
+    WriteDiskFile(m_Save, bad);
+    WriteDiskFile(m_Backup, bad);
+    EXPECT_EQ(NewWindow()->ContinueGame(), CGameWindow::SaveUnusable);
+
+    WriteDiskFile(m_Save, good);
+    WriteDiskFile(m_Backup, copy);
+    playQuestOfPacks(false);
+    WindowPtr back = NewWindow();
+    ASSERT_EQ(back->ContinueGame(), CGameWindow::SaveLoaded);
+    EXPECT_EQ(Object(*back, "hall/exit_door")->GetStateFlags(), 4);
+    EXPECT_EQ(ReadDiskFile(m_Backup), copy);
 }
 
 // A write killed at any of its file operations leaves a save that continues, with the
