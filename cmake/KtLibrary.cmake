@@ -164,7 +164,7 @@ function(kt_add_test_suite subsystem)
   set(target kt_${subsystem}_tests)
   string(REPLACE "/" "_" target ${target})
   add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp)
-  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main ${CMAKE_DL_LIBS})
+  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock ${CMAKE_DL_LIBS})
   # The program starts once for each batch of its cases. Linked at a fixed address it starts
   # without first relocating millions of pointers (a sanitized build's checks each keep
   # their own), which was most of a case's start-up.
@@ -179,9 +179,13 @@ endfunction()
 # kt_add_test_batches(<target> [PREFIX <text>] [PROPERTIES <name value>...])
 # The program's cases run by CTest in batches, listed when CTest starts (see
 # cmake/KtTestBatches.cmake): PREFIX starts the runs' names, PROPERTIES are every run's
-# (a value holding a list cannot be given here).
+# (a value holding a list cannot be given here). The program's main is the test
+# framework's, guarded for batches (tests/support/TestMain.cpp).
 function(kt_add_test_batches target)
   cmake_parse_arguments(ARG "" "PREFIX" "PROPERTIES" ${ARGN})
+  set(main "${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp")
+  target_sources(${target} PRIVATE "${main}")
+  set_source_files_properties("${main}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
   # A batch holds up to this many cases of one suite: enough that the start is paid
   # rarely, few enough that the longest batches still spread over CTest's slots.
@@ -203,6 +207,7 @@ function(kt_add_test_batches target)
     include(\"${script}\")
     kt_write_test_runs(PROGRAM \"$<TARGET_FILE:${target}>\" RUNS_FILE \"${base}_runs.cmake\"
       PREFIX \"${ARG_PREFIX}\" BATCH_SIZE ${batch_size} COSTS_FILE \"${costs}\"
+      RECORDS \"${base}_records\" CASE_RUNNER \"${CMAKE_SOURCE_DIR}/tests/support/case_run.sh\"
       PROPERTIES${properties})
   endif()
   include(\"${base}_runs.cmake\")

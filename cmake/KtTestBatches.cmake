@@ -5,10 +5,16 @@
 # suite, at most BATCH_SIZE of them, in parts as even as they can be; a case the list of
 # costs names (a long one) runs on its own, so that CTest can spread the long ones over its
 # slots. A failing batch names its failing cases, as the test framework prints them.
+# Each case of a batch is also a run of its own, named by the case's full name (so that
+# `ctest -R Suite.Case` finds it), after its batch: it tells the verdict the batch recorded
+# for it (CASE_RUNNER, tests/support/case_run.sh), and plays the case alone where the
+# batch left none, run without its batch among them. The records are in the folder RECORDS,
+# emptied each time CTest starts, so that none is read from an earlier run.
 #
 # kt_write_test_runs(PROGRAM <path> RUNS_FILE <path> PREFIX <text> BATCH_SIZE <n>
-#                    COSTS_FILE <path> [PROPERTIES <name value>...])
-# The file written also appends each case and the run that plays it to the list
+#                    COSTS_FILE <path> RECORDS <folder> CASE_RUNNER <path>
+#                    [PROPERTIES <name value>...])
+# The file written also appends each case and the runs that play it to the list
 # kt_runs_of_cases, for tests/TestSchedule.cmake.in.
 
 # The policies of this CMake, as CTest reads this file without a project around it.
@@ -24,7 +30,7 @@ function(kt_bracket text result)
 endfunction()
 
 function(kt_write_test_runs)
-  cmake_parse_arguments(ARG "" "PROGRAM;RUNS_FILE;PREFIX;BATCH_SIZE;COSTS_FILE" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM;RUNS_FILE;PREFIX;BATCH_SIZE;COSTS_FILE;RECORDS;CASE_RUNNER" "PROPERTIES" ${ARGN})
   execute_process(COMMAND "${ARG_PROGRAM}" --gtest_list_tests
     TIMEOUT 300 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -64,20 +70,38 @@ function(kt_write_test_runs)
     endif()
   endforeach()
 
-  set(script "")
-  # A run of the cases (test framework filter) under the name, with the cost if given.
+  kt_bracket("${ARG_RECORDS}" records)
+  kt_bracket("${ARG_CASE_RUNNER}" case_runner)
+  set(script "file(REMOVE_RECURSE ${records})\nfile(MAKE_DIRECTORY ${records})\n")
+  set(batches 0)
+  # A run of the cases (test framework filter) under the name, with the cost if given; in
+  # a batch, each case also under its own name.
   macro(kt_add_run name cases cost)
     kt_bracket("${ARG_PREFIX}${name}" run)
     string(REPLACE ";" ":" filter "${cases}")
     kt_bracket("--gtest_filter=${filter}" filter)
+    set(record "")
+    if(NOT "${cases}" STREQUAL "${name}")
+      math(EXPR batches "${batches} + 1")
+      kt_bracket("${ARG_RECORDS}/${batches}" record)
+      kt_bracket("--kt_case_record=${ARG_RECORDS}/${batches}" record_argument)
+      string(APPEND filter " ${record_argument}")
+    endif()
     string(APPEND script "add_test(${run} ${program} ${filter})\nset_tests_properties(${run} PROPERTIES${properties}")
     if(NOT "${cost}" STREQUAL "")
       string(APPEND script " COST ${cost}")
     endif()
     string(APPEND script ")\n")
     foreach(played IN ITEMS ${cases})
-      kt_bracket("${played}" played)
-      string(APPEND script "list(APPEND kt_runs_of_cases ${played} ${run})\n")
+      kt_bracket("${played}" case)
+      string(APPEND script "list(APPEND kt_runs_of_cases ${case} ${run})\n")
+      if(NOT record STREQUAL "")
+        kt_bracket("${ARG_PREFIX}${played}" alone)
+        kt_bracket("--gtest_filter=${played}" filter)
+        string(APPEND script "add_test(${alone} ${case_runner} ${record} ${run} ${case} ${program} ${filter})\n"
+          "set_tests_properties(${alone} PROPERTIES${properties} DEPENDS ${run})\n"
+          "list(APPEND kt_runs_of_cases ${case} ${alone})\n")
+      endif()
     endforeach()
   endmacro()
 

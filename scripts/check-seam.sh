@@ -3,7 +3,12 @@
 # platform/; OpenAL and the Ogg Vorbis codec only under platform/ and sound/ (the video
 # layer reads Theora from Ogg pages of its own, and the sound maker encodes Vorbis).
 # Benchmarks may call the libraries directly: a bare program using the library is the
-# anchor they measure us against.
+# anchor they measure us against. Only platform/x11/ speaks to the X server: X11's headers
+# (and SDL's window-system header, which brings them in) are included there and by the
+# tests that drive the X server themselves, nowhere else; nothing outside platform/ but
+# those tests includes a platform/x11/ header; and inside platform/, x11/ is below
+# window/ and dialog/, which stand side by side and never include each other.
+# Every rule is checked and reported before the script fails.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -14,15 +19,38 @@ check() { # pattern, allowed-prefix regex
   hits=$(printf '%s\n' $sources | grep -Ev "$2" | xargs -r grep -HnE "$1" || true)
   if [ -n "$hits" ]; then echo "$hits"; bad=1; fi
 }
+check_in() { # pattern, regex of the files it may not be in
+  local hits
+  hits=$(printf '%s\n' $sources | grep -E "$2" | xargs -r grep -HnE "$1" || true)
+  if [ -n "$hits" ]; then echo "$hits"; bad=1; fi
+}
+failed=0
 check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.]|GL/|GLES|epoxy/)' '^(\./)?(platform|tests/platform|bench)/'
 check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](AL/|al\.h|alc\.h)' '^(\./)?(platform|sound|tests/platform|tests/sound|bench)/'
 check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]vorbis/' '^(\./)?(platform|sound|tests/platform|tests/sound|bench|tools/soundgen)/'
 check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]ogg/' '^(\./)?(platform|sound|tests/platform|tests/sound|bench|tools/soundgen|graphics/video)/'
 if [ $bad -ne 0 ]; then
   echo "platform or codec headers included outside their folders (see above)" >&2
-  exit 1
+  failed=1
+else
+  echo "platform seam ok"
 fi
-echo "platform seam ok"
+
+# The X server, through X11's own headers or the platform layer's X11 code.
+bad=0
+check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](X11/|xcb/|Xlib\.h|SDL_syswm\.h|GL/glx)' '^(\./)?(platform/x11|tests/platform|tests/support)/'
+check '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/x11/' '^(\./)?(platform|tests)/'
+# Inside platform/: a folder, and the folders it may not include.
+for rule in 'x11 window|dialog' 'window dialog' 'dialog window'; do
+  read -r folder below <<<"$rule"
+  check_in "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"platform/($below)/" "^(\./)?platform/$folder/"
+done
+if [ $bad -ne 0 ]; then
+  echo "the X server spoken to outside platform/x11/, or platform/'s folders out of order (see above)" >&2
+  failed=1
+else
+  echo "X server seam ok"
+fi
 
 # Layers, bottom up. A library includes only itself and the libraries below it; inside
 # game/, a folder includes only itself and the folders below it. The play services (the
@@ -89,6 +117,8 @@ layers=$(printf '%s\n' $sources | grep -E '^(\./)?(platform|core|sound|graphics|
 if [ -n "$layers" ]; then
   echo "$layers"
   echo "includes against the layer order (see above)" >&2
-  exit 1
+  failed=1
+else
+  echo "layer order ok"
 fi
-echo "layer order ok"
+exit $failed

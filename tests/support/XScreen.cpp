@@ -36,6 +36,8 @@
 //                                 colour "R G B", else 1; of the window of that id, its own
 //                                 picture from its corner, when one is named (what it drew, before
 //                                 a compositing manager shows it)
+//   kt_xscreen managed            exit status 0 when a window manager runs: a client redirects the
+//                                 root window's children (asked of the server, never tried)
 //   kt_xscreen serve              runs the commands above (but "window") read from standard input
 //                                 over one connection to the display, one a line: the command's
 //                                 words separated by tabs, so that a word may hold spaces ("R G B",
@@ -344,7 +346,7 @@ bool Takes(const Words& words, size_t count)
 
 const char* const USAGE = "usage: kt_xscreen click|down|up|move X Y | key NAME | drive STEP... | window NAME W H"
                           " | focus | give-focus WINDOW | place WINDOW X Y | destroy WINDOW | button X Y W H"
-                          " | pixel X Y | shows X Y FILE | holds X Y W H \"R G B\" [WINDOW] | serve\n"
+                          " | pixel X Y | shows X Y FILE | holds X Y W H \"R G B\" [WINDOW] | managed | serve\n"
                           "(see the opening comment of tests/support/XScreen.cpp)";
 
 // One command, its output on `out`; its exit status.
@@ -445,6 +447,13 @@ int Run(Display* display, const Words& words, std::ostream& out)
             }
         }
         return 0;
+    }
+    if (command == "managed" && Takes(words, 1)) {
+        // The events every client asked of the root: redirecting them is the manager's alone.
+        XWindowAttributes root = {};
+        XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+        Sync(display);
+        return (root.all_event_masks & SubstructureRedirectMask) != 0 ? 0 : 1;
     }
     if (command == "window" && Takes(words, 4))
         throw SFailure{"xscreen: a window is a program of its own: \"$KT_XSCREEN\" window NAME W H"};

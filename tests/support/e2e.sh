@@ -30,6 +30,12 @@
 #                      after e2e_scratch: jwm, fvwm (whose focus follows the pointer) or dwm,
 #                      on $DISPLAY with their default settings, stopped at exit; skip the
 #                      test (exit 77) when not installed
+#   e2e_window_manager NAME
+#                      after e2e_scratch: the window manager run as NAME on $DISPLAY with
+#                      its default settings (a home of its own; a session bus of its own
+#                      for those that want one), stopped at exit, ready once it redirects
+#                      the root window's children (xscreen managed); skips the test (exit 77)
+#                      when it is not installed
 #   e2e_offscreen      after e2e_scratch: no display (drawn offscreen), no sound device and
 #                      a private runtime folder, for starts nobody needs to see
 #   e2e_game_copy PROGRAM DEST
@@ -192,6 +198,29 @@ e2e_home_manager() {
   local manager=$!
   pids+=("$manager")
   e2e_manager_ready "$1" "$manager"
+}
+
+e2e_window_manager() {
+  command -v "$1" >/dev/null || { echo "no $1: skipped"; exit 77; }
+  local command=("$1")
+  case $1 in
+    mutter) command+=(--x11 --replace) ;;
+    kwin_x11) command+=(--replace) ;;
+  esac
+  case $1 in
+    mutter | metacity | kwin_x11 | xfwm4)
+      command -v dbus-run-session >/dev/null || { echo "no dbus-run-session: skipped"; exit 77; }
+      command=(dbus-run-session -- "${command[@]}")
+      ;;
+  esac
+  mkdir -p -m 700 "$tmp/$1-home"
+  # A group of its own, so that what it starts (a bus daemon, a panel) ends with it.
+  HOME="$tmp/$1-home" XDG_CONFIG_HOME="$tmp/$1-home/.config" XDG_CACHE_HOME="$tmp/$1-home/.cache" \
+    GSETTINGS_BACKEND=memory setsid "${command[@]}" >"$tmp/$1.log" 2>&1 &
+  local manager=$!
+  pids+=("-$manager")
+  wait_for 'xscreen managed || ! kill -0 '"$manager"' 2>/dev/null' 120 || fail "$1 did not start: $(cat "$tmp/$1.log")"
+  kill -0 "$manager" 2>/dev/null || fail "$1 ended: $(cat "$tmp/$1.log")"
 }
 
 wait_for() {

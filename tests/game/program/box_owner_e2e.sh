@@ -16,7 +16,9 @@
 # behind it), then the game is made active from outside, as a taskbar does: the box takes
 # the game's place, above it with the keyboard. Under fvwm the keyboard follows the pointer
 # onto the game; dwm raises the game clicked beside the box and gives it the keyboard.
-# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm|jwm|fvwm|dwm window|full_screen
+# Usage: box_owner_e2e.sh <path of adventure> mutter|openbox|i3|icewm|jwm|fvwm|dwm|wm:NAME window|full_screen
+# (wm:NAME: the window manager run as NAME with its default settings, for
+# scripts/try-window-managers.sh)
 set -euo pipefail
 program=$(realpath "$1")
 window_manager=$2
@@ -36,6 +38,7 @@ case "$window_manager" in
   jwm) e2e_jwm ;;
   fvwm) e2e_fvwm ;;
   dwm) e2e_dwm ;;
+  wm:*) e2e_window_manager "${window_manager#wm:}" ;;
   *) fail "no window manager named $window_manager" ;;
 esac
 # icewm takes Ctrl+Escape and the Super keys for its menu, dwm Alt+Return.

@@ -27,6 +27,9 @@
 #   awesome        the same under awesome, which tells no work area: the window and its
 #                  frame fit what its bar's strut leaves; its own full screen (Super+f)
 #                  fills the screen, is taken as the game's own, and ends in the window.
+#   wm:NAME        as i3, icewm and mutter, under the window manager run as NAME with its
+#                  default settings (scripts/try-window-managers.sh), the work area read
+#                  from its docks' struts where it tells none.
 #   twm            started in a window under twm, which tells nothing of itself: a window
 #                  manager runs, and the window fits the screen with the frame drawn.
 #   herbstluftwm   started in a window under herbstluftwm (fixed-size windows floating,
@@ -40,7 +43,7 @@
 #                  then under cwm, then bspwm, each in the last one's place, which draw
 #                  the window's own border as its frame: it fits with that border.
 # Usage: placement_e2e.sh <path of adventure> \
-#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|awesome|twm|herbstluftwm|replaced
+#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|awesome|twm|herbstluftwm|replaced|wm:NAME
 set -euo pipefail
 program=$(realpath "$1")
 case_name=$2
@@ -50,7 +53,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 case $case_name in
   second_screen | manager_starts) e2e_server_args+=(-screen 1 1024x768x24) ;;
-  laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | herbstluftwm | replaced) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
+  laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | herbstluftwm | replaced | wm:*) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
 esac
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
@@ -216,7 +219,7 @@ full_screen() { local x y w h; read -r x y w h < <(window_place); [ "$w x $h" = 
 client_size() { local x y w h; read -r x y w h < <(window_place); echo "$w x $h"; }
 
 case $case_name in
-  i3 | icewm | mutter | fvwm | awesome)
+  i3 | icewm | mutter | fvwm | awesome | wm:*)
     case $case_name in
       # Frames drawn as it draws them by default; no keys of its own, Alt+Enter is the game's.
       i3)
@@ -250,6 +253,10 @@ case $case_name in
         struts_read=1
         wait_for 'read -r _ top _ < <(work_area); ((top > 0))' "$limit" || fail "awesome's bar never showed"
         work_area_kept=$(work_area)
+        ;;
+      wm:*)
+        e2e_window_manager "${case_name#wm:}"
+        struts_read=1
         ;;
     esac
     start_game
