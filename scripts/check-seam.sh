@@ -6,8 +6,9 @@
 # anchor they measure us against. Only platform/x11/ speaks to the X server: X11's headers
 # (and SDL's window-system header, which brings them in) are included there and by the
 # tests that drive the X server themselves, nowhere else; nothing outside platform/ but
-# those tests includes a platform/x11/ header; and inside platform/, x11/ is below
-# window/ and dialog/, which stand side by side and never include each other.
+# those tests includes a platform/x11/ header; and inside platform/, x11/ is at the bottom,
+# window/ above it, and dialog/ (the box, which pauses the window's input while it waits)
+# above both.
 # Every rule is checked and reported before the script fails.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -41,7 +42,7 @@ bad=0
 check '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](X11/|xcb/|Xlib\.h|SDL_syswm\.h|GL/glx)' '^(\./)?(platform/x11|tests/platform|tests/support)/'
 check '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/x11/' '^(\./)?(platform|tests)/'
 # Inside platform/: a folder, and the folders it may not include.
-for rule in 'x11 window|dialog' 'window dialog' 'dialog window'; do
+for rule in 'x11 window|dialog' 'window dialog'; do
   read -r folder below <<<"$rule"
   check_in "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"platform/($below)/" "^(\./)?platform/$folder/"
 done
