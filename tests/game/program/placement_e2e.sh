@@ -23,12 +23,14 @@
 #                  the work area with the frame drawn, as above, and again after Alt+Enter
 #                  to full screen and back, its size never drifting.
 #   fvwm           the same under fvwm, which never resizes a window of fixed size:
-#                  Alt+Enter gives a window covering the screen.
+#                  Alt+Enter gives a window covering the screen; the More games dialog
+#                  open meanwhile keeps its picture.
 #   awesome        the same under awesome, which tells no work area: the window and its
 #                  frame fit what its bar's strut leaves; its own full screen (Super+f)
 #                  fills the screen, is taken as the game's own, and ends in the window.
-#   twm            started in a window under twm, which tells nothing of itself: a window
-#                  manager runs, and the window fits the screen with the frame drawn.
+#   twm            started in a window under twm, which tells nothing of itself and offers
+#                  no full screen: a window manager runs, the window fits the screen with
+#                  the frame drawn, and Alt+Enter covers the screen and comes back to it.
 #   herbstluftwm   started in a window under herbstluftwm (fixed-size windows floating,
 #                  no keys), which takes the place asked for as the client area's and
 #                  tells no work area: the window fits the screen with its frame; again
@@ -265,6 +267,13 @@ case $case_name in
     wait_for 'alive; game_input click 512 200; menu_shows' "$limit" ||
       fail "the main menu never showed: $(game_pixel 420 494)"
     size=$(client_size)
+    if [ "$case_name" = fvwm ]; then
+      # More games open: its picture (the moon on it) stays through the switches, also
+      # where the device ends under it (fvwm's work area changed while in a window).
+      game_input click 420 494
+      wait_for 'alive; picture=$(game_pixel 415 330); read -r r g b <<<"$picture"; ((r > 150 && g > 130))' "$limit" ||
+        fail "the More games picture never showed: $(game_pixel 415 330)"
+    fi
     if [ "$case_name" = awesome ]; then
       xscreen key Super_L+f
       wait_for 'alive; full_screen' "$limit" || fail "awesome's own full screen: $(window_place)"
@@ -281,6 +290,10 @@ case $case_name in
       wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
         fail "Alt+Enter $round back to a window (at first $size): $(fits)"
     done
+    if [ "$case_name" = fvwm ]; then
+      wait_for 'alive; [ "$(game_pixel 415 330)" = "$picture" ]' "$limit" ||
+        fail "the More games dialog lost its picture after the switches: $(game_pixel 415 330), not $picture"
+    fi
     end_game_in_order
     echo "placement on a 1366 x 768 screen under $case_name: ok"
     exit 0
@@ -296,6 +309,16 @@ case $case_name in
     wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window under twm: $(fits)"
     grep -aq "no window manager runs" "$log" && fail "twm was taken for no window manager"
     grep -aq "a window manager runs" "$log" || fail "twm was not taken for a window manager"
+    # It offers no full screen of its own: Alt+Enter covers the screen all the same, its
+    # frame beyond the screen's edges, and back gives the window it was.
+    size=$(client_size)
+    alt_enter "full screen"
+    wait_for 'alive; [ "$(window_place)" = "0 0 $screen_width $screen_height" ]' "$limit" ||
+      fail "Alt+Enter under twm does not cover the screen: client $(window_place), frame $(frame_place)"
+    alt_enter "a window"
+    wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
+      fail "Alt+Enter back to a window under twm (at first $size): $(fits)"
+    grep -aq "did not make the window cover the screen" "$log" && fail "twm's full screen was taken for refused"
     end_game_in_order
     echo "placement under twm: ok"
     exit 0
