@@ -2,11 +2,9 @@
 
 namespace kt::core {
 
-void CManagerFullscreenWatch::Ask(bool fullscreen, uint32_t now)
+void CManagerFullscreenWatch::Ask(bool fullscreen)
 {
-    m_Asked = fullscreen;
-    m_Shown = false;
-    m_AskedAt = now;
+    Take(fullscreen, false);
 }
 
 std::optional<bool> CManagerFullscreenWatch::See(bool covers, std::optional<bool> stated, uint32_t now)
@@ -17,22 +15,24 @@ std::optional<bool> CManagerFullscreenWatch::See(bool covers, std::optional<bool
     m_Stated = stated;
     m_Refused = false;
     if (stateTurned && *stated != m_Asked && m_Shown)
-        return Take(*stated, false, now);
+        return Take(*stated, false);
     if (covers == m_Asked) {
         m_Shown = true;
         return std::nullopt;
     }
-    if (!m_Shown && now - m_AskedAt < kAnswerMs)
+    if (!m_FirstLook)
+        m_FirstLook = now;
+    if (!m_Shown && now - *m_FirstLook < kAnswerMs)
         return std::nullopt;
     m_Refused = !m_Shown;
-    return Take(covers, true, now);
+    return Take(covers, true);
 }
 
-std::optional<bool> CManagerFullscreenWatch::Take(bool fullscreen, bool shown, uint32_t now)
+std::optional<bool> CManagerFullscreenWatch::Take(bool fullscreen, bool shown)
 {
     m_Asked = fullscreen;
     m_Shown = shown;
-    m_AskedAt = now;
+    m_FirstLook.reset();
     return fullscreen;
 }
 

@@ -8,17 +8,18 @@ namespace kt::core {
 // game's own switch, or the window manager's: its own key, a command sent to it). A
 // manager carries out each switch some time after it was asked: until the screen shows
 // what was asked, what it shows is that switch on its way; a switch the screen has not
-// shown within kAnswerMs the manager refused, and the game takes what the screen shows.
+// shown within kAnswerMs of the first look at it (the window shown, however long the
+// game took to get there) the manager refused, and the game takes what the screen shows.
 // Once the screen showed what was asked, anything else it shows is the manager's own
 // doing. A manager's state turning to full screen or back (its own key) is a request of
 // its own, which the game takes and which the screen then shows or refuses the same way.
 class CManagerFullscreenWatch {
 public:
     // How long a manager is given to carry out a switch.
-    static constexpr uint32_t kAnswerMs = 3000;
+    static constexpr uint32_t kAnswerMs = 5000;
 
-    // The game asked the manager for full screen or for a window, at that tick.
-    void Ask(bool fullscreen, uint32_t now);
+    // The game asked the manager for full screen or for a window.
+    void Ask(bool fullscreen);
     // One look at that tick: whether the window covers the screen, and whether the
     // manager's state says full screen (nothing where it says nothing). The mode the game
     // takes, once, where the manager switched by itself or refused the switch asked.
@@ -27,11 +28,11 @@ public:
     bool Refused() const { return m_Refused; }
 
 private:
-    std::optional<bool> Take(bool fullscreen, bool shown, uint32_t now);
+    std::optional<bool> Take(bool fullscreen, bool shown);
 
     bool m_Asked = false;
     bool m_Shown = false; // the screen showed what was last asked
-    uint32_t m_AskedAt = 0;
+    std::optional<uint32_t> m_FirstLook; // at what was last asked
     bool m_Refused = false;
     std::optional<bool> m_Stated; // the manager's state at the last look
 };

@@ -44,7 +44,7 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
     } else if (!ShowMainWindow(fullscreen, width, height)) {
         return false;
     }
-    m_ManagerFullscreen.Ask(fullscreen, GetTickCount());
+    m_ManagerFullscreen.Ask(fullscreen);
     if (!fullscreen)
         LearnFrame();
     SetScreenSaverEnabled(!fullscreen);

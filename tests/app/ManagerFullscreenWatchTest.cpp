@@ -59,12 +59,14 @@ TEST(ManagerFullscreenWatchTest, TakesWhatTheScreenShows)
         {"full screen never carried out: refused, a window taken",
          {Ask(kWindow), See(kWindow), Ask(kFull), See(kWindow), kTimePasses, See(kWindow, kWindow), See(kWindow)}},
         {"a refused switch carried out late: the manager's own",
-         {Ask(kWindow), See(kWindow), Ask(kFull), kTimePasses, See(kWindow, kWindow), Ask(kWindow), See(kWindow),
-          See(kFull, kFull)}},
+         {Ask(kWindow), See(kWindow), Ask(kFull), See(kWindow), kTimePasses, See(kWindow, kWindow), Ask(kWindow),
+          See(kWindow), See(kFull, kFull)}},
+        {"the time to answer counts from the first look: a slow start refuses nothing",
+         {Ask(kFull), kTimePasses, kTimePasses, See(kWindow), See(kWindow), See(kFull)}},
         {"a switch carried out in time is never refused",
          {Ask(kWindow), See(kWindow), Ask(kFull), See(kFull), kTimePasses, See(kFull)}},
         {"a window the manager keeps covering the screen: full screen taken",
-         {Ask(kFull), See(kFull), Ask(kWindow), kTimePasses, See(kFull, kFull)}},
+         {Ask(kFull), See(kFull), Ask(kWindow), See(kFull), kTimePasses, See(kFull, kFull)}},
         {"time passed before the request counts for nothing",
          {Ask(kWindow), See(kWindow), kTimePasses, Ask(kFull), See(kWindow), See(kFull)}},
         {"a manager with no full screen of its own: its refusal, by the screen alone",
@@ -89,7 +91,7 @@ TEST(ManagerFullscreenWatchTest, TakesWhatTheScreenShows)
             if (step.Kind == 't') {
                 now += CManagerFullscreenWatch::kAnswerMs;
             } else if (step.Kind == 'a') {
-                watch.Ask(step.Fullscreen, now);
+                watch.Ask(step.Fullscreen);
             } else {
                 EXPECT_EQ(watch.See(step.Fullscreen, step.Stated, now), step.Taken) << c.Name << ", step " << i;
             }
@@ -100,11 +102,12 @@ TEST(ManagerFullscreenWatchTest, TakesWhatTheScreenShows)
 TEST(ManagerFullscreenWatchTest, TellsARefusalFromTheManagersOwnSwitch)
 {
     CManagerFullscreenWatch watch;
-    watch.Ask(kWindow, 0);
+    watch.Ask(kWindow);
     EXPECT_EQ(watch.See(kWindow, kWindow, 10), std::nullopt);
     EXPECT_EQ(watch.See(kFull, kFull, 20), std::optional<bool>(kFull));
     EXPECT_FALSE(watch.Refused());
-    watch.Ask(kWindow, 30);
+    watch.Ask(kWindow);
+    EXPECT_EQ(watch.See(kFull, kFull, 30), std::nullopt);
     EXPECT_EQ(watch.See(kFull, kFull, 30 + CManagerFullscreenWatch::kAnswerMs), std::optional<bool>(kFull));
     EXPECT_TRUE(watch.Refused());
 }
