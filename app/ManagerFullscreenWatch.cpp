@@ -4,6 +4,10 @@ namespace kt::core {
 
 void CManagerFullscreenWatch::Ask(bool fullscreen)
 {
+    // Asked again for what the screen shows (the game following the manager, a window
+    // refitted), nothing is on its way: what it shows next is the manager's own again.
+    if (fullscreen == m_Asked && m_Shown)
+        return;
     Take(fullscreen, false);
 }
 

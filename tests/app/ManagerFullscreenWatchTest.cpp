@@ -53,6 +53,8 @@ TEST(ManagerFullscreenWatchTest, TakesWhatTheScreenShows)
          {Ask(kFull), See(kFull), See(kWindow, kWindow), See(kWindow)}},
         {"the game follows the manager, and the manager switches back",
          {Ask(kWindow), See(kWindow), See(kFull, kFull), Ask(kFull), See(kFull), See(kWindow, kWindow)}},
+        {"full screen asked again while shown: the manager's key at once after it is its own",
+         {Ask(kFull), See(kFull), Ask(kFull), SeeStated(kWindow, kWindow, kWindow)}},
         {"two switches of the game's on their way: the first one's screen is no choice",
          {Ask(kFull), See(kFull), Ask(kWindow), Ask(kFull), See(kWindow), See(kFull), See(kWindow, kWindow)}},
         {"a switch not carried out yet", {Ask(kWindow), See(kWindow), Ask(kFull), See(kWindow), See(kWindow)}},
