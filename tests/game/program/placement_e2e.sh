@@ -338,7 +338,10 @@ case $case_name in
     # left where it was, the game in a window.
     place=$(window_place)
     wmctrl -r "$title" -b add,fullscreen
-    wait_for 'alive; grep -aq "did not make the window cover the screen" "$log"' "$limit" ||
+    wait_for 'alive; grep -aq "the window manager switched the window to full screen" "$log"' "$limit" ||
+      fail "blackbox's own full screen was never taken: $(window_place)"
+    # Refused by the game, or given up by blackbox once the game freed the window's size.
+    wait_for 'alive; grep -aqE "did not make the window cover the screen|switched the window to a window" "$log"' "$limit" ||
       fail "blackbox's own full screen that leaves its title bar was not refused: $(window_place)"
     wait_for 'alive; framed && [ "$(window_place)" = "$place" ]' "$limit" ||
       fail "blackbox's refused full screen moved the window: $(window_place), not $place"
