@@ -4,23 +4,39 @@ namespace kt::core {
 
 void CManagerFullscreenWatch::Ask(bool fullscreen)
 {
-    // Asked again for what it shows (the game following the manager's own switch), the
-    // manager has nothing on its way: what it shows next is its own again.
+    // Asked again for what the screen shows (the game following the manager, a window
+    // refitted), nothing is on its way: what it shows next is the manager's own again.
     if (fullscreen == m_Asked && m_Shown)
         return;
-    m_Asked = fullscreen;
-    m_Shown = false;
+    Take(fullscreen, false);
 }
 
-std::optional<bool> CManagerFullscreenWatch::See(bool fullscreen)
+std::optional<bool> CManagerFullscreenWatch::See(bool covers, std::optional<bool> stated, uint32_t now)
 {
-    if (fullscreen == m_Asked) {
+    // Only a change of the state asks: a state the manager keeps after a refusal asks
+    // nothing again.
+    const bool stateTurned = stated && m_Stated && *stated != *m_Stated;
+    m_Stated = stated;
+    m_Refused = false;
+    if (stateTurned && *stated != m_Asked && m_Shown)
+        return Take(*stated, false);
+    if (covers == m_Asked) {
         m_Shown = true;
         return std::nullopt;
     }
-    if (!m_Shown)
+    if (!m_FirstLook)
+        m_FirstLook = now;
+    if (!m_Shown && now - *m_FirstLook < kAnswerMs)
         return std::nullopt;
+    m_Refused = !m_Shown;
+    return Take(covers, true);
+}
+
+std::optional<bool> CManagerFullscreenWatch::Take(bool fullscreen, bool shown)
+{
     m_Asked = fullscreen;
+    m_Shown = shown;
+    m_FirstLook.reset();
     return fullscreen;
 }
 

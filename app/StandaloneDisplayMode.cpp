@@ -108,15 +108,22 @@ bool CStandaloneApplicationWindows::OpenMainWindow(bool fullscreen, int width, i
 
 void CStandaloneApplicationWindows::WatchManagerFullscreen()
 {
-    // Without a manager the window's state is only what was last asked.
+    // Without a manager the window covers the screen as the game asks.
     if (!m_MainWindow || m_MainWindowUnshown || !m_ManagerKnown || !m_ManagerRuns)
         return;
-    const std::optional<bool> stated = IsStatedFullscreen(*m_MainWindow);
-    const std::optional<bool> taken = stated ? m_ManagerFullscreen.See(*stated) : std::nullopt;
+    // A window not shown (minimised, on another desktop) shows neither.
+    const std::optional<bool> covers = m_MainWindow->CoversDisplay();
+    const std::optional<bool> taken =
+        covers ? m_ManagerFullscreen.See(*covers, IsStatedFullscreen(*m_MainWindow), GetTickCount()) : std::nullopt;
     if (!taken)
         return;
-    CLog::Instance().Print("app", LogInfo, "the window manager switched the window to %s",
-                           *taken ? "full screen" : "a window");
+    if (m_ManagerFullscreen.Refused())
+        CLog::Instance().Print("app", LogWarning, "the window manager %s; the game stays %s",
+                               *taken ? "kept the window covering the screen" : "did not make the window cover the screen",
+                               *taken ? "full screen" : "in a window");
+    else
+        CLog::Instance().Print("app", LogInfo, "the window manager switched the window to %s",
+                               *taken ? "full screen" : "a window");
     PostWindowMessage(kManagerScreenModeMessage, *taken ? 1 : 0, 0);
 }
 

@@ -63,8 +63,20 @@ void CTexturePool::CreateSurfaceAndUpload(CTexture& texture)
 
 void CTexturePool::ReleaseAll()
 {
-    for (CTexture& texture : m_Textures)
+    for (CTexture& texture : m_Textures) {
+        // A texture made at run time (a picture decoded for a dialog) has no file to load
+        // it again from: its pixels fill the texture made on the next device. A screen
+        // mode switch may end the device under a dialog that shows it.
+        std::unique_ptr<uint32_t[]> kept;
+        if (texture.m_DeviceTexture && !texture.m_CpuCopy && !*texture.GetName()) {
+            texture.AllocateCpuCopy();
+            texture.Readback();
+            kept = std::move(texture.m_CpuCopy);
+        }
         texture.ReleaseDeviceTexture();
+        if (kept)
+            texture.m_CpuCopy = std::move(kept);
+    }
 }
 
 void CTexturePool::ReleaseDefaultPool()

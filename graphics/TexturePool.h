@@ -23,6 +23,8 @@ public:
     // CreateSurface when the record has no device texture, then its copy in memory.
     void CreateSurfaceAndUpload(CTexture& texture);
 
+    // Every device texture, as the device ends; those made at run time keep their pixels
+    // in memory, to fill their texture on the next device.
     void ReleaseAll();
     // Render targets only: before a device reset.
     void ReleaseDefaultPool();

@@ -24,10 +24,11 @@ packages=(
   jwm fvwm wmctrl x11-xkb-utils dwm
   # the managers the window's placement and full screen are tried under besides: awesome
   # (and fvwm) never resize a window of fixed size, awesome and herbstluftwm tell no work
-  # area, twm tells nothing of itself, herbstluftwm takes a place asked for as the client's;
-  # metacity's frames are see-through at their edges, cwm and bspwm draw the window's own
-  # border as its frame
-  awesome twm herbstluftwm metacity cwm bspwm
+  # area, twm tells nothing of itself and offers no full screen, herbstluftwm takes a place
+  # asked for as the client's; metacity's frames are see-through at their edges, cwm and
+  # bspwm draw the window's own border as its frame; blackbox's own full screen leaves its
+  # title bar on the screen
+  awesome twm herbstluftwm metacity cwm bspwm blackbox
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus

@@ -31,14 +31,20 @@ void KeepLoadedLibraries()
         nullptr);
 }
 
-// A full-screen request on X11 is carried out by a window manager; where none runs, the
-// window is made to cover its display here.
-void CoverDisplayWithoutManager(SDL_Window* window)
+// The display the window is on, as the screen's pixels.
+bool DisplayBoundsOf(SDL_Window* window, SDL_Rect& bounds)
+{
+    const int display = SDL_GetWindowDisplayIndex(window);
+    return SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0;
+}
+
+// A full-screen request on X11 is carried out by a window manager; where none runs, or
+// one that offers no full screen of its own, the window is made to cover its display here.
+void CoverDisplay(SDL_Window* window)
 {
     SDL_Rect bounds;
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0)
-        CoverAreaWithoutManager(window, bounds.x, bounds.y, bounds.w, bounds.h);
+    if (DisplayBoundsOf(window, bounds))
+        CoverAreaForManager(window, bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 } // namespace
@@ -96,7 +102,7 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
     KeepLoadedLibraries();
     // Made smaller than the display (a smaller mode, shown stretched), it would stay so.
     if (fullscreen)
-        CoverDisplayWithoutManager(m_Window);
+        CoverDisplay(m_Window);
     return MakeCurrent();
 }
 
@@ -175,13 +181,22 @@ bool CWindow::SetFullscreen(bool fullscreen)
     // once the window's size is free.
     if (fullscreen)
         FreeSizeForFullscreen(m_Window);
-    if (fullscreen == IsFullscreen())
-        return true;
-    if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    else
+        UncoverArea(m_Window);
+    if (fullscreen != IsFullscreen() &&
+        SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return false;
     if (fullscreen)
-        CoverDisplayWithoutManager(m_Window);
+        CoverDisplay(m_Window);
     return true;
+}
+
+std::optional<bool> CWindow::CoversDisplay() const
+{
+    SDL_Rect bounds;
+    if (!m_Window || !DisplayBoundsOf(m_Window, bounds))
+        return std::nullopt;
+    return CoversArea(m_Window, bounds.x, bounds.y, bounds.w, bounds.h);
 }
 
 bool CWindow::IsLost() const

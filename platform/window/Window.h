@@ -47,8 +47,15 @@ public:
     void SetTitle(const std::string& title);
     const std::string& GetTitle() const { return m_Title; }
 
+    // Asks for full screen or a window; true where asked (the window manager carries it
+    // out in its own time, or not at all: see CoversDisplay).
     bool SetFullscreen(bool fullscreen);
+    // Full screen was asked last.
     bool IsFullscreen() const;
+    // Whether the window covers its display, its client area at the display's corner
+    // with its size (no frame showing): what full screen is, whoever made it so.
+    // Nothing where it does not show, or the display server is not asked.
+    std::optional<bool> CoversDisplay() const;
     void SetClientSize(int width, int height);
     // The sizes the window really has, which after a full-screen switch may not be the
     // ones asked for. In window coordinates, as the mouse reports them.

@@ -12,6 +12,24 @@ namespace kt::platform {
 // manager, or where the server is not asked.
 bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height);
 
+// Where the window manager offers no full screen of its own (_NET_WM_STATE_FULLSCREEN not
+// among its _NET_SUPPORTED: twm, vtwm, wm2, 9wm, miwm, afterstep), the window is asked to
+// cover the area as programs did before managers offered it: no decoration (the Motif
+// hint), its client area placed itself (static gravity) at the area's corner and size,
+// the frame's edges beyond the screen. Also where none runs. False where the manager
+// makes full screen itself, or the server is not asked; whether the window came to
+// cover the area is the manager's to decide (see CoversArea).
+bool CoverAreaForManager(SDL_Window* window, int x, int y, int width, int height);
+// Takes back what CoverAreaForManager asked of the manager (the decoration, the gravity),
+// before the window is placed as a window again.
+void UncoverArea(SDL_Window* window);
+
+// Whether the window covers the area: shown, its client area at the area's corner with
+// its size, so that no frame of a manager's shows on it. The one reading of "full screen",
+// whichever way the window got there. Nothing where the window does not show, or the
+// server is not asked.
+std::optional<bool> CoversArea(SDL_Window* window, int x, int y, int width, int height);
+
 // Asks the window manager to show the window full screen, as one that starts after the
 // request was made (which nobody carried out) needs to be asked: the window's state
 // says it to a manager that takes the window on, a message to one that has already.

@@ -2,6 +2,8 @@
 
 #include "graphics/TexturePool.h"
 
+#include <vector>
+
 namespace kt::graphics {
 namespace {
 
@@ -74,6 +76,27 @@ TEST_F(TexturePoolTest, FailedLoadIsReportedAndCostsNothing)
     EXPECT_EQ(Manager().GetMemoryUsed(), Before);
     EXPECT_EQ(Manager().CreateDynamicTexture(9000, 9000), nullptr);
     EXPECT_EQ(Manager().GetMemoryUsed(), Before);
+}
+
+// A picture decoded at run time (the more-games dialog's) has no file to load again: a
+// screen mode switch that ends the device under the dialog must not leave it empty.
+TEST_F(TexturePoolTest, ARuntimeTextureKeepsItsPixelsOverANewDevice)
+{
+    CTexture* texture = Manager().CreateDynamicTexture(4, 2);
+    ASSERT_NE(texture, nullptr);
+    const std::vector<uint32_t> pixels = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0,
+                                          0x80FF0000, 0x8000FF00, 0x800000FF, 0x00000000};
+    ASSERT_TRUE(texture->Upload(pixels.data()));
+    CDirect3DDevice& holder = CDirect3DDevice::Instance();
+    Manager().ReleaseDeviceTextures();
+    holder.ReleaseObjects(false);
+    EXPECT_EQ(texture->PeekDeviceTexture(), nullptr);
+    ASSERT_TRUE(holder.CreateOrReset(nullptr, 800, 600, false));
+
+    ASSERT_NE(texture->GetDeviceTexture(), nullptr);
+    texture->AllocateCpuCopy();
+    texture->Readback();
+    EXPECT_EQ(std::vector<uint32_t>(texture->GetCpuCopy(), texture->GetCpuCopy() + pixels.size()), pixels);
 }
 
 // A surface whose picture could not be measured is declared 0 x 0: it was reported then,

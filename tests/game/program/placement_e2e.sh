@@ -23,15 +23,20 @@
 #                  the work area with the frame drawn, as above, and again after Alt+Enter
 #                  to full screen and back, its size never drifting.
 #   fvwm           the same under fvwm, which never resizes a window of fixed size:
-#                  Alt+Enter gives a window covering the screen.
+#                  Alt+Enter gives a window covering the screen; the More games dialog
+#                  open meanwhile keeps its picture.
 #   awesome        the same under awesome, which tells no work area: the window and its
 #                  frame fit what its bar's strut leaves; its own full screen (Super+f)
 #                  fills the screen, is taken as the game's own, and ends in the window.
 #   wm:NAME        as i3, icewm and mutter, under the window manager run as NAME with its
 #                  default settings (scripts/try-window-managers.sh), the work area read
 #                  from its docks' struts where it tells none.
-#   twm            started in a window under twm, which tells nothing of itself: a window
-#                  manager runs, and the window fits the screen with the frame drawn.
+#   twm            started in a window under twm, which tells nothing of itself and offers
+#                  no full screen: a window manager runs, the window fits the screen with
+#                  the frame drawn, and Alt+Enter covers the screen and comes back to it.
+#   blackbox       started in a window under blackbox, whose own full screen keeps its
+#                  title bar on the screen: refused whole, the window left where it was;
+#                  the game's own Alt+Enter covers the screen.
 #   herbstluftwm   started in a window under herbstluftwm (fixed-size windows floating,
 #                  no keys), which takes the place asked for as the client area's and
 #                  tells no work area: the window fits the screen with its frame; again
@@ -43,7 +48,7 @@
 #                  then under cwm, then bspwm, each in the last one's place, which draw
 #                  the window's own border as its frame: it fits with that border.
 # Usage: placement_e2e.sh <path of adventure> \
-#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|awesome|twm|herbstluftwm|replaced|wm:NAME
+#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|awesome|twm|blackbox|herbstluftwm|replaced|wm:NAME
 set -euo pipefail
 program=$(realpath "$1")
 case_name=$2
@@ -53,7 +58,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 case $case_name in
   second_screen | manager_starts) e2e_server_args+=(-screen 1 1024x768x24) ;;
-  laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | herbstluftwm | replaced | wm:*) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
+  laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | blackbox | herbstluftwm | replaced | wm:*) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
 esac
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
@@ -215,6 +220,14 @@ alt_enter() { # to the mode named, "full screen" or "a window"
   wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter did not switch to $1"
 }
 full_screen() { local x y w h; read -r x y w h < <(window_place); [ "$w x $h" = "$screen_width x $screen_height" ]; }
+# The menu's "More games" button, its colour as the stretched window blends it.
+menu_shows() {
+  local pixel r g b
+  # Read whole before the next call: a second reader on the driver's pipe hangs it.
+  pixel=$(game_pixel 420 494)
+  read -r r g b <<<"$pixel"
+  ((r >= 59 && r <= 63 && g >= 87 && g <= 91 && b >= 145 && b <= 149))
+}
 # "width x height" of the client area.
 client_size() { local x y w h; read -r x y w h < <(window_place); echo "$w x $h"; }
 
@@ -261,17 +274,16 @@ case $case_name in
     esac
     start_game
     wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window: $(fits)"
-    # The menu's "More games" button, its colour as the stretched window blends it.
-    menu_shows() {
-      local pixel r g b
-      # Read whole before the next call: a second reader on the driver's pipe hangs it.
-      pixel=$(game_pixel 420 494)
-      read -r r g b <<<"$pixel"
-      ((r >= 59 && r <= 63 && g >= 87 && g <= 91 && b >= 145 && b <= 149))
-    }
     wait_for 'alive; game_input click 512 200; menu_shows' "$limit" ||
       fail "the main menu never showed: $(game_pixel 420 494)"
     size=$(client_size)
+    if [ "$case_name" = fvwm ]; then
+      # More games open: its picture (the moon on it) stays through the switches, also
+      # where the device ends under it (fvwm's work area changed while in a window).
+      game_input click 420 494
+      wait_for 'alive; picture=$(game_pixel 415 330); read -r r g b <<<"$picture"; ((r > 150 && g > 130))' "$limit" ||
+        fail "the More games picture never showed: $(game_pixel 415 330)"
+    fi
     if [ "$case_name" = awesome ]; then
       xscreen key Super_L+f
       wait_for 'alive; full_screen' "$limit" || fail "awesome's own full screen: $(window_place)"
@@ -288,6 +300,10 @@ case $case_name in
       wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
         fail "Alt+Enter $round back to a window (at first $size): $(fits)"
     done
+    if [ "$case_name" = fvwm ]; then
+      wait_for 'alive; [ "$(game_pixel 415 330)" = "$picture" ]' "$limit" ||
+        fail "the More games dialog lost its picture after the switches: $(game_pixel 415 330), not $picture"
+    fi
     end_game_in_order
     echo "placement on a 1366 x 768 screen under $case_name: ok"
     exit 0
@@ -303,8 +319,46 @@ case $case_name in
     wait_for 'alive; framed && fits >/dev/null' "$limit" || fail "started in a window under twm: $(fits)"
     grep -aq "no window manager runs" "$log" && fail "twm was taken for no window manager"
     grep -aq "a window manager runs" "$log" || fail "twm was not taken for a window manager"
+    # It offers no full screen of its own: Alt+Enter covers the screen all the same, its
+    # frame beyond the screen's edges, and back gives the window it was.
+    size=$(client_size)
+    alt_enter "full screen"
+    wait_for 'alive; [ "$(window_place)" = "0 0 $screen_width $screen_height" ]' "$limit" ||
+      fail "Alt+Enter under twm does not cover the screen: client $(window_place), frame $(frame_place)"
+    alt_enter "a window"
+    wait_for 'alive; framed && fits >/dev/null && [ "$(client_size)" = "$size" ]' "$limit" ||
+      fail "Alt+Enter back to a window under twm (at first $size): $(fits)"
+    grep -aq "did not make the window cover the screen" "$log" && fail "twm's full screen was taken for refused"
     end_game_in_order
     echo "placement under twm: ok"
+    exit 0
+    ;;
+  blackbox)
+    command -v blackbox >/dev/null && command -v wmctrl >/dev/null || { echo "no blackbox or no wmctrl: skipped"; exit 77; }
+    HOME="$tmp" blackbox >"$tmp/blackbox.log" 2>&1 &
+    pids+=("$!")
+    e2e_manager_ready blackbox "$!"
+    start_game
+    wait_for 'alive; framed' "$limit" || fail "the window was never framed under blackbox: $(window_place)"
+    wait_for 'alive; game_input click 512 200; menu_shows' "$limit" || fail "the main menu never showed: $(game_pixel 420 494)"
+    # Its own full screen keeps its title bar on the screen: refused whole, the window
+    # left where it was, the game in a window.
+    place=$(window_place)
+    wmctrl -r "$title" -b add,fullscreen
+    wait_for 'alive; grep -aq "the window manager switched the window to full screen" "$log"' "$limit" ||
+      fail "blackbox's own full screen was never taken: $(window_place)"
+    # Refused by the game, or given up by blackbox once the game freed the window's size.
+    wait_for 'alive; grep -aqE "did not make the window cover the screen|switched the window to a window" "$log"' "$limit" ||
+      fail "blackbox's own full screen that leaves its title bar was not refused: $(window_place)"
+    wait_for 'alive; framed && [ "$(window_place)" = "$place" ]' "$limit" ||
+      fail "blackbox's refused full screen moved the window: $(window_place), not $place"
+    xprop -name "$title" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && fail "the refused full screen is still the manager's state"
+    # The game's own covers the screen.
+    alt_enter "full screen"
+    wait_for 'alive; [ "$(window_place)" = "0 0 $screen_width $screen_height" ]' "$limit" ||
+      fail "Alt+Enter under blackbox does not cover the screen: $(window_place)"
+    end_game_in_order
+    echo "full screen under blackbox: ok"
     exit 0
     ;;
   herbstluftwm)
