@@ -24,8 +24,9 @@ packages=(
   # (and fvwm) never resize a window of fixed size, awesome and herbstluftwm tell no work
   # area, twm tells nothing of itself, herbstluftwm takes a place asked for as the client's;
   # metacity's frames are see-through at their edges, cwm and bspwm draw the window's own
-  # border as its frame
-  awesome twm herbstluftwm metacity cwm bspwm
+  # border as its frame; fvwm3 the fvwm Debian ships now; notion sizes windows itself in
+  # its tiles
+  awesome twm herbstluftwm metacity cwm bspwm fvwm3 notion
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus
