@@ -10,7 +10,6 @@
 #include "gui/desktop/CursorManager.h"
 #include "gui/desktop/Desktop.h"
 #include "gui/input/InputPlayer.h"
-#include "platform/window/PictureFit.h"
 #include "sound/AudioManager.h"
 
 namespace kt::core {
@@ -101,13 +100,11 @@ void CApplication::UpdateDesktopViewport()
         m_SystemIntegration->GetClientRect(client);
     const int backWidth = m_Renderer->GetWidth();
     const int backHeight = m_Renderer->GetHeight();
-    // The back buffer shows in a window of another size as the device draws it there.
     if (client.Width > 0 && client.Height > 0 && backWidth > 0 && backHeight > 0 &&
         (client.Width != backWidth || client.Height != backHeight)) {
-        const platform::SPictureArea fit = platform::FitOnPixels(backWidth, backHeight, client.Width, client.Height);
-        const float kx = fit.Width / static_cast<float>(backWidth);
-        const float ky = fit.Height / static_cast<float>(backHeight);
-        area = CRectF(fit.X + area.X * kx, fit.Y + area.Y * ky, area.Width * kx, area.Height * ky);
+        const float kx = static_cast<float>(client.Width) / static_cast<float>(backWidth);
+        const float ky = static_cast<float>(client.Height) / static_cast<float>(backHeight);
+        area = CRectF(area.X * kx, area.Y * ky, area.Width * kx, area.Height * ky);
         scale = CVector2(scale.X * kx, scale.Y * ky);
     }
     m_Desktop->SetViewport(area, scale);

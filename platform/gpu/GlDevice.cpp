@@ -4,7 +4,6 @@
 #include "platform/gpu/GlTexture.h"
 #include "platform/gpu/PresentedFrame.h"
 #include "platform/gpu/ShaderCompiler.h"
-#include "platform/window/PictureFit.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
@@ -412,21 +411,10 @@ void CGlDevice::ShowFrame()
         const auto backHeight = static_cast<GLint>(m_Params.BackBufferHeight);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_BackFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        // A window of another shape shows the frame whole, in proportion, bars beside it.
-        const SPictureArea fit = FitOnPixels(backWidth, backHeight, width, height);
-        const auto left = static_cast<GLint>(fit.X);
-        const auto top = static_cast<GLint>(fit.Y);
-        const auto right = left + static_cast<GLint>(fit.Width);
-        const auto bottom = top + static_cast<GLint>(fit.Height);
-        const GLenum filter = right - left == backWidth && bottom - top == backHeight ? GL_NEAREST : GL_LINEAR;
-        ApplyScissor(true);
-        if (left > 0 || top > 0 || right < width || bottom < height) {
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
         // Row 0 of the back buffer is the top of the picture: turned over for the window.
-        glBlitFramebuffer(0, 0, backWidth, backHeight, left, height - top, right, height - bottom, GL_COLOR_BUFFER_BIT,
-                          filter);
+        const GLenum filter = width == backWidth && height == backHeight ? GL_NEAREST : GL_LINEAR;
+        ApplyScissor(true);
+        glBlitFramebuffer(0, 0, backWidth, backHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT, filter);
     }
     m_Window.SwapBuffers();
 }

@@ -21,11 +21,4 @@ SPictureArea FitInProportion(int pictureWidth, int pictureHeight, int areaWidth,
     return fit;
 }
 
-SPictureArea FitOnPixels(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight)
-{
-    const SPictureArea fit = FitInProportion(pictureWidth, pictureHeight, areaWidth, areaHeight);
-    const auto whole = [](float value) { return static_cast<float>(static_cast<int>(value)); };
-    return SPictureArea{whole(fit.X), whole(fit.Y), whole(fit.Width), whole(fit.Height)};
-}
-
 } // namespace kt::platform

@@ -1,8 +1,9 @@
 #pragma once
 
 // Where a picture shows in an area of another shape: whole, in proportion, centred, with
-// bars on the two other sides. The one rule the drawing and the pointer both follow, so
-// that a click lands on what is drawn under it.
+// bars on the two other sides. The renderer's fit of the game's screen onto its frame
+// follows it, and the pointer's mapping takes that fit, so that a click lands on what is
+// drawn under it.
 namespace kt::platform {
 
 struct SPictureArea {
@@ -12,7 +13,5 @@ struct SPictureArea {
 // A picture of pictureWidth x pictureHeight in an area of areaWidth x areaHeight, as large
 // as fits; a ratio within 0.001 of the area's fills it. Sizes of 0 fill the area.
 SPictureArea FitInProportion(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
-// The same on whole pixels, as a frame is shown in a window (the corner truncated).
-SPictureArea FitOnPixels(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
 
 } // namespace kt::platform

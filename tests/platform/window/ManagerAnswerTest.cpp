@@ -113,8 +113,6 @@ TEST(ManagerAnswerTest, APictureShowsWholeAndCentredInAnyWindow)
         EXPECT_FLOAT_EQ(fit.Width, c.Fit.Width) << c.Label;
         EXPECT_FLOAT_EQ(fit.Height, c.Fit.Height) << c.Label;
     }
-    const SPictureArea pixels = FitOnPixels(1024, 768, 681, 745);
-    EXPECT_FLOAT_EQ(pixels.Y, 117.0f) << "on whole pixels";
 }
 
 } // namespace
