@@ -241,7 +241,7 @@ void CStandaloneApplicationWindows::NoteWindowManager(bool runs, unsigned long m
     // A manager that starts frames the window where it finds it: it is centred again
     // with that frame, made smaller where it would no longer fit.
     if (started && m_MainWindow && !m_MainWindow->IsFullscreen())
-        BeginPlacing(true, true);
+        BeginPlacing(true);
     CLog::Instance().Print("app", LogTrace, runs ? "a window manager runs" : "no window manager runs");
     // One that ended leaves the window where its frame had it: unframed, it stands where
     // the settings and the centring put it.

@@ -114,7 +114,7 @@ private:
     void WatchDrawnFrame();
     // The manager's answer to a placing is looked at from the next pass, with the
     // corrections left to it.
-    void BeginPlacing(bool refitLeft, bool moveLeft);
+    void BeginPlacing(bool moveLeft);
     // Keeps the frame the manager draws, and sizes the window again for it where refit.
     void TakeFrame(const platform::SWindowBorders& frame, bool refit);
     // Sizes the window again for the frame now known (none without a manager) and
@@ -169,8 +169,7 @@ private:
     bool m_WindowInFrame = false;
     // The client size last asked of the manager.
     CPoint m_AskedClient;
-    // The corrections this placing may still make, each once (see ManagerAnswer.h).
-    bool m_RefitLeft = true;
+    // This placing may still be placed again once (see ManagerAnswer.h).
     bool m_MoveLeft = true;
     // The manager's answer at the last look of this placing.
     std::optional<platform::SPlacementLook> m_LastLook;

@@ -35,11 +35,9 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         if (!fullscreen) {
             m_MainWindow->SetClientSize(width, height);
             m_AskedClient = CPoint(width, height);
-            // Sized again for the frame drawn, the window is placed with the size's
-            // correction of its placing spent.
             if (leavingFullscreen || m_RefitForFrame) {
                 PlaceCentred(width, height);
-                BeginPlacing(!m_RefitForFrame || leavingFullscreen, true);
+                BeginPlacing(true);
             }
         }
         m_RefitForFrame = false;
@@ -72,7 +70,7 @@ bool CStandaloneApplicationWindows::ShowMainWindow(bool fullscreen, int width, i
         const CPoint asked = AskedCorner(m_FrameCorner);
         place = CWindow::SFramePlace{asked.X, asked.Y};
         m_AskedClient = CPoint(width, height);
-        BeginPlacing(true, true);
+        BeginPlacing(true);
     }
     if (m_MainWindow)
         m_MainWindow->Place(width, height, *place);
@@ -143,7 +141,7 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
         m_FrameToConfirm = false;
         m_JudgedFrame = told;
         if (told != m_Frame)
-            TakeFrame(told, m_RefitLeft);
+            TakeFrame(told, true);
         return;
     }
     m_WindowInFrame = drawn->InFrame;
@@ -161,7 +159,6 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     asked.CornerY = m_FrameCorner.Y;
     asked.Frame = m_Frame;
     asked.Screen = SScreenArea{0, 0, m_DisplayMode.Width, m_DisplayMode.Height};
-    asked.RefitLeft = m_RefitLeft;
     asked.MoveLeft = m_MoveLeft;
     const EManagerAnswer answer = JudgeManagerAnswer(asked, look, LookOf(*again), m_LastLook);
     m_LastLook = look;
@@ -206,12 +203,10 @@ void CStandaloneApplicationWindows::TakeFrame(const SWindowBorders& frame, bool 
     CLog::Instance().Print("app", LogTrace,
                            "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)", m_Frame.Left,
                            m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
-    // The size's correction of this placing: the window sized again and centred with it
-    // may still be placed again once.
-    if (refit) {
-        m_RefitLeft = false;
+    // Sized again for each frame that settles (herbstluftwm lays its frame out in steps):
+    // the window centred with it may still be placed again once.
+    if (refit)
         RefitWindow();
-    }
 }
 
 bool CStandaloneApplicationWindows::LetGoByManager(const std::optional<SDrawnFrame>& drawn) const
@@ -230,7 +225,7 @@ void CStandaloneApplicationWindows::WatchDrawnFrame()
     // a new answer, with a correction of its own.
     const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
     if (drawn && !LetGoByManager(drawn) && drawn->Frame != m_JudgedFrame)
-        BeginPlacing(true, true);
+        BeginPlacing(true);
 }
 
 void CStandaloneApplicationWindows::RefitWindow()
@@ -264,10 +259,9 @@ void CStandaloneApplicationWindows::PlaceCentred(int width, int height)
     PlaceFrameAt(x, y);
 }
 
-void CStandaloneApplicationWindows::BeginPlacing(bool refitLeft, bool moveLeft)
+void CStandaloneApplicationWindows::BeginPlacing(bool moveLeft)
 {
     m_FrameToConfirm = true;
-    m_RefitLeft = refitLeft;
     m_MoveLeft = moveLeft;
     m_LastLook.reset();
 }
@@ -276,7 +270,7 @@ void CStandaloneApplicationWindows::PlaceFrameAt(int x, int y)
 {
     m_FrameCorner = CPoint(x, y);
     // The manager's answer is looked at anew, with what corrections are left.
-    BeginPlacing(m_RefitLeft, m_MoveLeft);
+    BeginPlacing(m_MoveLeft);
     const CPoint asked = AskedCorner(m_FrameCorner);
     SetWindowFramePosition(*m_MainWindow, asked.X, asked.Y);
 }

@@ -33,7 +33,7 @@ EManagerAnswer JudgeManagerAnswer(const SPlacementAsked& asked, const SPlacement
         look.Frame.Top + look.Frame.Bottom >= look.Client.Height)
         return EManagerAnswer::Sized;
     if (look.Frame != asked.Frame)
-        return asked.RefitLeft ? EManagerAnswer::Refit : EManagerAnswer::Take;
+        return EManagerAnswer::Refit;
     if (!asked.MoveLeft)
         return EManagerAnswer::Take;
     // A manager that takes the place asked for as another corner's is off by no more than

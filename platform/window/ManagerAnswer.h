@@ -5,8 +5,8 @@
 #include <optional>
 
 // What the game does with the place and size a window manager gave the window it asked
-// for: it asks once, takes the answer, and corrects its size and its place at most once
-// each, from a frame that has settled. Reading a frame the manager is still changing, or correcting a correction, left
+// for: it asks once, takes the answer, sizes the window again for each frame drawn that
+// settles, and corrects its place at most once, from a frame that has settled. Reading a frame the manager is still changing, or correcting a correction, left
 // windows off centre (fvwm3) or shrank them to nothing (notion, which sizes windows itself).
 namespace kt::platform {
 
@@ -19,10 +19,8 @@ struct SPlacementAsked {
     // The frame it was asked with (the one the manager told, or was seen to draw).
     SWindowBorders Frame;
     SScreenArea Screen;
-    // The corrections still allowed for this placing: sized again for the frame drawn,
-    // and placed again where the manager put the frame off the place asked. Each once: a
-    // correction is never corrected again.
-    bool RefitLeft = true;
+    // Placed again where the manager put the frame off the place asked: once a placing, a
+    // place corrected is never corrected again.
     bool MoveLeft = true;
 };
 
@@ -46,7 +44,8 @@ enum class EManagerAnswer {
     // Sized by the manager itself: taken, and what lies around the window is the
     // manager's own, no frame to fit a window to.
     Sized,
-    // The frame drawn is another than asked with: sized again for it and centred.
+    // The frame drawn is another than asked with: sized again for it and centred (a
+    // window sized by the manager never is).
     Refit,
     // The frame stands elsewhere than asked: asked again that much the other way.
     Move,

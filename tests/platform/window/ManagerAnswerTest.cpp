@@ -17,7 +17,6 @@ SPlacementAsked Asked(bool correctionsLeft = true)
     asked.CornerY = 7;
     asked.Frame = SWindowBorders{23, 5, 5, 5};
     asked.Screen = SScreenArea{0, 0, 1366, 768};
-    asked.RefitLeft = correctionsLeft;
     asked.MoveLeft = correctionsLeft;
     return asked;
 }
@@ -68,16 +67,15 @@ TEST(ManagerAnswerTest, ASettledAnswerIsCorrectedOnceAndOnlyThen)
         // icewm and mutter draw another frame than they tell.
         {"another frame drawn", Look(195, 7, 966, 725, kOtherFrame), Look(195, 7, 966, 725, kOtherFrame),
          Look(195, 7, 966, 725, kOtherFrame), true, EManagerAnswer::Refit},
-        {"another frame drawn, corrected once already", Look(195, 7, 966, 725, kOtherFrame),
-         Look(195, 7, 966, 725, kOtherFrame), Look(195, 7, 966, 725, kOtherFrame), false, EManagerAnswer::Take},
+        // herbstluftwm lays its frame out in steps: sized again for each that settles.
+        {"another frame drawn, the place corrected already", Look(195, 7, 966, 725, kOtherFrame),
+         Look(195, 7, 966, 725, kOtherFrame), Look(195, 7, 966, 725, kOtherFrame), false, EManagerAnswer::Refit},
         // A manager that sizes the window itself inside a frame of its own (matchbox, pekwm).
         {"sized by the manager", Look(4, 20, 1358, 744, kThin), Look(4, 20, 1358, 744, kThin),
          Look(4, 20, 1358, 744, kThin), true, EManagerAnswer::Sized},
     };
     // Sized again for the frame drawn (twm tells none), then put off by it: placed again.
-    SPlacementAsked refitted = Asked();
-    refitted.RefitLeft = false;
-    EXPECT_EQ(JudgeManagerAnswer(refitted, Look(200, 30), Look(200, 30), Look(200, 30)), EManagerAnswer::Move);
+    EXPECT_EQ(JudgeManagerAnswer(Asked(), Look(200, 30), Look(200, 30), Look(200, 30)), EManagerAnswer::Move);
     // A tile around a window of the size asked is no frame either.
     SPlacementAsked tiled = Asked();
     tiled.Width = 681;
