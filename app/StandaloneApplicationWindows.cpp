@@ -10,7 +10,6 @@
 #include "platform/window/Pointer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
-#include "platform/x11/WindowLossWatch.h"
 
 namespace kt::core {
 
@@ -139,7 +138,7 @@ bool CStandaloneApplicationWindows::TakeMessage(WindowMessage& message)
 
 void CStandaloneApplicationWindows::LogErrorsLetPass()
 {
-    for (const std::string& line : TakeErrorsLetPass())
+    for (const std::string& line : TakeDisplayErrorsLetPass())
         CLog::Instance().Print("app", LogWarning, "%s", line.c_str());
 }
 
@@ -237,12 +236,12 @@ void CStandaloneApplicationWindows::NoteWindowManager(bool runs, unsigned long m
     if (started || !runs) {
         m_Frame = SWindowBorders();
         m_PlaceShift = CPoint();
-        m_PlaceCorrections = 0;
+        m_JudgedFrame = SWindowBorders();
     }
     // A manager that starts frames the window where it finds it: it is centred again
     // with that frame, made smaller where it would no longer fit.
     if (started && m_MainWindow && !m_MainWindow->IsFullscreen())
-        m_FrameToConfirm = true;
+        BeginPlacing(true);
     CLog::Instance().Print("app", LogTrace, runs ? "a window manager runs" : "no window manager runs");
     // One that ended leaves the window where its frame had it: unframed, it stands where
     // the settings and the centring put it.

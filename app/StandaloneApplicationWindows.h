@@ -10,7 +10,8 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
-#include "platform/x11/FrameExtents.h"
+#include "platform/window/ManagerAnswer.h"
+#include "platform/window/WindowFrame.h"
 
 #include <cstdint>
 #include <deque>
@@ -100,9 +101,10 @@ private:
     bool OpenMainWindow(bool fullscreen, int width, int height,
                         const std::optional<platform::CWindow::SFramePlace>& place, bool shown);
     // A window manager draws the frame some time after the window was placed, and may
-    // draw another than it told or tell none: once the frame it draws is seen, a window
-    // placed with another is centred again (sized again first where it no longer fits),
-    // so that it stands where it will stand after each return from full screen.
+    // draw another than it told or tell none, put it elsewhere or size the window itself:
+    // its answer is taken once it has settled, and corrected at most once a placing (see
+    // ManagerAnswer.h), so that it stands where it will stand after each return from full
+    // screen.
     void CentreOnceFramed();
     // A window seen on the root with no border, having been in a frame: a manager that
     // ended let it go, and none has taken it on since.
@@ -110,6 +112,11 @@ private:
     // A manager may draw another frame once the window stands (its settings read after it
     // took the window on, another theme): the window is fitted to that one too.
     void WatchDrawnFrame();
+    // The manager's answer to a placing is looked at from the next pass, with the
+    // corrections left to it.
+    void BeginPlacing(bool moveLeft);
+    // Keeps the frame the manager draws, and sizes the window again for it where refit.
+    void TakeFrame(const platform::SWindowBorders& frame, bool refit);
     // Sizes the window again for the frame now known (none without a manager) and
     // centres it.
     void RefitWindow();
@@ -160,15 +167,14 @@ private:
     CPoint m_PlaceShift;
     // The window was last seen in a frame window of the manager's.
     bool m_WindowInFrame = false;
-    // The places asked again since the game last placed the window.
-    int m_PlaceCorrections = 0;
-    static constexpr int kMostPlaceCorrections = 2;
-    // Where the frame stood when last placed again, and when.
-    CPoint m_CorrectedFrom;
-    uint32_t m_CorrectedAt = 0;
-    // How long a manager is given to carry out a place asked again before the frame where
-    // it stands is taken as its answer.
-    static constexpr uint32_t kCorrectionWaitMs = 2000;
+    // The client size last asked of the manager.
+    CPoint m_AskedClient;
+    // This placing may still be placed again once (see ManagerAnswer.h).
+    bool m_MoveLeft = true;
+    // The manager's answer at the last look of this placing.
+    std::optional<platform::SPlacementLook> m_LastLook;
+    // The frame of the answer last taken.
+    platform::SWindowBorders m_JudgedFrame;
     // The window manager was asked for its frame (since it was last seen to start).
     bool m_FrameAsked = false;
     // The desktop as last seen, to notice changes.

@@ -10,7 +10,8 @@
 #include "graphics/Renderer.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Window.h"
-#include "platform/x11/FrameExtents.h"
+#include "platform/window/ManagerAnswer.h"
+#include "platform/window/WindowFrame.h"
 
 #include <algorithm>
 
@@ -33,8 +34,11 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         SetAlwaysOnTop(*m_MainWindow, fullscreen);
         if (!fullscreen) {
             m_MainWindow->SetClientSize(width, height);
-            if (leavingFullscreen || m_RefitForFrame)
+            m_AskedClient = CPoint(width, height);
+            if (leavingFullscreen || m_RefitForFrame) {
                 PlaceCentred(width, height);
+                BeginPlacing(true);
+            }
         }
         m_RefitForFrame = false;
         // The window moved under a pointer that stayed: the pointer is drawn where it is
@@ -65,8 +69,8 @@ bool CStandaloneApplicationWindows::ShowMainWindow(bool fullscreen, int width, i
         CentredFrameCorner(width, height, m_FrameCorner.X, m_FrameCorner.Y);
         const CPoint asked = AskedCorner(m_FrameCorner);
         place = CWindow::SFramePlace{asked.X, asked.Y};
-        m_FrameToConfirm = true;
-        m_PlaceCorrections = 0;
+        m_AskedClient = CPoint(width, height);
+        BeginPlacing(true);
     }
     if (m_MainWindow)
         m_MainWindow->Place(width, height, *place);
@@ -132,49 +136,84 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     if (!m_FrameToConfirm || !m_MainWindow || m_MainWindow->IsFullscreen() || (m_ManagerKnown && !m_ManagerRuns))
         return;
     // What the manager draws decides: a manager may tell a frame other than it draws, or
-    // none at all, and put the frame elsewhere than asked.
+    // none at all, put the frame elsewhere than asked, or size the window itself.
     const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
     if (LetGoByManager(drawn))
         return;
-    if (drawn)
-        m_WindowInFrame = drawn->InFrame;
-    // Placed again, the window is looked at until the frame drawn shows where it went: a
-    // manager moves it in its own time, and one that places windows itself never does.
-    if (m_PlaceCorrections > 0 &&
-        (!drawn || (drawn->Outer.X == m_CorrectedFrom.X && drawn->Outer.Y == m_CorrectedFrom.Y &&
-                    GetTickCount() - m_CorrectedAt < kCorrectionWaitMs)))
-        return;
-    SWindowBorders frame;
-    if (drawn)
-        frame = drawn->Frame;
-    else if ((frame = GetWindowBorders(*m_MainWindow)).IsNone())
-        return;
-    m_FrameToConfirm = false;
-    if (frame != m_Frame) {
-        m_Frame = frame;
-        CLog::Instance().Print("app", LogTrace,
-                               "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)",
-                               m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
-        RefitWindow();
+    if (!drawn) {
+        // Shown in no frame of the manager's yet: the frame SDL was told, where it was told one.
+        const SWindowBorders told = GetWindowBorders(*m_MainWindow);
+        if (told.IsNone())
+            return;
+        m_FrameToConfirm = false;
+        m_JudgedFrame = told;
+        if (told != m_Frame)
+            TakeFrame(told, true);
         return;
     }
-    if (!drawn || (drawn->Outer.X == m_FrameCorner.X && drawn->Outer.Y == m_FrameCorner.Y))
+    m_WindowInFrame = drawn->InFrame;
+    // Read again once the server has handled every request so far: a frame the manager
+    // is still changing reads otherwise.
+    SyncWithDisplay(*m_MainWindow);
+    const std::optional<SDrawnFrame> again = ReadDrawnFrame(*m_MainWindow);
+    if (!again)
         return;
-    // A manager that takes the place asked for as another corner's (i3 puts the client
-    // area there, its title bar above): asked again that much the other way, and asked so
-    // from then on. Twice at most for a placing, for a manager that places windows itself.
-    if (m_PlaceCorrections >= kMostPlaceCorrections)
+    const SPlacementLook look = LookOf(*drawn);
+    SPlacementAsked asked;
+    asked.Width = m_AskedClient.X;
+    asked.Height = m_AskedClient.Y;
+    asked.CornerX = m_FrameCorner.X;
+    asked.CornerY = m_FrameCorner.Y;
+    asked.Frame = m_Frame;
+    asked.Screen = SScreenArea{0, 0, m_DisplayMode.Width, m_DisplayMode.Height};
+    asked.MoveLeft = m_MoveLeft;
+    const EManagerAnswer answer = JudgeManagerAnswer(asked, look, LookOf(*again), m_LastLook);
+    m_LastLook = look;
+    if (answer == EManagerAnswer::Wait)
         return;
-    ++m_PlaceCorrections;
-    m_CorrectedFrom = CPoint(drawn->Outer.X, drawn->Outer.Y);
-    m_CorrectedAt = GetTickCount();
-    m_PlaceShift.X += drawn->Outer.X - m_FrameCorner.X;
-    m_PlaceShift.Y += drawn->Outer.Y - m_FrameCorner.Y;
-    const CPoint asked = AskedCorner(m_FrameCorner);
+    m_FrameToConfirm = false;
+    m_JudgedFrame = look.Frame;
+    switch (answer) {
+    case EManagerAnswer::Take:
+        if (look.Frame != m_Frame)
+            TakeFrame(look.Frame, false);
+        break;
+    case EManagerAnswer::Sized:
+        CLog::Instance().Print("app", LogTrace, "the window manager sized the window itself: %d x %d at %d, %d",
+                               look.Client.Width, look.Client.Height, look.Client.X, look.Client.Y);
+        break;
+    case EManagerAnswer::Refit:
+        TakeFrame(look.Frame, true);
+        break;
+    case EManagerAnswer::Move: {
+        // A manager that takes the place asked for as another corner's (i3 puts the client
+        // area there, its title bar above): asked again that much the other way, and asked
+        // so from then on.
+        m_MoveLeft = false;
+        m_PlaceShift.X += look.Outer.X - m_FrameCorner.X;
+        m_PlaceShift.Y += look.Outer.Y - m_FrameCorner.Y;
+        const CPoint corrected = AskedCorner(m_FrameCorner);
+        CLog::Instance().Print(
+            "app", LogTrace, "the window manager put the frame at %d, %d, not at %d, %d; placed again (asked at %d, %d)",
+            look.Outer.X, look.Outer.Y, m_FrameCorner.X, m_FrameCorner.Y, corrected.X, corrected.Y);
+        PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
+        break;
+    }
+    case EManagerAnswer::Wait:
+        break;
+    }
+}
+
+void CStandaloneApplicationWindows::TakeFrame(const SWindowBorders& frame, bool refit)
+{
+    m_Frame = frame;
     CLog::Instance().Print("app", LogTrace,
-                           "the window manager put the frame at %d, %d, not at %d, %d; placed again (asked at %d, %d)",
-                           drawn->Outer.X, drawn->Outer.Y, m_FrameCorner.X, m_FrameCorner.Y, asked.X, asked.Y);
-    PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
+                           "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)", m_Frame.Left,
+                           m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
+    // Sized again for each frame that settles (herbstluftwm lays its frame out in steps):
+    // the window centred with it may still be placed again once.
+    if (refit)
+        RefitWindow();
 }
 
 bool CStandaloneApplicationWindows::LetGoByManager(const std::optional<SDrawnFrame>& drawn) const
@@ -189,9 +228,11 @@ void CStandaloneApplicationWindows::WatchDrawnFrame()
     if (m_FrameToConfirm || m_RefitForFrame || !m_MainWindow || m_MainWindowUnshown ||
         m_MainWindow->IsFullscreen() || !m_ManagerKnown || !m_ManagerRuns)
         return;
+    // Another frame than the one last judged (its settings read late, another theme) is
+    // a new answer, with a correction of its own.
     const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
-    if (drawn && !LetGoByManager(drawn) && drawn->Frame != m_Frame)
-        m_FrameToConfirm = true;
+    if (drawn && !LetGoByManager(drawn) && drawn->Frame != m_JudgedFrame)
+        BeginPlacing(true);
 }
 
 void CStandaloneApplicationWindows::RefitWindow()
@@ -222,14 +263,21 @@ void CStandaloneApplicationWindows::PlaceCentred(int width, int height)
     int x = 0;
     int y = 0;
     CentredFrameCorner(width, height, x, y);
-    m_PlaceCorrections = 0;
     PlaceFrameAt(x, y);
+}
+
+void CStandaloneApplicationWindows::BeginPlacing(bool moveLeft)
+{
+    m_FrameToConfirm = true;
+    m_MoveLeft = moveLeft;
+    m_LastLook.reset();
 }
 
 void CStandaloneApplicationWindows::PlaceFrameAt(int x, int y)
 {
     m_FrameCorner = CPoint(x, y);
-    m_FrameToConfirm = true;
+    // The manager's answer is looked at anew, with what corrections are left.
+    BeginPlacing(m_MoveLeft);
     const CPoint asked = AskedCorner(m_FrameCorner);
     SetWindowFramePosition(*m_MainWindow, asked.X, asked.Y);
 }

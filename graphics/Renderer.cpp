@@ -46,7 +46,10 @@ void CRenderer::ReadWindowSize()
 
 void CRenderer::UpdateAspect()
 {
-    CalculateAspect(m_AspectK, m_AspectOffset, m_SourceWidth, m_SourceHeight, m_Width, m_Height, m_KeepAspect);
+    // A window keeps the picture's proportion in whatever size the window manager gives it
+    // (one that tiles sizes it itself); full screen stretches it where the player asks.
+    const bool keep = m_KeepAspect || !m_IsFullscreen;
+    CalculateAspect(m_AspectK, m_AspectOffset, m_SourceWidth, m_SourceHeight, m_Width, m_Height, keep);
     m_RenderState->SetScreenMatrix(m_AspectK, m_AspectOffset);
     if (m_Host)
         m_Host->OnViewportChanged(GetViewportRect(), m_AspectK);

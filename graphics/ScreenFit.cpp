@@ -1,5 +1,7 @@
 #include "graphics/ScreenFit.h"
 
+#include "platform/window/PictureFit.h"
+
 #include <algorithm>
 
 namespace kt::graphics {
@@ -13,23 +15,12 @@ void CalculateAspect(core::CVector2& scale, core::CVector2& offset, int sourceWi
     if (sourceWidth == 0 || sourceHeight == 0 || (sourceWidth == screenWidth && sourceHeight == screenHeight) ||
         screenWidth == 0 || screenHeight == 0)
         return;
-    int width = screenWidth;
-    int height = screenHeight;
-    if (keepAspect) {
-        const float source = static_cast<float>(sourceWidth) / static_cast<float>(sourceHeight);
-        const float screen = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-        if (screen - source > 0.001f) {
-            const int used = static_cast<int>(static_cast<float>(height) * source);
-            offset.X = static_cast<float>(width - used) / 2.0f;
-            width = used;
-        } else if (source - screen > 0.001f) {
-            const int used = static_cast<int>(static_cast<float>(width) / source);
-            offset.Y = static_cast<float>(height - used) / 2.0f;
-            height = used;
-        }
-    }
-    scale.X = static_cast<float>(width) / static_cast<float>(sourceWidth);
-    scale.Y = static_cast<float>(height) / static_cast<float>(sourceHeight);
+    platform::SPictureArea fit{0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+    if (keepAspect)
+        fit = platform::FitInProportion(sourceWidth, sourceHeight, screenWidth, screenHeight);
+    offset = core::CVector2(fit.X, fit.Y);
+    scale.X = fit.Width / static_cast<float>(sourceWidth);
+    scale.Y = fit.Height / static_cast<float>(sourceHeight);
 }
 
 core::CVector2 WindowToLogicalClamped(const core::CPoint& window, const core::CRect& viewport,

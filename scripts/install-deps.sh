@@ -27,8 +27,9 @@ packages=(
   # area, twm tells nothing of itself and offers no full screen, herbstluftwm takes a place
   # asked for as the client's; metacity's frames are see-through at their edges, cwm and
   # bspwm draw the window's own border as its frame; blackbox's own full screen leaves its
-  # title bar on the screen
-  awesome twm herbstluftwm metacity cwm bspwm blackbox
+  # title bar on the screen; fvwm3 the fvwm Debian ships now; notion sizes windows itself in
+  # its tiles
+  awesome twm herbstluftwm metacity cwm bspwm blackbox fvwm3 notion
   # mutter (without its recommends) and the session bus it runs in: the second window
   # manager the message boxes are tried under
   mutter dbus

@@ -2,6 +2,7 @@
 
 #include "platform/x11/DisplayName.h"
 #include "platform/x11/DockStruts.h"
+#include "platform/x11/WindowLossWatch.h"
 
 #include <SDL.h>
 
@@ -37,6 +38,11 @@ bool StartVideo(std::string& error)
 void StopVideo()
 {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::vector<std::string> TakeDisplayErrorsLetPass()
+{
+    return TakeErrorsLetPass();
 }
 
 bool GetWorkArea(SScreenArea& area)

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/x11/ScreenGeometry.h"
+
 #include <string>
+#include <vector>
 
 // The desktop as the shell sees it, and the video connection it needs before any window.
 namespace kt::platform {
@@ -10,10 +13,10 @@ namespace kt::platform {
 // then starts with "cannot open a display".
 bool StartVideo(std::string& error);
 void StopVideo();
+// The display server's errors on resources that may be gone, let pass since the last
+// call, in words (request and resource), for the log.
+std::vector<std::string> TakeDisplayErrorsLetPass();
 
-struct SScreenArea {
-    int X = 0, Y = 0, Width = 0, Height = 0;
-};
 // The part of the first display that panels and docks leave free (the whole display where
 // the work area told misses it); false before StartVideo or when the display does not say.
 bool GetWorkArea(SScreenArea& area);

@@ -117,6 +117,11 @@ bool AskFullscreenAgain(CWindow& window)
     return window.IsFullscreen() && AskManagerForFullscreen(window.GetSdlWindow());
 }
 
+std::optional<bool> IsStatedFullscreen(const CWindow& window)
+{
+    return IsStatedFullscreen(window.GetSdlWindow());
+}
+
 bool IsWindowMinimized(const CWindow& window)
 {
     SDL_Window* sdl = window.GetSdlWindow();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/x11/KeyboardFocus.h"
+#include "platform/x11/ScreenGeometry.h"
 
 #include <optional>
 #include <string>
@@ -9,17 +10,6 @@
 namespace kt::platform {
 
 class CWindow;
-
-struct SWindowBorders {
-    int Top = 0, Left = 0, Bottom = 0, Right = 0;
-
-    bool IsNone() const { return Top == 0 && Left == 0 && Bottom == 0 && Right == 0; }
-    bool operator==(const SWindowBorders& other) const
-    {
-        return Top == other.Top && Left == other.Left && Bottom == other.Bottom && Right == other.Right;
-    }
-    bool operator!=(const SWindowBorders& other) const { return !(*this == other); }
-};
 
 // The client area's origin in desktop coordinates; false without a window.
 bool GetWindowPosition(const CWindow& window, int& x, int& y);

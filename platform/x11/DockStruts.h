@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/window/Screen.h"
+#include "platform/x11/ScreenGeometry.h"
 
 #include <optional>
 

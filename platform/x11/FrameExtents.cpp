@@ -1,6 +1,5 @@
 #include "platform/x11/FrameExtents.h"
 
-#include "platform/window/Window.h"
 #include "platform/x11/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -48,11 +47,11 @@ bool WaitForFrameExtents(Display* display, Window probe, Atom extents, SWindowBo
 
 } // namespace
 
-bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& frame, std::chrono::milliseconds limit)
+bool AskFrameExtents(SDL_Window* window, bool resizable, SWindowBorders& frame, std::chrono::milliseconds limit)
 {
     // The manager is looked for on the window's connection: where none runs, as at a start
     // without one, no other is opened.
-    const std::optional<SX11Window> shared = FindX11Window(window.GetSdlWindow());
+    const std::optional<SX11Window> shared = FindX11Window(window);
     if (!shared || !HasWindowManager(shared->display, shared->root))
         return false;
     // A connection of its own: the answer is awaited without taking SDL's events.
@@ -89,9 +88,9 @@ bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& fram
     return answered;
 }
 
-std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window)
+std::optional<SDrawnFrame> ReadDrawnFrame(SDL_Window* window)
 {
-    const std::optional<SX11Window> x11 = FindX11Window(window.GetSdlWindow());
+    const std::optional<SX11Window> x11 = FindX11Window(window);
     if (!x11)
         return std::nullopt;
     const auto [display, handle, root] = *x11;
@@ -142,12 +141,12 @@ std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window)
 
 #else
 
-bool AskFrameExtents(const CWindow&, bool, SWindowBorders&, std::chrono::milliseconds)
+bool AskFrameExtents(SDL_Window*, bool, SWindowBorders&, std::chrono::milliseconds)
 {
     return false;
 }
 
-std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow&)
+std::optional<SDrawnFrame> ReadDrawnFrame(SDL_Window*)
 {
     return std::nullopt;
 }

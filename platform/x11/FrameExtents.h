@@ -1,15 +1,15 @@
 #pragma once
-#include "platform/window/Screen.h"
-#include "platform/window/WindowPlacement.h"
+#include "platform/x11/ScreenGeometry.h"
 
 #include <chrono>
 #include <optional>
+
+struct SDL_Window;
 
 // The frame a window manager draws around the main window: asked of it before the window
 // shows, or read from the window it put the main window in once it shows.
 namespace kt::platform {
 
-class CWindow;
 
 // The frame a window manager would draw around a window of the game's, asked of it before
 // the window shows (_NET_REQUEST_FRAME_EXTENTS, for a window it never sees mapped). False
@@ -18,7 +18,7 @@ class CWindow;
 // manager that takes the request answers at once (also one that does not list it among
 // its hints, as i3), and the start waits no longer for one that does not (the window is
 // placed again once framed).
-bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& frame,
+bool AskFrameExtents(SDL_Window* window, bool resizable, SWindowBorders& frame,
                      std::chrono::milliseconds limit = std::chrono::milliseconds(200));
 
 // The frame the manager draws and where it stands, as the window it put the main window
@@ -36,7 +36,7 @@ struct SDrawnFrame {
 };
 // Nothing while the window does not show, or shows on the root with no manager to
 // manage it.
-std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window);
+std::optional<SDrawnFrame> ReadDrawnFrame(SDL_Window* window);
 
 // The frame's widths from a client area and the outer rectangle around it, both in screen
 // coordinates; nothing where the outer one does not hold the client area.

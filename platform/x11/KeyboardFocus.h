@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/window/FocusMove.h"
+#include "platform/x11/FocusMove.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,5 @@
 #include "platform/x11/WindowManager.h"
 
-#include "platform/window/Window.h"
-#include "platform/window/WindowPlacement.h"
 #include "platform/x11/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -269,9 +267,9 @@ void FreeSizeForFullscreen(SDL_Window* window)
 }
 
 
-std::optional<bool> IsStatedFullscreen(const CWindow& window)
+std::optional<bool> IsStatedFullscreen(SDL_Window* window)
 {
-    const std::optional<SX11Window> x11 = FindX11Window(window.GetSdlWindow());
+    const std::optional<SX11Window> x11 = FindX11Window(window);
     if (!x11)
         return std::nullopt;
     return HasFullscreenState(x11->display, x11->handle);
@@ -303,7 +301,7 @@ bool AskManagerForFullscreen(SDL_Window*)
 
 void FreeSizeForFullscreen(SDL_Window*) {}
 
-std::optional<bool> IsStatedFullscreen(const CWindow&)
+std::optional<bool> IsStatedFullscreen(SDL_Window*)
 {
     return std::nullopt;
 }

@@ -44,4 +44,8 @@ bool AskManagerForFullscreen(SDL_Window* window);
 // changes nothing follows.
 void FreeSizeForFullscreen(SDL_Window* window);
 
+// Whether the window's state shows it full screen, as the window manager keeps that state.
+// Nothing where the server is not asked.
+std::optional<bool> IsStatedFullscreen(SDL_Window* window);
+
 } // namespace kt::platform

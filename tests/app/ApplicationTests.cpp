@@ -651,7 +651,10 @@ TEST_F(ApplicationTest, AWindowsNewSizeLaysThePictureOutForIt)
         {"full screen, stretched", true, false, 1280, 1024, CRect(0, 0, 1280, 1024), {}},
         {"a window made wider, aspect kept", false, true, 1000, 600, CRect(100, 0, 800, 600),
          {CRect(0, 0, 100, 600), CRect(900, 0, 100, 600)}},
-        {"a window made wider, stretched", false, false, 1000, 600, CRect(0, 0, 1000, 600), {}},
+        // A window keeps the proportion whatever the player chose for full screen: a
+        // manager that sizes it (pekwm, matchbox, notion) stretched the picture before.
+        {"a window made wider, stretching asked", false, false, 1000, 600, CRect(100, 0, 800, 600),
+         {CRect(0, 0, 100, 600), CRect(900, 0, 100, 600)}},
     };
     graphics::CDirect3DDevice& holder = graphics::CDirect3DDevice::Instance();
     static_cast<gpu::CNullGpu*>(holder.GetDirect3D())

@@ -22,9 +22,9 @@
 #                  another frame than they tell): started in a window, the window fits
 #                  the work area with the frame drawn, as above, and again after Alt+Enter
 #                  to full screen and back, its size never drifting.
-#   fvwm           the same under fvwm, which never resizes a window of fixed size:
-#                  Alt+Enter gives a window covering the screen; the More games dialog
-#                  open meanwhile keeps its picture.
+#   fvwm, fvwm3    the same under fvwm (and fvwm3), which never resizes a window of
+#                  fixed size: Alt+Enter gives a window covering the screen; the More
+#                  games dialog open meanwhile keeps its picture.
 #   awesome        the same under awesome, which tells no work area: the window and its
 #                  frame fit what its bar's strut leaves; its own full screen (Super+f)
 #                  fills the screen, is taken as the game's own, and ends in the window.
@@ -47,8 +47,13 @@
 #                  edges: the window fits the screen with as much of the frame as shows;
 #                  then under cwm, then bspwm, each in the last one's place, which draw
 #                  the window's own border as its frame: it fits with that border.
+#   notion         started in a window under notion (its defaults), which sizes the window
+#                  itself in its tile: the window keeps the size it gives, the picture in
+#                  proportion in it (bars beside, centred) and the pointer on what is drawn
+#                  under it; again after Alt+Enter to full screen and back.
 # Usage: placement_e2e.sh <path of adventure> \
-#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|awesome|twm|blackbox|herbstluftwm|replaced|wm:NAME
+#          second_screen|laptop|manager_starts|untold_frame|work_area_off|i3|icewm|mutter|fvwm|fvwm3|awesome|twm|
+#          blackbox|herbstluftwm|replaced|notion|wm:NAME
 set -euo pipefail
 program=$(realpath "$1")
 case_name=$2
@@ -58,7 +63,7 @@ source "$(dirname "$(realpath "$0")")/../../support/e2e.sh"
 e2e_display "$@"
 case $case_name in
   second_screen | manager_starts) e2e_server_args+=(-screen 1 1024x768x24) ;;
-  laptop | untold_frame | i3 | icewm | mutter | fvwm | awesome | twm | blackbox | herbstluftwm | replaced | wm:*) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
+  laptop | untold_frame | i3 | icewm | mutter | fvwm | fvwm3 | awesome | twm | blackbox | herbstluftwm | replaced | notion | wm:*) e2e_server_args=(-screen 0 1366x768x24 -noreset) ;;
 esac
 # shellcheck source=../../support/game_window.sh
 source "$(dirname "$(realpath "$0")")/../../support/game_window.sh"
@@ -232,7 +237,7 @@ menu_shows() {
 client_size() { local x y w h; read -r x y w h < <(window_place); echo "$w x $h"; }
 
 case $case_name in
-  i3 | icewm | mutter | fvwm | awesome | wm:*)
+  i3 | icewm | mutter | fvwm | fvwm3 | awesome | wm:*)
     case $case_name in
       # Frames drawn as it draws them by default; no keys of its own, Alt+Enter is the game's.
       i3)
@@ -250,12 +255,12 @@ case $case_name in
         wait_for 'xprop -root _NET_WORKAREA 2>/dev/null | grep -q =' "$limit" || fail "icewm did not start: $(cat "$tmp/icewm.log")"
         ;;
       mutter) e2e_mutter ;;
-      fvwm)
-        command -v fvwm >/dev/null || { echo "no fvwm: skipped"; exit 77; }
+      fvwm | fvwm3)
+        command -v "$case_name" >/dev/null || { echo "no $case_name: skipped"; exit 77; }
         # Its default settings, from the scratch folder's home.
-        HOME="$tmp" fvwm >"$tmp/fvwm.log" 2>&1 &
+        HOME="$tmp" "$case_name" >"$tmp/$case_name.log" 2>&1 &
         pids+=("$!")
-        e2e_manager_ready fvwm "$!"
+        e2e_manager_ready "$case_name" "$!"
         ;;
       awesome)
         command -v awesome >/dev/null || { echo "no awesome: skipped"; exit 77; }
@@ -306,6 +311,89 @@ case $case_name in
     fi
     end_game_in_order
     echo "placement on a 1366 x 768 screen under $case_name: ok"
+    exit 0
+    ;;
+  notion)
+    command -v notion >/dev/null || { echo "no notion: skipped"; exit 77; }
+    # Its default settings, from the scratch folder's home.
+    HOME="$tmp" notion >"$tmp/notion.log" 2>&1 &
+    pids+=("$!")
+    e2e_manager_ready notion "$!"
+    # The game's 1024 x 768 screen whole and centred in the window, as it draws it there:
+    # "x y width height" of the picture on the screen.
+    picture_place() {
+      local x y w h
+      read -r x y w h < <(window_place)
+      if ((w * 3 > h * 4)); then
+        echo $((x + (w - h * 4 / 3) / 2)) "$y" $((h * 4 / 3)) "$h"
+      else
+        echo "$x" $((y + (h - w * 3 / 4) / 2)) "$w" $((w * 3 / 4))
+      fi
+    }
+    in_picture() { # logical x, y
+      local x y w h
+      read -r x y w h < <(picture_place)
+      echo $((x + $1 * w / 1024)) $((y + $2 * h / 768))
+    }
+    # The "More games" button, as scaled down it blends (61 89 147; lit, 85 117 181).
+    button_shows() { # "plain" or "lit"
+      local r g b
+      # shellcheck disable=SC2046
+      read -r r g b < <(xscreen pixel $(in_picture 430 494))
+      case $1 in
+        plain) ((r >= 57 && r <= 65 && g >= 85 && g <= 93 && b >= 143 && b <= 151)) ;;
+        lit) ((r >= 81 && r <= 89 && g >= 113 && g <= 121 && b >= 177 && b <= 185)) ;;
+      esac
+    }
+    # The bars around the picture are black, two pixels off its edge (an edge on half a
+    # pixel blends).
+    bars_black() {
+      local x y w h px py pw ph
+      read -r x y w h < <(window_place)
+      read -r px py pw ph < <(picture_place)
+      if ((py > y)); then
+        [ "$(xscreen pixel $((x + w / 2)) $((py - 2)))" = "0 0 0" ] &&
+          [ "$(xscreen pixel $((x + w / 2)) $((py + ph + 1)))" = "0 0 0" ]
+      else
+        [ "$(xscreen pixel $((px - 2)) $((y + h / 2)))" = "0 0 0" ] &&
+          [ "$(xscreen pixel $((px + pw + 1)) $((y + h / 2)))" = "0 0 0" ]
+      fi
+    }
+    # The window notion gives, not 4:3, kept: the menu in proportion in it, its button
+    # lit under the pointer.
+    in_proportion() { # the step
+      local w h
+      wait_for 'alive; button_shows plain' "$limit" ||
+        fail "$1: the main menu never showed in proportion: $(window_place), $(xscreen pixel $(in_picture 430 494))"
+      read -r _ _ w h < <(window_place)
+      ((w > 200 && h > 200 && w * 3 != h * 4)) || fail "$1: notion's window is $w x $h"
+      bars_black || fail "$1: no black bars beside the picture in $(window_place)"
+      # shellcheck disable=SC2046
+      xscreen move $(in_picture 420 494)
+      wait_for 'alive; button_shows lit' "$limit" ||
+        fail "$1: the button under the pointer does not light: $(xscreen pixel $(in_picture 430 494))"
+      # shellcheck disable=SC2046
+      xscreen move $(in_picture 512 40)
+    }
+    start_game
+    wait_for 'alive; grep -aq "the window manager sized the window itself" "$log"' "$limit" ||
+      fail "notion's size was not taken: $(window_place)"
+    # Past the logos to the main menu.
+    # shellcheck disable=SC2046
+    wait_for 'alive; xscreen click $(in_picture 512 200); button_shows plain' "$limit" ||
+      fail "the main menu never showed: $(window_place), $(xscreen pixel $(in_picture 430 494))"
+    in_proportion "started in a window"
+    size=$(client_size)
+    alt_enter "full screen"
+    wait_for 'alive; full_screen' "$limit" || fail "Alt+Enter to full screen: $(window_place)"
+    alt_enter "a window"
+    wait_for 'alive; [ "$(client_size)" = "$size" ]' "$limit" ||
+      fail "Alt+Enter back to a window (at first $size): $(window_place)"
+    in_proportion "after Alt+Enter back"
+    # Taken as notion sizes it: never corrected again and again.
+    (($(frames_seen) == 0)) || fail "notion's tile was taken for a frame: $(grep -a "draws a frame" "$log" | head -3)"
+    end_game_in_order
+    echo "placement under notion: ok"
     exit 0
     ;;
   twm)

@@ -4,7 +4,7 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
-#include "platform/x11/FrameExtents.h"
+#include "platform/window/WindowFrame.h"
 #include "platform/x11/WindowManagerCheck.h"
 #include "platform/x11/XProperty.h"
 #include "tests/platform/XServerInput.h"

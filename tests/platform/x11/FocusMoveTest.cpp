@@ -1,4 +1,4 @@
-#include "platform/window/FocusMove.h"
+#include "platform/x11/FocusMove.h"
 
 #include <gtest/gtest.h>
 

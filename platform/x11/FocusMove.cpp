@@ -1,4 +1,4 @@
-#include "platform/window/FocusMove.h"
+#include "platform/x11/FocusMove.h"
 
 namespace kt::platform {
 namespace {
