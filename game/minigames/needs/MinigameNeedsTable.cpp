@@ -3,32 +3,27 @@
 // the puzzles' tests open them on scenes that hold exactly what is listed here.
 #include "game/minigames/needs/MinigameNeedsTable.h"
 
+#include "game/minigames/needs/BeltsArguments.h"
+#include "game/minigames/needs/CashArguments.h"
 #include "game/minigames/needs/ChessboardArguments.h"
 #include "game/minigames/needs/ControlPanelArguments.h"
 #include "game/minigames/needs/FrontDoorArguments.h"
+#include "game/minigames/needs/GearsArguments.h"
 #include "game/minigames/needs/HoldingArguments.h"
+#include "game/minigames/needs/KeysArguments.h"
 #include "game/minigames/needs/NeedsBuilder.h"
 #include "game/minigames/needs/NotesArguments.h"
 #include "game/minigames/needs/PostboxArguments.h"
+#include "game/minigames/needs/ShootingRangeArguments.h"
 #include "game/minigames/needs/SwitchboardArguments.h"
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace game::needs {
 namespace {
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
 
 // The names read word by word as the swap puzzles read them (a short list repeats its
 // last word), each of the pieces exactly once.
@@ -75,6 +70,7 @@ void Hog(CNeedsBuilder& b)
         b.Fault("it names no reward (\"item1\" or \"item_composite\")");
 }
 
+// Belts laid from pulley to pulley, in the order of "pulleys_order".
 void Belts(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -85,22 +81,9 @@ void Belts(CNeedsBuilder& b)
         b.ChildOfEither("pulleys", "pulleys_big", number + "_anim", kClip);
         b.ChildOfEither("pulleys", "pulleys_big", number + "_glow", kImage);
     }
-    // The last order given is played; the chain starts at the pulley whose place in the
-    // order (among the first 11) holds 1.
-    const std::string* order = nullptr;
-    for (const auto& [name, value] : b.Parameters())
-        order = name == "pulleys_order" ? &value : order;
-    const std::vector<std::string> steps = order ? Words(*order) : std::vector<std::string>();
-    std::vector<int> pulleys(steps.size());
-    bool numbers = !steps.empty();
-    for (size_t k = 0; k < steps.size(); ++k)
-        numbers = numbers && CNeedsBuilder::ToNumber(steps[k], 1, 11, pulleys[k]);
-    const auto places = pulleys.begin() + static_cast<std::ptrdiff_t>(std::min(pulleys.size(), size_t(11)));
-    if (!numbers)
-        b.Fault("its \"pulleys_order\" is no list of pulleys 1 to 11");
-    else if (std::find(pulleys.begin(), places, 1) == places)
-        b.Fault("its \"pulleys_order\" \"" + *order + "\" holds no 1 among its first 11 places, so the chain "
-                "starts at no pulley");
+    CArgumentReading reading(b.Parameters());
+    ReadBeltsArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 // Disks of digits turned one step a click, to the digits of "final_numbers_order".
@@ -243,6 +226,7 @@ void Books(CNeedsBuilder& b)
     b.Children("books_light", "light_", 1, 15, kClip);
 }
 
+// Keys pressed down one by one, to the digits of "win_combination".
 void Cash(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -252,16 +236,9 @@ void Cash(CNeedsBuilder& b)
     b.Children("areas", "", 0, 9, kArea);
     b.Children("clips", "", 0, 9, kClip);
     b.Object("clip_win", kClip);
-    // A pressed key stays down: each digit can be keyed in once.
-    const std::string* combination = b.Value("win_combination");
-    bool keyable = combination && !combination->empty() && combination->size() <= 10;
-    for (size_t i = 0; keyable && i < combination->size(); ++i) {
-        const char c = (*combination)[i];
-        keyable = c >= '0' && c <= '9' && combination->find(c) == i;
-    }
-    if (!keyable)
-        b.Fault("its \"win_combination\" \"" + (combination ? *combination : std::string()) +
-                "\" cannot be keyed in (each digit at most once)");
+    CArgumentReading reading(b.Parameters());
+    ReadCashArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 void CircusOffice(CNeedsBuilder& b)
@@ -328,6 +305,7 @@ void Fountain(CNeedsBuilder& b)
     b.Children("areas", "", 1, 31, kArea);
 }
 
+// Three gears dragged onto the axles of "gear_pivots".
 void Gears(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -341,16 +319,9 @@ void Gears(CNeedsBuilder& b)
     b.Object("gears_store_area", kArea);
     b.Object("begin_rotating_area", kArea);
     b.Object("background_active", kClip);
-    const std::string* pivots = b.Value("gear_pivots");
-    const std::vector<std::string> axles = pivots ? Words(*pivots) : std::vector<std::string>();
-    std::set<int> distinct;
-    for (const std::string& axle : axles) {
-        int number = 0;
-        if (CNeedsBuilder::ToNumber(axle, 1, 20, number))
-            distinct.insert(number);
-    }
-    if (axles.size() != 3 || distinct.size() != 3)
-        b.Fault("its \"gear_pivots\" gives no three different axles 1 to 20");
+    CArgumentReading reading(b.Parameters());
+    ReadGearsArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 void GraveyardDoor(CNeedsBuilder& b)
@@ -396,6 +367,7 @@ void Hookahs(CNeedsBuilder& b)
     }
 }
 
+// A wheel of keys turned to the lock, the one of "win_key" opening it.
 void Keys(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -407,11 +379,9 @@ void Keys(CNeedsBuilder& b)
     b.Object("keys", kImage);
     b.Object("clip_open", kClip);
     b.Object("clip_close", kClip);
-    const std::string* winKey = b.Value("win_key");
-    int key = 0;
-    if (!winKey || !CNeedsBuilder::ToNumber(*winKey, 1, 6, key))
-        b.Fault("its \"win_key\" \"" + (winKey ? *winKey : std::string()) +
-                "\" is no key 1 to 6 on the wheel, so no key opens the lock");
+    CArgumentReading reading(b.Parameters());
+    ReadKeysArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 void Makeup(CNeedsBuilder& b)
@@ -462,6 +432,7 @@ void Prism(CNeedsBuilder& b)
     b.Children("areas", "", 1, 21, kArea);
 }
 
+// Targets shot with the arrows of "max_num_arrows".
 void ShootingRange(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -476,12 +447,11 @@ void ShootingRange(CNeedsBuilder& b)
     }
     b.Object("shooting_area", kArea);
     b.Object("scope_red", kClip);
-    int arrows = 0;
-    const std::string* count = b.Value("max_num_arrows");
-    if (count && CNeedsBuilder::ToNumber(*count, 0, 1000, arrows))
-        b.Children("arrows", "arrow_", 1, arrows, kImage);
-    if (arrows <= 0)
-        b.Fault("its \"max_num_arrows\" gives it no arrow to shoot");
+    CArgumentReading reading(b.Parameters());
+    const SShootingRangeArguments read = ReadShootingRangeArguments(reading);
+    if (read.Arrows > 0)
+        b.Children("arrows", "arrow_", 1, read.Arrows, kImage);
+    b.Faults(reading.Faults());
 }
 
 void Skeleton(CNeedsBuilder& b)

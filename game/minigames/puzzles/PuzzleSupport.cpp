@@ -65,6 +65,10 @@ void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading
         if (fault.BadValue && fault.Parameter >= 0 && fault.Parameter < minigame.GetParameterCount())
             LogBadParameterValue(fault.Value.c_str(), minigame.GetParameters()[fault.Parameter].Name.GetText(),
                                  place.c_str());
+        else if (!fault.BadValue)
+            // Opened only for its skip: the check before it opens keeps it closed otherwise.
+            kt::core::CLog::Instance().Print("minigame", kt::core::LogWarning, "%s: %s, only a skip solves it",
+                                             place.c_str(), fault.Text.c_str());
     }
 }
 

@@ -38,7 +38,7 @@ struct SIntParameter {
 bool ReadIntParameters(const CMinigame& minigame, const qe::scripts::SNamePair& parameter,
                        std::initializer_list<SIntParameter> table);
 // Each value of the reading's faults that the puzzle cannot read, logged as a "bad value",
-// and its remarks.
+// each other fault (a solution its moves cannot reach) as a warning, and its remarks.
 void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading& reading);
 // The puzzle's arguments as its own reader takes them (the one whose faults the quest tool
 // and the check before it opens report), its bad values and remarks logged.
