@@ -15,6 +15,7 @@
 #include "game/minigames/needs/NotesArguments.h"
 #include "game/minigames/needs/PostboxArguments.h"
 #include "game/minigames/needs/ShootingRangeArguments.h"
+#include "game/minigames/needs/SwapArguments.h"
 #include "game/minigames/needs/SwitchboardArguments.h"
 
 #include <algorithm>
@@ -24,27 +25,6 @@
 
 namespace game::needs {
 namespace {
-
-// The names read word by word as the swap puzzles read them (a short list repeats its
-// last word), each of the pieces exactly once.
-bool NamesEachPieceOnce(const std::string* text, const std::vector<std::string>& pieces)
-{
-    if (!text)
-        return false;
-    std::vector<std::string> names;
-    std::string rest = *text;
-    while (names.size() < pieces.size()) {
-        const size_t blank = rest.find(' ');
-        if (blank == std::string::npos) {
-            names.resize(pieces.size(), rest);
-            break;
-        }
-        names.push_back(rest.substr(0, blank));
-        rest.erase(0, blank + 1);
-    }
-    const std::set<std::string> named(names.begin(), names.end());
-    return named == std::set<std::string>(pieces.begin(), pieces.end());
-}
 
 void Hog(CNeedsBuilder& b)
 {
@@ -384,23 +364,23 @@ void Keys(CNeedsBuilder& b)
     b.Faults(reading.Faults());
 }
 
+// Cards swapped between neighbouring slots, to the order of "final_cards_order".
 void Makeup(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
-    std::vector<std::string> cards;
     b.Object("cards", kGroup);
     b.Object("backlights", kGroup);
     for (int row = 1; row <= 3; ++row) {
         for (int column = 1; column <= 3; ++column) {
             const std::string suffix = std::to_string(row) + std::to_string(column);
-            cards.push_back("card_" + suffix);
             b.Child("cards", "card_" + suffix, kImage);
             b.Child("backlights", "backlight_" + suffix, kImage);
             b.Object("slot_" + suffix, kArea);
         }
     }
-    if (!NamesEachPieceOnce(b.Value("final_cards_order"), cards))
-        b.Fault("its \"final_cards_order\" names no order of card_11 to card_33");
+    CArgumentReading reading(b.Parameters());
+    ReadMakeupArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 void Talking(CNeedsBuilder& b)
@@ -411,17 +391,16 @@ void Talking(CNeedsBuilder& b)
     }
 }
 
+// Parts swapped between slots, to the order of "final_parts_order".
 void Mosaic(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
-    std::vector<std::string> parts;
-    for (int n = 1; n <= 12; ++n)
-        parts.push_back("part_" + std::to_string(n));
     b.Children("parts", "part_", 1, 12, kImage);
     b.Children("backlights", "backlight_", 1, 12, kImage);
     b.Numbered("slot_", 1, 12, kArea);
-    if (!NamesEachPieceOnce(b.Value("final_parts_order"), parts))
-        b.Fault("its \"final_parts_order\" names no order of part_1 to part_12");
+    CArgumentReading reading(b.Parameters());
+    ReadMosaicArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 void Prism(CNeedsBuilder& b)

@@ -60,21 +60,14 @@ void ShowAndPlay(qe::CClipObject* clip);
 // A point inside the object, for an object that may be missing.
 bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point);
 
-// A swap puzzle's solution: the index of the piece each of count slots needs, from the
-// names read word by word (pieceIndex gives count for a name that is no piece).
-std::vector<int> ReadSolution(const char* text, int count, int (*pieceIndex)(const std::string&));
-// Logged when the solution is no ordering of the count pieces (a piece named twice, or a
-// name that is none): swapping cannot reach it, only a skip.
-void WarnUnlessReachable(const CMinigame& minigame, const std::vector<int>& solution, int count);
 // A text parameter of a puzzle's table of them (a sound's name).
 struct STextParameter {
     const char* Name;
     std::string* Value;
 };
-// A swap puzzle's parameters: the solution under solutionName (as ReadSolution reads it;
-// empty when not given), the table's texts and the skip times.
-std::vector<int> ReadSwapParameters(CMinigame& minigame, const char* solutionName, int count,
-                                    int (*pieceIndex)(const std::string&), std::initializer_list<STextParameter> texts);
+// A swap puzzle's parameters but its solution (solutionName, read by its reading): the
+// table's texts and the skip times.
+void ReadSwapParameters(CMinigame& minigame, const char* solutionName, std::initializer_list<STextParameter> texts);
 
 // The hidden bit clear, for an object that may be missing.
 bool IsShown(const qe::CSceneObject* object);
@@ -101,9 +94,5 @@ bool ShowHandOver(const Records& records, ObjectOf objectOf, const kt::core::CPo
     return false;
 }
 
-// count names read word by word: each takes the text up to the next blank and leaves the
-// rest; once no blank is left, the rest names this one and every later one. Two blanks
-// in a row give an empty name.
-std::vector<std::string> ReadWordByWord(const char* text, size_t count);
 
 } // namespace game
