@@ -6,7 +6,9 @@
 #include "game/minigames/needs/BeltsArguments.h"
 #include "game/minigames/needs/CashArguments.h"
 #include "game/minigames/needs/ChessboardArguments.h"
+#include "game/minigames/needs/CircusOfficeArguments.h"
 #include "game/minigames/needs/ControlPanelArguments.h"
+#include "game/minigames/needs/ForcesArguments.h"
 #include "game/minigames/needs/FrontDoorArguments.h"
 #include "game/minigames/needs/GearsArguments.h"
 #include "game/minigames/needs/HoldingArguments.h"
@@ -16,6 +18,7 @@
 #include "game/minigames/needs/PostboxArguments.h"
 #include "game/minigames/needs/ShootingRangeArguments.h"
 #include "game/minigames/needs/SwapArguments.h"
+#include "game/minigames/needs/TalkingArguments.h"
 #include "game/minigames/needs/SwitchboardArguments.h"
 
 #include <algorithm>
@@ -221,6 +224,7 @@ void Cash(CNeedsBuilder& b)
     b.Faults(reading.Faults());
 }
 
+// Thimbles shuffled over a ball, guessed right "need_guess_count" times.
 void CircusOffice(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -232,10 +236,9 @@ void CircusOffice(CNeedsBuilder& b)
     b.Object("video_shuffle_r", kVideo);
     b.Object("video_cover", kVideo);
     b.Object("thimble_down", kImage);
-    int guesses = 0;
-    const std::string* count = b.Value("need_guess_count");
-    if (count && CNeedsBuilder::ToNumber(*count, 0, 1000, guesses))
-        b.Numbered("check", 1, guesses, kImage);
+    CArgumentReading reading(b.Parameters());
+    b.Numbered("check", 1, ReadCircusOfficeArguments(reading).Guesses, kImage);
+    b.Faults(reading.Faults());
 }
 
 void Corridor(CNeedsBuilder& b)
@@ -258,6 +261,7 @@ void Evidence(CNeedsBuilder& b)
     b.Children("areas_original", "", 1, 15, kArea);
 }
 
+// Forcers held in step by their valves, stopped with the key of "key_object".
 void Forces(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -268,13 +272,13 @@ void Forces(CNeedsBuilder& b)
     b.Object("key_area", kArea);
     for (const char* clip : {"clip_spanner", "clip_dark_smoke", "clip_forcers_block"})
         b.Object(clip, kClip);
-    const std::string* key = b.Value("key_object");
-    if (key && key->find('/') != std::string::npos) {
-        b.PathObject(*key, kAny);
+    CArgumentReading reading(b.Parameters());
+    const SForcesArguments read = ReadForcesArguments(reading);
+    if (!read.KeyScene.empty() && !read.KeyObject.empty()) {
+        b.PathObject(read.KeyScene + "/" + read.KeyObject, kAny);
         b.LastOptional();
-    } else {
-        b.Fault("its \"key_object\" names no \"scene/object\" for the key that stops the forcers");
     }
+    b.Faults(reading.Faults());
 }
 
 void Fountain(CNeedsBuilder& b)
@@ -383,11 +387,14 @@ void Makeup(CNeedsBuilder& b)
     b.Faults(reading.Faults());
 }
 
+// A conversation told by the videos its arguments name.
 void Talking(CNeedsBuilder& b)
 {
-    for (const char* video : {"start_video_id", "finish_video_id", "hide_video_id"}) {
-        if (const std::string* name = b.Value(video))
-            b.Object(*name, kVideo);
+    CArgumentReading reading(b.Parameters());
+    const STalkingArguments read = ReadTalkingArguments(reading);
+    for (const auto* video : {&read.StartVideo, &read.FinishVideo, &read.HideVideo}) {
+        if (*video)
+            b.Object(**video, kVideo);
     }
 }
 
