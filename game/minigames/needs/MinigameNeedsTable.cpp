@@ -16,6 +16,7 @@
 #include "game/minigames/needs/NeedsBuilder.h"
 #include "game/minigames/needs/NotesArguments.h"
 #include "game/minigames/needs/PostboxArguments.h"
+#include "game/minigames/needs/SearchArguments.h"
 #include "game/minigames/needs/ShootingRangeArguments.h"
 #include "game/minigames/needs/SwapArguments.h"
 #include "game/minigames/needs/TalkingArguments.h"
@@ -29,28 +30,21 @@
 namespace game::needs {
 namespace {
 
+// Items found among the scene's objects named "hog<index>_", then its reward given.
 void Hog(CNeedsBuilder& b)
 {
-    int index = 0;
-    const int at = b.IndexHolding("index");
-    if (at >= 0 && !CNeedsBuilder::ToNumber(b.Parameters()[static_cast<size_t>(at)].second, -99999, 99999, index))
-        b.Fault("its index \"" + b.Parameters()[static_cast<size_t>(at)].second + "\" is no number");
-    b.NameHolds("hog" + std::to_string(index) + "_");
-    bool reward = false;
-    for (const auto& [name, value] : b.Parameters()) {
-        if (name.find("leave_area") != std::string::npos) {
-            b.Object(value, kAny);
-            b.LastOptional();
-        } else if (name.find("item1") != std::string::npos) {
-            b.Object(value, kAny);
-            reward = true;
-        } else if (name.find("item_composite") != std::string::npos) {
-            b.PathObject(value, kAny);
-            reward = true;
-        }
+    CArgumentReading reading(b.Parameters());
+    const SSearchArguments read = ReadSearchArguments(reading);
+    b.NameHolds("hog" + std::to_string(read.Index) + "_");
+    if (!read.LeaveArea.empty()) {
+        b.Object(read.LeaveArea, kAny);
+        b.LastOptional();
     }
-    if (!reward)
-        b.Fault("it names no reward (\"item1\" or \"item_composite\")");
+    if (read.Reward && read.RewardComposite)
+        b.PathObject(*read.Reward, kAny);
+    else if (read.Reward)
+        b.Object(*read.Reward, kAny);
+    b.Faults(reading.Faults());
 }
 
 // Belts laid from pulley to pulley, in the order of "pulleys_order".

@@ -56,22 +56,6 @@ bool ReadIntParameters(const CMinigame& minigame, const qe::scripts::SNamePair& 
     return false;
 }
 
-void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading& reading)
-{
-    const std::string place = std::string("mini-game '") + minigame.GetMinigameName() + "'";
-    for (const std::string& remark : reading.Remarks())
-        LogPuzzleError(minigame, "%s", remark.c_str());
-    for (const SArgumentFault& fault : reading.Faults()) {
-        if (fault.BadValue && fault.Parameter >= 0 && fault.Parameter < minigame.GetParameterCount())
-            LogBadParameterValue(fault.Value.c_str(), minigame.GetParameters()[fault.Parameter].Name.GetText(),
-                                 place.c_str());
-        else if (!fault.BadValue)
-            // Opened only for its skip: the check before it opens keeps it closed otherwise.
-            kt::core::CLog::Instance().Print("minigame", kt::core::LogWarning, "%s: %s, only a skip solves it",
-                                             place.c_str(), fault.Text.c_str());
-    }
-}
-
 void Fade(qe::CSceneObject* object, float opacity)
 {
     if (object)

@@ -4,7 +4,6 @@
 #include "core/math/Vector2.h"
 #include "game/minigames/MinigameNeedsCheck.h"
 #include "game/minigames/PuzzleClock.h"
-#include "game/minigames/needs/ArgumentReading.h"
 
 #include <initializer_list>
 #include <string>
@@ -37,20 +36,6 @@ struct SIntParameter {
 // logged and the default stays).
 bool ReadIntParameters(const CMinigame& minigame, const qe::scripts::SNamePair& parameter,
                        std::initializer_list<SIntParameter> table);
-// Each value of the reading's faults that the puzzle cannot read, logged as a "bad value",
-// each other fault (a solution its moves cannot reach) as a warning, and its remarks.
-void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading& reading);
-// The puzzle's arguments as its own reader takes them (the one whose faults the quest tool
-// and the check before it opens report), its bad values and remarks logged.
-template <typename Read>
-auto ReadPuzzleArguments(const CMinigame& minigame, Read read)
-{
-    const SParameterList parameters = ArgumentsOf(minigame);
-    needs::CArgumentReading reading(parameters);
-    auto arguments = read(reading);
-    LogArgumentReading(minigame, reading);
-    return arguments;
-}
 // An object's opacity, for an object that may be missing.
 void Fade(qe::CSceneObject* object, float opacity);
 // Shown (the hidden bit cleared) at the opacity.
