@@ -2,6 +2,7 @@
 
 #include "core/diag/Log.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/MinigameToolkit.h"
 #include "qe/objects/GroupObject.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/scripts/ScriptDumpFormat.h"
@@ -58,6 +59,22 @@ std::string WhyStranding(const qe::scripts::SMinigameBlockRecord& block)
 SParameterList ArgumentsOf(const CMinigame& minigame)
 {
     return ParametersOf(minigame.GetParameters(), minigame.GetParameterCount());
+}
+
+void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading& reading)
+{
+    const std::string place = std::string("mini-game '") + minigame.GetMinigameName() + "'";
+    for (const std::string& remark : reading.Remarks())
+        kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "%s: %s", place.c_str(), remark.c_str());
+    for (const SArgumentFault& fault : reading.Faults()) {
+        if (fault.BadValue && fault.Parameter >= 0 && fault.Parameter < minigame.GetParameterCount())
+            LogBadParameterValue(fault.Value.c_str(), minigame.GetParameters()[fault.Parameter].Name.GetText(),
+                                 place.c_str());
+        else if (!fault.BadValue)
+            // Opened only for its skip: the check before it opens keeps it closed otherwise.
+            kt::core::CLog::Instance().Print("minigame", kt::core::LogWarning, "%s: %s, only a skip solves it",
+                                             place.c_str(), fault.Text.c_str());
+    }
 }
 
 bool SceneHoldsNeededObject(const qe::CScene& own, const SNeededObject& needed)

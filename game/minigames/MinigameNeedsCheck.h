@@ -1,4 +1,5 @@
 #pragma once
+#include "game/minigames/needs/ArgumentReading.h"
 #include "game/minigames/needs/MinigameNeeds.h"
 
 namespace qe {
@@ -14,6 +15,22 @@ class CMinigame;
 
 // The mini-game's block's arguments, in their order.
 SParameterList ArgumentsOf(const CMinigame& minigame);
+
+// Each value of the reading's faults that the mini-game cannot read, logged as a "bad
+// value", each other fault (a solution its moves cannot reach) as a warning, and its
+// remarks.
+void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading& reading);
+// The mini-game's arguments as its own reader takes them (the one whose faults the quest
+// tool and the check before it opens report), its bad values and remarks logged.
+template <typename Read>
+auto ReadPuzzleArguments(const CMinigame& minigame, Read read)
+{
+    const SParameterList parameters = ArgumentsOf(minigame);
+    needs::CArgumentReading reading(parameters);
+    auto arguments = read(reading);
+    LogArgumentReading(minigame, reading);
+    return arguments;
+}
 
 // The needed object is in the scene (or in the named scene of its level), of its kind.
 bool SceneHoldsNeededObject(const qe::CScene& scene, const SNeededObject& needed);

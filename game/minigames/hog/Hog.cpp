@@ -8,6 +8,7 @@
 #include "game/hud/CursorItem.h"
 #include "game/hud/Hud.h"
 #include "game/hud/HudDrawing.h"
+#include "game/minigames/MinigameNeedsCheck.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/hog/HogNaming.h"
 #include "game/minigames/needs/MinigameNeeds.h"
@@ -66,11 +67,6 @@ int TextWidth(const kt::graphics::CFont* font, const char16_t* text)
     return font && text ? font->GetTextWidth(text) : 0;
 }
 
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 kt::core::CPoint Truncated(const kt::core::CVector2& v)
 {
     return {static_cast<int>(v.X), static_cast<int>(v.Y)};
@@ -121,44 +117,28 @@ void CHog::ResetItems()
 void CHog::Init()
 {
     ResetItems();
-    const qe::scripts::SNamePair* parameters = GetParameters();
+    const needs::SSearchArguments arguments = ReadPuzzleArguments(*this, needs::ReadSearchArguments);
     qe::CScene* scene = GetScene();
     qe::CLevel* level = scene ? scene->GetLevel() : nullptr;
-    for (int i = 0; i < GetParameterCount(); ++i) {
-        const std::string name = parameters[i].Name.GetText();
-        const char* value = parameters[i].Value.GetText();
-        if (Contains(name, "leave_area"))
-            m_LeaveArea = scene ? scene->FindObject(value) : nullptr;
-        else if (Contains(name, "index"))
-            ReadIntParameter(value, m_Index, name.c_str(), GetMinigameName());
-        else if (Contains(name, "prev_scene"))
-            m_LeaveScene = level ? level->FindScene(value) : nullptr;
-        else
-            ReadRewardParameter(name.c_str(), value);
-    }
-    if (!m_Reward)
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                         "hidden-object search in scene %s names no reward object",
-                                         scene ? scene->GetName().GetText() : "");
+    m_Index = arguments.Index;
+    m_LeaveArea = scene && !arguments.LeaveArea.empty() ? scene->FindObject(arguments.LeaveArea.c_str()) : nullptr;
+    m_LeaveScene = level ? level->FindScene(arguments.PrevScene.c_str()) : nullptr;
+    FindReward(arguments);
     m_Font = kt::core::CFontManager::Instance().FindFont(kFont);
     BuildItems();
     m_Panel = kt::graphics::CTextureManager::Instance().FindImage(kPanel);
 }
 
-void CHog::ReadRewardParameter(const char* name, const char* value)
+void CHog::FindReward(const needs::SSearchArguments& arguments)
 {
     const qe::CScene* scene = GetScene();
-    if (!scene)
+    if (!scene || !arguments.Reward)
         return;
-    if (std::strstr(name, "item1")) {
-        m_Reward = scene->FindObject(value);
-    } else if (std::strstr(name, "item_composite")) {
-        m_Reward = std::strchr(value, '/') && scene->GetLevel() ? scene->GetLevel()->FindObjectByPath(value)
-                                                                : scene->FindObject(value);
-        m_RewardComposite = true;
-    } else {
-        return;
-    }
+    const char* value = arguments.Reward->c_str();
+    m_RewardComposite = arguments.RewardComposite;
+    m_Reward = m_RewardComposite && std::strchr(value, '/') && scene->GetLevel()
+                   ? scene->GetLevel()->FindObjectByPath(value)
+                   : scene->FindObject(value);
     if (!m_Reward)
         kt::core::CLog::Instance().Print("minigame", kt::core::LogError, "the reward object '%s' is not in the level",
                                          value);

@@ -7,6 +7,7 @@
 #include "game/hud/TakeItemPopup.h"
 #include "game/minigames/Minigame.h"
 #include "game/minigames/hog/MisclickPunishment.h"
+#include "game/minigames/needs/SearchArguments.h"
 
 #include <memory>
 #include <vector>
@@ -106,7 +107,7 @@ private:
     // other scene data.
     bool ReadSavedItems(qe::CBinaryReader& reader, std::vector<SSavedItem>& read) const;
     void ResetItems();
-    void ReadRewardParameter(const char* name, const char* value);
+    void FindReward(const needs::SSearchArguments& arguments);
     void BuildItems();
     void PlaceStrikeClip(int index);
     // The click of the search itself; true when it took the click.

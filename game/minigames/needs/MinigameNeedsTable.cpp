@@ -3,78 +3,51 @@
 // the puzzles' tests open them on scenes that hold exactly what is listed here.
 #include "game/minigames/needs/MinigameNeedsTable.h"
 
+#include "game/minigames/needs/BeltsArguments.h"
+#include "game/minigames/needs/CashArguments.h"
 #include "game/minigames/needs/ChessboardArguments.h"
+#include "game/minigames/needs/CircusOfficeArguments.h"
 #include "game/minigames/needs/ControlPanelArguments.h"
+#include "game/minigames/needs/ForcesArguments.h"
 #include "game/minigames/needs/FrontDoorArguments.h"
+#include "game/minigames/needs/GearsArguments.h"
 #include "game/minigames/needs/HoldingArguments.h"
+#include "game/minigames/needs/KeysArguments.h"
 #include "game/minigames/needs/NeedsBuilder.h"
 #include "game/minigames/needs/NotesArguments.h"
 #include "game/minigames/needs/PostboxArguments.h"
+#include "game/minigames/needs/SearchArguments.h"
+#include "game/minigames/needs/ShootingRangeArguments.h"
+#include "game/minigames/needs/SwapArguments.h"
+#include "game/minigames/needs/TalkingArguments.h"
 #include "game/minigames/needs/SwitchboardArguments.h"
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace game::needs {
 namespace {
 
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-// The names read word by word as the swap puzzles read them (a short list repeats its
-// last word), each of the pieces exactly once.
-bool NamesEachPieceOnce(const std::string* text, const std::vector<std::string>& pieces)
-{
-    if (!text)
-        return false;
-    std::vector<std::string> names;
-    std::string rest = *text;
-    while (names.size() < pieces.size()) {
-        const size_t blank = rest.find(' ');
-        if (blank == std::string::npos) {
-            names.resize(pieces.size(), rest);
-            break;
-        }
-        names.push_back(rest.substr(0, blank));
-        rest.erase(0, blank + 1);
-    }
-    const std::set<std::string> named(names.begin(), names.end());
-    return named == std::set<std::string>(pieces.begin(), pieces.end());
-}
-
+// Items found among the scene's objects named "hog<index>_", then its reward given.
 void Hog(CNeedsBuilder& b)
 {
-    int index = 0;
-    const int at = b.IndexHolding("index");
-    if (at >= 0 && !CNeedsBuilder::ToNumber(b.Parameters()[static_cast<size_t>(at)].second, -99999, 99999, index))
-        b.Fault("its index \"" + b.Parameters()[static_cast<size_t>(at)].second + "\" is no number");
-    b.NameHolds("hog" + std::to_string(index) + "_");
-    bool reward = false;
-    for (const auto& [name, value] : b.Parameters()) {
-        if (name.find("leave_area") != std::string::npos) {
-            b.Object(value, kAny);
-            b.LastOptional();
-        } else if (name.find("item1") != std::string::npos) {
-            b.Object(value, kAny);
-            reward = true;
-        } else if (name.find("item_composite") != std::string::npos) {
-            b.PathObject(value, kAny);
-            reward = true;
-        }
+    CArgumentReading reading(b.Parameters());
+    const SSearchArguments read = ReadSearchArguments(reading);
+    b.NameHolds("hog" + std::to_string(read.Index) + "_");
+    if (!read.LeaveArea.empty()) {
+        b.Object(read.LeaveArea, kAny);
+        b.LastOptional();
     }
-    if (!reward)
-        b.Fault("it names no reward (\"item1\" or \"item_composite\")");
+    if (read.Reward && read.RewardComposite)
+        b.PathObject(*read.Reward, kAny);
+    else if (read.Reward)
+        b.Object(*read.Reward, kAny);
+    b.Faults(reading.Faults());
 }
 
+// Belts laid from pulley to pulley, in the order of "pulleys_order".
 void Belts(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -85,22 +58,9 @@ void Belts(CNeedsBuilder& b)
         b.ChildOfEither("pulleys", "pulleys_big", number + "_anim", kClip);
         b.ChildOfEither("pulleys", "pulleys_big", number + "_glow", kImage);
     }
-    // The last order given is played; the chain starts at the pulley whose place in the
-    // order (among the first 11) holds 1.
-    const std::string* order = nullptr;
-    for (const auto& [name, value] : b.Parameters())
-        order = name == "pulleys_order" ? &value : order;
-    const std::vector<std::string> steps = order ? Words(*order) : std::vector<std::string>();
-    std::vector<int> pulleys(steps.size());
-    bool numbers = !steps.empty();
-    for (size_t k = 0; k < steps.size(); ++k)
-        numbers = numbers && CNeedsBuilder::ToNumber(steps[k], 1, 11, pulleys[k]);
-    const auto places = pulleys.begin() + static_cast<std::ptrdiff_t>(std::min(pulleys.size(), size_t(11)));
-    if (!numbers)
-        b.Fault("its \"pulleys_order\" is no list of pulleys 1 to 11");
-    else if (std::find(pulleys.begin(), places, 1) == places)
-        b.Fault("its \"pulleys_order\" \"" + *order + "\" holds no 1 among its first 11 places, so the chain "
-                "starts at no pulley");
+    CArgumentReading reading(b.Parameters());
+    ReadBeltsArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 // Disks of digits turned one step a click, to the digits of "final_numbers_order".
@@ -243,6 +203,7 @@ void Books(CNeedsBuilder& b)
     b.Children("books_light", "light_", 1, 15, kClip);
 }
 
+// Keys pressed down one by one, to the digits of "win_combination".
 void Cash(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -252,18 +213,12 @@ void Cash(CNeedsBuilder& b)
     b.Children("areas", "", 0, 9, kArea);
     b.Children("clips", "", 0, 9, kClip);
     b.Object("clip_win", kClip);
-    // A pressed key stays down: each digit can be keyed in once.
-    const std::string* combination = b.Value("win_combination");
-    bool keyable = combination && !combination->empty() && combination->size() <= 10;
-    for (size_t i = 0; keyable && i < combination->size(); ++i) {
-        const char c = (*combination)[i];
-        keyable = c >= '0' && c <= '9' && combination->find(c) == i;
-    }
-    if (!keyable)
-        b.Fault("its \"win_combination\" \"" + (combination ? *combination : std::string()) +
-                "\" cannot be keyed in (each digit at most once)");
+    CArgumentReading reading(b.Parameters());
+    ReadCashArguments(reading);
+    b.Faults(reading.Faults());
 }
 
+// Thimbles shuffled over a ball, guessed right "need_guess_count" times.
 void CircusOffice(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -275,10 +230,9 @@ void CircusOffice(CNeedsBuilder& b)
     b.Object("video_shuffle_r", kVideo);
     b.Object("video_cover", kVideo);
     b.Object("thimble_down", kImage);
-    int guesses = 0;
-    const std::string* count = b.Value("need_guess_count");
-    if (count && CNeedsBuilder::ToNumber(*count, 0, 1000, guesses))
-        b.Numbered("check", 1, guesses, kImage);
+    CArgumentReading reading(b.Parameters());
+    b.Numbered("check", 1, ReadCircusOfficeArguments(reading).Guesses, kImage);
+    b.Faults(reading.Faults());
 }
 
 void Corridor(CNeedsBuilder& b)
@@ -301,6 +255,7 @@ void Evidence(CNeedsBuilder& b)
     b.Children("areas_original", "", 1, 15, kArea);
 }
 
+// Forcers held in step by their valves, stopped with the key of "key_object".
 void Forces(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -311,13 +266,13 @@ void Forces(CNeedsBuilder& b)
     b.Object("key_area", kArea);
     for (const char* clip : {"clip_spanner", "clip_dark_smoke", "clip_forcers_block"})
         b.Object(clip, kClip);
-    const std::string* key = b.Value("key_object");
-    if (key && key->find('/') != std::string::npos) {
-        b.PathObject(*key, kAny);
+    CArgumentReading reading(b.Parameters());
+    const SForcesArguments read = ReadForcesArguments(reading);
+    if (!read.KeyScene.empty() && !read.KeyObject.empty()) {
+        b.PathObject(read.KeyScene + "/" + read.KeyObject, kAny);
         b.LastOptional();
-    } else {
-        b.Fault("its \"key_object\" names no \"scene/object\" for the key that stops the forcers");
     }
+    b.Faults(reading.Faults());
 }
 
 void Fountain(CNeedsBuilder& b)
@@ -328,6 +283,7 @@ void Fountain(CNeedsBuilder& b)
     b.Children("areas", "", 1, 31, kArea);
 }
 
+// Three gears dragged onto the axles of "gear_pivots".
 void Gears(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -341,16 +297,9 @@ void Gears(CNeedsBuilder& b)
     b.Object("gears_store_area", kArea);
     b.Object("begin_rotating_area", kArea);
     b.Object("background_active", kClip);
-    const std::string* pivots = b.Value("gear_pivots");
-    const std::vector<std::string> axles = pivots ? Words(*pivots) : std::vector<std::string>();
-    std::set<int> distinct;
-    for (const std::string& axle : axles) {
-        int number = 0;
-        if (CNeedsBuilder::ToNumber(axle, 1, 20, number))
-            distinct.insert(number);
-    }
-    if (axles.size() != 3 || distinct.size() != 3)
-        b.Fault("its \"gear_pivots\" gives no three different axles 1 to 20");
+    CArgumentReading reading(b.Parameters());
+    ReadGearsArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 void GraveyardDoor(CNeedsBuilder& b)
@@ -396,6 +345,7 @@ void Hookahs(CNeedsBuilder& b)
     }
 }
 
+// A wheel of keys turned to the lock, the one of "win_key" opening it.
 void Keys(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -407,51 +357,51 @@ void Keys(CNeedsBuilder& b)
     b.Object("keys", kImage);
     b.Object("clip_open", kClip);
     b.Object("clip_close", kClip);
-    const std::string* winKey = b.Value("win_key");
-    int key = 0;
-    if (!winKey || !CNeedsBuilder::ToNumber(*winKey, 1, 6, key))
-        b.Fault("its \"win_key\" \"" + (winKey ? *winKey : std::string()) +
-                "\" is no key 1 to 6 on the wheel, so no key opens the lock");
+    CArgumentReading reading(b.Parameters());
+    ReadKeysArguments(reading);
+    b.Faults(reading.Faults());
 }
 
+// Cards swapped between neighbouring slots, to the order of "final_cards_order".
 void Makeup(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
-    std::vector<std::string> cards;
     b.Object("cards", kGroup);
     b.Object("backlights", kGroup);
     for (int row = 1; row <= 3; ++row) {
         for (int column = 1; column <= 3; ++column) {
             const std::string suffix = std::to_string(row) + std::to_string(column);
-            cards.push_back("card_" + suffix);
             b.Child("cards", "card_" + suffix, kImage);
             b.Child("backlights", "backlight_" + suffix, kImage);
             b.Object("slot_" + suffix, kArea);
         }
     }
-    if (!NamesEachPieceOnce(b.Value("final_cards_order"), cards))
-        b.Fault("its \"final_cards_order\" names no order of card_11 to card_33");
+    CArgumentReading reading(b.Parameters());
+    ReadMakeupArguments(reading);
+    b.Faults(reading.Faults());
 }
 
+// A conversation told by the videos its arguments name.
 void Talking(CNeedsBuilder& b)
 {
-    for (const char* video : {"start_video_id", "finish_video_id", "hide_video_id"}) {
-        if (const std::string* name = b.Value(video))
-            b.Object(*name, kVideo);
+    CArgumentReading reading(b.Parameters());
+    const STalkingArguments read = ReadTalkingArguments(reading);
+    for (const auto* video : {&read.StartVideo, &read.FinishVideo, &read.HideVideo}) {
+        if (*video)
+            b.Object(**video, kVideo);
     }
 }
 
+// Parts swapped between slots, to the order of "final_parts_order".
 void Mosaic(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
-    std::vector<std::string> parts;
-    for (int n = 1; n <= 12; ++n)
-        parts.push_back("part_" + std::to_string(n));
     b.Children("parts", "part_", 1, 12, kImage);
     b.Children("backlights", "backlight_", 1, 12, kImage);
     b.Numbered("slot_", 1, 12, kArea);
-    if (!NamesEachPieceOnce(b.Value("final_parts_order"), parts))
-        b.Fault("its \"final_parts_order\" names no order of part_1 to part_12");
+    CArgumentReading reading(b.Parameters());
+    ReadMosaicArguments(reading);
+    b.Faults(reading.Faults());
 }
 
 void Prism(CNeedsBuilder& b)
@@ -462,6 +412,7 @@ void Prism(CNeedsBuilder& b)
     b.Children("areas", "", 1, 21, kArea);
 }
 
+// Targets shot with the arrows of "max_num_arrows".
 void ShootingRange(CNeedsBuilder& b)
 {
     b.ReadsSkipTimes();
@@ -476,12 +427,11 @@ void ShootingRange(CNeedsBuilder& b)
     }
     b.Object("shooting_area", kArea);
     b.Object("scope_red", kClip);
-    int arrows = 0;
-    const std::string* count = b.Value("max_num_arrows");
-    if (count && CNeedsBuilder::ToNumber(*count, 0, 1000, arrows))
-        b.Children("arrows", "arrow_", 1, arrows, kImage);
-    if (arrows <= 0)
-        b.Fault("its \"max_num_arrows\" gives it no arrow to shoot");
+    CArgumentReading reading(b.Parameters());
+    const SShootingRangeArguments read = ReadShootingRangeArguments(reading);
+    if (read.Arrows > 0)
+        b.Children("arrows", "arrow_", 1, read.Arrows, kImage);
+    b.Faults(reading.Faults());
 }
 
 void Skeleton(CNeedsBuilder& b)

@@ -80,24 +80,6 @@ void CNeedsBuilder::LastOptional()
     m_Needs.Objects.back().Optional = true;
 }
 
-const std::string* CNeedsBuilder::Value(const std::string& name) const
-{
-    for (const auto& [key, value] : m_Parameters) {
-        if (key == name)
-            return &value;
-    }
-    return nullptr;
-}
-
-int CNeedsBuilder::IndexHolding(const std::string& part) const
-{
-    for (size_t i = 0; i < m_Parameters.size(); ++i) {
-        if (m_Parameters[i].first.find(part) != std::string::npos)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 bool CNeedsBuilder::ToNumber(const std::string& text, int low, int high, int& value)
 {
     const kt::core::SWholeNumber number = kt::core::ParseWholeNumber(text, low, high);

@@ -40,10 +40,6 @@ public:
     void Faults(const std::vector<SArgumentFault>& faults);
     void ReadsSkipTimes() { m_Needs.ReadsSkipTimes = true; }
 
-    // The value of the first parameter of that name; null when none is given.
-    const std::string* Value(const std::string& name) const;
-    // The first parameter whose name holds the part, its index in the list; -1 for none.
-    int IndexHolding(const std::string& part) const;
     const SParameterList& Parameters() const { return m_Parameters; }
     // A whole decimal number within [low, high].
     static bool ToNumber(const std::string& text, int low, int high, int& value);

@@ -1,5 +1,7 @@
 #include "game/minigames/needs/SwitchboardBoard.h"
 
+#include <cstddef>
+
 namespace game {
 
 bool IsSwitchboardMoveBlocked(int from, int to, const std::array<bool, kSwitchboardSlots>& holdsLever)

@@ -58,11 +58,18 @@ void CBeltsMinigame::Init()
     ReadBelts();
     ReadPulleys();
     RestartPictures();
+    m_Order = ReadPuzzleArguments(*this, needs::ReadBeltsArguments).Order;
+    for (size_t k = 0; k < m_Order.size() && k < m_Pulleys.size(); ++k) {
+        if (m_Order[k] == 1) {
+            m_Pulleys[k].Current = true;
+            m_Pulleys[k].Chained = true;
+        }
+    }
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         if (std::strcmp(name, "pulleys_order") == 0)
-            ReadOrder(parameter->Value.GetText());
+            continue; // read above
         else if (!ReadIntParameters(*this, *parameter,
                                     {{"fading_time", &m_FadingTime}, {"after_completing_time", &m_PauseAfterCompletion}}))
             ReadSkipParameter(name, parameter->Value.GetText());
@@ -133,26 +140,6 @@ void CBeltsMinigame::RestartPictures()
         RestoreStartPicture(pulley.Image);
         RestoreStartPicture(pulley.Clip);
         RestoreStartPicture(pulley.Glow);
-    }
-}
-
-void CBeltsMinigame::ReadOrder(const char* value)
-{
-    m_Order.clear();
-    for (const std::string& entry : SplitText(value, " ")) {
-        int number = 0;
-        ReadIntInRange(entry.c_str(), 1, kPulleyCount, number, "pulleys_order", GetMinigameName());
-        m_Order.push_back(number);
-    }
-    // The chain starts at the pulley whose position in the order holds a 1, so an order
-    // that does not start with 1 starts somewhere unexpected.
-    if (m_Order.empty() || m_Order.front() != 1)
-        LogPuzzleError(*this, "'pulleys_order' does not start at pulley 1");
-    for (size_t k = 0; k < m_Order.size() && k < m_Pulleys.size(); ++k) {
-        if (m_Order[k] == 1) {
-            m_Pulleys[k].Current = true;
-            m_Pulleys[k].Chained = true;
-        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/BeltsArguments.h"
 
 #include <array>
 #include <string>
@@ -19,7 +20,7 @@ namespace game {
 // The last pulley of the solution fades the finish belt in and, after a pause, solves it.
 class CBeltsMinigame : public CMinigame {
 public:
-    static constexpr int kPulleyCount = 11;
+    static constexpr int kPulleyCount = needs::SBeltsArguments::kPulleys;
     static constexpr int kBeltCount = 35;
     enum EFade { FadingIn, FadingOut, FadeShown, FadedOut, Untouched };
 
@@ -69,7 +70,6 @@ private:
     void ReadBelts();
     void ReadPulleys();
     void RestartPictures();
-    void ReadOrder(const char* value);
     int PulleyAt(const kt::core::CPoint& point);
     int CurrentPulley() const;
     void TakeBackPending();

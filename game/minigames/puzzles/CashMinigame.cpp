@@ -1,6 +1,5 @@
 #include "game/minigames/puzzles/CashMinigame.h"
 
-#include "core/diag/Log.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
 #include "qe/objects/AreaObject.h"
@@ -52,27 +51,18 @@ void CCashMinigame::Init()
         m_WinClip = scene->GetClip("clip_win");
         HideObject(m_WinClip);
     }
+    m_Combination = ReadPuzzleArguments(*this, needs::ReadCashArguments).Combination;
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
         if (std::strcmp(name, "win_combination") == 0)
-            m_Combination = value;
+            continue; // read above
         else if (std::strcmp(name, "fading_time") == 0)
             ReadIntParameter(value, m_FadingTime, name, GetMinigameName());
         else
             ReadSkipParameter(name, value);
     }
-    // A pressed key cannot be pressed again: such a combination is reached by Skip only.
-    bool reachable = !m_Combination.empty() && m_Combination.size() <= m_Keys.size();
-    for (size_t i = 0; reachable && i < m_Combination.size(); ++i) {
-        const char c = m_Combination[i];
-        reachable = c >= '0' && c <= '9' && m_Combination.find(c) == i;
-    }
-    if (!reachable)
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogWarning,
-                                         "mini-game '%s': the combination '%s' cannot be keyed in, only skipped",
-                                         GetMinigameName(), m_Combination.c_str());
 }
 
 qe::CSceneObject* CCashMinigame::GetHintTarget(const char* item)

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/CashArguments.h"
 
 #include <array>
 #include <string>

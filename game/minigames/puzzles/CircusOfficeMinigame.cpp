@@ -40,6 +40,7 @@ CCircusOfficeMinigame::CCircusOfficeMinigame()
 
 void CCircusOfficeMinigame::Init()
 {
+    m_GuessesNeeded = ReadPuzzleArguments(*this, needs::ReadCircusOfficeArguments).Guesses;
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
@@ -49,9 +50,10 @@ void CCircusOfficeMinigame::Init()
                 ReadBallPositions(parameter);
             else
                 LogPuzzleError(*this, "'%s' needs two more parameters after it", name);
+        } else if (std::strcmp(name, "need_guess_count") == 0) {
+            continue; // read above
         } else if (!ReadIntParameters(*this, *parameter,
-                                      {{"need_guess_count", &m_GuessesNeeded},
-                                       {"shuffle_count", &m_ShufflesPerTurn},
+                                      {{"shuffle_count", &m_ShufflesPerTurn},
                                        {"fading_time", &m_FadingTime}})) {
             ReadSkipParameter(name, parameter->Value.GetText());
         }

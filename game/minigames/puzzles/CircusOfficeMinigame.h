@@ -1,6 +1,7 @@
 #pragma once
 #include "core/math/Vector2.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/CircusOfficeArguments.h"
 
 #include <array>
 #include <vector>

@@ -48,7 +48,7 @@ void CForcersMinigame::Init()
         if (std::strcmp(name, "moving_delays") == 0)
             ReadDelays(value);
         else if (std::strcmp(name, "key_object") == 0)
-            ReadKeyObject(value);
+            continue; // read below
         else if (!ReadIntParameters(*this, *parameter,
                                     {{"moving_time", &m_MovingTime},
                                      {"rotating_time", &m_RotatingTime},
@@ -56,6 +56,7 @@ void CForcersMinigame::Init()
                                      {"key_access_time", &m_KeyAccessTime}}))
             ReadSkipParameter(name, value);
     }
+    FindKey();
 }
 
 void CForcersMinigame::ReadObjects()
@@ -112,17 +113,18 @@ void CForcersMinigame::ReadDelays(const char* value)
     }
 }
 
-void CForcersMinigame::ReadKeyObject(const char* value)
+void CForcersMinigame::FindKey()
 {
-    std::vector<std::string> path;
-    SplitParameter(path, value, "/");
+    const needs::SForcesArguments arguments = ReadPuzzleArguments(*this, needs::ReadForcesArguments);
     const qe::CScene* scene = GetScene();
     const qe::CLevel* level = scene ? scene->GetLevel() : nullptr;
-    const qe::CScene* keyScene = level && path.size() >= 2 ? level->FindScene(path.front().c_str()) : nullptr;
-    m_Key = keyScene ? keyScene->FindObject(path.back().c_str()) : nullptr;
-    // Without the key the engine still runs; only a skip can end it.
-    if (!m_Key)
-        LogPuzzleError(*this, "'key_object' '%s' names no object of a scene of the level", value);
+    const qe::CScene* keyScene = level ? level->FindScene(arguments.KeyScene.c_str()) : nullptr;
+    m_Key = keyScene ? keyScene->FindObject(arguments.KeyObject.c_str()) : nullptr;
+    // Without the key the engine still runs; only a skip can end it. A key named by no
+    // "scene/object" is a fault of the reading, logged with it.
+    if (!m_Key && !arguments.KeyScene.empty())
+        LogPuzzleError(*this, "'key_object' '%s/%s' names no object of a scene of the level", arguments.KeyScene.c_str(),
+                       arguments.KeyObject.c_str());
 }
 
 // In step only the key is left to use: the key area answers for the key alone, so a hint

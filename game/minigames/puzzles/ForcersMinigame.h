@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/ForcesArguments.h"
 
 #include <array>
 
@@ -72,7 +73,8 @@ public:
 private:
     void ReadObjects();
     void ReadDelays(const char* value);
-    void ReadKeyObject(const char* value);
+    // The object of "key_object" that stops the forcers.
+    void FindKey();
     void Toggle(SForcer& forcer);
     void Restart(SForcer& forcer);
     void GlowOn(SForcer& forcer);

@@ -109,39 +109,21 @@ void CGearsMinigame::Init()
         RestoreStartPicture(m_LastTurning);
         RestoreStartPicture(m_Background);
     }
+    const needs::SGearsArguments arguments = ReadPuzzleArguments(*this, needs::ReadGearsArguments);
+    for (size_t k = 0; k < m_Gears.size(); ++k)
+        m_Gears[k].TargetAxle = arguments.Axles[k];
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
         if (std::strcmp(name, "gear_pivots") == 0)
-            ReadPivots(value);
+            continue; // read above
         else if (std::strcmp(name, "after_completing_time") == 0)
             ReadIntParameter(value, m_Pause, name, GetMinigameName());
         else if (!ReadSkipParameter(name, value))
             ReadPrevSceneParameter(name, value);
     }
     m_Initialised = true;
-}
-
-void CGearsMinigame::ReadPivots(const char* value)
-{
-    const std::vector<std::string> tokens = SplitText(value, " ");
-    if (tokens.size() != kGears)
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                         "mini-game '%s': gear_pivots names %d axles for %d gears", GetMinigameName(),
-                                         static_cast<int>(tokens.size()), kGears);
-    for (size_t k = 0; k < tokens.size() && k < kGears; ++k) {
-        int axle = 0;
-        if (!ReadIntParameter(tokens[k].c_str(), axle, "gear_pivots", GetMinigameName()))
-            continue;
-        if (axle < 1 || axle > kAxles) {
-            kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                             "mini-game '%s': no axle %d for gear %d (axles 1 to %d)",
-                                             GetMinigameName(), axle, static_cast<int>(k) + 1, kAxles);
-            continue;
-        }
-        m_Gears[k].TargetAxle = axle - 1;
-    }
 }
 
 qe::CSceneObject* CGearsMinigame::GetHintTarget(const char* item)

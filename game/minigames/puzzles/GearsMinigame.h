@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/GearsArguments.h"
 
 #include <array>
 #include <vector>
@@ -17,9 +18,9 @@ namespace game {
 // last gear and the background come alive and, after a pause, the puzzle is solved.
 class CGearsMinigame : public CMinigame {
 public:
-    static constexpr int kGears = 3;
-    static constexpr int kAxles = 20;
-    static constexpr int kNoAxle = -1;
+    static constexpr int kGears = needs::SGearsArguments::kGears;
+    static constexpr int kAxles = needs::SGearsArguments::kAxles;
+    static constexpr int kNoAxle = needs::SGearsArguments::kNoAxle;
 
     struct SGear {
         qe::CImageObject* Still = nullptr;
@@ -49,7 +50,6 @@ public:
     bool IsDragging() const { return m_Dragged != nullptr; }
 
 private:
-    void ReadPivots(const char* value);
     void Align(SGear& gear);
     void ShowGear(SGear& gear);
     void PlaceOnAxle(SGear& gear, int axle);

@@ -36,13 +36,13 @@ CKeysMinigame::CKeysMinigame()
 
 void CKeysMinigame::Init()
 {
-    int winKey = 0;
+    const int winKey = ReadPuzzleArguments(*this, needs::ReadKeysArguments).WinKey;
     CParameterCursor parameters(GetParameters(), GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
         if (std::strcmp(name, "win_key") == 0)
-            ReadIntParameter(value, winKey, name, GetMinigameName());
+            continue; // read above
         else if (std::strcmp(name, "moving_time") == 0)
             ReadIntParameter(value, m_MovingTime, name, GetMinigameName());
         else if (std::strcmp(name, "light_fading_in_time") == 0)
@@ -58,10 +58,6 @@ void CKeysMinigame::Init()
     }
     if (winKey >= 1 && winKey <= kKeys)
         m_Keys[static_cast<size_t>(winKey - 1)].Wins = true;
-    else
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogError,
-                                         "mini-game '%s': no key %d on the wheel, no key opens the lock (only a skip)",
-                                         GetMinigameName(), winKey);
     const qe::CScene* scene = GetScene();
     qe::CGroupObject* areas = scene ? scene->GetGroup("areas") : nullptr;
     for (int k = 1; k <= kKeys; ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/KeysArguments.h"
 
 #include <array>
 
@@ -16,7 +17,7 @@ namespace game {
 // the player picks again.
 class CKeysMinigame : public CMinigame {
 public:
-    static constexpr int kKeys = 6;
+    static constexpr int kKeys = needs::SKeysArguments::kKeys;
     enum EState {
         StateWaiting,
         StateLightIn,

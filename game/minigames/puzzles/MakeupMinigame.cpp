@@ -1,6 +1,5 @@
 #include "game/minigames/puzzles/MakeupMinigame.h"
 
-#include "core/diag/Log.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
 #include "qe/objects/AreaObject.h"
@@ -35,23 +34,13 @@ CMakeupMinigame::CMakeupMinigame()
     SetTaskText(kTaskText);
 }
 
-int CMakeupMinigame::CardIndex(const std::string& name)
-{
-    for (int k = 0; k < kCards; ++k) {
-        if (name == "card_" + SlotSuffix(k))
-            return k;
-    }
-    return kNoCard;
-}
-
 void CMakeupMinigame::Init()
 {
-    const std::vector<int> solution =
-        ReadSwapParameters(*this, "final_cards_order", kCards, &CardIndex, {{"move_card_sound", &m_Sound}});
-    for (size_t k = 0; k < solution.size(); ++k)
-        m_Slots[k].RightCard = solution[k];
+    const needs::SSwapArguments arguments = ReadPuzzleArguments(*this, needs::ReadMakeupArguments);
+    for (size_t k = 0; k < m_Slots.size(); ++k)
+        m_Slots[k].RightCard = arguments.Solution[k];
+    ReadSwapParameters(*this, "final_cards_order", {{"move_card_sound", &m_Sound}});
     Bind();
-    WarnUnlessReachable(*this, solution, kCards);
 }
 
 void CMakeupMinigame::Bind()

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/SwapArguments.h"
 
 #include <array>
 #include <optional>
@@ -50,8 +51,6 @@ public:
     const SSlot& GetSlot(int row, int column) const { return m_Slots[static_cast<size_t>(row * kGrid + column)]; }
     std::optional<int> GetFirstChoice() const { return m_First; }
 
-    // "card_11" .. "card_33" give 0 .. 8; any other name kNoCard.
-    static int CardIndex(const std::string& name);
 
 private:
     void Bind();

@@ -6,9 +6,7 @@
 #include "game/play/PlayServices.h"
 #include "gui/desktop/CursorManager.h"
 #include "qe/objects/VideoObject.h"
-#include "qe/scripts/ScriptDumpFormat.h"
 
-#include <cstring>
 
 namespace game {
 
@@ -43,19 +41,11 @@ qe::CVideoObject* CMinigameVideo::FindVideo(const char* name) const
 
 void CMinigameVideo::Init()
 {
-    CParameterCursor parameters(GetParameters(), GetParameterCount());
-    while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
-        const char* name = parameter->Name.GetText();
-        const char* value = parameter->Value.GetText();
-        if (std::strcmp(name, "start_video_id") == 0)
-            m_Start = FindVideo(value);
-        else if (std::strcmp(name, "finish_video_id") == 0)
-            m_Finish = FindVideo(value);
-        else if (std::strcmp(name, "hide_video_id") == 0)
-            m_Hide = FindVideo(value);
-        else if (std::strcmp(name, "sound_id") == 0)
-            m_Sound = value;
-    }
+    const needs::STalkingArguments arguments = ReadPuzzleArguments(*this, needs::ReadTalkingArguments);
+    m_Start = arguments.StartVideo ? FindVideo(arguments.StartVideo->c_str()) : nullptr;
+    m_Finish = arguments.FinishVideo ? FindVideo(arguments.FinishVideo->c_str()) : nullptr;
+    m_Hide = arguments.HideVideo ? FindVideo(arguments.HideVideo->c_str()) : nullptr;
+    m_Sound = arguments.Sound;
 }
 
 void CMinigameVideo::Activate(qe::CSceneView* view)

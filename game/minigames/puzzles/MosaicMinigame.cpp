@@ -1,6 +1,5 @@
 #include "game/minigames/puzzles/MosaicMinigame.h"
 
-#include "core/diag/Log.h"
 #include "game/minigames/MinigameToolkit.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
 #include "qe/objects/AreaObject.h"
@@ -34,23 +33,13 @@ CMosaicMinigame::CMosaicMinigame()
     SetTaskText(kTaskText);
 }
 
-int CMosaicMinigame::PartIndex(const std::string& name)
-{
-    for (int n = 0; n < kParts; ++n) {
-        if (name == "part_" + std::to_string(n + 1))
-            return n;
-    }
-    return kNoPart;
-}
-
 void CMosaicMinigame::Init()
 {
-    const std::vector<int> solution = ReadSwapParameters(*this, "final_parts_order", kParts, &PartIndex,
-                                                         {{"puzzle_sound", &m_SwapSound}, {"open_book_sound", &m_SolvedSound}});
-    for (size_t n = 0; n < solution.size(); ++n)
-        m_Slots[n].RightPart = solution[n];
+    const needs::SSwapArguments arguments = ReadPuzzleArguments(*this, needs::ReadMosaicArguments);
+    for (size_t n = 0; n < m_Slots.size(); ++n)
+        m_Slots[n].RightPart = arguments.Solution[n];
+    ReadSwapParameters(*this, "final_parts_order", {{"puzzle_sound", &m_SwapSound}, {"open_book_sound", &m_SolvedSound}});
     Bind();
-    WarnUnlessReachable(*this, solution, kParts);
 }
 
 void CMosaicMinigame::Bind()

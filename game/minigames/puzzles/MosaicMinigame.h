@@ -1,5 +1,6 @@
 #pragma once
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/SwapArguments.h"
 
 #include <array>
 #include <optional>
@@ -47,8 +48,6 @@ public:
     EState GetState() const { return m_State; }
     const SSlot& GetSlot(int slot) const { return m_Slots[static_cast<size_t>(slot)]; }
 
-    // "part_1" .. "part_12" give 0 .. 11; any other name kNoPart.
-    static int PartIndex(const std::string& name);
 
 private:
     void Bind();

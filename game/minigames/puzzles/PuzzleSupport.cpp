@@ -56,18 +56,6 @@ bool ReadIntParameters(const CMinigame& minigame, const qe::scripts::SNamePair& 
     return false;
 }
 
-void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading& reading)
-{
-    const std::string place = std::string("mini-game '") + minigame.GetMinigameName() + "'";
-    for (const std::string& remark : reading.Remarks())
-        LogPuzzleError(minigame, "%s", remark.c_str());
-    for (const SArgumentFault& fault : reading.Faults()) {
-        if (fault.BadValue && fault.Parameter >= 0 && fault.Parameter < minigame.GetParameterCount())
-            LogBadParameterValue(fault.Value.c_str(), minigame.GetParameters()[fault.Parameter].Name.GetText(),
-                                 place.c_str());
-    }
-}
-
 void Fade(qe::CSceneObject* object, float opacity)
 {
     if (object)
@@ -93,40 +81,14 @@ bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point)
     return object && object->HitTest(point);
 }
 
-std::vector<int> ReadSolution(const char* text, int count, int (*pieceIndex)(const std::string&))
+void ReadSwapParameters(CMinigame& minigame, const char* solutionName, std::initializer_list<STextParameter> texts)
 {
-    std::vector<int> solution;
-    for (const std::string& name : ReadWordByWord(text, static_cast<size_t>(count)))
-        solution.push_back(pieceIndex(name));
-    return solution;
-}
-
-void WarnUnlessReachable(const CMinigame& minigame, const std::vector<int>& solution, int count)
-{
-    std::vector<int> named(static_cast<size_t>(count) + 1, 0);
-    bool reachable = static_cast<int>(solution.size()) == count;
-    for (int piece : solution) {
-        const bool known = piece >= 0 && piece < count;
-        reachable = reachable && known && ++named[static_cast<size_t>(piece)] == 1;
-    }
-    if (!reachable)
-        kt::core::CLog::Instance().Print("minigame", kt::core::LogWarning,
-                                         "mini-game '%s': its solution names no order of its pieces, only a skip solves it",
-                                         minigame.GetMinigameName());
-}
-
-std::vector<int> ReadSwapParameters(CMinigame& minigame, const char* solutionName, int count,
-                                    int (*pieceIndex)(const std::string&), std::initializer_list<STextParameter> texts)
-{
-    std::vector<int> solution;
     CParameterCursor parameters(minigame.GetParameters(), minigame.GetParameterCount());
     while (const qe::scripts::SNamePair* parameter = parameters.Next()) {
         const char* name = parameter->Name.GetText();
         const char* value = parameter->Value.GetText();
-        if (std::strcmp(name, solutionName) == 0) {
-            solution = ReadSolution(value, count, pieceIndex);
+        if (std::strcmp(name, solutionName) == 0)
             continue;
-        }
         const auto text = std::find_if(texts.begin(), texts.end(),
                                        [name](const STextParameter& entry) { return std::strcmp(name, entry.Name) == 0; });
         if (text != texts.end())
@@ -134,7 +96,6 @@ std::vector<int> ReadSwapParameters(CMinigame& minigame, const char* solutionNam
         else
             minigame.ReadSkipParameter(name, value);
     }
-    return solution;
 }
 
 bool IsShown(const qe::CSceneObject* object)
@@ -168,22 +129,6 @@ void MoveTo(qe::CSceneObject* object, const kt::core::CVector2& position)
 {
     if (object)
         object->SetPosition(position.X, position.Y);
-}
-
-std::vector<std::string> ReadWordByWord(const char* text, size_t count)
-{
-    std::vector<std::string> names;
-    std::string rest = text ? text : "";
-    while (names.size() < count) {
-        const size_t blank = rest.find(' ');
-        if (blank == std::string::npos) {
-            names.resize(count, rest);
-            break;
-        }
-        names.push_back(rest.substr(0, blank));
-        rest.erase(0, blank + 1);
-    }
-    return names;
 }
 
 } // namespace game

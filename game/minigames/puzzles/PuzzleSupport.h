@@ -4,7 +4,6 @@
 #include "core/math/Vector2.h"
 #include "game/minigames/MinigameNeedsCheck.h"
 #include "game/minigames/PuzzleClock.h"
-#include "game/minigames/needs/ArgumentReading.h"
 
 #include <initializer_list>
 #include <string>
@@ -37,20 +36,6 @@ struct SIntParameter {
 // logged and the default stays).
 bool ReadIntParameters(const CMinigame& minigame, const qe::scripts::SNamePair& parameter,
                        std::initializer_list<SIntParameter> table);
-// Each value of the reading's faults that the puzzle cannot read, logged as a "bad value",
-// and its remarks.
-void LogArgumentReading(const CMinigame& minigame, const needs::CArgumentReading& reading);
-// The puzzle's arguments as its own reader takes them (the one whose faults the quest tool
-// and the check before it opens report), its bad values and remarks logged.
-template <typename Read>
-auto ReadPuzzleArguments(const CMinigame& minigame, Read read)
-{
-    const SParameterList parameters = ArgumentsOf(minigame);
-    needs::CArgumentReading reading(parameters);
-    auto arguments = read(reading);
-    LogArgumentReading(minigame, reading);
-    return arguments;
-}
 // An object's opacity, for an object that may be missing.
 void Fade(qe::CSceneObject* object, float opacity);
 // Shown (the hidden bit cleared) at the opacity.
@@ -60,21 +45,14 @@ void ShowAndPlay(qe::CClipObject* clip);
 // A point inside the object, for an object that may be missing.
 bool Accepts(qe::CSceneObject* object, const kt::core::CPoint& point);
 
-// A swap puzzle's solution: the index of the piece each of count slots needs, from the
-// names read word by word (pieceIndex gives count for a name that is no piece).
-std::vector<int> ReadSolution(const char* text, int count, int (*pieceIndex)(const std::string&));
-// Logged when the solution is no ordering of the count pieces (a piece named twice, or a
-// name that is none): swapping cannot reach it, only a skip.
-void WarnUnlessReachable(const CMinigame& minigame, const std::vector<int>& solution, int count);
 // A text parameter of a puzzle's table of them (a sound's name).
 struct STextParameter {
     const char* Name;
     std::string* Value;
 };
-// A swap puzzle's parameters: the solution under solutionName (as ReadSolution reads it;
-// empty when not given), the table's texts and the skip times.
-std::vector<int> ReadSwapParameters(CMinigame& minigame, const char* solutionName, int count,
-                                    int (*pieceIndex)(const std::string&), std::initializer_list<STextParameter> texts);
+// A swap puzzle's parameters but its solution (solutionName, read by its reading): the
+// table's texts and the skip times.
+void ReadSwapParameters(CMinigame& minigame, const char* solutionName, std::initializer_list<STextParameter> texts);
 
 // The hidden bit clear, for an object that may be missing.
 bool IsShown(const qe::CSceneObject* object);
@@ -101,9 +79,5 @@ bool ShowHandOver(const Records& records, ObjectOf objectOf, const kt::core::CPo
     return false;
 }
 
-// count names read word by word: each takes the text up to the next blank and leaves the
-// rest; once no blank is left, the rest names this one and every later one. Two blanks
-// in a row give an empty name.
-std::vector<std::string> ReadWordByWord(const char* text, size_t count);
 
 } // namespace game

@@ -103,25 +103,24 @@ void CShootingRangeMinigame::Init()
         else if (std::strcmp(name, "num_rotating") == 0)
             ReadUnsignedParameter(value, m_NumRotating, name, GetMinigameName());
         else if (std::strcmp(name, "max_num_arrows") == 0)
-            ReadArrows(value);
+            continue; // read below
         else if (!ReadSkipParameter(name, value))
             ReadPrevSceneParameter(name, value);
     }
+    BindArrows();
 }
 
-void CShootingRangeMinigame::ReadArrows(const char* value)
+void CShootingRangeMinigame::BindArrows()
 {
-    uint32_t count = 0;
-    if (!ReadUnsignedParameter(value, count, "max_num_arrows", GetMinigameName()))
-        return;
+    const int count = ReadPuzzleArguments(*this, needs::ReadShootingRangeArguments).Arrows;
     const qe::CScene* scene = GetScene();
     qe::CGroupObject* images = scene ? scene->GetGroup("arrows") : nullptr;
-    for (uint32_t n = 1; n <= count; ++n) {
+    for (int n = 1; n <= count; ++n) {
         SArrow arrow;
         arrow.Image = images ? images->GetImage(("arrow_" + std::to_string(n)).c_str()) : nullptr;
         // An arrow without its picture would fly unseen and hit nothing visible.
         if (!arrow.Image) {
-            LogPuzzleError(*this, "arrow %u has no picture 'arrow_%u' in 'arrows'; left out", n, n);
+            LogPuzzleError(*this, "arrow %d has no picture 'arrow_%d' in 'arrows'; left out", n, n);
             continue;
         }
         m_Arrows.push_back(arrow);

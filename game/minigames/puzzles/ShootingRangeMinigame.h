@@ -1,6 +1,7 @@
 #pragma once
 #include "core/math/Vector2.h"
 #include "game/minigames/Minigame.h"
+#include "game/minigames/needs/ShootingRangeArguments.h"
 
 #include <array>
 #include <cstdint>
@@ -80,7 +81,8 @@ public:
     size_t GetArrowCount() const { return m_Arrows.size(); }
 
 private:
-    void ReadArrows(const char* value);
+    // The "max_num_arrows" arrows, each with its picture.
+    void BindArrows();
     void SetArrowState(SArrow& arrow, EArrowState state);
     void UpdateArrow(SArrow& arrow);
     void Fly(SArrow& arrow);

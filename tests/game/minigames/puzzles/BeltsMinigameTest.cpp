@@ -426,6 +426,26 @@ TEST_F(BeltsTest, TheChainStartsWhereTheOrderHoldsAOne)
     EXPECT_TRUE(log.Contains("'pulleys_order' does not start at pulley 1"));
 }
 
+// Without a skip, an order that leaves nothing to solve keeps it closed, for the quest
+// tool's reason (the same reading).
+TEST_F(BeltsTest, AnOrderThatLeavesNothingToSolveKeepsItClosed)
+{
+    const struct {
+        std::string Arguments;
+        std::string Why;
+    } cases[] = {
+        {Argument("pulleys_order", "1 x 7"),
+         "bad value 'x' for parameter 'pulleys_order' (\"1 x 7\"), where it reads a whole number 1 to 11"},
+        {Argument("pulleys_order", "1 4 7") + Argument("pulleys_order", "4 7"),
+         "its \"pulleys_order\" \"4 7\" holds no 1 among its first 11 places, so the chain starts at no pulley"},
+        {Argument("fading_time", "300"), "its \"pulleys_order\" \"\" is no list of pulleys 1 to 11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        ExpectKeptClosed("minigame_belts", DemoObjects(), c.Arguments, c.Why);
+    }
+}
+
 TEST_F(BeltsTest, SkipWhileABeltFadesTakesNoInputAndEndsEveryFade)
 {
     Open(DemoObjects(), Arguments("300", "100")); // a pause shorter than a fade

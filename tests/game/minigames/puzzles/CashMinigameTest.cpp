@@ -2,6 +2,7 @@
 
 #include "game/minigames/puzzles/CashMinigame.h"
 #include "qe/objects/ClipObject.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 namespace game::test {
 namespace {
@@ -144,6 +145,33 @@ TEST_F(CashTest, AMovingKeyHoldsTheSkipBackAndTheSkipTakesNoInput)
     Click(KeyX(7), 110);
     Frame(3, 16);
     ExpectSkipHeldBackTillTheMoveEnds();
+}
+
+// A combination no keying reaches: with a skip it opens and says why only the skip
+// solves it; without one it is never opened, for the quest tool's reason (the same
+// reading, of the last "win_combination" given).
+TEST_F(CashTest, ACombinationNoKeyingReachesIsOnlySkipped)
+{
+    kt::graphics::test::CLogCapture log;
+    CCashMinigame& cash = Cash("3303");
+    EXPECT_EQ(cash.GetCombination(), "3303");
+    EXPECT_TRUE(log.Contains("its \"win_combination\" \"3303\" cannot be keyed in (each digit at most once), only a "
+                             "skip solves it"))
+        << log.Text();
+    m_Play.reset();
+    const struct {
+        std::string Arguments;
+        std::string Combination;
+    } cases[] = {
+        {Argument("win_combination", "12") + Argument("win_combination", "11"), "11"},
+        {Argument("win_combination", ""), ""},
+        {Argument("fading_time", "100"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        ExpectKeptClosed("minigame_cash", CashObjects(), c.Arguments,
+                         "its \"win_combination\" \"" + c.Combination + "\" cannot be keyed in (each digit at most once)");
+    }
 }
 
 } // namespace

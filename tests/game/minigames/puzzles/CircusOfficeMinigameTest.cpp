@@ -284,6 +284,21 @@ TEST_F(CircusOfficeTest, BallPositionsNeedTheirTwoFollowersAndTwoNumbers)
     }
 }
 
+// The count of guesses is read as the quest tool reads it, the last one given: one it
+// cannot read keeps it closed without a skip; the check marks bound are the last count's.
+TEST_F(CircusOfficeTest, TheGuessCountIsReadAsTheQuestToolReadsIt)
+{
+    for (const char* count : {"x", "1001", "-1"}) {
+        SCOPED_TRACE(count);
+        ExpectKeptClosed("minigame_circus_office", OfficeObjects(1), Argument("need_guess_count", count),
+                         std::string("bad value '") + count +
+                             "' for parameter 'need_guess_count', where it reads a whole number 0 to 1000");
+    }
+    CCircusOfficeMinigame& office = Open("minigame_circus_office", OfficeObjects(1),
+                                         Argument("need_guess_count", "2") + Argument("need_guess_count", "1"));
+    EXPECT_EQ(office.GetGuessesNeeded(), 1);
+}
+
 TEST_F(CircusOfficeTest, SkipSolvesAtOnce)
 {
     CCircusOfficeMinigame& office = Office(3, 1);

@@ -374,6 +374,18 @@ TEST_F(ForcersTest, SkipPutsEveryForcerInStepAndLeavesTheKeyToUse)
     TurnTheKey();
 }
 
+// Without a skip, a key named by no "scene/object" keeps it closed, for the quest tool's
+// reason (the same reading, of the last "key_object" given).
+TEST_F(ForcersTest, AKeyNamedByNoPathKeepsItClosed)
+{
+    const std::string why = "its \"key_object\" names no \"scene/object\" for the key that stops the forcers";
+    for (const std::string& arguments : {Argument("key_object", "hall/key") + Argument("key_object", "key"),
+                                         Argument("key_object", "hall/"), std::string()}) {
+        SCOPED_TRACE(arguments);
+        ExpectKeptClosed("minigame_forces", ForcersObjects(), arguments, why);
+    }
+}
+
 TEST_F(ForcersTest, BadDelaysAndAMissingKeyAreLoggedAndBounded)
 {
     kt::graphics::test::CLogCapture log;

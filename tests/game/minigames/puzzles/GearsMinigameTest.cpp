@@ -198,8 +198,8 @@ TEST_F(GearsTest, PivotListsAreBoundedByTheGearsAndTheAxles)
 {
     kt::graphics::test::CLogCapture log;
     CGearsMinigame& gears = Gears("3 25 12 4");
-    EXPECT_TRUE(log.Contains("gear_pivots names 4 axles for 3 gears"));
-    EXPECT_TRUE(log.Contains("no axle 25 for gear 2"));
+    EXPECT_TRUE(log.Contains("bad value '25' for parameter 'gear_pivots'")) << log.Text();
+    EXPECT_TRUE(log.Contains("its \"gear_pivots\" gives no three different axles 1 to 20, only a skip solves it"));
     EXPECT_EQ(gears.GetGear(0).TargetAxle, 2);
     EXPECT_EQ(gears.GetGear(1).TargetAxle, CGearsMinigame::kNoAxle);
     EXPECT_EQ(gears.GetGear(2).TargetAxle, 11);
@@ -211,6 +211,21 @@ TEST_F(GearsTest, PivotListsAreBoundedByTheGearsAndTheAxles)
     gears.Skip();
     Frame(32, 16);
     ExpectSolvedOnce();
+}
+
+// Without a skip, pivots that leave nothing to solve keep it closed, for the quest tool's
+// reason (the same reading, of the last "gear_pivots" given).
+TEST_F(GearsTest, PivotsThatLeaveNothingToSolveKeepItClosed)
+{
+    for (const std::string& pivots :
+         {Argument("gear_pivots", "3 7 12") + Argument("gear_pivots", "3 3 7"), Argument("gear_pivots", "3 7"),
+          Argument("gear_pivots", "3 7 12 4"), std::string()}) {
+        SCOPED_TRACE(pivots);
+        ExpectKeptClosed("minigame_gears", GearsObjects(), pivots,
+                         "its \"gear_pivots\" gives no three different axles 1 to 20");
+    }
+    ExpectKeptClosed("minigame_gears", GearsObjects(), Argument("gear_pivots", "3 7 x"),
+                     "bad value 'x' for parameter 'gear_pivots' (\"3 7 x\"), where it reads a whole number 1 to 20");
 }
 
 TEST_F(GearsTest, SkipWithAGearCarriedLetsGoAndTakesNoInput)

@@ -159,11 +159,17 @@ TEST_F(KeysTest, WithoutAWinningKeyOnlyTheSkipOpens)
         SCOPED_TRACE(winKey);
         kt::graphics::test::CLogCapture log;
         CKeysMinigame& keys = Keys(KeysArguments(winKey));
-        EXPECT_TRUE(log.Contains("no key opens the lock"));
+        EXPECT_TRUE(log.Contains("no key opens the lock, only a skip solves it")) << log.Text();
         for (int k = 1; k <= 6; ++k)
             EXPECT_FALSE(keys.GetKey(k).Wins);
         m_Play.reset();
     }
+    // Without a skip it is never opened: the reasons are the quest tool's, from the same
+    // reading, and a later "win_key" is the one played.
+    ExpectKeptClosed("minigame_keys", KeysObjects(), Argument("win_key", "3") + Argument("win_key", "7"),
+                     "its \"win_key\" \"7\" is no key 1 to 6 on the wheel, so no key opens the lock");
+    ExpectKeptClosed("minigame_keys", KeysObjects(), Argument("win_key", "three"),
+                     "bad value 'three' for parameter 'win_key', where it reads a whole number");
     // Times of 0: every step ends at once.
     CKeysMinigame& keys = Keys(Argument("win_key", "6"));
     Pick(6);

@@ -1,4 +1,5 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "game/minigames/puzzles/MakeupMinigame.h"
 #include "game/minigames/puzzles/PuzzleSupport.h"
@@ -111,7 +112,7 @@ TEST_F(MakeupTest, TheSolutionIsReadWordByWord)
             EXPECT_EQ(makeup.GetSlot(k / 3, k % 3).RightCard, c.Right[static_cast<size_t>(k)]) << k;
         m_Play.reset();
     }
-    EXPECT_EQ(ReadWordByWord("a b", 3), (std::vector<std::string>{"a", "b", "b"}));
+    EXPECT_EQ(needs::ReadWordByWord("a b", 3), (std::vector<std::string>{"a", "b", "b"}));
 }
 
 TEST_F(MakeupTest, OnlyNeighboursSwapAndAnyOtherSlotBecomesTheFirstChoice)
@@ -176,6 +177,19 @@ TEST_F(MakeupTest, SkipDuringASwapTakesNoInput)
     ClickSlot(1, 1);
     Frame(3);
     ExpectSkipTakesNoInput();
+}
+
+// An order that is none of the pieces': with a skip it opens and says why only the skip
+// solves it; without one it is never opened, for the quest tool's reason (the same
+// reading, of the last order given).
+TEST_F(MakeupTest, AnOrderOfNoPiecesIsOnlySkipped)
+{
+    kt::graphics::test::CLogCapture log;
+    Open("minigame_makeup", MakeupObjects(), Argument("final_cards_order", "card_11 card_11") + Argument("skip_casual_time", "1000"));
+    EXPECT_TRUE(log.Contains("its \"final_cards_order\" names no order of card_11 to card_33, only a skip solves it")) << log.Text();
+    m_Play.reset();
+    ExpectKeptClosed("minigame_makeup", MakeupObjects(), Argument("final_cards_order", kDemoOrder) + Argument("final_cards_order", "card_11 card_11"), "its \"final_cards_order\" names no order of card_11 to card_33");
+    ExpectKeptClosed("minigame_makeup", MakeupObjects(), "", "its \"final_cards_order\" names no order of card_11 to card_33");
 }
 
 } // namespace

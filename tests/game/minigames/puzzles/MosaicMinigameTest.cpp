@@ -1,4 +1,5 @@
 #include "tests/game/minigames/puzzles/PuzzleTestSupport.h"
+#include "tests/graphics/GraphicsTestSupport.h"
 
 #include "game/minigames/puzzles/MosaicMinigame.h"
 
@@ -139,6 +140,19 @@ TEST_F(MosaicTest, ASwapHoldsTheSkipBackAndTheSkipTakesNoInput)
     ClickSlot(4);
     Frame(3);
     ExpectSkipHeldBackTillTheMoveEnds();
+}
+
+// An order that is none of the pieces': with a skip it opens and says why only the skip
+// solves it; without one it is never opened, for the quest tool's reason (the same
+// reading, of the last order given).
+TEST_F(MosaicTest, AnOrderOfNoPiecesIsOnlySkipped)
+{
+    kt::graphics::test::CLogCapture log;
+    Open("minigame_mosaic", MosaicObjects(), Argument("final_parts_order", "part_1 part_1") + Argument("skip_casual_time", "1000"));
+    EXPECT_TRUE(log.Contains("its \"final_parts_order\" names no order of part_1 to part_12, only a skip solves it")) << log.Text();
+    m_Play.reset();
+    ExpectKeptClosed("minigame_mosaic", MosaicObjects(), Argument("final_parts_order", kDemoOrder) + Argument("final_parts_order", "part_1 part_1"), "its \"final_parts_order\" names no order of part_1 to part_12");
+    ExpectKeptClosed("minigame_mosaic", MosaicObjects(), "", "its \"final_parts_order\" names no order of part_1 to part_12");
 }
 
 } // namespace
