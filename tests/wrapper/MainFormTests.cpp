@@ -5,8 +5,10 @@
 #include "tests/wrapper/WrapperFakes.h"
 #include "wrapper/src/TextLines.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace wrapper {
 namespace {
@@ -508,6 +510,54 @@ TEST(MainFormDisplayTest, FullscreenCommandRule)
         } else {
             EXPECT_TRUE(rig.Shell.Messages.empty());
         }
+    }
+}
+
+// Full screen is what the screen shows. A window the manager took off the screen and
+// gave back framed (another workspace and back) is played as a window, as the movie is
+// told, and the movie's Full screen covers the screen again, on a display too short for
+// windowed play too; readings while the switch is under way, or while a window shown again
+// gets its mode back, change nothing.
+TEST(MainFormDisplayTest, AWindowNoLongerCoveringTheScreenIsPlayedAsAWindow)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::optional<bool>> readings; // one a check, after full screen was had
+        bool windowed;
+    };
+    const Case cases[] = {
+        {"another workspace and back, the mode asked again", {true, std::nullopt, false, true, true}, false},
+        {"another workspace and back, kept framed", {true, std::nullopt, false, false, false}, true},
+        {"hidden again by the switch asked again", {true, std::nullopt, false, std::nullopt, true}, false},
+        {"never covered yet", {false, false, false, false}, false},
+        {"hidden", {true, std::nullopt, std::nullopt, std::nullopt}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFormRig rig;
+        rig.Display.Desktop = {1280, 800};
+        rig.Start();
+        uint32_t now = 1000;
+        rig.Form->Advance(now);
+        ASSERT_TRUE(rig.Display.InMode);
+        rig.TakeCalls();
+        for (const std::optional<bool>& reading : c.readings) {
+            rig.Window.Covers = reading;
+            rig.Form->Advance(now += 500);
+        }
+        const Calls calls = rig.TakeCalls();
+        EXPECT_EQ(!rig.Form->fullScreenUsing, c.windowed);
+        EXPECT_EQ(!rig.Display.InMode, c.windowed);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "checkFullScreen false"), c.windowed ? 1 : 0);
+        if (!c.windowed)
+            continue;
+        EXPECT_TRUE(rig.Window.Border);
+        EXPECT_EQ(std::count(rig.Display.Journal.begin(), rig.Display.Journal.end(), "initialize 1024x768x32"), 2);
+        rig.Send(Command("&lt;fullscreen param=&quot;true&quot;/&gt;"));
+        rig.Form->Advance(now += 100);
+        EXPECT_TRUE(rig.Form->fullScreenUsing);
+        EXPECT_TRUE(rig.Display.InMode);
+        EXPECT_TRUE(rig.Shell.Messages.empty());
     }
 }
 

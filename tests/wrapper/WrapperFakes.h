@@ -55,6 +55,7 @@ public:
     int Width = 1024, Height = 768, X = 100, Y = 100;
     int FrameWidth = 0, FrameHeight = 0;
     bool Border = true, Topmost = false, Minimized = false, Hidden = false, Shown = false;
+    std::optional<bool> Covers;
     std::vector<std::string> Journal;
 
     void SetCaption(const std::string& caption) override { Caption = caption; }
@@ -85,6 +86,7 @@ public:
         Journal.push_back("minimize");
     }
     bool IsMinimized() override { return Minimized; }
+    std::optional<bool> CoversScreen() override { return Covers; }
     void Restore() override { Minimized = false; }
     void Hide() override
     {

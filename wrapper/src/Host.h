@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     virtual void SendToBack() = 0;
     virtual void Minimize() = 0;
     virtual bool IsMinimized() = 0;
+    // Whether the window covers its display (client area at its corner, its size, no
+    // frame); nothing while it does not show (minimised, on another desktop).
+    virtual std::optional<bool> CoversScreen() = 0;
     // The normal state after minimised.
     virtual void Restore() = 0;
     virtual void Hide() = 0;

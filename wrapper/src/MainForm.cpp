@@ -36,6 +36,7 @@ TfrmMain::TfrmMain(SStartUp& startUp, TShockwaveFlashEx& movie, IDisplay& displa
     : Timer1(m_Timers, 100, false), TimerCheckPositions(m_Timers, 1000, false), TimerSetWidth(m_Timers, 10, false),
       TimerDXDrawCheck(m_Timers, 1000, false), TimerSetBorder(m_Timers, 2000, false), Timer2(m_Timers, 1000, true),
       tmrUserActivity(m_Timers, 20000, false), TimerCheckCPU(m_Timers, 5000, false), TimerExit(m_Timers, 5000, false),
+      TimerCheckScreen(m_Timers, 500, true),
       m_StartUp(startUp), ShockwaveFlashEx1(movie), m_Display(display), m_Window(window), m_Shell(shell),
       m_Bonus(shell, startUp.programFolder)
 {
@@ -90,6 +91,8 @@ TfrmMain::TfrmMain(SStartUp& startUp, TShockwaveFlashEx& movie, IDisplay& displa
         exitCleanup();
         EndProcess(0);
     });
+
+    TimerCheckScreen.OnTimer([this] { CheckScreenCovered(); });
 
     ShockwaveFlashEx1.SetOnFlashCall([this](const std::u16string& request) { OnFlashCall(request); });
 }
@@ -431,8 +434,47 @@ void TfrmMain::SetUserActivity(bool enabled)
     tmrUserActivity.SetEnabled(enabled);
 }
 
+void TfrmMain::CheckScreenCovered()
+{
+    if (!m_FullScreenOption)
+        return;
+    const std::optional<bool> covers = m_Window.CoversScreen();
+    if (!covers) {
+        // Hidden (another desktop): the window system gives the desktop its mode back.
+        if (m_SeenCovering && !m_HiddenSinceCovering)
+            CLog::Instance().Print(kChannel, LogInfo, "the window is hidden");
+        m_HiddenSinceCovering = m_SeenCovering;
+        return;
+    }
+    // Asked again once: a window system may hide the window itself to switch it.
+    if (m_HiddenSinceCovering && !m_AskedAgain) {
+        m_HiddenSinceCovering = false;
+        m_AskedAgain = true;
+        m_UncoveredChecks = 0;
+        CLog::Instance().Print(kChannel, LogInfo, "the window shows again: full screen asked again");
+        m_Display.Finalize();
+        if (m_Display.Initialize(fullScreenWidth, fullScreenHeight, 32))
+            return;
+    } else if (*covers) {
+        m_SeenCovering = true;
+        m_HiddenSinceCovering = m_AskedAgain = false;
+        m_UncoveredChecks = 0;
+        return;
+    } else if (!m_SeenCovering || ++m_UncoveredChecks < 2) {
+        // Before it first covers, the switch is still under way; a window asked full
+        // screen again covers the screen once the manager has carried it out.
+        return;
+    }
+    CLog::Instance().Print(kChannel, LogInfo, "the window does not cover the screen: playing in a window");
+    setFullScreen(false, false);
+    CallFunctionEx("checkFullScreen", "false");
+    CentreWindow();
+}
+
 void TfrmMain::setFullScreen(bool on, bool checkLater)
 {
+    m_SeenCovering = m_HiddenSinceCovering = m_AskedAgain = false;
+    m_UncoveredChecks = 0;
     if (on) {
         fullScreenUsing = true;
         SetUserActivity(true);

@@ -88,6 +88,7 @@ public:
     CFormTimers m_Timers;
     CFormTimer Timer1, TimerCheckPositions, TimerSetWidth, TimerDXDrawCheck, TimerSetBorder;
     CFormTimer Timer2, tmrUserActivity, TimerCheckCPU, TimerExit;
+    CFormTimer TimerCheckScreen;
 
 private:
     void SendStartUpCalls();
@@ -108,6 +109,10 @@ private:
     void OnFullscreenCommand(const std::string& param);
     void SetUserActivity(bool enabled);
     void CheckPositions();
+    // Full screen is what the screen shows: a window shown again after it was hidden (another
+    // desktop and back) asks its mode again; one that does not cover the screen is played
+    // as a window, and the movie hears so.
+    void CheckScreenCovered();
     void CentreWindow();
     void FormCloseQuery(bool& canClose);
     void FormClose();
@@ -133,6 +138,13 @@ private:
     bool m_SaveProblemTold = false;
     // In front, as the last news of the activation left it; unknown before the first.
     std::optional<bool> m_Active;
+    // Since full screen was last asked: the window was seen covering the screen, hidden
+    // since, and how many checks in a row have seen it shown without covering it.
+    bool m_SeenCovering = false;
+    bool m_HiddenSinceCovering = false;
+    // Full screen was asked again since it last covered the screen.
+    bool m_AskedAgain = false;
+    int m_UncoveredChecks = 0;
 };
 
 } // namespace wrapper

@@ -159,6 +159,11 @@ bool CPlatformWindow::IsMinimized()
     return platform::IsWindowMinimized(m_Window);
 }
 
+std::optional<bool> CPlatformWindow::CoversScreen()
+{
+    return m_Window.CoversDisplay();
+}
+
 void CPlatformWindow::Restore()
 {
     if (platform::IsWindowMinimized(m_Window))

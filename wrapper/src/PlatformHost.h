@@ -52,6 +52,7 @@ public:
     void SendToBack() override {}
     void Minimize() override;
     bool IsMinimized() override;
+    std::optional<bool> CoversScreen() override;
     void Restore() override;
     void Hide() override;
     void Show() override;
