@@ -6,7 +6,9 @@ void CManagerFullscreenWatch::Ask(bool fullscreen)
 {
     // Asked again for what the screen shows (the game following the manager, a window
     // refitted), nothing is on its way: what it shows next is the manager's own again.
-    if (fullscreen == m_Asked && m_Shown)
+    // Following the manager's own switch asks nothing of it either: the manager may turn
+    // back before the screen showed the first.
+    if (fullscreen == m_Asked && (m_Shown || m_ManagersOwn))
         return;
     Take(fullscreen, false);
 }
@@ -18,8 +20,8 @@ std::optional<bool> CManagerFullscreenWatch::See(bool covers, std::optional<bool
     const bool stateTurned = stated && m_Stated && *stated != *m_Stated;
     m_Stated = stated;
     m_Refused = false;
-    if (stateTurned && *stated != m_Asked && m_Shown)
-        return Take(*stated, false);
+    if (stateTurned && *stated != m_Asked && (m_Shown || m_ManagersOwn))
+        return Take(*stated, false, true);
     if (covers == m_Asked) {
         m_Shown = true;
         return std::nullopt;
@@ -32,10 +34,11 @@ std::optional<bool> CManagerFullscreenWatch::See(bool covers, std::optional<bool
     return Take(covers, true);
 }
 
-std::optional<bool> CManagerFullscreenWatch::Take(bool fullscreen, bool shown)
+std::optional<bool> CManagerFullscreenWatch::Take(bool fullscreen, bool shown, bool managersOwn)
 {
     m_Asked = fullscreen;
     m_Shown = shown;
+    m_ManagersOwn = managersOwn;
     m_FirstLook.reset();
     return fullscreen;
 }

@@ -28,10 +28,11 @@ public:
     bool Refused() const { return m_Refused; }
 
 private:
-    std::optional<bool> Take(bool fullscreen, bool shown);
+    std::optional<bool> Take(bool fullscreen, bool shown, bool managersOwn = false);
 
     bool m_Asked = false;
     bool m_Shown = false; // the screen showed what was last asked
+    bool m_ManagersOwn = false; // what was last asked was the manager's own switch
     std::optional<uint32_t> m_FirstLook; // at what was last asked
     bool m_Refused = false;
     std::optional<bool> m_Stated; // the manager's state at the last look

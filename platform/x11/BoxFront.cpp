@@ -126,7 +126,8 @@ Time ServerTime(Display* display, SBoxFront& front, Window root)
 }
 
 // The box shown takes the keyboard: it sets the focus itself, which every manager takes
-// (fvwm gives a window newly shown none while the pointer is elsewhere), and asks the
+// (fvwm gives a window newly shown none while the pointer is elsewhere; once it goes the
+// keys go where the pointer is, as with no manager), and asks the
 // manager to make it the active window, on the player's behalf (source 2). Not over a
 // full-screen owner: activating another window makes i3 leave the full screen.
 void TakeKeyboard(Display* display, SBoxFront& front)
@@ -138,7 +139,7 @@ void TakeKeyboard(Display* display, SBoxFront& front)
         XRaiseWindow(display, front.Box);
     const Time now = ServerTime(display, front, root);
     if (!FocusIsOn(display, FocusWindow(display), TopLevelOf(display, front.Box)))
-        XSetInputFocus(display, front.Box, RevertToParent, now);
+        XSetInputFocus(display, front.Box, RevertToPointerRoot, now);
     if (front.Managed && !(front.Owner != None && HasFullscreenState(display, front.Owner))) {
         XEvent request{};
         request.xclient.type = ClientMessage;
