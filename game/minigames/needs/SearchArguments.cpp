@@ -7,7 +7,8 @@ SSearchArguments ReadSearchArguments(CArgumentReading& reading)
     SSearchArguments read;
     const SParameterList& parameters = reading.Parameters();
     for (size_t i = 0; i < parameters.size(); ++i) {
-        const auto& [name, value] = parameters[i];
+        const auto& name = parameters[i].first;
+        const auto& value = parameters[i].second;
         const auto holds = [&name](const char* part) { return name.find(part) != std::string::npos; };
         if (holds("leave_area")) {
             read.LeaveArea = value;
