@@ -115,6 +115,12 @@ private:
     // The manager's answer to a placing is looked at from the next pass, with the
     // corrections left to it.
     void BeginPlacing(bool moveLeft);
+    // The place or size is about to be asked of the manager (mark: of the requests, 0 for
+    // a window made anew): a look that differs from what was asked waits for its answer.
+    void OweAnswer(unsigned long mark);
+    // The manager answered what was last asked, or a manager that never answers was given
+    // long enough.
+    bool ManagerAnswered();
     // Keeps the frame the manager draws, and sizes the window again for it where refit.
     void TakeFrame(const platform::SWindowBorders& frame, bool refit);
     // Sizes the window again for the frame now known (none without a manager) and
@@ -173,6 +179,11 @@ private:
     bool m_MoveLeft = true;
     // The manager's answer at the last look of this placing.
     std::optional<platform::SPlacementLook> m_LastLook;
+    // The place and size last asked of the manager, while its answer is owed: the mark of
+    // the requests and when they were made.
+    bool m_AnswerOwed = false;
+    unsigned long m_AnswerMark = 0;
+    uint32_t m_AnswerAskedAt = 0;
     // The frame of the answer last taken.
     platform::SWindowBorders m_JudgedFrame;
     // The window manager was asked for its frame (since it was last seen to start).

@@ -72,10 +72,14 @@ bool CStandaloneApplicationWindows::ShowMainWindow(bool fullscreen, int width, i
         m_AskedClient = CPoint(width, height);
         BeginPlacing(true);
     }
-    if (m_MainWindow)
+    if (m_MainWindow) {
+        OweAnswer(MarkPlacingRequests(*m_MainWindow));
         m_MainWindow->Place(width, height, *place);
-    else if (!OpenMainWindow(fullscreen, width, height, place, false))
+    } else if (!OpenMainWindow(fullscreen, width, height, place, false)) {
         return false;
+    } else {
+        OweAnswer(0);
+    }
     m_MainWindowUnshown = false;
     m_ShowOwed = true;
     if (fullscreen)
@@ -167,7 +171,7 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     asked.Frame = m_Frame;
     asked.Screen = SScreenArea{0, 0, m_DisplayMode.Width, m_DisplayMode.Height};
     asked.MoveLeft = m_MoveLeft;
-    const EManagerAnswer answer = JudgeManagerAnswer(asked, look, LookOf(*again), m_LastLook);
+    const EManagerAnswer answer = JudgeManagerAnswer(asked, look, LookOf(*again), m_LastLook, ManagerAnswered());
     m_LastLook = look;
     if (answer == EManagerAnswer::Wait)
         return;
@@ -279,7 +283,26 @@ void CStandaloneApplicationWindows::PlaceFrameAt(int x, int y)
     // The manager's answer is looked at anew, with what corrections are left.
     BeginPlacing(m_MoveLeft);
     const CPoint asked = AskedCorner(m_FrameCorner);
+    OweAnswer(MarkPlacingRequests(*m_MainWindow));
     SetWindowFramePosition(*m_MainWindow, asked.X, asked.Y);
+}
+
+void CStandaloneApplicationWindows::OweAnswer(unsigned long mark)
+{
+    m_AnswerOwed = true;
+    m_AnswerMark = mark;
+    m_AnswerAskedAt = GetTickCount();
+}
+
+bool CStandaloneApplicationWindows::ManagerAnswered()
+{
+    // A manager that keeps to the conventions answers every request, one it refuses too;
+    // one that does not is judged by what it shows once that has settled, given as long
+    // as a switch to full screen is.
+    if (m_AnswerOwed && (ManagerAnsweredSince(*m_MainWindow, m_AnswerMark) ||
+                         GetTickCount() - m_AnswerAskedAt >= CManagerFullscreenWatch::kAnswerMs))
+        m_AnswerOwed = false;
+    return !m_AnswerOwed;
 }
 
 CPoint CStandaloneApplicationWindows::AskedCorner(const CPoint& corner)

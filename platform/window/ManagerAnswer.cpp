@@ -18,11 +18,18 @@ bool SPlacementLook::operator==(const SPlacementLook& other) const
 }
 
 EManagerAnswer JudgeManagerAnswer(const SPlacementAsked& asked, const SPlacementLook& look,
-                                  const SPlacementLook& again, const std::optional<SPlacementLook>& before)
+                                  const SPlacementLook& again, const std::optional<SPlacementLook>& before,
+                                  bool answered)
 {
     // A frame that changes while it is read, or from one pass to the next, is one the
     // manager is still laying out.
     if (look != again || !before || *before != look)
+        return EManagerAnswer::Wait;
+    // Under load a manager may take its time: the window read before its answer keeps the
+    // size and place it had, which a manager sizing windows itself would have given.
+    const bool asAsked = look.Client.Width == asked.Width && look.Client.Height == asked.Height &&
+                         look.Frame == asked.Frame && look.Outer.X == asked.CornerX && look.Outer.Y == asked.CornerY;
+    if (!answered && !asAsked)
         return EManagerAnswer::Wait;
     // A manager that sizes windows itself (one that tiles) decides the size and the place;
     // what lies around the client then is its own, no frame to fit to. So is a "frame"

@@ -53,8 +53,11 @@ enum class EManagerAnswer {
 
 // The answer of one look: read, then read again once the server has handled every
 // request so far (`again`), and the look of the pass before (`before`, none at the first).
-// A look is settled only where all three agree.
+// A look is settled only where all three agree, and, unless it shows what was asked, once
+// the manager has answered the requests of this placing (`answered`): until then it shows
+// the window as it was before them.
 EManagerAnswer JudgeManagerAnswer(const SPlacementAsked& asked, const SPlacementLook& look,
-                                  const SPlacementLook& again, const std::optional<SPlacementLook>& before);
+                                  const SPlacementLook& again, const std::optional<SPlacementLook>& before,
+                                  bool answered = true);
 
 } // namespace kt::platform

@@ -1,6 +1,7 @@
 #include "platform/window/WindowFrame.h"
 
 #include "platform/window/Window.h"
+#include "platform/x11/ConfigureAnswers.h"
 #include "platform/x11/ServerWindowSize.h"
 
 namespace kt::platform {
@@ -18,6 +19,16 @@ std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window)
 bool SyncWithDisplay(const CWindow& window)
 {
     return SyncWithServer(window.GetSdlWindow());
+}
+
+unsigned long MarkPlacingRequests(const CWindow& window)
+{
+    return MarkConfigureRequests(window.GetSdlWindow());
+}
+
+bool ManagerAnsweredSince(const CWindow& window, unsigned long mark)
+{
+    return ConfiguredSince(window.GetSdlWindow(), mark);
 }
 
 SPlacementLook LookOf(const SDrawnFrame& drawn)

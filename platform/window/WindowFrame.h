@@ -19,6 +19,11 @@ bool AskFrameExtents(const CWindow& window, bool resizable, SWindowBorders& fram
 std::optional<SDrawnFrame> ReadDrawnFrame(const CWindow& window);
 // Waits until the server has handled every request so far; false where it is not asked.
 bool SyncWithDisplay(const CWindow& window);
+// The mark of place and size requests about to be made for the window, and whether the
+// manager has answered them since (x11/ConfigureAnswers.h): a look before that reads the
+// window as it was.
+unsigned long MarkPlacingRequests(const CWindow& window);
+bool ManagerAnsweredSince(const CWindow& window, unsigned long mark);
 // The client area and the frame of a frame drawn, as the manager's answer is judged.
 SPlacementLook LookOf(const SDrawnFrame& drawn);
 

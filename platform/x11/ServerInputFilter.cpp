@@ -3,6 +3,7 @@
 #include "platform/x11/X11Window.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/x11/ConfigureAnswers.h"
 #include "platform/x11/ServerKeyModifiers.h"
 #include "platform/x11/ServerPointerPlace.h"
 
@@ -30,6 +31,7 @@ int CorrectByServer(void*, SDL_Event* event)
         if (message && message->subsystem == SDL_SYSWM_X11) {
             const XEvent& serverEvent = message->msg.x11.event;
             g_KeyChord.See(serverEvent);
+            SeeConfigure(serverEvent);
             if (g_PointerPlace) {
                 std::optional<SDL_Event> move = g_PointerPlace->See(serverEvent, SDL_GetMouseState(nullptr, nullptr));
                 // Added straight to the queue, ahead of SDL's events of the same X event.

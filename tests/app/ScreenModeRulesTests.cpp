@@ -144,8 +144,9 @@ TEST(WindowPlacementTest, FitsAndCentresWithItsFrame)
         EXPECT_GE(y, c.Work.Y) << c.Name;
         EXPECT_LE(x + outerWidth, c.Work.X + c.Work.Width) << c.Name;
         EXPECT_LE(y + outerHeight, c.Work.Y + c.Work.Height) << c.Name;
-        if (fitted.Width < 1024)
+        if (fitted.Width < 1024) {
             EXPECT_TRUE(outerWidth <= c.Work.Width - 15 && outerHeight <= c.Work.Height - 15) << c.Name;
+        }
     }
 }
 

@@ -87,6 +87,19 @@ TEST(ManagerAnswerTest, ASettledAnswerIsCorrectedOnceAndOnlyThen)
         EXPECT_EQ(JudgeManagerAnswer(Asked(c.CorrectionsLeft), c.Now, c.Again, c.Before), c.Answer) << c.Label;
 }
 
+TEST(ManagerAnswerTest, ALookBeforeTheManagersAnswerIsNeverJudged)
+{
+    // mutter under load: the window sized again for the frame drawn still reads its old
+    // size and place, settled, until the manager takes the request.
+    const SPlacementLook before = Look(194, 7, 968, 727);
+    EXPECT_EQ(JudgeManagerAnswer(Asked(), before, before, before, false), EManagerAnswer::Wait);
+    EXPECT_EQ(JudgeManagerAnswer(Asked(), Look(200, 30), Look(200, 30), Look(200, 30), false), EManagerAnswer::Wait);
+    // What was asked needs no answer to be taken (a manager need not answer a request that
+    // changes nothing); answered, another size is the manager's own.
+    EXPECT_EQ(JudgeManagerAnswer(Asked(), Look(195, 7), Look(195, 7), Look(195, 7), false), EManagerAnswer::Take);
+    EXPECT_EQ(JudgeManagerAnswer(Asked(), before, before, before, true), EManagerAnswer::Sized);
+}
+
 TEST(ManagerAnswerTest, APictureShowsWholeAndCentredInAnyWindow)
 {
     struct SCase {
