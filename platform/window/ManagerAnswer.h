@@ -5,9 +5,11 @@
 #include <optional>
 
 // What the game does with the place and size a window manager gave the window it asked
-// for: it asks once, takes the answer, sizes the window again for each frame drawn that
-// settles, and corrects its place at most once, from a frame that has settled. Reading a frame the manager is still changing, or correcting a correction, left
-// windows off centre (fvwm3) or shrank them to nothing (notion, which sizes windows itself).
+// for: it asks once, takes the answer once the manager has given it, sizes the window
+// again for each frame drawn that settles, and corrects its place at most once, from a
+// frame that has settled. Reading a frame the manager is still changing, or correcting a
+// correction, left windows off centre (fvwm3) or shrank them to nothing (notion, which
+// sizes windows itself).
 namespace kt::platform {
 
 // What was asked of the manager for one placing.

@@ -33,8 +33,7 @@ namespace {
 // Items found among the scene's objects named "hog<index>_", then its reward given.
 void Hog(CNeedsBuilder& b)
 {
-    CArgumentReading reading(b.Parameters());
-    const SSearchArguments read = ReadSearchArguments(reading);
+    const SSearchArguments read = b.ReadArguments(ReadSearchArguments);
     b.NameHolds("hog" + std::to_string(read.Index) + "_");
     if (!read.LeaveArea.empty()) {
         b.Object(read.LeaveArea, kAny);
@@ -44,7 +43,6 @@ void Hog(CNeedsBuilder& b)
         b.PathObject(*read.Reward, kAny);
     else if (read.Reward)
         b.Object(*read.Reward, kAny);
-    b.Faults(reading.Faults());
 }
 
 // Belts laid from pulley to pulley, in the order of "pulleys_order".
@@ -58,20 +56,16 @@ void Belts(CNeedsBuilder& b)
         b.ChildOfEither("pulleys", "pulleys_big", number + "_anim", kClip);
         b.ChildOfEither("pulleys", "pulleys_big", number + "_glow", kImage);
     }
-    CArgumentReading reading(b.Parameters());
-    ReadBeltsArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadBeltsArguments);
 }
 
 // Disks of digits turned one step a click, to the digits of "final_numbers_order".
 void Postbox(CNeedsBuilder& b)
 {
-    CArgumentReading reading(b.Parameters());
-    const SPostboxArguments read = ReadPostboxArguments(reading);
+    const SPostboxArguments read = b.ReadArguments(ReadPostboxArguments);
     for (size_t k = 1; k <= read.Targets.size(); ++k)
         b.Children("lock_" + std::to_string(k), "", 0, 9, kAny);
     b.Numbered("slot_", 1, static_cast<int>(read.Clickable), kAny);
-    b.Faults(reading.Faults());
 }
 
 // Parts turned a quarter a click, each to its number of turns.
@@ -85,9 +79,7 @@ void Chessboard(CNeedsBuilder& b)
     b.Children("out_areas", "", 1, kParts, kArea);
     b.Children("glows", "", 1, kParts, kImage);
     b.Object("active_area", kArea);
-    CArgumentReading reading(b.Parameters());
-    ReadChessboardArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadChessboardArguments);
 }
 
 // Two plugs, each to its terminal of "win_pos".
@@ -101,9 +93,7 @@ void ControlPanel(CNeedsBuilder& b)
     b.Object("clip_electric_sparks", kClip);
     b.Children("levers", "", 1, 3, kImage);
     b.Children("arrows", "", 1, 5, kClip);
-    CArgumentReading reading(b.Parameters());
-    ReadControlPanelArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadControlPanelArguments);
 }
 
 // Sabers drawn one by one, each once those that hold it are gone.
@@ -117,9 +107,7 @@ void Sabers(CNeedsBuilder& b)
         b.Child(group, "saber", kImage);
         b.Child(group, "light", kImage);
     }
-    CArgumentReading reading(b.Parameters());
-    ReadSabersArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadSabersArguments);
 }
 
 // Latches flipped with their linked ones, until all are shut.
@@ -138,17 +126,14 @@ void TavernBox(CNeedsBuilder& b)
         b.Child(closed, "button", kImage);
         b.Child(closed, "glow", kImage);
     }
-    CArgumentReading reading(b.Parameters());
-    ReadTavernBoxArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadTavernBoxArguments);
 }
 
 // Slots cycling through their start orders, to the notes of "final_notes_order".
 void Notes(CNeedsBuilder& b)
 {
     static const char* const kSlotGroups[] = {"note_top", "note_mid", "note_bottom"};
-    CArgumentReading reading(b.Parameters());
-    const SNotesArguments read = ReadNotesArguments(reading);
+    const SNotesArguments read = b.ReadArguments(ReadNotesArguments);
     for (size_t k = 0; k < read.Slots.size(); ++k) {
         // A slot without its pictures is left out of the play, not the puzzle.
         b.Object("slot_" + std::to_string(k + 1), kAny);
@@ -160,7 +145,6 @@ void Notes(CNeedsBuilder& b)
             b.LastOptional();
         }
     }
-    b.Faults(reading.Faults());
 }
 
 // Coins swapped between neighbouring slots, to the order of "final_coins_order".
@@ -171,9 +155,7 @@ void FrontDoor(CNeedsBuilder& b)
     b.Children("coins", "coin_", 1, kSlots, kImage);
     b.Children("backlights", "backlight_", 1, kSlots, kImage);
     b.Numbered("slot_", 1, kSlots, kArea);
-    CArgumentReading reading(b.Parameters());
-    ReadFrontDoorArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadFrontDoorArguments);
 }
 
 // Levers slid between slots along the free tracks, each to its lamp.
@@ -188,9 +170,7 @@ void Switchboard(CNeedsBuilder& b)
         b.Child("leverage", colour, kImage);
         b.Child("leverage", std::string(colour) + "_light", kImage);
     }
-    CArgumentReading reading(b.Parameters());
-    ReadSwitchboardArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadSwitchboardArguments);
 }
 
 void Books(CNeedsBuilder& b)
@@ -213,9 +193,7 @@ void Cash(CNeedsBuilder& b)
     b.Children("areas", "", 0, 9, kArea);
     b.Children("clips", "", 0, 9, kClip);
     b.Object("clip_win", kClip);
-    CArgumentReading reading(b.Parameters());
-    ReadCashArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadCashArguments);
 }
 
 // Thimbles shuffled over a ball, guessed right "need_guess_count" times.
@@ -230,9 +208,7 @@ void CircusOffice(CNeedsBuilder& b)
     b.Object("video_shuffle_r", kVideo);
     b.Object("video_cover", kVideo);
     b.Object("thimble_down", kImage);
-    CArgumentReading reading(b.Parameters());
-    b.Numbered("check", 1, ReadCircusOfficeArguments(reading).Guesses, kImage);
-    b.Faults(reading.Faults());
+    b.Numbered("check", 1, b.ReadArguments(ReadCircusOfficeArguments).Guesses, kImage);
 }
 
 void Corridor(CNeedsBuilder& b)
@@ -266,13 +242,11 @@ void Forces(CNeedsBuilder& b)
     b.Object("key_area", kArea);
     for (const char* clip : {"clip_spanner", "clip_dark_smoke", "clip_forcers_block"})
         b.Object(clip, kClip);
-    CArgumentReading reading(b.Parameters());
-    const SForcesArguments read = ReadForcesArguments(reading);
+    const SForcesArguments read = b.ReadArguments(ReadForcesArguments);
     if (!read.KeyScene.empty() && !read.KeyObject.empty()) {
         b.PathObject(read.KeyScene + "/" + read.KeyObject, kAny);
         b.LastOptional();
     }
-    b.Faults(reading.Faults());
 }
 
 void Fountain(CNeedsBuilder& b)
@@ -297,9 +271,7 @@ void Gears(CNeedsBuilder& b)
     b.Object("gears_store_area", kArea);
     b.Object("begin_rotating_area", kArea);
     b.Object("background_active", kClip);
-    CArgumentReading reading(b.Parameters());
-    ReadGearsArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadGearsArguments);
 }
 
 void GraveyardDoor(CNeedsBuilder& b)
@@ -357,9 +329,7 @@ void Keys(CNeedsBuilder& b)
     b.Object("keys", kImage);
     b.Object("clip_open", kClip);
     b.Object("clip_close", kClip);
-    CArgumentReading reading(b.Parameters());
-    ReadKeysArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadKeysArguments);
 }
 
 // Cards swapped between neighbouring slots, to the order of "final_cards_order".
@@ -376,16 +346,13 @@ void Makeup(CNeedsBuilder& b)
             b.Object("slot_" + suffix, kArea);
         }
     }
-    CArgumentReading reading(b.Parameters());
-    ReadMakeupArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadMakeupArguments);
 }
 
 // A conversation told by the videos its arguments name.
 void Talking(CNeedsBuilder& b)
 {
-    CArgumentReading reading(b.Parameters());
-    const STalkingArguments read = ReadTalkingArguments(reading);
+    const STalkingArguments read = b.ReadArguments(ReadTalkingArguments);
     for (const auto* video : {&read.StartVideo, &read.FinishVideo, &read.HideVideo}) {
         if (*video)
             b.Object(**video, kVideo);
@@ -399,9 +366,7 @@ void Mosaic(CNeedsBuilder& b)
     b.Children("parts", "part_", 1, 12, kImage);
     b.Children("backlights", "backlight_", 1, 12, kImage);
     b.Numbered("slot_", 1, 12, kArea);
-    CArgumentReading reading(b.Parameters());
-    ReadMosaicArguments(reading);
-    b.Faults(reading.Faults());
+    b.ReadArguments(ReadMosaicArguments);
 }
 
 void Prism(CNeedsBuilder& b)
@@ -427,11 +392,9 @@ void ShootingRange(CNeedsBuilder& b)
     }
     b.Object("shooting_area", kArea);
     b.Object("scope_red", kClip);
-    CArgumentReading reading(b.Parameters());
-    const SShootingRangeArguments read = ReadShootingRangeArguments(reading);
+    const SShootingRangeArguments read = b.ReadArguments(ReadShootingRangeArguments);
     if (read.Arrows > 0)
         b.Children("arrows", "arrow_", 1, read.Arrows, kImage);
-    b.Faults(reading.Faults());
 }
 
 void Skeleton(CNeedsBuilder& b)

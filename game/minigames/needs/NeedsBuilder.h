@@ -1,6 +1,7 @@
 #pragma once
 // How a mini-game's entry of the needs table says what it binds and what its parameters
 // must give: objects by name, numbered runs of them, and the faults found in the values.
+#include "game/minigames/needs/ArgumentReading.h"
 #include "game/minigames/needs/MinigameNeeds.h"
 
 #include <string>
@@ -39,6 +40,16 @@ public:
     // The faults of the puzzle's own reading of its arguments.
     void Faults(const std::vector<SArgumentFault>& faults);
     void ReadsSkipTimes() { m_Needs.ReadsSkipTimes = true; }
+    // The puzzle's own reading of its arguments (read: a Read...Arguments function), its
+    // faults taken: what it read.
+    template <typename Read>
+    auto ReadArguments(Read read)
+    {
+        CArgumentReading reading(m_Parameters);
+        auto arguments = read(reading);
+        Faults(reading.Faults());
+        return arguments;
+    }
 
     const SParameterList& Parameters() const { return m_Parameters; }
     // A whole decimal number within [low, high].

@@ -190,6 +190,30 @@ TEST_F(MinigameNeedsTest, EveryDemoMinigameOpensOnWhatItsNeedsList)
 // its level unfinishable: the scripts are refused at the start, naming the file, the level
 // and the block. A skip on either difficulty, or something to solve, lets them through,
 // and so does the demo.
+// The table the quest tool checks with tells what each puzzle's own reading of its
+// arguments finds, whatever else its entry binds.
+TEST(MinigameNeedsTable, TellsTheFaultsThePuzzleFindsInItsArguments)
+{
+    struct SCase {
+        const char* Minigame;
+        SParameterList Parameters;
+        const char* Fault;
+    } const cases[] = {
+        {"minigame_shooting_range", {{"max_num_arrows", "0"}}, "no arrow to shoot"},
+        {"minigame_shooting_range", {{"max_num_arrows", "three"}}, "cannot read its arguments"},
+        {"minigame_postbox", {{"slots_count", "3"}, {"final_numbers_order", "1 2 12"}}, "final_numbers_order"},
+        {"minigame_keys", {{"win_key", "x"}}, "cannot read its arguments"},
+    };
+    for (const SCase& c : cases) {
+        SMinigameNeeds needs;
+        ASSERT_TRUE(DescribeMinigameNeeds(c.Minigame, c.Parameters, needs)) << c.Minigame;
+        std::string told;
+        for (const SArgumentFault& fault : needs.Faults)
+            told += DescribeArgumentFault(fault) + "\n";
+        EXPECT_NE(told.find(c.Fault), std::string::npos) << c.Minigame << " told: " << told;
+    }
+}
+
 TEST(StrandingMinigame, IsFoundInTheScriptsAtTheStart)
 {
     const auto find = [](const std::string& minigame, const std::string& arguments) {
