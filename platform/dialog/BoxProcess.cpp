@@ -222,12 +222,15 @@ BoxOutcome OutcomeOf(int exitCode)
 
 // The answer is the box process's exit, which comes however it ends; waiting on a pipe
 // instead would wait for every process that inherited its end.
-BoxOutcome AwaitAnswer(pid_t child, int wakeFd)
+BoxOutcome AwaitAnswer(pid_t child, int wakeFd, CBoxInputPause& pause)
 {
     const int ended = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-    pollfd watched[2] = {{wakeFd, POLLIN, 0}, {ended, POLLIN, 0}};
-    const nfds_t count = ended >= 0 ? 2 : 1;
+    // The program's window goes on taking its events meanwhile (see CBoxInputPause).
+    pollfd watched[3] = {{wakeFd, POLLIN, 0}, {pause.EventsFd(), POLLIN, 0}, {ended, POLLIN, 0}};
+    const nfds_t count = ended >= 0 ? 3 : 2;
     BoxOutcome outcome = BoxOutcome::NotShown;
+    // Events read already, before the wait, are in no connection's buffer to poll.
+    pause.TakeEventsWhileWaiting();
     for (;;) {
         int exitCode = -1;
         if (HasEnded(child, exitCode)) {
@@ -243,6 +246,11 @@ BoxOutcome AwaitAnswer(pid_t child, int wakeFd)
             outcome = BoxOutcome::Interrupted;
             break;
         }
+        // A connection lost is no more to wait on; the box goes on.
+        if ((watched[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            watched[1].fd = -1;
+        else if (watched[1].revents != 0)
+            pause.TakeEventsWhileWaiting();
     }
     if (ended >= 0)
         ::close(ended);
@@ -278,13 +286,13 @@ BoxOutcome RunMessageBox(const std::string& caption, const std::string& message,
     {
         // Whatever the program's window holds of the pointer and keyboard is let go
         // before the box shows, or the box would take no click.
-        const CBoxInputPause pause;
+        CBoxInputPause pause;
         const int words = WriteWords(caption, message, buttons, pause.OwnerX11Window(), pause.ProgramX11Window());
         const pid_t child = words >= 0 ? StartBoxProcess(words) : -1;
         if (words >= 0)
             ::close(words);
         if (child > 0)
-            outcome = AwaitAnswer(child, wake[0]);
+            outcome = AwaitAnswer(child, wake[0], pause);
     }
 
     for (size_t i = 0; i < std::size(kEndSignals); ++i)

@@ -18,6 +18,9 @@ namespace {
 // Read on any thread: a box raised where no window is current names this one.
 std::atomic<unsigned long> g_OfferedOwner{0};
 
+// Set and called on the window's thread only.
+std::function<void()> g_RepaintWhileBoxWaits;
+
 std::mutex g_WatchersLock;
 std::vector<std::pair<const void*, std::function<void()>>> g_Watchers;
 
@@ -51,6 +54,15 @@ int KeepOnlyReleasesOfHeld(void* heldButtons, SDL_Event* event)
         return 0;
     held &= ~SDL_BUTTON(event->button.button);
     return 1;
+}
+
+// Takes out the window's exposures, counting them; every other event stays for after the box.
+int TakeExposures(void* exposed, SDL_Event* event)
+{
+    if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_EXPOSED)
+        return 1;
+    ++*static_cast<int*>(exposed);
+    return 0;
 }
 
 } // namespace
@@ -135,6 +147,28 @@ unsigned long CBoxInputPause::OwnerX11Window() const
 unsigned long CBoxInputPause::ProgramX11Window() const
 {
     return m_Window ? X11WindowId(static_cast<SDL_Window*>(m_Window)) : g_OfferedOwner.load();
+}
+
+int CBoxInputPause::EventsFd() const
+{
+    // A program that draws nothing meanwhile finds every event where the server left it.
+    return m_Window && g_RepaintWhileBoxWaits ? X11ConnectionOf(static_cast<SDL_Window*>(m_Window)) : -1;
+}
+
+void CBoxInputPause::TakeEventsWhileWaiting()
+{
+    if (!m_Window || !g_RepaintWhileBoxWaits)
+        return;
+    SDL_PumpEvents();
+    int exposed = 0;
+    SDL_FilterEvents(&TakeExposures, &exposed);
+    if (exposed > 0)
+        g_RepaintWhileBoxWaits();
+}
+
+void SetRepaintWhileBoxWaits(std::function<void()> repaint)
+{
+    g_RepaintWhileBoxWaits = std::move(repaint);
 }
 
 void OfferAsBoxOwner(SDL_Window* window)

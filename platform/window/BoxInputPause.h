@@ -31,6 +31,12 @@ public:
     // The same window also while it is not shown: the box takes the keyboard whenever that
     // window gets it, shown meanwhile and activated from outside (a taskbar) too.
     unsigned long ProgramX11Window() const;
+    // The connection the window's events come by while the box waits (-1 for none, or
+    // where the program draws nothing meanwhile), and what to do when it has something:
+    // the window drawn again where it was exposed (without a compositor nobody keeps its
+    // picture while a menu or a window lay over it); every other event stays for after.
+    int EventsFd() const;
+    void TakeEventsWhileWaiting();
     CBoxInputPause& operator=(const CBoxInputPause&) = delete;
 
 private:
@@ -54,6 +60,9 @@ void UnwatchBoxInputPause(const void* owner);
 // The main window, once made and till it goes, owns the boxes raised on other threads, so
 // that they too stay above it, full screen or not. Called on the window's thread.
 void OfferAsBoxOwner(SDL_Window* window);
+// How the program draws its window again while a box waits; called on the window's thread
+// when the window was exposed meanwhile. Empty for none.
+void SetRepaintWhileBoxWaits(std::function<void()> repaint);
 void WithdrawAsBoxOwner(SDL_Window* window);
 
 } // namespace kt::platform

@@ -7,6 +7,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace kt::platform {
 namespace {
 
@@ -181,6 +183,30 @@ void BringToFront(Display* display, SBoxFront& front)
     front.Reshowing = true;
 }
 
+// The box's states as it was made, without those a manager keeps of its own accord.
+std::vector<unsigned long> OwnStates(Display* display, Window box)
+{
+    const Atom focused = AtomNamed(display, "_NET_WM_STATE_FOCUSED");
+    const Atom hidden = AtomNamed(display, "_NET_WM_STATE_HIDDEN");
+    std::vector<unsigned long> states = ReadProperty32(display, box, AtomNamed(display, "_NET_WM_STATE"), XA_ATOM, 32);
+    states.erase(std::remove_if(states.begin(), states.end(),
+                                [&](unsigned long state) { return state == focused || state == hidden; }),
+                 states.end());
+    return states;
+}
+
+// Every showing again passes here: the box states what it was first shown as, then shows.
+void ShowAgain(Display* display, const SBoxFront& front)
+{
+    if (!front.States.empty()) {
+        std::vector<long> states(front.States.begin(), front.States.end());
+        XChangeProperty(display, front.Box, AtomNamed(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+    }
+    XMapWindow(display, front.Box);
+    XFlush(display);
+}
+
 } // namespace
 
 void KeepBoxInFront(Display* display, SBoxFront& front, const XEvent& event)
@@ -191,13 +217,15 @@ void KeepBoxInFront(Display* display, SBoxFront& front, const XEvent& event)
     if (window == front.Box && event.type == MapNotify) {
         front.Reshowing = false;
         front.Showing = true;
+        if (!front.StatesRead) {
+            front.States = OwnStates(display, front.Box);
+            front.StatesRead = true;
+        }
     }
     if (front.Reshowing) {
         if (window == front.Box && event.type == PropertyNotify &&
-            event.xproperty.atom == AtomNamed(display, "WM_STATE") && !IsManaged(display, front.Box)) {
-            XMapWindow(display, front.Box);
-            XFlush(display);
-        }
+            event.xproperty.atom == AtomNamed(display, "WM_STATE") && !IsManaged(display, front.Box))
+            ShowAgain(display, front);
         return;
     }
     if (front.Showing && window == front.Box && (event.type == MapNotify || event.type == VisibilityNotify) &&

@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <vector>
 
 namespace kt::platform {
 
@@ -40,6 +41,11 @@ struct SBoxFront {
     bool Reshowing = false;
     // Shown (mapped) and not yet viewable: it takes the keyboard once it is.
     bool Showing = false;
+    // The states the box was first shown in (modal, off the taskbar), but the manager's
+    // own: a manager drops them all when the box is withdrawn, so each showing again
+    // states them anew. Read at the first showing.
+    std::vector<unsigned long> States;
+    bool StatesRead = false;
 };
 
 // Given each event of the box's and the owner's window: keeps the rule above.

@@ -23,6 +23,9 @@
 //                                 "root" is the screen's root window, PointerRoot the pointer
 //   kt_xscreen place WINDOW X Y   moves the window of that id to X, Y of the screen (as a player
 //                                 drags it where no window manager runs)
+//   kt_xscreen cover X Y W H      shows a white window W x H at X, Y over every other, as a
+//                                 menu shows (no window manager frames or moves it), and prints
+//                                 its id once it shows; it stays till destroyed (a step of "serve")
 //   kt_xscreen destroy WINDOW     destroys the window of that id (as a program closing it from
 //                                 outside does), as "xwininfo" prints it
 //   kt_xscreen button X Y W H     prints "X Y", the middle of the button of the message box whose
@@ -384,6 +387,23 @@ int Run(Display* display, const Words& words, std::ostream& out)
     if (command == "place" && Takes(words, 4)) {
         XMoveWindow(display, WindowId(words[1]), int(Number(words[2])), int(Number(words[3])));
         Sync(display);
+        return 0;
+    }
+    if (command == "cover" && Takes(words, 5)) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+        attributes.event_mask = ExposureMask;
+        const Window cover = XCreateWindow(display, DefaultRootWindow(display), int(Number(words[1])),
+                                           int(Number(words[2])), Size(words[3]), Size(words[4]), 0, CopyFromParent,
+                                           InputOutput, CopyFromParent,
+                                           CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+        XMapRaised(display, cover);
+        // Shown, and painted by the server, once it is told to draw itself.
+        XEvent exposed;
+        XWindowEvent(display, cover, ExposureMask, &exposed);
+        XSelectInput(display, cover, NoEventMask);
+        out << "0x" << std::hex << cover << std::dec << "\n";
         return 0;
     }
     if (command == "destroy" && Takes(words, 2)) {

@@ -325,7 +325,8 @@ TEST(MainFormStartTest, FirstShowingPerDisplay)
                   0u)
             << rig.Window.Journal[0];
         EXPECT_EQ(rig.Form->isFullScreen, c.fullScreen);
-        EXPECT_EQ(calls, c.fullScreen ? Calls{"checkFullScreen true"} : Calls{});
+        // The movie learns the mode it starts in, a window too.
+        EXPECT_EQ(calls, Calls{c.fullScreen ? "checkFullScreen true" : "checkFullScreen false"});
         EXPECT_EQ(rig.Form->Timer1.Enabled(), c.fullScreen);
         EXPECT_EQ(rig.Window.Width, c.clientWidth);
         EXPECT_EQ(rig.Window.Height, 768);
@@ -509,6 +510,8 @@ TEST(MainFormDisplayTest, FullscreenCommandRule)
                                                                    "screen resolution or desktop settings"});
         } else {
             EXPECT_TRUE(rig.Shell.Messages.empty());
+            // The movie hears of the window it asked for, as of every other.
+            EXPECT_EQ(rig.TakeCalls(), c.windowed ? Calls{"checkFullScreen false"} : Calls{});
         }
     }
 }
@@ -951,7 +954,7 @@ TEST(MainFormDemoMovieTest, TheMovieShowsTheModeTheWrapperIsIn)
         rig.Start(c.Switches);
         movie.Wait(2500);
         ASSERT_EQ(rig.Form->fullScreenUsing, c.StartsFullScreen);
-        EXPECT_EQ(movie.ShownAt(481, 350), c.StartsFullScreen ? "movie_answer_fullscreen.bmp" : "");
+        EXPECT_EQ(movie.ShownAt(481, 350), c.StartsFullScreen ? "movie_answer_fullscreen.bmp" : "movie_answer_windowed.bmp");
         if (!c.StartsFullScreen) {
             // Windowed, "Window" asks for nothing; "Full screen" gets it.
             movie.Click(kWindowButton[0], kWindowButton[1]);

@@ -4,7 +4,8 @@
 # saying the game cannot be played, answered by Return, ends the wrapper with status 1,
 # its window never shown and the display mode never asked for. Then the demo movie: its
 # Full screen, while full screen, asks nothing and shows no box; its Window gets the box
-# refusing a window, answered by a click on its OK and by Return, and the movie still
+# refusing a window, answered by a click on its OK (once the game, covered while it waited
+# as by a menu, shows again) and by Return, and the movie still
 # shows full screen; a save that cannot be kept gets the box telling so, answered by
 # Escape, and the movie shows it not saved. A box of the wrapper's own is no other program
 # taking the front: each pauses the movie once and resumes it, and the window stays full
@@ -134,6 +135,17 @@ answer() { # how: click, Return or Escape
 }
 # After the box, the window takes a click again (a minimised window would not) and shows
 # the answer; by then the window has heard all the box did, and is still full screen.
+# A window over the game goes while the box waits, as a menu of the manager's does: the game
+# shows there again, while the box still waits (nobody else keeps its picture).
+exposed_while_box_waits() {
+  local cover
+  wait_for 'alive; box_shown' "$limit" || fail "no box to wait beside"
+  cover=$(xscreen cover 200 450 300 200) || fail "no window to cover the game with"
+  xscreen holds 221 470 240 60 "255 255 255" || fail "the window over the game does not show"
+  xscreen destroy "$cover"
+  shows 221 470 movie_link.bmp
+  box_shown || fail "the box went while the game showed again"
+}
 given_back() { # what was answered, the button's action, its answer's picture and place
   $2
   shows "$4" "$5" "$3"
@@ -168,6 +180,7 @@ shows 481 350 movie_answer_fullscreen.bmp
 fullscreen_button
 for how in click Return; do
   window_button
+  if [ "$how" = click ]; then exposed_while_box_waits; fi
   answer "$how"
   shows 481 350 movie_answer_fullscreen.bmp
   if [ "$how" = click ]; then

@@ -245,7 +245,8 @@ for button in save:230 fullscreen:310 window:390 link:470 bonus:550 quit:630; do
   shows 221 "${button#*:}" "movie_${button%:*}.bmp"
 done
 shows 481 230 movie_answer_nosave.bmp
-! holds 481 350 movie_answer_fullscreen.bmp movie_answer_windowed.bmp || fail "demo movie: a screen answer before the click"
+# Started in a window, the movie was told so.
+shows 481 350 movie_answer_windowed.bmp
 click 340 260
 shows 481 230 movie_answer_saved.bmp
 # A second click on the spot soon after is a click too (the display server makes it a

@@ -57,9 +57,8 @@ TfrmMain::TfrmMain(SStartUp& startUp, TShockwaveFlashEx& movie, IDisplay& displa
         TimerDXDrawCheck.SetEnabled(false);
         ShockwaveFlashEx1.Left = 0;
         if (m_FullScreenOption) {
-            CallFunctionEx("checkFullScreen", "true");
+            TellScreenMode(true);
         } else {
-            CallFunctionEx("checkFullScreen", "false");
             setFullScreen(false, false);
             CentreWindow();
         }
@@ -278,9 +277,10 @@ void TfrmMain::FormShow()
     const int taskbar = m_Display.GetTaskbarHeight();
     if (m_StartUp.autoFullScreen && (width <= 1024 || height <= 800 + taskbar))
         isFullScreen = true;
+    // The movie learns the mode it starts in, a window too.
+    TellScreenMode(isFullScreen);
     if (isFullScreen) {
         m_Window.SetPosition(0, 0);
-        CallFunctionEx("checkFullScreen", "true");
         Timer1.SetEnabled(true);
     }
     ShockwaveFlashEx1.Height = kMovieHeight;
@@ -300,6 +300,11 @@ void TfrmMain::SetClientWidth(int width)
 void TfrmMain::SetClientHeight(int height)
 {
     m_Window.SetClientSize(m_Window.ClientWidth(), height);
+}
+
+void TfrmMain::TellScreenMode(bool fullScreen)
+{
+    CallFunctionEx("checkFullScreen", fullScreen ? "true" : "false");
 }
 
 void TfrmMain::CallFunctionEx(const std::string& name, const std::string& argument)
@@ -467,7 +472,6 @@ void TfrmMain::CheckScreenCovered()
     }
     CLog::Instance().Print(kChannel, LogInfo, "the window does not cover the screen: playing in a window");
     setFullScreen(false, false);
-    CallFunctionEx("checkFullScreen", "false");
     CentreWindow();
 }
 
@@ -500,7 +504,7 @@ void TfrmMain::setFullScreen(bool on, bool checkLater)
         try {
             m_FullScreenOption = true;
             if (m_Display.Initialized()) {
-                CallFunctionEx("checkFullScreen", "true");
+                TellScreenMode(true);
             } else {
                 m_Window.SetPosition(0, 0);
                 bool switched = m_Display.Initialize(fullScreenWidth, fullScreenHeight, 32);
@@ -518,7 +522,6 @@ void TfrmMain::setFullScreen(bool on, bool checkLater)
                                            "no full-screen mode could be set (display %dx%d): staying windowed",
                                            savedDisplayWidth, savedDisplayHeight);
                     setFullScreen(false, true);
-                    CallFunctionEx("checkFullScreen", "false");
                     return;
                 }
                 CLog::Instance().Print(kChannel, LogInfo, "full screen at %dx%d", fullScreenWidth, fullScreenHeight);
@@ -557,6 +560,8 @@ void TfrmMain::setFullScreen(bool on, bool checkLater)
         m_Window.RestorePlacement();
         SetUserActivity(false);
         m_Window.RestorePlacement();
+        // Every way back to a window ends here: the movie hears of it, whoever asked.
+        TellScreenMode(false);
     }
 
     SetClientHeight(768);
@@ -587,7 +592,7 @@ void TfrmMain::OnFullscreenCommand(const std::string& param)
         setFullScreen(false, true);
         CentreWindow();
     } else if (param == "true") {
-        CallFunctionEx("checkFullScreen", "true");
+        TellScreenMode(true);
         ShowBox(kWindowedRefused);
     }
 }

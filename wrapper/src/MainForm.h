@@ -107,6 +107,9 @@ private:
     void AnswerCaller(bool done);
     void CarryOut(const SMovieCommand& command);
     void OnFullscreenCommand(const std::string& param);
+    // Tells the movie whether it plays full screen or in a window (it shows the one it
+    // is told, and offers the other).
+    void TellScreenMode(bool fullScreen);
     void SetUserActivity(bool enabled);
     void CheckPositions();
     // Full screen is what the screen shows: a window shown again after it was hidden (another

@@ -198,6 +198,12 @@ for answer in click Return; do
     wait_for 'alive; settled' "$limit" ||
       fail "after the $click click on the game, the box is not above it with the keyboard ($(stacking); focus $(xscreen focus))"
   done
+  # Shown anew over the game, the box is still the modal box off the taskbar it was made
+  # (icewm drops a window's states when it is withdrawn).
+  states=$(xprop -id "$box" _NET_WM_STATE)
+  for state in _NET_WM_STATE_MODAL _NET_WM_STATE_SKIP_TASKBAR; do
+    [[ "$states" == *"$state"* ]] || fail "after the clicks on the game the box lost $state ($states)"
+  done
   if [ "$mode" = full_screen ]; then
     full_screen || fail "after the clicks beside the box the game left full screen ($(xprop -id "$game_id" _NET_WM_STATE))"
   fi

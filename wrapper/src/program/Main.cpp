@@ -8,6 +8,7 @@
 #include "platform/process/OpenLink.h"
 #include "platform/shell/EventPump.h"
 #include "platform/shell/KeyState.h"
+#include "platform/window/BoxInputPause.h"
 #include "platform/window/DisplayModeSwitch.h"
 #include "platform/window/Window.h"
 #include "wrapper/src/MainForm.h"
@@ -143,6 +144,12 @@ int main(int argc, char** argv)
         wrapper::CPlatformWindow formWindow(window);
         wrapper::CPlatformCanvas canvas;
         wrapper::TfrmMain form(startUp, *movie, display, formWindow, shell);
+        // The movie as it stands, drawn again where the window is exposed while a box waits.
+        const auto paint = [&] {
+            movie->Paint(canvas);
+            canvas.Show(window);
+        };
+        SetRepaintWhileBoxWaits(paint);
         form.FormCreate();
         form.FormShow();
 
@@ -161,10 +168,10 @@ int main(int argc, char** argv)
             shell.ReportFailedLinks();
             if (form.Finished())
                 break;
-            movie->Paint(canvas);
-            canvas.Show(window);
+            paint();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        SetRepaintWhileBoxWaits(nullptr);
         display.Finalize();
         if (shell.ExitRequested())
             status = shell.ExitCode();
