@@ -203,6 +203,14 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
         PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
         break;
     }
+    case EManagerAnswer::PlaceAgain:
+        // Nothing learnt of the manager's way with places: asked there once more.
+        m_MoveLeft = false;
+        CLog::Instance().Print("app", LogTrace,
+                               "the window manager put the frame at %d, %d, not at %d, %d; asked there again",
+                               look.Outer.X, look.Outer.Y, m_FrameCorner.X, m_FrameCorner.Y);
+        PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
+        break;
     case EManagerAnswer::Wait:
         break;
     }

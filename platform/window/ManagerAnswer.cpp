@@ -10,6 +10,13 @@ bool SameArea(const SScreenArea& a, const SScreenArea& b)
     return a.X == b.X && a.Y == b.Y && a.Width == b.Width && a.Height == b.Height;
 }
 
+// Off along one axis by what a frame with those widths on either side accounts for.
+bool OffByWidths(int off, int before, int after)
+{
+    const int by = std::abs(off);
+    return by == 0 || by == before || by == after || by == before + after;
+}
+
 } // namespace
 
 bool SPlacementLook::operator==(const SPlacementLook& other) const
@@ -43,15 +50,20 @@ EManagerAnswer JudgeManagerAnswer(const SPlacementAsked& asked, const SPlacement
         return EManagerAnswer::Refit;
     if (!asked.MoveLeft)
         return EManagerAnswer::Take;
-    // A manager that takes the place asked for as another corner's is off by no more than
-    // its frame; further off, it places windows itself.
+    // A manager that takes the place asked for as another corner's is off by its frame's
+    // widths; further off, it places windows itself.
     const int offX = look.Outer.X - asked.CornerX;
     const int offY = look.Outer.Y - asked.CornerY;
     if (offX == 0 && offY == 0)
         return EManagerAnswer::Take;
     if (std::abs(offX) > look.Frame.Left + look.Frame.Right || std::abs(offY) > look.Frame.Top + look.Frame.Bottom)
         return EManagerAnswer::Take;
-    return EManagerAnswer::Move;
+    if (OffByWidths(offX, look.Frame.Left, look.Frame.Right) && OffByWidths(offY, look.Frame.Top, look.Frame.Bottom))
+        return EManagerAnswer::Move;
+    // Off by less, and by no width of its frame: where the manager put the window as it
+    // first showed it (jwm keeps a tall one's bottom at the work area's), which a request
+    // made once it shows may still move.
+    return EManagerAnswer::PlaceAgain;
 }
 
 } // namespace kt::platform

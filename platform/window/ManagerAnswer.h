@@ -49,8 +49,12 @@ enum class EManagerAnswer {
     // The frame drawn is another than asked with: sized again for it and centred (a
     // window sized by the manager never is).
     Refit,
-    // The frame stands elsewhere than asked: asked again that much the other way.
+    // The frame stands elsewhere than asked, off by its own widths (the place asked taken
+    // as another corner's): asked again that much the other way.
     Move,
+    // The frame stands elsewhere than asked, off by less than its frame but by none of
+    // its widths: placed by the manager itself; asked once more at the place wanted.
+    PlaceAgain,
 };
 
 // The answer of one look: read, then read again once the server has handled every

@@ -2,6 +2,8 @@
 
 #include "platform/x11/X11Window.h"
 
+#include <algorithm>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include "platform/x11/ServerWait.h"
 #include "platform/x11/WindowManagerCheck.h"
@@ -158,11 +160,13 @@ std::optional<SWindowBorders> FrameAround(const SScreenArea& client, const SScre
     SWindowBorders frame;
     frame.Left = client.X - outer.X;
     frame.Top = client.Y - outer.Y;
-    frame.Right = outer.X + outer.Width - (client.X + client.Width);
-    frame.Bottom = outer.Y + outer.Height - (client.Y + client.Height);
-    if (client.Width <= 0 || client.Height <= 0 || frame.Left < 0 || frame.Top < 0 || frame.Right < 0 ||
-        frame.Bottom < 0)
+    if (client.Width <= 0 || client.Height <= 0 || frame.Left < 0 || frame.Top < 0 || frame.Left >= outer.Width ||
+        frame.Top >= outer.Height)
         return std::nullopt;
+    // A window sticking out of its frame (a manager that keeps its frame on the screen
+    // but cannot make a window of fixed size smaller: wm2) has no frame on that side.
+    frame.Right = std::max(0, outer.X + outer.Width - (client.X + client.Width));
+    frame.Bottom = std::max(0, outer.Y + outer.Height - (client.Y + client.Height));
     return frame;
 }
 

@@ -39,7 +39,8 @@ struct SDrawnFrame {
 std::optional<SDrawnFrame> ReadDrawnFrame(SDL_Window* window);
 
 // The frame's widths from a client area and the outer rectangle around it, both in screen
-// coordinates; nothing where the outer one does not hold the client area.
+// coordinates; nothing where the outer one does not hold the client area's corner. Where
+// the client area sticks out of it at the right or the bottom, the frame has none there.
 std::optional<SWindowBorders> FrameAround(const SScreenArea& client, const SScreenArea& outer);
 
 // The part of a frame drawn that shows where its edges may be see-through: the frame the

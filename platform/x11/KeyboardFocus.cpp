@@ -120,7 +120,7 @@ std::optional<bool> FollowKeyboardFocus(SDL_Window* window, SKeyboardFocusWatch&
         return std::nullopt;
     const auto [display, handle, root] = *x11;
     const Window manager = ManagerCheckWindow(display, root);
-    const bool managed = manager != None || HasWindowManager(display, root, handle);
+    const bool managed = HasWindowManager(display, root);
     const bool viewable = IsShown(display, handle);
     SFocusState state = ReadFocusState(display, handle, root);
     NoteKeyHolder(state, watch.HeldLast);
@@ -151,7 +151,7 @@ void GiveFocusBackAfterBox(SDL_Window* window)
     if (!x11 || !IsShown(x11->display, x11->handle))
         return;
     MoveFocus(x11->display, DecideFocusMove(ReadFocusState(x11->display, x11->handle, x11->root),
-                                            HasWindowManager(x11->display, x11->root, x11->handle), true, false));
+                                            HasWindowManager(x11->display, x11->root), true, false));
 }
 
 void TellSdlKeysCame()
@@ -172,7 +172,7 @@ void ShowWithoutTakingFocus(SDL_Window* window)
     int revert = 0;
     XGetInputFocus(x11->display, &focus, &revert);
     SDL_ShowWindow(window);
-    if (HasWindowManager(x11->display, x11->root, x11->handle))
+    if (HasWindowManager(x11->display, x11->root))
         return;
     Window now = None;
     int nowRevert = 0;
@@ -185,7 +185,7 @@ void ShowWithoutTakingFocus(SDL_Window* window)
 void LeaveFocusToPointer(SDL_Window* window)
 {
     const std::optional<SX11Window> x11 = FindX11Window(window);
-    if (!x11 || HasWindowManager(x11->display, x11->root, x11->handle))
+    if (!x11 || HasWindowManager(x11->display, x11->root))
         return;
     if (ReadFocusKind(x11->display, x11->handle, x11->root) == EFocusKind::Game)
         SetFocus(x11->display, PointerRoot);

@@ -20,7 +20,7 @@ namespace kt::platform {
 bool CoverAreaWithoutManager(SDL_Window* window, int x, int y, int width, int height)
 {
     const std::optional<SX11Window> x11 = width > 0 && height > 0 ? FindX11Window(window) : std::nullopt;
-    if (!x11 || HasWindowManager(x11->display, x11->root, x11->handle))
+    if (!x11 || HasWindowManager(x11->display, x11->root))
         return false;
     const auto [display, handle, root] = *x11;
     XMoveResizeWindow(display, handle, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));

@@ -22,13 +22,15 @@ bool HasWindowManager(Display* display)
     return HasWindowManager(display, DefaultRootWindow(display));
 }
 
-bool HasWindowManager(Display* display, Window root, Window window)
+bool HasWindowManager(Display* display, Window root)
 {
-    if (window != None) {
-        const STopLevel top = TopLevelOf(display, window);
-        if (top.Frame != None && top.Frame != window)
-            return true;
-    }
+    // What makes a client the manager is that it redirects the root's children: also one
+    // that names no check window and draws no frame (xmonad with no settings), which the
+    // check window alone would take for none.
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, root, &attributes) != 0 &&
+        (attributes.all_event_masks & SubstructureRedirectMask) != 0)
+        return true;
     return ManagerCheckWindow(display, root) != None;
 }
 

@@ -3,15 +3,15 @@
 
 namespace kt::platform {
 
-// Whether a window manager runs on the X display: a running one names its check window
-// on the root window, and the check window names itself (the desktop's own convention
-// for "a window manager is here"). Called on the one thread that uses the display: it
-// sets the process's X error handler for a moment.
+// Whether a window manager runs on the X display: a client redirects the root window's
+// children (what the X server lets one client at a time do, and the one thing every
+// manager does, also one that tells nothing of itself: twm, xmonad), or the root names a
+// check window that names itself (the desktop's own convention for "a window manager is
+// here"). Called on the one thread that uses the display: it sets the process's X error
+// handler for a moment.
 bool HasWindowManager(Display* display);
 // The same on the screen of that root window: a manager runs on each screen of its own.
-// Given a window on it, also a manager that tells nothing of itself (twm) but has put the
-// window in a frame of its own: only a manager reparents another client's window.
-bool HasWindowManager(Display* display, Window root, Window window = None);
+bool HasWindowManager(Display* display, Window root);
 // The check window a running manager names on that screen; None where none does. Another
 // one once the manager was replaced or restarted.
 Window ManagerCheckWindow(Display* display, Window root);

@@ -224,7 +224,8 @@ alt_enter() { # to the mode named, "full screen" or "a window"
   xscreen key Alt_L+Return
   wait_for 'alive; (($(switches) > before))' "$limit" || fail "Alt+Enter did not switch to $1"
 }
-full_screen() { local x y w h; read -r x y w h < <(window_place); [ "$w x $h" = "$screen_width x $screen_height" ]; }
+# The client area at the screen's corner with its size (lwm once left its own border above it).
+full_screen() { [ "$(window_place)" = "0 0 $screen_width $screen_height" ]; }
 # The menu's "More games" button, its colour as the stretched window blends it.
 menu_shows() {
   local pixel r g b

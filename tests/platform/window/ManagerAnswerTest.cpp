@@ -64,6 +64,12 @@ TEST(ManagerAnswerTest, ASettledAnswerIsCorrectedOnceAndOnlyThen)
          EManagerAnswer::Take},
         {"further off than a frame: placed by the manager", Look(400, 7), Look(400, 7), Look(400, 7), true,
          EManagerAnswer::Take},
+        // jwm keeps a tall window's bottom at the work area's as it first shows it.
+        {"off by none of its widths", Look(195, 15), Look(195, 15), Look(195, 15), true, EManagerAnswer::PlaceAgain},
+        {"off by none of its widths, corrected once already", Look(195, 15), Look(195, 15), Look(195, 15), false,
+         EManagerAnswer::Take},
+        {"off by its frame's sides across and none of its widths down", Look(205, 15), Look(205, 15),
+         Look(205, 15), true, EManagerAnswer::PlaceAgain},
         // icewm and mutter draw another frame than they tell.
         {"another frame drawn", Look(195, 7, 966, 725, kOtherFrame), Look(195, 7, 966, 725, kOtherFrame),
          Look(195, 7, 966, 725, kOtherFrame), true, EManagerAnswer::Refit},

@@ -43,7 +43,10 @@ TEST(WindowPlacementSumsTest, TheFrameAroundAClientArea)
         {"a frame partly off the screen", {177, 27, 1024, 768}, {139, -32, 1100, 865},
          SWindowBorders{59, 38, 38, 38}},
         {"a frame that draws nothing", {0, 0, 640, 480}, {0, 0, 640, 480}, SWindowBorders{}},
-        {"an outer window smaller than the client", {10, 10, 640, 480}, {0, 0, 100, 100}, std::nullopt},
+        {"a client sticking out at the bottom (wm2's frame kept on the screen)", {176, 5, 1024, 768},
+         {171, 0, 1030, 766}, SWindowBorders{5, 5, 0, 1}},
+        {"an outer window smaller than the client", {10, 10, 640, 480}, {0, 0, 100, 100}, SWindowBorders{10, 10, 0, 0}},
+        {"an outer window below the client's corner", {10, 10, 640, 480}, {20, 20, 640, 480}, std::nullopt},
         {"an outer window beside the client", {700, 0, 640, 480}, {0, 0, 640, 480}, std::nullopt},
         {"a client of no size", {10, 10, 0, 0}, {0, 0, 20, 20}, std::nullopt},
     };

@@ -74,5 +74,21 @@ TEST_F(WindowManagerCheckTest, OnlyACheckWindowThatNamesItselfTellsOfAManager)
     XSync(display, False);
 }
 
+// A manager that names no check window and frames nothing (xmonad with no settings) is
+// still the client that redirects the root's children; once it ends, none runs.
+TEST_F(WindowManagerCheckTest, AClientRedirectingTheRootsChildrenIsAManager)
+{
+    Display* manager = XOpenDisplay(DisplayString(display));
+    ASSERT_NE(manager, nullptr);
+    XSelectInput(manager, DefaultRootWindow(manager), SubstructureRedirectMask);
+    XSync(manager, False);
+    EXPECT_TRUE(HasWindowManager(display));
+    // Let go on its own connection, so that the server has done so before the next look.
+    XSelectInput(manager, DefaultRootWindow(manager), NoEventMask);
+    XSync(manager, False);
+    XCloseDisplay(manager);
+    EXPECT_FALSE(HasWindowManager(display)) << "the manager let go";
+}
+
 } // namespace
 } // namespace kt::platform
