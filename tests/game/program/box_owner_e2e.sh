@@ -68,9 +68,12 @@ game_shown() { xwininfo -name "$title" 2>/dev/null | grep -q IsViewable; }
 stacking() {
   local listed
   listed=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //; s/,//g')
-  # dwm keeps no such list, nor frames: the X server's order of the root's windows says it
-  # (xwininfo lists them top first).
-  if [ "$window_manager" = dwm ]; then listed=$(xwininfo -root -children | awk '/^ +0x/{print $1}' | tac); fi
+  # A manager that keeps no such list (dwm, xmonad, wm2): the X server's order of the root's
+  # windows says it (xwininfo lists them top first), frames and all.
+  case $listed in
+    0x*) ;;
+    *) listed=$(xwininfo -root -children | awk '/^ +0x/{print $1}' | tac) ;;
+  esac
   # jwm lists its windows top first (the X server's order of their frames says so).
   if [ "$window_manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
   echo $listed
