@@ -202,9 +202,12 @@ for answer in click Return; do
       fail "after the $click click on the game, the box is not above it with the keyboard ($(stacking); focus $(xscreen focus))"
   done
   # Shown anew over the game, the box is still the modal box off the taskbar it was made
-  # (icewm drops a window's states when it is withdrawn).
+  # (icewm drops a window's states when it is withdrawn), in so far as the manager keeps
+  # such states (jwm keeps no modal one).
   states=$(xprop -id "$box" _NET_WM_STATE)
+  supported=$(xprop -root _NET_SUPPORTED)
   for state in _NET_WM_STATE_MODAL _NET_WM_STATE_SKIP_TASKBAR; do
+    [[ "$supported" == *"$state"* ]] || continue
     [[ "$states" == *"$state"* ]] || fail "after the clicks on the game the box lost $state ($states)"
   done
   if [ "$mode" = full_screen ]; then
