@@ -36,17 +36,10 @@ case "$window_manager" in
 esac
 # Wall time that only a hang reaches (a sanitized program on a loaded machine).
 limit=300
-export HOME="$tmp/home"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
-mkdir -p "$HOME"
-game="$tmp/game"
-mkdir "$game"
-cp "$program" "$game/wrapper"
-cp -r "$demo/CONFIG" "$demo/MUSIC" "$demo/BONUS" "$demo/data" "$demo"/movie_*.bmp "$game/"
-data="$HOME/.local/share/Pelbrook/Mirewood Demo"
+# shellcheck source=../support/wrapper_game.sh
+source "$(dirname "$(realpath "$0")")/../support/wrapper_game.sh"
+wrapper_game_copy "$program" "$demo"
 save="$data/SAVE"
-log="$data/log.ktlog"
-title="Mirewood Chronicles (demo)"
 
 # The boxes are shown for real: this run answers them.
 start() {

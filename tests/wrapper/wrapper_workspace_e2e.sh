@@ -20,15 +20,9 @@ e2e_own_display
 e2e_i3
 # Wall time that only a hang reaches (a sanitized program on a loaded machine).
 limit=300
-export HOME="$tmp/home"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
-mkdir -p "$HOME"
-game="$tmp/game"
-mkdir "$game"
-cp "$program" "$game/wrapper"
-cp -r "$demo/CONFIG" "$demo/MUSIC" "$demo/BONUS" "$demo/data" "$demo"/movie_*.bmp "$game/"
-log="$HOME/.local/share/Pelbrook/Mirewood Demo/log.ktlog"
-title="Mirewood Chronicles (demo)"
+# shellcheck source=../support/wrapper_game.sh
+source "$(dirname "$(realpath "$0")")/../support/wrapper_game.sh"
+wrapper_game_copy "$program" "$demo"
 
 KT_UNATTENDED=0 "$game/wrapper" --stand-in >"$tmp/out" 2>&1 &
 pid=$!
