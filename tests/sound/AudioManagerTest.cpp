@@ -150,8 +150,9 @@ TEST_F(AudioManagerTest, ADamagedSoundFileIsToldOnceWithWhy)
             const SoundHandle handle = PlayDeclared(c.id);
             EXPECT_EQ(handle != 0, c.plays) << c.id;
             EXPECT_EQ(Manager().WasLastPlayProblemTold(), !c.plays) << c.id;
-            if (handle != 0)
+            if (handle != 0) {
                 EXPECT_TRUE(RunUntil([&] { return !Manager().IsPlaying(handle); })) << c.id;
+            }
         }
     }
     // A whole file says nothing.

@@ -183,8 +183,9 @@ TEST_F(FileSystemTest, ALanguageCopyThatCannotBeReadIsToldAndTheFileBesideItRead
                 EXPECT_EQ(Text(bytes, size), beside ? "plain" : "<null>");
                 EXPECT_EQ(unread.Path, beside ? "" : copy);
                 EXPECT_EQ(unread.What, beside ? "" : c.told);
-                if (bytes)
+                if (bytes) {
                     EXPECT_EQ(CFileSystem::NameOfRead(bytes, "x.txt"), "x.txt");
+                }
                 files.ReleaseFile(bytes);
             }
             platform::ClearUnreadableForTests();

@@ -306,8 +306,9 @@ TEST_F(StringTableFiles, ADamagedLanguageCopyIsNamedAsTheCopy)
         table.Load();
         EXPECT_EQ(log.Count(c.told), 1u) << log.Contents();
         EXPECT_EQ(log.Count("[StringTable][3]: properties/strings.xml"), 0u) << log.Contents();
-        if (c.first)
+        if (c.first) {
             EXPECT_EQ(First(table), c.first);
+        }
     }
 }
 

@@ -72,8 +72,9 @@ TEST(MinigameToolkitTest, NumberReadersTakeWholeNumbersOnly)
         EXPECT_EQ(ReadIntParameter(c.Text, i, "speed", "minigame_test"), c.Int);
         EXPECT_EQ(i, c.Int ? c.IntValue : -1);
         EXPECT_EQ(ReadUnsignedParameter(c.Text, u, "speed", "minigame_test"), c.Unsigned);
-        if (!c.Unsigned)
+        if (!c.Unsigned) {
             EXPECT_EQ(u, 9u);
+        }
         EXPECT_EQ(ReadFloatParameter(c.Text, f, "speed", "minigame_test"), c.Float);
         EXPECT_FLOAT_EQ(f, c.Float ? c.FloatValue : -1.0f);
     }
@@ -139,14 +140,17 @@ TEST(SkipPanelTest, SkipTimeByDifficulty)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Difficulty);
         CSkipPanel panel;
-        if (c.Casual)
+        if (c.Casual) {
             EXPECT_TRUE(panel.ReadParameter("skip_casual_time", c.Casual, c.Difficulty, "m"));
-        if (c.Expert)
+        }
+        if (c.Expert) {
             EXPECT_TRUE(panel.ReadParameter("skip_expert_time", c.Expert, c.Difficulty, "m"));
+        }
         EXPECT_FALSE(panel.ReadParameter("prev_scene", "x", c.Difficulty, "m"));
         EXPECT_EQ(panel.HasSkipTime(), c.HasTime);
-        if (c.HasTime)
+        if (c.HasTime) {
             EXPECT_EQ(panel.GetSkipTime(), c.Time);
+        }
     }
     // A time that is not a number is no skip time, said in the log, not a crash.
     EXPECT_TRUE(log.Contains("bad value 'soon' for parameter 'skip_expert_time'"));

@@ -435,8 +435,9 @@ TEST_F(SaveCheckDemoTest, APuzzleThatSavesNoneOfItsStateFails)
         Click(112, 450); // the first part, a quarter turn
         const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(HasSaveCheckFailed(), forgetful) << told;
-        if (forgetful)
+        if (forgetful) {
             EXPECT_NE(told.find("failed at "), std::string::npos) << told;
+        }
         EXPECT_EQ(told.find("minigame_chessboard: ") != std::string::npos, forgetful) << told;
         StopSaveCheck();
         EnableSaveCheck("chessboard.replay");

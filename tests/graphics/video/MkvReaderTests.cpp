@@ -47,9 +47,10 @@ TEST(MkvReaderTest, EachReadGivesTheBytesAtItsPositionWhateverCameBefore)
         std::vector<uint8_t> bytes(size_t(read.Length), 0);
         ASSERT_EQ(reader.Read(read.Position, read.Length, bytes.data()), read.Result)
             << read.Position << "+" << read.Length;
-        if (read.Result == 0)
+        if (read.Result == 0) {
             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), video.substr(size_t(read.Position), size_t(read.Length)))
                 << read.Position << "+" << read.Length;
+        }
     }
 }
 

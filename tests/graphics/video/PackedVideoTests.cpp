@@ -146,8 +146,9 @@ TEST_F(PackedVideoTest, ADamagedVideoInAPackIsToldOnceWithWhy)
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     for (const auto& c : cases) {
-        if (*c.told)
+        if (*c.told) {
             EXPECT_EQ(Count(said, std::string("Error: ") + c.told), 1u) << said;
+        }
     }
     EXPECT_EQ(Count(said, "A video"), 3u) << said;
     EXPECT_EQ(Count(said, "!langs/de/videos/frames.webm in videos.pack is empty; videos/frames.webm in videos.pack is "

@@ -136,8 +136,9 @@ TEST(ServerKeyModifiersTest, AModifierPressedUnderAnotherClientsGrabMakesAChord)
         }
         ASSERT_TRUE(testing::HoldKey(window, c.Key, true));
         ASSERT_TRUE(testing::HoldKey(window, c.Key, false));
-        if (!c.LetGoUnderGrab)
+        if (!c.LetGoUnderGrab) {
             ASSERT_TRUE(testing::HoldKey(window, c.Modifier, false));
+        }
         const std::optional<bool> chord = PressWasChord(pump, x11->display, c.Code);
         ASSERT_TRUE(chord) << c.Key << " never reached the window";
         EXPECT_EQ(*chord, c.Chord) << c.Key << " typed with " << c.Modifier

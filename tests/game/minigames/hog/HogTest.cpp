@@ -217,8 +217,9 @@ TEST_F(HogTest, FrantickClickingIsPunished)
         const bool handled = Click(600, 200);
         EXPECT_EQ(handled, step.Punishing); // a miss is handled only when it starts the punishment
         EXPECT_EQ(hog.GetPunishment().IsPunishing(), step.Punishing);
-        if (!step.Punishing)
+        if (!step.Punishing) {
             EXPECT_EQ(hog.GetPunishment().GetMissCount(), step.Misses);
+        }
     }
     EXPECT_TRUE(cursor.IsHidden());
     EXPECT_TRUE(cursor.IsInputBlocked());

@@ -296,12 +296,14 @@ TEST_F(ForcersTest, TheKeyWorksOnlyInTheWindowAndOnlyTheKey)
         replica.Hide();
         EXPECT_EQ(Click(c.X, c.Y), c.Handled);
         EXPECT_EQ(replica.IsShown(), c.Says != 0);
-        if (c.Says)
+        if (c.Says) {
             EXPECT_EQ(std::u16string(replica.GetText().GetText()),
                       kt::core::CStringTable::Instance().GetString(c.Says));
+        }
         // A click that is taken leaves what the hand held in it.
-        if (c.Handled && c.Held)
+        if (c.Handled && c.Held) {
             EXPECT_EQ(m_Play->GetCursorItem().GetObject(), HallObject(c.Held));
+        }
         EXPECT_EQ(engine.GetState(), Forcers::StateInStep);
     };
     // Outside the window the key cannot be used: on the key area it stays in hand and the
@@ -528,8 +530,9 @@ TEST_P(ForcersHintTest, TheHintMarksWhatLeadsOn)
     hint.SetState(CHintButton::StateApplying);
     EXPECT_EQ(hint.GetTargetGlowObject(), c.MarksKeyArea ? Object("key_area") : nullptr);
     EXPECT_EQ(hint.GetInventoryGlowObject(), c.MarksKeyCell ? HallObject("key") : nullptr);
-    if (c.MarksKeyCell)
+    if (c.MarksKeyCell) {
         EXPECT_EQ(hint.GetHintedCell(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,8 +62,9 @@ TEST_F(PrismTest, EveryMirrorInTurnLightsTheWayOnce)
         rays += prism.GetMirror(i - 1).LightCount;
         EXPECT_FALSE(Hidden("rays/" + std::to_string(rays)));
         EXPECT_FLOAT_EQ(Ray(rays), 1.0f); // clamped, not 208 / 200
-        if (i < 21)
+        if (i < 21) {
             EXPECT_EQ(CompleteCalls(), 0);
+        }
     }
     EXPECT_TRUE(prism.IsSolved());
     ASSERT_EQ(m_Play->Sounds.size(), 28u);

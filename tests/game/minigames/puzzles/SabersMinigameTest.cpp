@@ -56,8 +56,9 @@ TEST_F(SabersTest, DrawingInHolderOrderEmptiesTheBlockOnce)
         SCOPED_TRACE(move.Saber);
         ClickSaber(move.Saber);
         EXPECT_EQ(Phase(move.Saber), move.Clicked);
-        if (move.Holder)
+        if (move.Holder) {
             EXPECT_EQ(Phase(move.Holder), CSabersMinigame::PhaseFlashBlocking);
+        }
         Frame();
     }
     for (int k = 4; k <= 11; ++k) {
