@@ -78,11 +78,27 @@ stacking() {
   if [ "$window_manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
   echo $listed
 }
+# The root's child that holds the window of that id: its manager's frame, or itself.
+top_level() {
+  local id=$1 root parent
+  root=$(xwininfo -root | awk '/Window id:/{print $4}')
+  while parent=$(xwininfo -children -id "$id" 2>/dev/null | awk '/Parent window id:/{print $4}') &&
+    [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; do
+    id=$parent
+  done
+  echo "$id"
+}
 above_game() { # the box is above the game in the manager's order
-  local id seen_game=""
-  for id in $(stacking); do
-    [ "$((id))" = "$((game_id))" ] && seen_game=1
-    [ "$((id))" = "$((box))" ] && [ -n "$seen_game" ] && return 0
+  local id listed seen_game="" game_top=$game_id box_top=$box
+  listed=$(stacking)
+  # The server's order lists a reparenting manager's frames (wm2, 9wm): each window by its own.
+  if ! printf '%d\n' $listed | grep -qx "$((game_id))"; then
+    game_top=$(top_level "$game_id")
+    box_top=$(top_level "$box")
+  fi
+  for id in $listed; do
+    [ "$((id))" = "$((game_top))" ] && seen_game=1
+    [ "$((id))" = "$((box_top))" ] && [ -n "$seen_game" ] && return 0
   done
   return 1
 }
