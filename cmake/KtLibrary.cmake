@@ -163,15 +163,21 @@ function(kt_add_test_suite subsystem)
   endif()
   set(target kt_${subsystem}_tests)
   string(REPLACE "/" "_" target ${target})
-  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp)
+  # Where the program finds its files, in a source of its own, kept out of the batches of
+  # sources compiled as one: no other object names this clone's folders, so a fresh clone
+  # takes them from the compiler cache.
+  set(KT_TEST_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/data)
+  set(paths ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp)
+  configure_file(${CMAKE_SOURCE_DIR}/tests/support/TestPaths.cpp.in ${paths} @ONLY)
+  set_source_files_properties(${paths} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/TestProcessDefaults.cpp ${paths})
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock ${CMAKE_DL_LIBS})
   # The program starts once for each batch of its cases. Linked at a fixed address it starts
   # without first relocating millions of pointers (a sanitized build's checks each keep
   # their own), which was most of a case's start-up.
   target_link_options(${target} PRIVATE -no-pie)
   kt_batch_sources(${target} ${sources})
-  target_compile_definitions(${target} PRIVATE KT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-                             KT_LSAN_SUPPRESSIONS="${KT_LSAN_SUPPRESSIONS}" KT_ASAN_TUNING="${KT_ASAN_TUNING}")
+  target_compile_definitions(${target} PRIVATE KT_ASAN_TUNING="${KT_ASAN_TUNING}")
   # Leak checking and silent sound come from tests/support/TestProcessDefaults.cpp.
   kt_add_test_batches(${target})
 endfunction()

@@ -4,6 +4,7 @@
 #include "qe/dump/QuestDump.h"
 #include "qe/scripts/ScriptDump.h"
 #include "tests/support/TempFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ namespace qe::test {
 // The two-level example quest (3528-byte quest image).
 inline std::string ExampleQuestXml()
 {
-    return kt::test::ReadDiskFile(std::string(KT_TEST_DATA_DIR) + "/qe/example_quest.xml");
+    return kt::test::ReadDiskFile(std::string(kt::test::TestDataDir()) + "/qe/example_quest.xml");
 }
 
 // A quest of one level "L" whose scenes are given as <scene> elements, with the given

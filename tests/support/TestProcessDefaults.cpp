@@ -11,11 +11,7 @@
 // The tuning of what the sanitizer keeps (tests/CMakeLists.txt); ASAN_OPTIONS in the
 // environment overrides only the options it names.
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:" KT_ASAN_TUNING; }
-
-extern "C" const char* __lsan_default_options()
-{
-    return "suppressions=" KT_LSAN_SUPPRESSIONS ":print_suppressions=0";
-}
+// The leak checker's list is named where the program's paths are (tests/support/TestPaths.cpp.in).
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "platform/shell/WindowMessages.h"
 #include "tests/wrapper/WrapperFakes.h"
 #include "wrapper/src/TextLines.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -883,7 +884,7 @@ class CDemoMovie {
 public:
     explicit CDemoMovie(CFormRig& rig) : m_Rig(rig)
     {
-        const std::string script = kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/wrapper/data");
+        const std::string script = kt::test::ReadDiskFile(std::string(kt::test::DemoDir()) + "/wrapper/data");
         kt::test::WriteDiskFile(rig.Folder / "program" / "data", script);
         for (size_t at = script.find("movie_"); at != std::string::npos; at = script.find("movie_", at + 1)) {
             const std::string name = script.substr(at, script.find(".bmp", at) + 4 - at);

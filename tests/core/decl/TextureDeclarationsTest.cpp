@@ -83,7 +83,7 @@ TEST_F(TextureDeclarationsTest, SizesWithoutPartsComeFromTheInstalledReader)
                   TexXml("<surfaces><surface path=\"s.png\"/></surfaces><group id=\"g\"><image id=\"i\" "
                          "path=\"s.png\"/></group>"));
     CFakeSurfaceFiles files;
-    files.Files["s.png"] = {48, 24, 1};
+    files.Files["s.png"] = {48, 24, 1, {}};
     Declarations().SetSurfaceInfoReader(files.Reader());
     ASSERT_TRUE(Declarations().Load());
     EXPECT_EQ(Declarations().GetSurfaceTable()[0].Width, 48);

@@ -12,9 +12,9 @@ class TextureDumpBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Files.Files["sheet.png"] = {400, 100, 1};
-        Files.Files["atlas.png"] = {100, 200, 1};
-        Files.Files["big.pvr"] = {256, 128, 11};
+        Files.Files["sheet.png"] = {400, 100, 1, {}};
+        Files.Files["atlas.png"] = {100, 200, 1, {}};
+        Files.Files["big.pvr"] = {256, 128, 11, {}};
     }
     std::vector<uint8_t> Build(const std::string& body) { return BuildTex(TexXml(body), Files.Reader()); }
 
@@ -113,7 +113,7 @@ TEST_F(TextureDumpBuilderTest, PartsGiveRectanglesOnTheDeclaredSurface)
 
 TEST_F(TextureDumpBuilderTest, ImagesWithoutPartsOrGridTakeTheWholeFile)
 {
-    Files.Files["pics/tile!nearest.png"] = {64, 32, 1};
+    Files.Files["pics/tile!nearest.png"] = {64, 32, 1, {}};
     const std::vector<uint8_t> bytes = Build(
         "<surfaces><surface path=\"pics/tile!nearest.png\"/><surface path=\"big.pvr\"/></surfaces>"
         "<group id=\"g\"><image id=\"tile\" path=\"pics/tile!nearest.png\"/><image id=\"pvr\" path=\"big.pvr\" "

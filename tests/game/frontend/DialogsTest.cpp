@@ -13,6 +13,7 @@
 #include "sound/AudioManager.h"
 #include "tests/core/fs/FsFixtures.h"
 #include "tests/game/frontend/FrontendTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 #include <string>
@@ -302,7 +303,7 @@ TEST_F(DialogsTest, CreditsWithoutVideosSayWhyAndStillClose)
 TEST_F(DialogsTest, CreditsPlayTheTranslucentPairOverTheWindow)
 {
     for (const char* name : {"credits.webm", "credits_mask.webm"}) {
-        const std::string from = std::string(KT_DATA_DIR) + "/video/credits/" + name;
+        const std::string from = std::string(kt::test::BuildDir()) + "/video/credits/" + name;
         if (!std::filesystem::exists(from))
             GTEST_SKIP() << "no demo videos (ffmpeg missing at build time)";
         std::filesystem::create_directories(Folder->Path() + "/video/credits");

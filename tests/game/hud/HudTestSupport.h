@@ -21,6 +21,7 @@
 #include "qe/world/Scene.h"
 #include "qe/objects/SceneObject.h"
 #include "qe/world/SceneView.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ namespace game::test {
 // current folder becomes the data folder, where pictures load from when first drawn.
 inline void EnterDemoData()
 {
-    std::filesystem::current_path(KT_DATA_DIR);
+    std::filesystem::current_path(kt::test::BuildDir());
     static const bool loaded = [] {
         kt::core::CFileSystem::Instance();
         kt::core::CTextureDeclarations& textures = kt::core::CTextureDeclarations::Instance();

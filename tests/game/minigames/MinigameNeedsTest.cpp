@@ -8,6 +8,7 @@
 #include "qe/dump/QuestXml.h"
 #include "tests/game/ShownBoxes.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <map>
 
@@ -134,7 +135,7 @@ TEST_F(MinigameNeedsTest, AMinigameThatCannotOpenIsReportedOnceAndLeavesThePlaye
 TEST_F(MinigameNeedsTest, EveryDemoMinigameOpensOnWhatItsNeedsList)
 {
     kt::core::CSettingsGroup document;
-    ASSERT_TRUE(document.LoadXml((std::string(KT_DEMO_DIR) + "/properties/quest.xml").c_str()));
+    ASSERT_TRUE(document.LoadXml((std::string(kt::test::DemoDir()) + "/properties/quest.xml").c_str()));
     std::vector<const kt::core::CSettingsGroup*> blocks;
     std::function<void(const kt::core::CSettingsGroup&)> walk = [&](const kt::core::CSettingsGroup& group) {
         for (const auto& child : group.GetChildren()) {
@@ -247,7 +248,7 @@ TEST(StrandingMinigame, IsFoundInTheScriptsAtTheStart)
     EXPECT_EQ(find("minigame_kites", ""), "");
 
     kt::core::CSettingsGroup demo;
-    ASSERT_TRUE(demo.LoadXml((std::string(KT_DEMO_DIR) + "/properties/quest.xml").c_str()));
+    ASSERT_TRUE(demo.LoadXml((std::string(kt::test::DemoDir()) + "/properties/quest.xml").c_str()));
     qe::scripts::CScriptStore scripts;
     scripts.BuildFromXml(demo);
     EXPECT_EQ(FindStrandingMinigame(scripts), "");

@@ -22,6 +22,7 @@
 #include "tests/game/hud/HudTestSupport.h"
 #include "tests/game/play/PlayTestSupport.h"
 #include "tests/graphics/TextureTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -183,7 +184,7 @@ protected:
         kt::graphics::CTexture* texture = picture->GetTexture();
         ASSERT_NE(texture, nullptr) << image;
         const std::string file = texture->GetName();
-        std::ifstream whole(std::filesystem::path(KT_DATA_DIR) / file, std::ios::binary);
+        std::ifstream whole(std::filesystem::path(kt::test::BuildDir()) / file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty()) << file;
         kt::test::WriteDiskFile(m_Folder.Path() / file, bytes.substr(0, bytes.size() / 2));

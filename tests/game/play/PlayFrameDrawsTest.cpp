@@ -4,6 +4,7 @@
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 #include "platform/gpu/NullDevice.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ class PlayFrameDrawsTest : public ::testing::Test {
 protected:
     // A scene of each test's own: tests before it in the process may have replaced the
     // device and the clock the scene draws with and runs on.
-    void SetUp() override { m_Scene = std::make_unique<kt::bench::CPlayFrameScene>(KT_DATA_DIR); }
+    void SetUp() override { m_Scene = std::make_unique<kt::bench::CPlayFrameScene>(kt::test::BuildDir()); }
     void TearDown() override { m_Scene.reset(); }
     kt::bench::CPlayFrameScene& Scene() { return *m_Scene; }
 

@@ -18,6 +18,7 @@
 #include "game/session/SaveCheck.h"
 #include "gui/desktop/CursorManager.h"
 #include "qe/world/Level.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,7 @@ protected:
     void CheckSaves(const std::string& name)
     {
         EnableSaveCheck(name);
-        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+        ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     }
 
     // IPlayerHands

@@ -19,6 +19,7 @@
 #include "qe/state/BinaryWriter.h"
 #include "qe/world/Minigame.h"
 #include "qe/world/Scene.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -583,7 +584,7 @@ class DemoPlayTest : public GameWindowTest {
 protected:
     CGameWindow& StartDemo()
     {
-        LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
+        LoadQuest(ReadDiskFile(std::string(kt::test::DemoDir()) + "/properties/quest.xml"));
         CGameWindow& window = NewWindow();
         window.StartGame(true);
         RunUntilIdle(window);
@@ -718,11 +719,11 @@ TEST_F(DemoPlayTest, DuringTheTutorialTheCursorOffersOnlyTheDesk)
 // button the close-up draws closes it, whatever the puzzle does with clicks.
 TEST_F(GameWindowTest, EveryDemoPuzzleShowsItsOwnTaskAndClosesByItsCloseButton)
 {
-    LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
+    LoadQuest(ReadDiskFile(std::string(kt::test::DemoDir()) + "/properties/quest.xml"));
     RegisterMinigames();
     // What the front end's windows show: every "$id" of the demo's window descriptions.
     std::set<std::u16string> frontEnd;
-    const std::string gui = ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/gui.xml");
+    const std::string gui = ReadDiskFile(std::string(kt::test::DemoDir()) + "/properties/gui.xml");
     for (size_t at = gui.find("text=\"$"); at != std::string::npos; at = gui.find("text=\"$", at + 1))
         frontEnd.insert(kt::core::CStringTable::Instance().GetString(std::atoi(gui.c_str() + at + 7)));
     ASSERT_GT(frontEnd.size(), 20u);
@@ -787,7 +788,7 @@ TEST_F(GameWindowTest, EveryDemoPuzzleShowsItsOwnTaskAndClosesByItsCloseButton)
 // scripts, which open them again, and they start afresh.
 TEST_F(GameWindowTest, EveryDemoLevelsFirstSaveLoadsBack)
 {
-    LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
+    LoadQuest(ReadDiskFile(std::string(kt::test::DemoDir()) + "/properties/quest.xml"));
     RegisterMinigames();
     const qe::CQuestStructure& quest = qe::CQuestStructure::Instance();
     ASSERT_GE(quest.GetLevelCount(), 2u);

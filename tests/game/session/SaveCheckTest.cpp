@@ -22,6 +22,7 @@
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/game/session/DemoWindowFixture.h"
 #include "tests/game/session/ExampleQuestFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +185,7 @@ TEST_F(SaveCheckTest, ALineThatAsksForAnObjectShownHoldsOnlyWithIt)
 // the list names it, and nothing else of the key differs.
 TEST_F(SaveCheckTest, AHeldItemLetGoIsTheListedChange)
 {
-    ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     boost::intrusive_ptr<CGameWindow> window(new CGameWindow());
     ASSERT_TRUE(window->InitLevel("level_01", nullptr));
     qe::CSceneObject* key = window->GetLevel()->FindObjectByPath("desk_closeup/key");
@@ -232,7 +233,7 @@ protected:
     {
         DemoWindowFixture::SetUp();
         EnableSaveCheck("search.replay");
-        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+        ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     }
     void TearDown() override
     {
@@ -328,7 +329,7 @@ TEST_F(SaveCheckDemoTest, AHintChargeLostBehindAnAllowedInventoryChangeFails)
         EXPECT_NE(told.find(c.told.substr(at + 1), head), std::string::npos) << told;
         StopSaveCheck();
         EnableSaveCheck("forces.replay");
-        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+        ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     }
 }
 
@@ -373,7 +374,7 @@ TEST_F(SaveCheckDemoTest, APuzzleStartingAgainIsHeldToItsPicturesBeforeItsFirstF
             << hidden;
         StopSaveCheck();
         EnableSaveCheck("start.replay");
-        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+        ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     }
 }
 
@@ -411,7 +412,7 @@ TEST_F(SaveCheckDemoTest, AChessboardSavedDuringItsSkipFadeComesBackWithEveryPar
         EXPECT_NE(told.find("minigame_chessboard: object chessboard_closeup/"), std::string::npos) << told;
         StopSaveCheck();
         EnableSaveCheck("chessboard.replay");
-        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+        ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     }
 }
 
@@ -441,7 +442,7 @@ TEST_F(SaveCheckDemoTest, APuzzleThatSavesNoneOfItsStateFails)
         EXPECT_EQ(told.find("minigame_chessboard: ") != std::string::npos, forgetful) << told;
         StopSaveCheck();
         EnableSaveCheck("chessboard.replay");
-        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+        ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     }
     RegisterMinigames();
 }
@@ -502,7 +503,7 @@ TEST_F(SaveCheckDemoTest, TheLoadedScopeStandsWhereItStoodOrIsToldWithTheNotepad
             << told;
         StopSaveCheck();
         EnableSaveCheck("range.replay");
-        ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+        ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     }
     kt::gui::CCursorManager::Instance().SetMousePosition({});
 }
@@ -512,7 +513,7 @@ TEST_F(SaveCheckDemoTest, TheLoadedScopeStandsWhereItStoodOrIsToldWithTheNotepad
 // difference still fails.
 TEST_F(SaveCheckTest, TheKnownFaultsAllowOnlyWhatTheLoadsSettle)
 {
-    ExpectSaveCheckFaults(std::string(KT_DEMO_DIR) + "/../tests/support/save_check_known.txt");
+    ExpectSaveCheckFaults(std::string(kt::test::DemoDir()) + "/../tests/support/save_check_known.txt");
     ASSERT_FALSE(HasSaveCheckFailed());
     const std::string organ = "minigame_street_organ: object street_organ_closeup/";
     struct SCase {

@@ -7,6 +7,7 @@
 #include "game/play/FrontEndLinks.h"
 #include "game/session/GameWindow.h"
 #include "qe/world/Scene.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ using WindowPtr = boost::intrusive_ptr<CGameWindow>;
 
 // The save reader's fuzz target starts from saves the game writes on the demo, a byte of
 // 0 before each (the target's "whole file" mode).
-const std::string kSeeds = std::string(KT_DEMO_DIR) + "/../tests/fuzz/seeds/save_file/";
+const std::string kSeeds = std::string(kt::test::DemoDir()) + "/../tests/fuzz/seeds/save_file/";
 
 class SaveSeedsTest : public test::QuestFolderFixture {
 protected:
@@ -36,7 +37,7 @@ protected:
         m_Save = test::MakeCurrentPlayer(m_Folder.Path());
         RegisterCommands();
         RegisterMinigames();
-        LoadQuest(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"));
+        LoadQuest(ReadDiskFile(std::string(kt::test::DemoDir()) + "/properties/quest.xml"));
     }
     void TearDown() override
     {

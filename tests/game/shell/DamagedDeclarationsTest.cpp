@@ -11,6 +11,7 @@
 #include "core/settings/SettingsGroup.h"
 #include "core/xml/XmlDamage.h"
 #include "tests/core/fs/FsFixtures.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <fstream>
@@ -43,7 +44,7 @@ size_t Count(const std::string& text, const std::string& needle)
 
 std::string DemoText(const char* name)
 {
-    std::ifstream in(std::string(KT_DEMO_DIR) + "/properties/" + name, std::ios::binary);
+    std::ifstream in(std::string(kt::test::DemoDir()) + "/properties/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

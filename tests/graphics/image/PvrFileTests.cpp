@@ -160,7 +160,7 @@ TEST_F(PvrTextureTest, HeadersAreReadFromPlainAndPackedFiles)
             EXPECT_EQ(height, c.Height);
             EXPECT_EQ(format, c.Format);
         }
-        core::SSurfaceInfo info{9, 9, 9};
+        core::SSurfaceInfo info{9, 9, 9, {}};
         EXPECT_EQ(ReadSurfaceInfo(c.Path, info), c.Read);
         EXPECT_EQ(info.Width, c.Width);
         EXPECT_EQ(info.Format, c.Format);

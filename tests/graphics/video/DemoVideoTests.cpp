@@ -3,6 +3,7 @@
 #include "graphics/video/TheoraVideo.h"
 #include "graphics/video/VideoFactory.h"
 #include "graphics/video/WebMVideo.h"
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,11 +16,9 @@ class DemoVideoTest : public VideoTest {
 protected:
     std::string Demo(const char* name)
     {
-#ifdef KT_DATA_DIR
-        const std::string path = std::string(KT_DATA_DIR) + "/" + name;
+        const std::string path = std::string(kt::test::BuildDir()) + "/" + name;
         if (std::filesystem::exists(path))
             return path;
-#endif
         return {};
     }
     // The credits and their mask as the build made them, opened with the pool running;

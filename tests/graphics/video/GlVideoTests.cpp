@@ -3,6 +3,7 @@
 #include "graphics/video/TheoraVideo.h"
 #include "graphics/video/VideoFactory.h"
 #include "graphics/video/WebMVideo.h"
+#include "tests/support/TestPaths.h"
 
 #include <memory>
 
@@ -15,9 +16,8 @@ class GlVideoTest : public GlRendererTest {
 protected:
     void SetUp() override
     {
-#ifndef KT_VIDEO_FIXTURE_DIR
-        GTEST_SKIP() << "no test videos (ffmpeg missing at build time)";
-#endif
+        if (!*kt::test::VideoFixtureDir())
+            GTEST_SKIP() << "no test videos (ffmpeg missing at build time)";
     }
     // The video at 8x scale (512 x 384) over red, read back; the mask's luma is 4 x (column).
     void DrawOverRed(CVideo& video)

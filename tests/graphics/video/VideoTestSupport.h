@@ -7,6 +7,7 @@
 #include "core/mt/ThreadPool.h"
 #include "core/time/TimeSystem.h"
 #include "tests/support/TempFiles.h"
+#include "tests/support/TestPaths.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,11 +17,9 @@ namespace kt::graphics::test {
 
 inline std::string VideoFixture(const std::string& name)
 {
-#ifdef KT_VIDEO_FIXTURE_DIR
-    return std::string(KT_VIDEO_FIXTURE_DIR) + "/" + name;
-#else
-    return {};
-#endif
+    if (!*kt::test::VideoFixtureDir())
+        return {};
+    return std::string(kt::test::VideoFixtureDir()) + "/" + name;
 }
 
 // The grey value frame N converts to, and back.
@@ -33,9 +32,8 @@ class VideoTest : public NullRendererTest {
 protected:
     void SetUp() override
     {
-#ifndef KT_VIDEO_FIXTURE_DIR
-        GTEST_SKIP() << "no test videos (ffmpeg missing at build time)";
-#endif
+        if (!*kt::test::VideoFixtureDir())
+            GTEST_SKIP() << "no test videos (ffmpeg missing at build time)";
         NullRendererTest::SetUp();
         core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
         core::CTimeSystem::Instance().Update();

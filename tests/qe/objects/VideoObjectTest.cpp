@@ -11,6 +11,7 @@
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 #include "qe/objects/VideoObject.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,13 @@ class VideoObjectTest : public kt::graphics::test::NullRendererTest {
 protected:
     void SetUp() override
     {
-#ifndef KT_VIDEO_FIXTURE_DIR
-        GTEST_SKIP() << "no test videos (ffmpeg missing at build time)";
-#else
+        if (!*kt::test::VideoFixtureDir())
+            GTEST_SKIP() << "no test videos (ffmpeg missing at build time)";
         NullRendererTest::SetUp();
         kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
         kt::core::CTimeSystem::Instance().Update();
         m_Old = std::filesystem::current_path();
-        std::filesystem::copy_file(std::string(KT_VIDEO_FIXTURE_DIR) + "/frames.webm", m_Folder / "clip.webm");
+        std::filesystem::copy_file(std::string(kt::test::VideoFixtureDir()) + "/frames.webm", m_Folder / "clip.webm");
         kt::test::WriteDiskFile(
             m_Folder / "properties/quest.xml",
             test::QuestXml("<scene id=\"room\" guid=\"R\" flags=\"1\" size=\"1024 768\"/><scene id=\"close\" "
@@ -48,7 +48,6 @@ protected:
         m_Level.reset(m_Quest.CreateLevel("L", nullptr, nullptr));
         ASSERT_NE(m_Level, nullptr);
         m_Room = m_Level->FindScene("room");
-#endif
     }
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include "qe/objects/VideoObject.h"
 #include "qe/scripts/BuiltinCommands.h"
 #include "qe/scripts/ScriptDumpFormat.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,8 @@ class PlayAnimationTest : public kt::graphics::test::NullRendererTest {
 protected:
     void SetUp() override
     {
-#ifndef KT_VIDEO_FIXTURE_DIR
-        GTEST_SKIP() << "no test videos (ffmpeg missing at build time)";
-#else
+        if (!*kt::test::VideoFixtureDir())
+            GTEST_SKIP() << "no test videos (ffmpeg missing at build time)";
         NullRendererTest::SetUp();
         kt::core::CTimeSystem::Instance().SetClockSource([this] { return m_Now; });
         kt::core::CTimeSystem::Instance().Update();
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(m_Files->Declare("<surfaces>" + kt::graphics::test::SurfaceXml("flip.png", 40, 10) +
                                      "</surfaces><group id='g'><image id='flip' path='flip.png' cols='4' rows='1' "
                                      "anim_type='loop' frame_delay='100'/></group>"));
-        std::filesystem::copy_file(std::string(KT_VIDEO_FIXTURE_DIR) + "/frames.webm", "clip.webm");
+        std::filesystem::copy_file(std::string(kt::test::VideoFixtureDir()) + "/frames.webm", "clip.webm");
         kt::test::WriteDiskFile(
             "properties/quest.xml",
             test::OneSceneXml("<image id='flip' guid='I' image_id='flip' color='#' offset='50 50' size='10 10'/>"
@@ -67,7 +67,6 @@ protected:
         m_Level.reset(m_Quest.CreateLevel("L", nullptr, nullptr));
         ASSERT_NE(m_Level, nullptr);
         m_Scene = m_Level->GetScene(0);
-#endif
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include "qe/dump/Guid.h"
 #include "qe/world/Minigame.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
 // bell rings as often as it is clicked.
 TEST_F(ScriptRuntimeTest, DemoQuestWalk)
 {
-    CLevel& level = Make(kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"), "level_01");
+    CLevel& level = Make(kt::test::ReadDiskFile(std::string(kt::test::DemoDir()) + "/properties/quest.xml"), "level_01");
     Frame();
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"say"}));
     EXPECT_EQ(Calls[0].Arguments, (std::vector<std::string>{"100"}));
@@ -144,7 +145,7 @@ TEST_F(ScriptRuntimeTest, DemoQuestWalk)
 // the medal to start the closing scene.
 TEST_F(ScriptRuntimeTest, DemoQuestSecondLevel)
 {
-    Make(kt::test::ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml"), "level_02");
+    Make(kt::test::ReadDiskFile(std::string(kt::test::DemoDir()) + "/properties/quest.xml"), "level_02");
     Frame();
     for (int look = 0; look < 2; ++look) {
         ASSERT_TRUE(Click("garden", 150, 550));

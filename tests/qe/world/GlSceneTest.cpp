@@ -12,6 +12,7 @@
 #include "qe/world/Scene.h"
 #include "qe/world/SceneView.h"
 #include "qe/objects/VideoObject.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
             return;
         m_Old = std::filesystem::current_path();
         kt::core::CFileSystem::Destroy();
-        std::filesystem::current_path(KT_DATA_DIR);
+        std::filesystem::current_path(kt::test::BuildDir());
         kt::core::CFileSystem::Instance();
         kt::core::CTextureDeclarations& textures = kt::core::CTextureDeclarations::Instance();
         textures.SetSurfaceInfoReader(kt::graphics::ReadSurfaceInfo);
@@ -72,7 +73,7 @@ protected:
         kt::test::WriteDiskFile(folder / "properties/quest.xml", xml);
         std::filesystem::current_path(folder.Path());
         m_Quest.BuildFromXml();
-        std::filesystem::current_path(KT_DATA_DIR);
+        std::filesystem::current_path(kt::test::BuildDir());
         m_Level.reset(m_Quest.CreateLevel("L", nullptr, nullptr));
         EXPECT_NE(m_Level, nullptr);
         return *m_Level;
@@ -98,7 +99,7 @@ protected:
 // and mirrored, the candle clip and a frame of the pane video over the hall.
 TEST_F(GlSceneTest, FlippedTurnedImageClipAndVideoInBothViewModes)
 {
-    const bool video = std::filesystem::exists(std::string(KT_DATA_DIR) + "/video/quest/pane.webm");
+    const bool video = std::filesystem::exists(std::string(kt::test::BuildDir()) + "/video/quest/pane.webm");
     const std::string pane = video ? "<video id='pane' guid='V' video_id='video/quest/pane.webm' animation_flags='3' "
                                      "color='#' offset='900 150' size='160 120'/>"
                                    : "";

@@ -11,6 +11,7 @@
 #include "qe/dump/QuestSource.h"
 #include "qe/world/QuestStructure.h"
 #include "qe/scripts/ScriptStore.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -436,12 +437,12 @@ TEST(NameField, CutsAndHashes)
 TEST(DemoQuest, BuiltDumpsMatchTheXml)
 {
     kt::core::CSettingsGroup document;
-    ASSERT_TRUE(document.ParseXml(ReadDiskFile(std::string(KT_DEMO_DIR) + "/properties/quest.xml").c_str()));
+    ASSERT_TRUE(document.ParseXml(ReadDiskFile(std::string(kt::test::DemoDir()) + "/properties/quest.xml").c_str()));
     const std::vector<uint8_t> quest = BuildQuestImage(document);
     const std::vector<uint8_t> scripts = scripts::BuildScriptImage(document);
-    EXPECT_EQ(ReadDiskFile(std::string(KT_DATA_DIR) + "/properties/quest.bindump"),
+    EXPECT_EQ(ReadDiskFile(std::string(kt::test::BuildDir()) + "/properties/quest.bindump"),
               std::string(quest.begin(), quest.end()));
-    EXPECT_EQ(ReadDiskFile(std::string(KT_DATA_DIR) + "/properties/quest_script.bindump"),
+    EXPECT_EQ(ReadDiskFile(std::string(kt::test::BuildDir()) + "/properties/quest_script.bindump"),
               std::string(scripts.begin(), scripts.end()));
 }
 

@@ -5,6 +5,7 @@
 #include "qe/objects/ImageObject.h"
 #include "qe/objects/VideoObject.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -330,7 +331,7 @@ TEST_F(CircusOfficeTest, SkipDuringTheBallsReturnEndsItsFade)
 // The demo's one-second video: the cover and the shuffle play out before the guess.
 TEST_F(CircusOfficeTest, TheVideosPlayOutBeforeTheGuess)
 {
-    const std::string from = std::string(KT_DATA_DIR) + "/video/quest/pane.webm";
+    const std::string from = std::string(kt::test::BuildDir()) + "/video/quest/pane.webm";
     if (!std::filesystem::exists(from))
         GTEST_SKIP() << "no demo videos (ffmpeg missing at build time)";
     std::filesystem::create_directories(m_Folder.Path() / "video");

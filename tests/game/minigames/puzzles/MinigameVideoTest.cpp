@@ -3,6 +3,7 @@
 #include "game/minigames/puzzles/MinigameVideo.h"
 #include "qe/objects/VideoObject.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 
@@ -21,7 +22,7 @@ protected:
     {
         PuzzleFixture::SetUp();
         // The demo's few frames of video: one second at ten frames a second.
-        const std::string from = std::string(KT_DATA_DIR) + "/video/quest/pane.webm";
+        const std::string from = std::string(kt::test::BuildDir()) + "/video/quest/pane.webm";
         if (!std::filesystem::exists(from))
             GTEST_SKIP() << "no demo videos (ffmpeg missing at build time)";
         std::filesystem::create_directories(m_Folder.Path() / "video");

@@ -16,6 +16,7 @@
 #include "qe/objects/SceneObject.h"
 #include "qe/scripts/Blocks.h"
 #include "qe/scripts/SceneScripts.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +209,7 @@ protected:
     {
         // The picture's file is found from the demo's folder.
         const std::filesystem::path folder = std::filesystem::current_path();
-        std::filesystem::current_path(KT_DATA_DIR);
+        std::filesystem::current_path(kt::test::BuildDir());
         DrawnFrames(1);
         kt::graphics::CImage* image = kt::graphics::CTextureManager::Instance().FindImage("demo_desk_bg");
         if (image && image->GetTexture()) {
