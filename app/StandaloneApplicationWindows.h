@@ -177,6 +177,9 @@ private:
     CPoint m_AskedClient;
     // This placing may still be placed again once (see ManagerAnswer.h).
     bool m_MoveLeft = true;
+    // The place of this placing was asked once more, the frame having stood off it by its
+    // own widths (see ManagerAnswer.h).
+    bool m_AskedAgain = false;
     // The manager's answer at the last look of this placing.
     std::optional<platform::SPlacementLook> m_LastLook;
     // The place and size last asked of the manager, while its answer is owed: the mark of

@@ -171,6 +171,7 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
     asked.Frame = m_Frame;
     asked.Screen = SScreenArea{0, 0, m_DisplayMode.Width, m_DisplayMode.Height};
     asked.MoveLeft = m_MoveLeft;
+    asked.AskedAgain = m_AskedAgain;
     const EManagerAnswer answer = JudgeManagerAnswer(asked, look, LookOf(*again), m_LastLook, ManagerAnswered());
     m_LastLook = look;
     if (answer == EManagerAnswer::Wait)
@@ -190,9 +191,9 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
         TakeFrame(look.Frame, true);
         break;
     case EManagerAnswer::Move: {
-        // A manager that takes the place asked for as another corner's (i3 puts the client
-        // area there, its title bar above): asked again that much the other way, and asked
-        // so from then on.
+        // A manager that takes the place asked for as another corner's, asked there twice
+        // (i3 puts the client area there, its title bar above): asked again that much the
+        // other way, and asked so from then on.
         m_MoveLeft = false;
         m_PlaceShift.X += look.Outer.X - m_FrameCorner.X;
         m_PlaceShift.Y += look.Outer.Y - m_FrameCorner.Y;
@@ -203,14 +204,20 @@ void CStandaloneApplicationWindows::CentreOnceFramed()
         PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
         break;
     }
-    case EManagerAnswer::PlaceAgain:
-        // Nothing learnt of the manager's way with places: asked there once more.
-        m_MoveLeft = false;
+    case EManagerAnswer::AskAgain:
+    case EManagerAnswer::PlaceAgain: {
+        // Asked there once more: off by its frame's widths at the first answer, the same
+        // answer again is the manager's rule; off by none of them, nothing is learnt of
+        // its way with places.
+        const bool offByFrame = answer == EManagerAnswer::AskAgain;
+        m_MoveLeft = offByFrame;
         CLog::Instance().Print("app", LogTrace,
                                "the window manager put the frame at %d, %d, not at %d, %d; asked there again",
                                look.Outer.X, look.Outer.Y, m_FrameCorner.X, m_FrameCorner.Y);
         PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
+        m_AskedAgain = offByFrame;
         break;
+    }
     case EManagerAnswer::Wait:
         break;
     }
@@ -282,6 +289,7 @@ void CStandaloneApplicationWindows::BeginPlacing(bool moveLeft)
 {
     m_FrameToConfirm = true;
     m_MoveLeft = moveLeft;
+    m_AskedAgain = false;
     m_LastLook.reset();
 }
 

@@ -4,7 +4,7 @@
 # passed, failed or skipped. Beside the suite, not part of it nor of CI: it installs the
 # managers it lacks (apt-get, as root) and takes minutes a manager.
 #   placement        tests/game/program/placement_e2e.sh, as the suite runs it under i3,
-#                    icewm, mutter, fvwm and awesome: started in a window on a 1366 x 768
+#                    icewm, mutter, fvwm, fvwm3 and awesome: started in a window on a 1366 x 768
 #                    screen, the window fits the work area with its frame; Alt+Enter to full
 #                    screen covers the screen, and back gives the same window; twice
 #   box_window       tests/game/program/box_owner_e2e.sh in a window: the box raised as the
@@ -38,7 +38,7 @@ all_managers=(
 )
 checks=(placement box_window box_full_screen)
 # The managers each script starts its own way, by the suite's name for them.
-placement_own=" i3 icewm mutter fvwm awesome "
+placement_own=" i3 icewm mutter fvwm fvwm3 awesome "
 box_own=" mutter openbox i3 icewm jwm fvwm "
 
 managers=()

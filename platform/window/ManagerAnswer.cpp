@@ -59,7 +59,7 @@ EManagerAnswer JudgeManagerAnswer(const SPlacementAsked& asked, const SPlacement
     if (std::abs(offX) > look.Frame.Left + look.Frame.Right || std::abs(offY) > look.Frame.Top + look.Frame.Bottom)
         return EManagerAnswer::Take;
     if (OffByWidths(offX, look.Frame.Left, look.Frame.Right) && OffByWidths(offY, look.Frame.Top, look.Frame.Bottom))
-        return EManagerAnswer::Move;
+        return asked.AskedAgain ? EManagerAnswer::Move : EManagerAnswer::AskAgain;
     // Off by less, and by no width of its frame: where the manager put the window as it
     // first showed it (jwm keeps a tall one's bottom at the work area's), which a request
     // made once it shows may still move.

@@ -24,6 +24,8 @@ struct SPlacementAsked {
     // Placed again where the manager put the frame off the place asked: once a placing, a
     // place corrected is never corrected again.
     bool MoveLeft = true;
+    // The same place asked once more, the frame having stood off it by its own widths.
+    bool AskedAgain = false;
 };
 
 // The window as the manager shows it at one look.
@@ -49,8 +51,14 @@ enum class EManagerAnswer {
     // The frame drawn is another than asked with: sized again for it and centred (a
     // window sized by the manager never is).
     Refit,
-    // The frame stands elsewhere than asked, off by its own widths (the place asked taken
-    // as another corner's): asked again that much the other way.
+    // The frame stands elsewhere than asked, off by its own widths, at the first answer:
+    // the same place asked once more. A manager may still be carrying out a request made
+    // before (fvwm3 puts a window back from full screen first with its frame where the
+    // client area was), and a frame that stands there on its way looks the same as one a
+    // manager put there by its rule.
+    AskAgain,
+    // The same again, once asked again: the place asked taken as another corner's (i3
+    // takes it as the client area's, its title bar above), asked that much the other way.
     Move,
     // The frame stands elsewhere than asked, off by less than its frame but by none of
     // its widths: placed by the manager itself; asked once more at the place wanted.

@@ -36,9 +36,11 @@ game_window_run() {
   limit=${KT_E2E_LIMIT:-300}
   windowed_player_data
 }
+# "x y width height" of the client area (xwininfo names the corner of a window's own border,
+# which a manager that does not reparent draws as its frame: xmonad).
 window_place() {
   xwininfo -name "$title" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+    /Width:/{w=$2} /Height:/{h=$2} /Border width:/{b=$3} END{print x + b, y + b, w, h}'
 }
 on_screen() { # logical x, y
   local origin_x origin_y width height

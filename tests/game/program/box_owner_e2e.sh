@@ -103,7 +103,12 @@ above_game() { # the box is above the game in the manager's order
   return 1
 }
 settled() { above_game && box_focused; }
-full_screen() { xprop -id "$game_id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+# Full screen: the manager's state, or where it offers none, the client covering the screen.
+full_screen() {
+  xprop -id "$game_id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    { ! xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_FULLSCREEN &&
+      [ "$(window_place)" = "0 0 $(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')" ]; }
+}
 focused_on() { [ "$(($(xscreen focus)))" = "$(($1))" ]; }
 # The box gone and its processes ended: the game no more waits on it.
 box_over() { ! box_shown && ! pgrep -P "$game" >/dev/null; }

@@ -6,9 +6,12 @@
 namespace kt::platform {
 namespace {
 
+// How far a placing went: its first answer, the same place asked once more, corrected.
+enum class EStep { First, AskedAgain, Corrected };
+
 // A 966 x 725 client asked with a frame of 5, 5, 23, 5 (left, right, top, bottom) at
 // 195, 7 of a 1366 x 768 screen.
-SPlacementAsked Asked(bool correctionsLeft = true)
+SPlacementAsked Asked(EStep step = EStep::First)
 {
     SPlacementAsked asked;
     asked.Width = 966;
@@ -17,7 +20,8 @@ SPlacementAsked Asked(bool correctionsLeft = true)
     asked.CornerY = 7;
     asked.Frame = SWindowBorders{23, 5, 5, 5};
     asked.Screen = SScreenArea{0, 0, 1366, 768};
-    asked.MoveLeft = correctionsLeft;
+    asked.MoveLeft = step != EStep::Corrected;
+    asked.AskedAgain = step == EStep::AskedAgain;
     return asked;
 }
 
@@ -42,46 +46,55 @@ TEST(ManagerAnswerTest, ASettledAnswerIsCorrectedOnceAndOnlyThen)
         SPlacementLook Now;
         SPlacementLook Again;
         std::optional<SPlacementLook> Before;
-        bool CorrectionsLeft;
+        EStep Step;
         EManagerAnswer Answer;
     } const cases[] = {
-        {"where asked, with the frame asked", Look(195, 7), Look(195, 7), Look(195, 7), true, EManagerAnswer::Take},
-        {"the first look of a placing", Look(195, 7), Look(195, 7), std::nullopt, true, EManagerAnswer::Wait},
+        {"where asked, with the frame asked", Look(195, 7), Look(195, 7), Look(195, 7), EStep::First,
+         EManagerAnswer::Take},
+        {"the first look of a placing", Look(195, 7), Look(195, 7), std::nullopt, EStep::First, EManagerAnswer::Wait},
         // fvwm3 leaving full screen: the frame read on its way to where it goes.
-        {"changed while read", Look(200, 30), Look(195, 7), Look(200, 30), true, EManagerAnswer::Wait},
-        {"changed since the last pass", Look(200, 30), Look(200, 30), Look(195, 7), true, EManagerAnswer::Wait},
+        {"changed while read", Look(200, 30), Look(195, 7), Look(200, 30), EStep::First, EManagerAnswer::Wait},
+        {"changed since the last pass", Look(200, 30), Look(200, 30), Look(195, 7), EStep::First, EManagerAnswer::Wait},
         // notion's tile read around a window it sized, and around one shrunk to nothing.
         {"a frame wider than its window", Look(0, 0, 681, 745, kTile), Look(0, 0, 681, 745, kTile),
-         Look(0, 0, 681, 745, kTile), true, EManagerAnswer::Sized},
+         Look(0, 0, 681, 745, kTile), EStep::First, EManagerAnswer::Sized},
         {"a frame spanning the screen", Look(0, 0, 1, 1, kSpanning), Look(0, 0, 1, 1, kSpanning),
-         Look(0, 0, 1, 1, kSpanning), true, EManagerAnswer::Sized},
+         Look(0, 0, 1, 1, kSpanning), EStep::First, EManagerAnswer::Sized},
         // twm's title bar: the window and its frame no longer fit the screen.
         {"too large with the frame drawn", Look(171, 0, 966, 725, kTitled), Look(171, 0, 966, 725, kTitled),
-         Look(171, 0, 966, 725, kTitled), true, EManagerAnswer::Refit},
-        // i3 puts the client area where the frame was asked.
-        {"off by its frame", Look(200, 30), Look(200, 30), Look(200, 30), true, EManagerAnswer::Move},
-        {"off by its frame, corrected once already", Look(200, 30), Look(200, 30), Look(200, 30), false,
+         Look(171, 0, 966, 725, kTitled), EStep::First, EManagerAnswer::Refit},
+        // fvwm3 puts a window back from full screen with its frame where the client area
+        // was, then where asked; i3 puts the client area where the frame was asked.
+        {"off by its frame", Look(200, 30), Look(200, 30), Look(200, 30), EStep::First, EManagerAnswer::AskAgain},
+        {"off by its frame, asked there again", Look(200, 30), Look(200, 30), Look(200, 30), EStep::AskedAgain,
+         EManagerAnswer::Move},
+        {"where asked, asked there again", Look(195, 7), Look(195, 7), Look(195, 7), EStep::AskedAgain,
          EManagerAnswer::Take},
-        {"further off than a frame: placed by the manager", Look(400, 7), Look(400, 7), Look(400, 7), true,
+        {"off by its frame, corrected once already", Look(200, 30), Look(200, 30), Look(200, 30), EStep::Corrected,
+         EManagerAnswer::Take},
+        {"further off than a frame: placed by the manager", Look(400, 7), Look(400, 7), Look(400, 7), EStep::First,
          EManagerAnswer::Take},
         // jwm keeps a tall window's bottom at the work area's as it first shows it.
-        {"off by none of its widths", Look(195, 15), Look(195, 15), Look(195, 15), true, EManagerAnswer::PlaceAgain},
-        {"off by none of its widths, corrected once already", Look(195, 15), Look(195, 15), Look(195, 15), false,
-         EManagerAnswer::Take},
+        {"off by none of its widths", Look(195, 15), Look(195, 15), Look(195, 15), EStep::First,
+         EManagerAnswer::PlaceAgain},
+        {"off by none of its widths, corrected once already", Look(195, 15), Look(195, 15), Look(195, 15),
+         EStep::Corrected, EManagerAnswer::Take},
         {"off by its frame's sides across and none of its widths down", Look(205, 15), Look(205, 15),
-         Look(205, 15), true, EManagerAnswer::PlaceAgain},
+         Look(205, 15), EStep::First, EManagerAnswer::PlaceAgain},
         // icewm and mutter draw another frame than they tell.
         {"another frame drawn", Look(195, 7, 966, 725, kOtherFrame), Look(195, 7, 966, 725, kOtherFrame),
-         Look(195, 7, 966, 725, kOtherFrame), true, EManagerAnswer::Refit},
+         Look(195, 7, 966, 725, kOtherFrame), EStep::First, EManagerAnswer::Refit},
         // herbstluftwm lays its frame out in steps: sized again for each that settles.
         {"another frame drawn, the place corrected already", Look(195, 7, 966, 725, kOtherFrame),
-         Look(195, 7, 966, 725, kOtherFrame), Look(195, 7, 966, 725, kOtherFrame), false, EManagerAnswer::Refit},
+         Look(195, 7, 966, 725, kOtherFrame), Look(195, 7, 966, 725, kOtherFrame), EStep::Corrected,
+         EManagerAnswer::Refit},
         // A manager that sizes the window itself inside a frame of its own (matchbox, pekwm).
         {"sized by the manager", Look(4, 20, 1358, 744, kThin), Look(4, 20, 1358, 744, kThin),
-         Look(4, 20, 1358, 744, kThin), true, EManagerAnswer::Sized},
+         Look(4, 20, 1358, 744, kThin), EStep::First, EManagerAnswer::Sized},
     };
     // Sized again for the frame drawn (twm tells none), then put off by it: placed again.
-    EXPECT_EQ(JudgeManagerAnswer(Asked(), Look(200, 30), Look(200, 30), Look(200, 30)), EManagerAnswer::Move);
+    EXPECT_EQ(JudgeManagerAnswer(Asked(EStep::AskedAgain), Look(200, 30), Look(200, 30), Look(200, 30)),
+              EManagerAnswer::Move);
     // A tile around a window of the size asked is no frame either.
     SPlacementAsked tiled = Asked();
     tiled.Width = 681;
@@ -90,7 +103,7 @@ TEST(ManagerAnswerTest, ASettledAnswerIsCorrectedOnceAndOnlyThen)
                                  Look(0, 0, 681, 745, kTile)),
               EManagerAnswer::Sized);
     for (const SCase& c : cases)
-        EXPECT_EQ(JudgeManagerAnswer(Asked(c.CorrectionsLeft), c.Now, c.Again, c.Before), c.Answer) << c.Label;
+        EXPECT_EQ(JudgeManagerAnswer(Asked(c.Step), c.Now, c.Again, c.Before), c.Answer) << c.Label;
 }
 
 TEST(ManagerAnswerTest, ALookBeforeTheManagersAnswerIsNeverJudged)
