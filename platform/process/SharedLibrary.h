@@ -10,5 +10,9 @@ void* FindSharedSymbol(void* library, const char* symbol);
 // Lets go of the library; true when it left the process, so that loading it again starts
 // it afresh.
 bool UnloadSharedLibrary(void* library, const char* name);
+// Keeps every library loaded by now mapped until the process ends (the OpenGL driver a
+// context loaded, whose blocks outlive it), but those loaded by LoadSharedLibrary, which
+// the program lets go of itself to load them afresh.
+void KeepLoadedLibraries();
 
 } // namespace kt::platform

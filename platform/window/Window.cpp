@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include "platform/process/SharedLibrary.h"
 #include "platform/window/BoxInputPause.h"
 #include "platform/window/Screen.h"
 #include "platform/x11/KeyboardFocus.h"
@@ -11,25 +12,8 @@
 
 #include <SDL.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 namespace kt::platform {
 namespace {
-
-// The OpenGL libraries and the driver a context loads are unloaded with the window, while
-// blocks they hand out live on: the leak checker then reports them with no library to
-// name. Every library loaded by now stays mapped until the process ends.
-void KeepLoadedLibraries()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0')
-                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 // The display the window is on, as the screen's pixels.
 bool DisplayBoundsOf(SDL_Window* window, SDL_Rect& bounds)
@@ -99,6 +83,9 @@ bool CWindow::Create(const std::string& title, int width, int height, bool fulls
         Destroy();
         return false;
     }
+    // The OpenGL libraries and the driver the context loaded are unloaded with the window,
+    // while blocks they hand out live on: the leak checker would report them with no
+    // library to name.
     KeepLoadedLibraries();
     // Made smaller than the display (a smaller mode, shown stretched), it would stay so.
     if (fullscreen)
