@@ -124,9 +124,8 @@ void CPlatformWindow::SetPosition(int left, int top)
 {
     if (platform::IsInDisplayMode(m_Window))
         return;
-    // Positions name the frame's corner; the window system places the client area.
-    const platform::SWindowBorders borders = platform::GetWindowBorders(m_Window);
-    platform::SetWindowPosition(m_Window, left + borders.Left, top + borders.Top);
+    // Positions name the frame's corner.
+    platform::SetWindowFramePosition(m_Window, left, top);
 }
 
 void CPlatformWindow::SetBorder(bool single)
