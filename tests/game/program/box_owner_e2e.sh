@@ -234,8 +234,10 @@ for answer in click Return; do
   if [ "$mode" = full_screen ]; then
     full_screen || fail "after the clicks beside the box the game left full screen ($(xprop -id "$game_id" _NET_WM_STATE))"
   fi
-  # dwm only marks a window asked to be activated.
-  if [ "$mode" = window ] && [ "$answer" = Return ] && [ "$window_manager" != dwm ]; then
+  # dwm only marks a window asked to be activated; xmonad with no settings hears no such
+  # request.
+  if [ "$mode" = window ] && [ "$answer" = Return ] && [ "$window_manager" != dwm ] &&
+    [[ "$supported" == *_NET_ACTIVE_WINDOW* ]]; then
     [ -n "${other_id:-}" ] || show_other_window
     wmctrl -i -a "$other_id"
     wait_for 'alive; focused_on "$other_id"' "$limit" || fail "the other window never became active (focus $(xscreen focus))"
