@@ -91,8 +91,10 @@ top_level() {
 above_game() { # the box is above the game in the manager's order
   local id listed seen_game="" game_top=$game_id box_top=$box
   listed=$(stacking)
-  # The server's order lists a reparenting manager's frames (wm2, 9wm): each window by its own.
-  if ! printf '%d\n' $listed | grep -qx "$((game_id))"; then
+  # A list that leaves either out (ctwm lists no box; the server's order lists a reparenting
+  # manager's frames: wm2, 9wm): the server's order, each window by the one that holds it.
+  if ! printf '%d\n' $listed | grep -qx "$((game_id))" || ! printf '%d\n' $listed | grep -qx "$((box))"; then
+    listed=$(xwininfo -root -children | awk '/^ +0x/{print $1}' | tac)
     game_top=$(top_level "$game_id")
     box_top=$(top_level "$box")
   fi
