@@ -397,6 +397,14 @@ bool COpenALPool::CVoice::QueueMore(int limit)
 void COpenALPool::CVoice::Start()
 {
     mt::CScopedLock lock(m_Lock);
+    if (!HasDevice() && IsLooping() && IsOpen()) {
+        // A device being taken up waits for this lock: it then starts the voice.
+        m_WasPlaying = true;
+        m_WasPaused = false;
+        m_SavedPosition = 0.0;
+        m_SavedTime = core::GetMonotonicMilliseconds();
+        return;
+    }
     if (!HasDevice() || !m_HasNames || m_State != EState::Stopped)
         return;
     m_Current = 0;
@@ -650,11 +658,11 @@ bool COpenALPool::WaitForRefillPass(uint32_t timeoutMs)
     return true;
 }
 
-COpenALPool::CVoice* COpenALPool::AcquireVoice(const char* fileName)
+COpenALPool::CVoice* COpenALPool::AcquireVoice(const char* fileName, bool looping)
 {
     m_AcquireProblem.clear();
     m_AcquireProblemTold = false;
-    if (!HasDevice()) {
+    if (!HasDevice() && !looping) {
         m_AcquireProblem = "there is no sound device";
         return nullptr;
     }
@@ -668,6 +676,8 @@ COpenALPool::CVoice* COpenALPool::AcquireVoice(const char* fileName)
             core::TellUnreadableFile(fileName ? fileName : "", std::string(opened ? "A sound cannot be played whole: "
                                                                                  : "A sound cannot be played: ") +
                                                                    problem + ".");
+        if (opened && !HasDevice())
+            core::CLog::Instance().Print("sound", core::LogInfo, "%s waits for an audio output device", fileName);
         if (opened)
             return &voice;
         m_AcquireProblem = problem;

@@ -81,6 +81,8 @@ public:
         // The stream is open (the voice is busy); no lock.
         bool IsOpen() const { return m_Busy.load(std::memory_order_acquire); }
 
+        // Without a device a looping voice is held from its beginning, to play from where
+        // it would be once one opens.
         void Start();
         // Streaming thread: requeues the buffers the source has finished.
         void Refill();
@@ -144,10 +146,11 @@ public:
     // The pool, or null before the first start-up with pool creation.
     static COpenALPool* Instance();
 
-    // Null when OpenAL has no context; otherwise the first free voice opened on the
-    // file, or null when the file does not open. With every voice busy the "Error" box
-    // names the limit.
-    CVoice* AcquireVoice(const char* fileName);
+    // The first free voice opened on the file, or null when the file does not open.
+    // With every voice busy the "Error" box names the limit. While OpenAL has no context
+    // only a looping sound (music, an ambience) has one, held for the next device: a
+    // one-shot would be over by then.
+    CVoice* AcquireVoice(const char* fileName, bool looping);
     // Why the last AcquireVoice gave none: no device, every voice busy, or the file
     // (named) cannot be played.
     const std::string& GetAcquireProblem() const { return m_AcquireProblem; }

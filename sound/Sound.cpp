@@ -155,14 +155,14 @@ void CSoundType::DecrementPlaying()
         --m_Playing;
 }
 
-COpenALPool::CVoice* CSoundType::AcquireVoice()
+COpenALPool::CVoice* CSoundType::AcquireVoice(bool looping)
 {
     if (m_FileName.empty())
         return nullptr;
     COpenALPool* pool = COpenALPool::Instance();
     if (!pool)
         return nullptr;
-    COpenALPool::CVoice* voice = pool->AcquireVoice(m_FileName.c_str());
+    COpenALPool::CVoice* voice = pool->AcquireVoice(m_FileName.c_str(), looping);
     if (voice && m_Length < 0.0)
         m_Length = std::max(0.0, voice->GetLength() * 1000.0);
     return voice;
@@ -214,7 +214,8 @@ void CSound::SetSpeed(float speed)
 bool CSound::Play(float balance, float volume, int priority, int repeat, float speed)
 {
     ReleaseVoice();
-    m_Voice = m_Type->AcquireVoice();
+    CBaseSound::SetRepeat(repeat);
+    m_Voice = m_Type->AcquireVoice(m_Repeat == -1);
     if (!m_Voice)
         return false;
     // Held paused while it is set up, so no end of playback is seen before the start.
@@ -224,7 +225,6 @@ bool CSound::Play(float balance, float volume, int priority, int repeat, float s
     if (volume != kKeepValue)
         m_Volume = Clamp(volume, 0.0f, 100.0f);
     CBaseSound::SetPriority(priority);
-    CBaseSound::SetRepeat(repeat);
     m_Type->CountStart();
     m_Voice->SetGain(GetEffectiveVolume() / 100.0f);
     m_Voice->SetLoop(m_Repeat == -1);

@@ -107,7 +107,7 @@ public:
     // A start (resuming leaves the time of the last start alone).
     void CountStart(bool resuming = false);
     void DecrementPlaying();
-    COpenALPool::CVoice* AcquireVoice();
+    COpenALPool::CVoice* AcquireVoice(bool looping);
 
     const std::string& GetFileName() const { return m_FileName; }
     // Milliseconds; -1 until a voice first opened the file.

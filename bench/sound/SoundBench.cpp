@@ -150,7 +150,7 @@ void MeasureStreamingThread(double bareBytesPerSecond)
     kt::sound::COpenALPool& pool = *kt::sound::COpenALPool::Instance();
     std::vector<kt::sound::CVoice*> voices;
     for (int i = 0; i < kt::sound::COpenALPool::kVoiceCount; ++i) {
-        kt::sound::CVoice* voice = pool.AcquireVoice("sounds/music.ogg");
+        kt::sound::CVoice* voice = pool.AcquireVoice("sounds/music.ogg", true);
         if (!voice)
             break;
         voice->SetLoop(true);

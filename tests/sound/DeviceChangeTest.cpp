@@ -310,6 +310,39 @@ TEST_F(DeviceChangeTest, ALostOutputIsToldOnceAndTheSoundComesBackWithTheNextDev
     EXPECT_NEAR(Loudest(wave, 850, 1000), level, 0.03);
 }
 
+TEST_F(DeviceChangeTest, MusicStartedBeforeAnyDeviceIsHeardOnceOneOpens)
+{
+    TakeTheOutputAway();
+    WriteSound("sounds/music.ogg", MakeToneFile(330, 0.5, 3.0, 2));
+    WriteSound("sounds/click.ogg", MakeToneFile(880, 0.5, 0.2, 2));
+    Open();
+    Declare("<sound id='music' file='sounds/music.ogg' group_template='music' repeat='-1'/>"
+            "<sound id='click' file='sounds/click.ogg'/>");
+    Manager().SetGroupVolume("music", 50);
+    // The menu's music asked for before the sound server runs waits for it; a click would
+    // be over by then.
+    const SoundHandle music = Manager().Play("music", -2, -2, -2, -2, -2);
+    ASSERT_NE(music, 0);
+    EXPECT_EQ(Manager().Play("click", -2, -2, -2, -2, -2), 0);
+    RunFor(300);
+    EXPECT_TRUE(Manager().IsPlaying(music));
+
+    BringTheOutputBack();
+    std::thread watch([] { DeviceChangeNotifier::Instance().Poll(); });
+    RunFor(100);
+    watch.join();
+    ASSERT_TRUE(IsOpenALReady());
+    const CSound* playing = Manager().FindInstance(music);
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(SourceState(playing), AL_PLAYING);
+    EXPECT_FLOAT_EQ(SourceGain(playing), 0.5f);
+    RunFor(300);
+    ASSERT_EQ(m_Boxes.size(), 1u); // the start-up warning alone
+    const SWave wave = Finish();
+    EXPECT_LT(Loudest(wave, 0, 300), 0.001);
+    EXPECT_NEAR(Loudest(wave, 500, 700), 0.5 * 0.5 / std::sqrt(2.0), 0.03);
+}
+
 TEST_F(DeviceChangeTest, ALossIsToldOnlyWhileItLasts)
 {
     WriteSound("sounds/music.ogg", MakeToneFile(330, 0.5, 3.0, 2));

@@ -4,7 +4,8 @@
 #   back   the server goes away and comes back: the loss is told in its own words, not
 #          the start-up ones, and the game's stream comes back with the server, heard
 #   moved  the desktop's default output moved to the second sink: the stream follows
-#   late   no server when the game starts, one started later: taken up, heard
+#   late   no server when the game starts, one started once the menu's music waits:
+#          taken up, the music heard
 # Usage: sound_server_e2e.sh <path of adventure> <case>
 set -euo pipefail
 program=$(realpath "$1")
@@ -106,6 +107,8 @@ moved)
 late)
   start_game
   wait_for 'grep -aq "no audio output device could be opened" "$log"' 120 || fail "the game never looked for a device"
+  # The menu's music asked for before there is a server waits for one.
+  wait_for 'grep -aq "main_menu.ogg waits for an audio output device" "$log"' 120 || fail "the menu's music was not held"
   start_server
   wait_for '[ "$(streams)" -gt 0 ]' 120 || fail "the server started later was never taken up: $(cat "$tmp/out")"
   wait_for heard 120 || fail "the game's stream is there but silent"
