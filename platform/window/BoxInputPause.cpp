@@ -1,6 +1,7 @@
 #include "platform/window/BoxInputPause.h"
 
 #include "platform/window/MainWindowPointer.h"
+#include "platform/x11/KeptWindowPicture.h"
 #include "platform/x11/KeyboardFocus.h"
 #include "platform/x11/ServerWindowSize.h"
 #include "platform/x11/WindowId.h"
@@ -74,6 +75,9 @@ CBoxInputPause::CBoxInputPause()
         return;
     m_Window = window;
     TellWatchers();
+    // Before the box covers any of it.
+    if (!g_RepaintWhileBoxWaits)
+        m_KeptPicture = std::make_unique<CKeptWindowPicture>(window);
     m_HadFocus = SDL_GetKeyboardFocus() == window;
     m_HeldButtons = SDL_GetMouseState(nullptr, nullptr);
     // SDL holds the pointer by itself while it knows of a button held: with the release
@@ -151,19 +155,27 @@ unsigned long CBoxInputPause::ProgramX11Window() const
 
 int CBoxInputPause::EventsFd() const
 {
-    // A program that draws nothing meanwhile finds every event where the server left it.
-    return m_Window && g_RepaintWhileBoxWaits ? X11ConnectionOf(static_cast<SDL_Window*>(m_Window)) : -1;
+    return Repaints() ? X11ConnectionOf(static_cast<SDL_Window*>(m_Window)) : -1;
+}
+
+bool CBoxInputPause::Repaints() const
+{
+    return m_Window && (g_RepaintWhileBoxWaits || (m_KeptPicture && m_KeptPicture->IsKept()));
 }
 
 void CBoxInputPause::TakeEventsWhileWaiting()
 {
-    if (!m_Window || !g_RepaintWhileBoxWaits)
+    if (!Repaints())
         return;
     SDL_PumpEvents();
     int exposed = 0;
     SDL_FilterEvents(&TakeExposures, &exposed);
-    if (exposed > 0)
+    if (exposed == 0)
+        return;
+    if (g_RepaintWhileBoxWaits)
         g_RepaintWhileBoxWaits();
+    else
+        m_KeptPicture->PutBack();
 }
 
 void SetRepaintWhileBoxWaits(std::function<void()> repaint)

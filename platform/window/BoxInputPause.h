@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 struct SDL_Window;
@@ -11,6 +12,8 @@ struct SDL_Window;
 // gives every click, the box's too, to the program. Input made in the window while a box
 // waited was made to answer the box, and is dropped rather than played afterwards.
 namespace kt::platform {
+
+class CKeptWindowPicture;
 
 class CBoxInputPause {
 public:
@@ -31,16 +34,21 @@ public:
     // The same window also while it is not shown: the box takes the keyboard whenever that
     // window gets it, shown meanwhile and activated from outside (a taskbar) too.
     unsigned long ProgramX11Window() const;
-    // The connection the window's events come by while the box waits (-1 for none, or
-    // where the program draws nothing meanwhile), and what to do when it has something:
-    // the window drawn again where it was exposed (without a compositor nobody keeps its
-    // picture while a menu or a window lay over it); every other event stays for after.
+    // The connection the window's events come by while the box waits (-1 for none), and
+    // what to do when it has something: the window drawn again where it was exposed
+    // (without a compositor nobody keeps its picture while a menu or a window lay over
+    // it), by the program where it draws meanwhile (SetRepaintWhileBoxWaits), else with
+    // the picture it showed when the box came; every other event stays for after.
     int EventsFd() const;
     void TakeEventsWhileWaiting();
     CBoxInputPause& operator=(const CBoxInputPause&) = delete;
 
 private:
+    // Whether the window is drawn again while the box waits.
+    bool Repaints() const;
+
     void* m_Window = nullptr; // SDL_Window
+    std::unique_ptr<CKeptWindowPicture> m_KeptPicture;
     uint32_t m_HeldButtons = 0; // SDL's button mask when the box came
     bool m_HadFocus = false;
     bool m_HadAutoCapture = false;

@@ -203,6 +203,39 @@ bool GiveFocusTo(const CWindow& window, const std::string& name)
     return true;
 }
 
+bool DamageWindow(const CWindow& window, unsigned long colour)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, handle, &attributes) || attributes.depth < 24)
+        return false;
+    GC gc = XCreateGC(display, handle, 0, nullptr);
+    XSetForeground(display, gc, colour);
+    XFillRectangle(display, handle, gc, 0, 0, static_cast<unsigned>(attributes.width),
+                   static_cast<unsigned>(attributes.height));
+    XFreeGC(display, gc);
+    XClearArea(display, handle, 0, 0, 0, 0, True);
+    XSync(display, False);
+    return true;
+}
+
+long ShownPixel(const CWindow& window, int x, int y)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return -1;
+    XImage* image = XGetImage(display, handle, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return pixel;
+}
+
 bool EventsWaiting()
 {
     SDL_PumpEvents();

@@ -54,6 +54,14 @@ std::string FocusedWindowName(const CWindow& window);
 // the server has done it when this returns. False where there is no such window.
 bool GiveFocusTo(const CWindow& window, const std::string& name);
 
+// Paints the window's area in that colour (0xRRGGBB) through the server and has it exposed,
+// as a window that lay over it and went leaves it where nobody keeps its picture; the
+// server has done it when this returns.
+bool DamageWindow(const CWindow& window, unsigned long colour);
+// The colour (0xRRGGBB) the screen shows at that point of the window; -1 where it cannot
+// be read.
+long ShownPixel(const CWindow& window, int x, int y);
+
 // Takes in what the server has sent; true when events wait in SDL's queue.
 bool EventsWaiting();
 

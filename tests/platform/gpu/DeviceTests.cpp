@@ -2,12 +2,16 @@
 #include "platform/gpu/Gpu.h"
 #include "platform/gpu/NullDevice.h"
 #include "platform/gpu/PresentedFrame.h"
+#include "platform/window/BoxInputPause.h"
 #include "platform/window/Window.h"
+#include "tests/platform/XServerInput.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -364,6 +368,42 @@ TEST_F(GlDeviceTest, AFrameDrawnIntoTheWindowReadsBackAsAnOffScreenOne)
     DrawTwoSquares();
     ASSERT_EQ(m_Device->Present(), ResultOk);
     EXPECT_EQ(Read(0, 0, 64, 48), offScreen);
+}
+
+// While a box waits, the window shows again, wherever it is exposed, the frame it showed
+// when the box came (without a compositor nobody keeps it), whether the frame went straight
+// into the window or was copied there.
+TEST_F(GlDeviceTest, AWindowExposedWhileABoxWaitsShowsItsFrameAgain)
+{
+    if (!platform::testing::OwnsDisplay())
+        GTEST_SKIP() << "reads the screen of a display of its own";
+    const auto shows = [this](long corner, long block) {
+        return platform::testing::ShownPixel(m_Window, 5, 5) == corner &&
+               platform::testing::ShownPixel(m_Window, 42, 31) == block;
+    };
+    // Looked at till it comes; the limit only catches a hang.
+    const auto comes = [&shows](long corner, long block, const std::function<void()>& meanwhile) {
+        for (int look = 0; look < 3000; ++look) {
+            if (shows(corner, block))
+                return true;
+            meanwhile();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    for (const bool straightIntoTheWindow : {true, false}) {
+        SCOPED_TRACE(straightIntoTheWindow ? "drawn into the window" : "copied into the window");
+        SetKeepPresentedFrame(!straightIntoTheWindow);
+        MakeDevice(SPresentParameters());
+        SetKeepPresentedFrame(true);
+        DrawTwoSquares();
+        ASSERT_EQ(m_Device->Present(), ResultOk);
+        ASSERT_TRUE(comes(0xFF0000, 0x00FF00, [] {})) << "the frame was never shown";
+        CBoxInputPause pause;
+        ASSERT_TRUE(platform::testing::DamageWindow(m_Window, 0x0000FF));
+        EXPECT_TRUE(comes(0xFF0000, 0x00FF00, [&pause] { pause.TakeEventsWhileWaiting(); }))
+            << "the window shows " << std::hex << platform::testing::ShownPixel(m_Window, 5, 5);
+    }
 }
 
 // A frame not rasterized keeps the back buffer as the last one left it, while what it
