@@ -5,7 +5,8 @@
 # owner named, and a click on its OK lets the game go on (under jwm the game's window, not
 # shown yet, is made active from outside: the box takes the keyboard, and Return). Then the link of "More games",
 # with no program to open links, raises a box twice. Each box names the game's window as
-# its owner; two clicks on the game beside it leave it above the game with the keyboard (or
+# its owner; a window over the game and gone again leaves the game's picture as it was;
+# two clicks on the game beside it leave it above the game with the keyboard (or
 # bring it back there, where the manager stacks by the last click or hands the game the
 # keys); the first is then answered by a click on its OK, the second by Return, and the
 # game takes the first click after each. Return and Escape typed with Alt, Ctrl or Super
@@ -210,10 +211,24 @@ for answer in click Return; do
     done
   fi
 
+  read -r game_x game_y _ < <(window_place)
+  # A menu over the game's corner and gone again while the box waits: the game shows
+  # there what it showed (where no compositor keeps a window's picture).
+  if [ "$answer" = click ]; then
+    corner=$(xscreen pixel $((game_x + 8)) $((game_y + 8)))
+    [ "$corner" != "255 255 255" ] || fail "the game's corner is white: a menu over it would not show"
+    cover=$(xscreen cover "$game_x" "$game_y" 60 40) || fail "no window to cover the game with"
+    # A compositing manager shows it at its next repaint.
+    wait_for 'xscreen holds $((game_x + 8)) $((game_y + 8)) 1 1 "255 255 255"' "$limit" ||
+      fail "the window over the game does not show"
+    xscreen destroy "$cover"
+    wait_for '[ "$(xscreen pixel $((game_x + 8)) $((game_y + 8)))" = "$corner" ]' "$limit" ||
+      fail "where a window over the game went while its box waited, the game shows $(xscreen pixel $((game_x + 8)) $((game_y + 8))), not $corner"
+    box_shown || fail "the box went while the game showed again"
+  fi
   # Two clicks on the game beside the box, each taken by the manager before the next
   # click (its grab of the button holds the pointer till then): the box is above the game
   # with the keyboard again.
-  read -r game_x game_y _ < <(window_place)
   beside_x=$((game_x + 8))
   beside_y=$((game_y + 8))
   if ((beside_x >= box_x && beside_x < box_x + box_width && beside_y >= box_y && beside_y < box_y + box_height)); then
