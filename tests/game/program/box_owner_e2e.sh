@@ -42,9 +42,11 @@ case "$window_manager" in
   wm:*) e2e_window_manager "${window_manager#wm:}" ;;
   *) fail "no window manager named $window_manager" ;;
 esac
+# The manager's own ways, however it was started.
+manager=${window_manager#wm:}
 # icewm takes Ctrl+Escape and the Super keys for its menu, dwm Alt+Return.
 chords_reach_box=1
-case "$window_manager" in icewm | dwm) chords_reach_box="" ;; esac
+case "$manager" in icewm | dwm) chords_reach_box="" ;; esac
 if [ "$mode" = full_screen ]; then
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<GameSettings screen_mode="1"/>\n' >"$saves/settings.xml"
 fi
@@ -76,7 +78,7 @@ stacking() {
     *) listed=$(xwininfo -root -children | awk '/^ +0x/{print $1}' | tac) ;;
   esac
   # jwm lists its windows top first (the X server's order of their frames says so).
-  if [ "$window_manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
+  if [ "$manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
   echo $listed
 }
 # The root's child that holds the window of that id: its manager's frame, or itself.
@@ -123,7 +125,7 @@ box=$(box_id)
 ! game_shown || fail "the game's window shows behind the box raised as the game starts"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -q "not found" ||
   fail "the box raised as the game starts names an owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-if [ "$window_manager" = jwm ]; then
+if [ "$manager" = jwm ]; then
   # Another application made active, then the game's window, not shown yet, from outside
   # as a taskbar does (jwm shows it and gives it the keyboard): the box takes the
   # keyboard, and Return answers it.
@@ -253,7 +255,7 @@ for answer in click Return; do
   fi
   # dwm only marks a window asked to be activated; xmonad with no settings hears no such
   # request.
-  if [ "$mode" = window ] && [ "$answer" = Return ] && [ "$window_manager" != dwm ] &&
+  if [ "$mode" = window ] && [ "$answer" = Return ] && [ "$manager" != dwm ] &&
     [[ "$supported" == *_NET_ACTIVE_WINDOW* ]]; then
     [ -n "${other_id:-}" ] || show_other_window
     wmctrl -i -a "$other_id"
