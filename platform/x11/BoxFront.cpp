@@ -74,6 +74,26 @@ bool FocusIsOn(Display* display, Window focus, const STopLevel& window)
     return focus != None && window.Frame != None && TopLevelOf(display, focus).Frame == window.Frame;
 }
 
+// The window the keys go to: the focus's, or where the focus hands them to the pointer
+// (PointerRoot, the root's own focus), the top-level window under the pointer (vtwm's
+// keyboard follows the pointer so).
+Window KeysWindow(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus != PointerRoot && focus != root)
+        return focus;
+    Window pointerRoot = None;
+    Window child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, root, &pointerRoot, &child, &rootX, &rootY, &x, &y, &mask))
+        return None;
+    return child;
+}
+
 // Whether another application's window has the keyboard: not the owner's nor the box's,
 // nor nobody's, nor a window of the manager's own (where fvwm leaves it with no window
 // active).
@@ -247,7 +267,13 @@ void KeepBoxInFront(Display* display, SBoxFront& front, const XEvent& event)
     if (front.Owner == None || front.Showing)
         return;
     const bool lostFocus = window == front.Box && event.type == FocusOut && focusMoved;
-    const bool ownerFocused = window == front.Owner && event.type == FocusIn && focusMoved;
+    // The owner under the pointer the focus hands the keys to gets them too: the focus
+    // handed to the pointer over it, or the pointer moved onto it.
+    const bool ownerFocused =
+        window == front.Owner &&
+        ((event.type == FocusIn &&
+          (focusMoved || (event.xfocus.detail == NotifyPointer && event.xfocus.mode == NotifyNormal))) ||
+         (event.type == EnterNotify && event.xcrossing.mode == NotifyNormal));
     const bool covered =
         window == front.Box && event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured;
     if (!lostFocus && !ownerFocused && !covered)
@@ -256,7 +282,7 @@ void KeepBoxInFront(Display* display, SBoxFront& front, const XEvent& event)
     const STopLevel box = TopLevelOf(display, front.Box);
     if (owner.Frame == None || box.Frame == None || owner.Frame == box.Frame || !Viewable(display, front.Box))
         return;
-    const bool ownerHasKeyboard = (lostFocus || ownerFocused) && FocusIsOn(display, FocusWindow(display), owner);
+    const bool ownerHasKeyboard = (lostFocus || ownerFocused) && FocusIsOn(display, KeysWindow(display), owner);
     if (ownerHasKeyboard || (covered && OwnerStackedAbove(display, owner, box)))
         BringToFront(display, front);
 }

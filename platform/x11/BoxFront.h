@@ -3,8 +3,9 @@
 // dialog does on Windows: while it waits, its owner never holds the keyboard. Managers
 // differ in everything a box could ask of them (i3 stacks its floating windows by the
 // last click, dwm only marks a window asking to be activated, twm, 9wm and wm2 know no
-// such request, fvwm's keyboard follows the pointer), and a click, a taskbar, a focus key
-// or the pointer can give the owner the keyboard long after the box showed. So one rule,
+// such request, fvwm's keyboard follows the pointer, vtwm hands it to the pointer and no
+// focus event tells when the pointer reaches the owner), and a click, a taskbar, a focus
+// key or the pointer can give the owner the keyboard long after the box showed. So one rule,
 // where every one of these paths ends: whenever the owner (shown or not yet) gets the
 // keyboard, or covers the box, the box is shown anew, as every manager puts a window
 // newly shown in front; and whenever the box is shown, the first time or again, it takes
@@ -20,8 +21,10 @@ namespace kt::platform {
 // The events of the box's window that tell of it being shown, losing the keyboard or
 // being covered.
 constexpr long kBoxFrontEvents = FocusChangeMask | VisibilityChangeMask | StructureNotifyMask | PropertyChangeMask;
-// The events of the owner's window that tell of it taking the keyboard.
-constexpr long kBoxOwnerEvents = FocusChangeMask;
+// The events of the owner's window that tell of it taking the keyboard: the pointer
+// entering it too, where the keys follow the pointer (PointerRoot: vtwm) and no focus
+// event tells.
+constexpr long kBoxOwnerEvents = FocusChangeMask | EnterWindowMask;
 
 // The box's window and the owner's, on the watching process's connection (see BoxFocus.h).
 struct SBoxFront {

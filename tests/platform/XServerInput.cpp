@@ -203,6 +203,17 @@ bool GiveFocusTo(const CWindow& window, const std::string& name)
     return true;
 }
 
+bool HandKeysToPointer(const CWindow& window)
+{
+    Display* display = nullptr;
+    Window handle = 0;
+    if (!X11Window(window, display, handle))
+        return false;
+    XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 bool DamageWindow(const CWindow& window, unsigned long colour)
 {
     Display* display = nullptr;

@@ -54,6 +54,10 @@ std::string FocusedWindowName(const CWindow& window);
 // the server has done it when this returns. False where there is no such window.
 bool GiveFocusTo(const CWindow& window, const std::string& name);
 
+// Hands the keyboard to the pointer (PointerRoot), as a window manager whose keyboard
+// follows the pointer does; the server has done it when this returns.
+bool HandKeysToPointer(const CWindow& window);
+
 // Paints the window's area in that colour (0xRRGGBB) through the server and has it exposed,
 // as a window that lay over it and went leaves it where nobody keeps its picture; the
 // server has done it when this returns.

@@ -2,6 +2,7 @@
 // hold its lock. A stand-in program (a child of the test) takes the lock and shows a
 // real box on the test's X display; the test then ends the program from outside.
 #include "platform/dialog/BoxProcess.h"
+#include "platform/window/BoxInputPause.h"
 #include "platform/shell/SingleInstance.h"
 #include "tests/platform/PlatformTestUtil.h"
 #include "platform/window/Window.h"
@@ -187,6 +188,14 @@ protected:
             if (lock.Acquire(m_Folder.Path(), kLockName, error) != InstanceLock::Result::Acquired)
                 ::_exit(3);
             ::signal(SIGTERM, [](int) { g_ProgramSawEnd = 1; });
+            // The program's window, for the box to name as its owner.
+            CWindow owner;
+            if (m_WithOwner) {
+                if (!owner.Create("kt box owner", kOwnerWidth, kOwnerHeight, false, error,
+                                  CWindow::SFramePlace{kOwnerX, kOwnerY}, true))
+                    ::_exit(4);
+                OfferAsBoxOwner(owner.GetSdlWindow());
+            }
             SReport done{RunMessageBox(m_Caption, kMessage, m_Buttons), 0};
             done.SawEnd = g_ProgramSawEnd;
             (void)!::write(report[1], &done, sizeof done);
@@ -248,7 +257,12 @@ protected:
         ASSERT_GT(m_Box, 0) << "no box process";
     }
 
+    // Where the stand-in program's window stands: the box stands over its middle, clear of
+    // its corners.
+    static constexpr int kOwnerX = 10, kOwnerY = 10, kOwnerWidth = 480, kOwnerHeight = 360;
+
     testing::TempFolder m_Folder;
+    bool m_WithOwner = false;
     std::string m_Caption;
     BoxButtons m_Buttons = BoxButtons::Ok;
     pid_t m_Program = -1;
@@ -393,6 +407,33 @@ TEST_F(BoxProcessTest, AKeyPressedOnceTheBoxHasTheKeyboardAnswersIt)
     SReport report{};
     ASSERT_TRUE(AwaitReport(report)) << "the box was not answered by Return";
     EXPECT_EQ(report.Outcome, BoxOutcome::Ok);
+}
+
+// Where the keyboard follows the pointer (PointerRoot: vtwm), the pointer moved onto the
+// box's owner gives the owner the keys with no focus event to tell: the box takes them.
+TEST_F(BoxProcessTest, AKeyboardFollowingThePointerOntoTheOwnerGoesToTheBox)
+{
+    if (!testing::OwnsDisplay())
+        GTEST_SKIP() << "moves the pointer of a display of its own";
+    m_WithOwner = true;
+    ShowBox();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    CWindow input;
+    std::string error;
+    ASSERT_TRUE(input.Create("input", 16, 16, false, error, std::nullopt, false)) << error;
+    testing::CXTestPointer pointer(input);
+    if (!pointer.Available())
+        GTEST_SKIP() << "no X test extension";
+    const auto boxFocused = [&] { return testing::FocusedWindowName(input) == m_Caption; };
+    ASSERT_TRUE(WaitFor(boxFocused)) << "the box never had the keyboard's focus, \""
+                                     << testing::FocusedWindowName(input) << "\" had it";
+    // The keys handed to the pointer over the bare desktop go nowhere of the program's.
+    ASSERT_TRUE(pointer.MoveTo(1, 1000));
+    ASSERT_TRUE(testing::HandKeysToPointer(input));
+    ASSERT_TRUE(pointer.MoveTo(kOwnerX + 8, kOwnerY + 8));
+    EXPECT_TRUE(WaitFor(boxFocused)) << "the pointer gave the box's owner the keys: \""
+                                     << testing::FocusedWindowName(input) << "\" has the focus";
 }
 
 } // namespace
