@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/window/ManagerAnswer.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -16,7 +18,7 @@ namespace kt::core {
 class CManagerFullscreenWatch {
 public:
     // How long a manager is given to carry out a switch.
-    static constexpr uint32_t kAnswerMs = 5000;
+    static constexpr uint32_t kAnswerMs = platform::kManagerAnswerMs;
 
     // The game asked the manager for full screen or for a window.
     void Ask(bool fullscreen);

@@ -48,7 +48,11 @@ bool operator!=(const SScreenArea& a, const SScreenArea& b)
 
 } // namespace
 
-CStandaloneApplicationWindows::CStandaloneApplicationWindows(bool resizable) : m_Resizable(resizable)
+CStandaloneApplicationWindows::CStandaloneApplicationWindows(bool resizable)
+    : m_Resizable(resizable), m_Placing([this] { return ReadWorkArea(); },
+                                        [](const std::string& line) {
+                                            CLog::Instance().Print("app", LogTrace, "%s", line.c_str());
+                                        })
 {
     // Started once here and held until Shutdown: every desktop query before the window
     // (its size, the mode list) then finds it up instead of connecting again.
@@ -228,20 +232,11 @@ void CStandaloneApplicationWindows::NoteWindowManager(bool runs, unsigned long m
     m_ManagerKnown = true;
     m_ManagerRuns = runs;
     m_Manager = manager;
-    // Another manager draws another frame, and none draws none. The manager seen first
-    // is the one asked at the start: asked again, one that never answers would hold the
-    // game up a second time.
-    if (started)
-        m_FrameAsked = false;
-    if (started || !runs) {
-        m_Frame = SWindowBorders();
-        m_PlaceShift = CPoint();
-        m_JudgedFrame = SWindowBorders();
-    }
+    m_Placing.ForgetManager(started, runs);
     // A manager that starts frames the window where it finds it: it is centred again
     // with that frame, made smaller where it would no longer fit.
     if (started && m_MainWindow && !m_MainWindow->IsFullscreen())
-        BeginPlacing(true);
+        m_Placing.Begin(true);
     CLog::Instance().Print("app", LogTrace, runs ? "a window manager runs" : "no window manager runs");
     // One that ended leaves the window where its frame had it: unframed, it stands where
     // the settings and the centring put it.

@@ -10,8 +10,7 @@
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowPlacement.h"
-#include "platform/window/ManagerAnswer.h"
-#include "platform/window/WindowFrame.h"
+#include "platform/window/WindowPlacing.h"
 
 #include <cstdint>
 #include <deque>
@@ -81,13 +80,10 @@ private:
     void LearnFrame();
     // Centres the window of that client size, frame and all, in the work area.
     void PlaceCentred(int width, int height);
-    // Puts the frame's outer corner there, asking the manager for the place it takes so.
-    void PlaceFrameAt(int x, int y);
     // Where its frame's outer corner goes then.
     void CentredFrameCorner(int width, int height, int& x, int& y);
     // Where the outer corner of a window of that outer size goes.
     void CentreOuterSize(int outerWidth, int outerHeight, int& x, int& y);
-    bool FrameKnown() const;
     // Asks the window manager for the frame it draws around a window of that client size,
     // once while it runs and the frame is not known.
     void AskFrameOnce(int width, int height);
@@ -102,27 +98,12 @@ private:
                         const std::optional<platform::CWindow::SFramePlace>& place, bool shown);
     // A window manager draws the frame some time after the window was placed, and may
     // draw another than it told or tell none, put it elsewhere or size the window itself:
-    // its answer is taken once it has settled, and corrected at most once a placing (see
-    // ManagerAnswer.h), so that it stands where it will stand after each return from full
-    // screen.
+    // its answer is taken once it has settled (see WindowPlacing.h), so that the window
+    // stands where it will stand after each return from full screen.
     void CentreOnceFramed();
-    // A window seen on the root with no border, having been in a frame: a manager that
-    // ended let it go, and none has taken it on since.
-    bool LetGoByManager(const std::optional<platform::SDrawnFrame>& drawn) const;
     // A manager may draw another frame once the window stands (its settings read after it
     // took the window on, another theme): the window is fitted to that one too.
     void WatchDrawnFrame();
-    // The manager's answer to a placing is looked at from the next pass, with the
-    // corrections left to it.
-    void BeginPlacing(bool moveLeft);
-    // The place or size is about to be asked of the manager (mark: of the requests, 0 for
-    // a window made anew): a look that differs from what was asked waits for its answer.
-    void OweAnswer(unsigned long mark);
-    // The manager answered what was last asked, or a manager that never answers was given
-    // long enough.
-    bool ManagerAnswered();
-    // Keeps the frame the manager draws, and sizes the window again for it where refit.
-    void TakeFrame(const platform::SWindowBorders& frame, bool refit);
     // Sizes the window again for the frame now known (none without a manager) and
     // centres it.
     void RefitWindow();
@@ -135,8 +116,6 @@ private:
     // The X errors let pass so far, in the log.
     void LogErrorsLetPass();
     platform::SScreenArea ReadWorkArea();
-    // Where to ask for the frame for the manager to put it at corner (see m_PlaceShift).
-    CPoint AskedCorner(const CPoint& corner);
 
     std::unique_ptr<platform::CWindow> m_MainWindow;
     // Made to ask for the frame, and not shown yet.
@@ -160,37 +139,11 @@ private:
     std::unique_ptr<platform::CSystemCursors> m_Cursors;
     platform::EventPump m_Pump;
     std::deque<platform::WindowMessage> m_Posted;
-    // The frame of a window while windowed, kept for sizing while full screen.
-    platform::SWindowBorders m_Frame;
-    // Centred with m_Frame, which the frame the manager draws is still to confirm.
-    bool m_FrameToConfirm = false;
+    // The window's place and frame as the manager answers them; the frame kept while full
+    // screen, for sizing.
+    platform::CWindowPlacing m_Placing;
     // Sized again for the frame the manager draws: centred once the new size is set.
     bool m_RefitForFrame = false;
-    // Where the frame's outer corner was last put.
-    CPoint m_FrameCorner;
-    // How far the manager puts a frame from the place asked for it; asked that much the
-    // other way.
-    CPoint m_PlaceShift;
-    // The window was last seen in a frame window of the manager's.
-    bool m_WindowInFrame = false;
-    // The client size last asked of the manager.
-    CPoint m_AskedClient;
-    // This placing may still be placed again once (see ManagerAnswer.h).
-    bool m_MoveLeft = true;
-    // The place of this placing was asked once more, the frame having stood off it by its
-    // own widths (see ManagerAnswer.h).
-    bool m_AskedAgain = false;
-    // The manager's answer at the last look of this placing.
-    std::optional<platform::SPlacementLook> m_LastLook;
-    // The place and size last asked of the manager, while its answer is owed: the mark of
-    // the requests and when they were made.
-    bool m_AnswerOwed = false;
-    unsigned long m_AnswerMark = 0;
-    uint32_t m_AnswerAskedAt = 0;
-    // The frame of the answer last taken.
-    platform::SWindowBorders m_JudgedFrame;
-    // The window manager was asked for its frame (since it was last seen to start).
-    bool m_FrameAsked = false;
     // The desktop as last seen, to notice changes.
     platform::SDisplaySize m_SeenDisplay;
     platform::SScreenArea m_SeenWorkArea;

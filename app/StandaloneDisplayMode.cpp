@@ -10,8 +10,6 @@
 #include "graphics/Renderer.h"
 #include "platform/window/MainWindowPointer.h"
 #include "platform/window/Window.h"
-#include "platform/window/ManagerAnswer.h"
-#include "platform/window/WindowFrame.h"
 
 #include <algorithm>
 
@@ -34,10 +32,10 @@ bool CStandaloneApplicationWindows::SetDisplayMode(bool fullscreen, bool colour3
         SetAlwaysOnTop(*m_MainWindow, fullscreen);
         if (!fullscreen) {
             m_MainWindow->SetClientSize(width, height);
-            m_AskedClient = CPoint(width, height);
+            m_Placing.AskSize(width, height);
             if (leavingFullscreen || m_RefitForFrame) {
                 PlaceCentred(width, height);
-                BeginPlacing(true);
+                m_Placing.Begin(true);
             }
         }
         m_RefitForFrame = false;
@@ -66,19 +64,18 @@ bool CStandaloneApplicationWindows::ShowMainWindow(bool fullscreen, int width, i
     // from the start, the frame asked of the manager beforehand.
     std::optional<CWindow::SFramePlace> place;
     if (!fullscreen) {
-        CentredFrameCorner(width, height, m_FrameCorner.X, m_FrameCorner.Y);
-        const CPoint asked = AskedCorner(m_FrameCorner);
-        place = CWindow::SFramePlace{asked.X, asked.Y};
-        m_AskedClient = CPoint(width, height);
-        BeginPlacing(true);
+        int x = 0;
+        int y = 0;
+        CentredFrameCorner(width, height, x, y);
+        place = m_Placing.BeginShowing(width, height, x, y);
     }
     if (m_MainWindow) {
-        OweAnswer(MarkPlacingRequests(*m_MainWindow));
+        m_Placing.OweAnswer(MarkPlacingRequests(*m_MainWindow));
         m_MainWindow->Place(width, height, *place);
     } else if (!OpenMainWindow(fullscreen, width, height, place, false)) {
         return false;
     } else {
-        OweAnswer(0);
+        m_Placing.OweAnswer(0);
     }
     m_MainWindowUnshown = false;
     m_ShowOwed = true;
@@ -137,121 +134,18 @@ void CStandaloneApplicationWindows::WatchManagerFullscreen()
 
 void CStandaloneApplicationWindows::CentreOnceFramed()
 {
-    if (!m_FrameToConfirm || !m_MainWindow || m_MainWindow->IsFullscreen() || (m_ManagerKnown && !m_ManagerRuns))
+    if (!m_MainWindow || m_MainWindow->IsFullscreen() || (m_ManagerKnown && !m_ManagerRuns))
         return;
-    // What the manager draws decides: a manager may tell a frame other than it draws, or
-    // none at all, put the frame elsewhere than asked, or size the window itself.
-    const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
-    if (LetGoByManager(drawn))
-        return;
-    if (!drawn) {
-        // Shown in no frame of the manager's yet: the frame SDL was told, where it was told one.
-        const SWindowBorders told = GetWindowBorders(*m_MainWindow);
-        if (told.IsNone())
-            return;
-        m_FrameToConfirm = false;
-        m_JudgedFrame = told;
-        if (told != m_Frame)
-            TakeFrame(told, true);
-        return;
-    }
-    m_WindowInFrame = drawn->InFrame;
-    // Read again once the server has handled every request so far: a frame the manager
-    // is still changing reads otherwise.
-    SyncWithDisplay(*m_MainWindow);
-    const std::optional<SDrawnFrame> again = ReadDrawnFrame(*m_MainWindow);
-    if (!again)
-        return;
-    const SPlacementLook look = LookOf(*drawn);
-    SPlacementAsked asked;
-    asked.Width = m_AskedClient.X;
-    asked.Height = m_AskedClient.Y;
-    asked.CornerX = m_FrameCorner.X;
-    asked.CornerY = m_FrameCorner.Y;
-    asked.Frame = m_Frame;
-    asked.Screen = SScreenArea{0, 0, m_DisplayMode.Width, m_DisplayMode.Height};
-    asked.MoveLeft = m_MoveLeft;
-    asked.AskedAgain = m_AskedAgain;
-    const EManagerAnswer answer = JudgeManagerAnswer(asked, look, LookOf(*again), m_LastLook, ManagerAnswered());
-    m_LastLook = look;
-    if (answer == EManagerAnswer::Wait)
-        return;
-    m_FrameToConfirm = false;
-    m_JudgedFrame = look.Frame;
-    switch (answer) {
-    case EManagerAnswer::Take:
-        if (look.Frame != m_Frame)
-            TakeFrame(look.Frame, false);
-        break;
-    case EManagerAnswer::Sized:
-        CLog::Instance().Print("app", LogTrace, "the window manager sized the window itself: %d x %d at %d, %d",
-                               look.Client.Width, look.Client.Height, look.Client.X, look.Client.Y);
-        break;
-    case EManagerAnswer::Refit:
-        TakeFrame(look.Frame, true);
-        break;
-    case EManagerAnswer::Move: {
-        // A manager that takes the place asked for as another corner's, asked there twice
-        // (i3 puts the client area there, its title bar above): asked again that much the
-        // other way, and asked so from then on.
-        m_MoveLeft = false;
-        m_PlaceShift.X += look.Outer.X - m_FrameCorner.X;
-        m_PlaceShift.Y += look.Outer.Y - m_FrameCorner.Y;
-        const CPoint corrected = AskedCorner(m_FrameCorner);
-        CLog::Instance().Print(
-            "app", LogTrace, "the window manager put the frame at %d, %d, not at %d, %d; placed again (asked at %d, %d)",
-            look.Outer.X, look.Outer.Y, m_FrameCorner.X, m_FrameCorner.Y, corrected.X, corrected.Y);
-        PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
-        break;
-    }
-    case EManagerAnswer::AskAgain:
-    case EManagerAnswer::PlaceAgain: {
-        // Asked there once more: off by its frame's widths at the first answer, the same
-        // answer again is the manager's rule; off by none of them, nothing is learnt of
-        // its way with places.
-        const bool offByFrame = answer == EManagerAnswer::AskAgain;
-        m_MoveLeft = offByFrame;
-        CLog::Instance().Print("app", LogTrace,
-                               "the window manager put the frame at %d, %d, not at %d, %d; asked there again",
-                               look.Outer.X, look.Outer.Y, m_FrameCorner.X, m_FrameCorner.Y);
-        PlaceFrameAt(m_FrameCorner.X, m_FrameCorner.Y);
-        m_AskedAgain = offByFrame;
-        break;
-    }
-    case EManagerAnswer::Wait:
-        break;
-    }
-}
-
-void CStandaloneApplicationWindows::TakeFrame(const SWindowBorders& frame, bool refit)
-{
-    m_Frame = frame;
-    CLog::Instance().Print("app", LogTrace,
-                           "the window manager draws a frame of %d, %d, %d, %d (left, right, top, bottom)", m_Frame.Left,
-                           m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
-    // Sized again for each frame that settles (herbstluftwm lays its frame out in steps):
-    // the window centred with it may still be placed again once.
-    if (refit)
+    if (m_Placing.Confirm(*m_MainWindow, SScreenArea{0, 0, m_DisplayMode.Width, m_DisplayMode.Height}))
         RefitWindow();
-}
-
-bool CStandaloneApplicationWindows::LetGoByManager(const std::optional<SDrawnFrame>& drawn) const
-{
-    // A manager that ended leaves its WM_STATE on the window it let go to the root: one
-    // that put it in a frame before frames it again, or draws the border of its own.
-    return drawn && !drawn->InFrame && drawn->Frame.IsNone() && m_WindowInFrame;
 }
 
 void CStandaloneApplicationWindows::WatchDrawnFrame()
 {
-    if (m_FrameToConfirm || m_RefitForFrame || !m_MainWindow || m_MainWindowUnshown ||
-        m_MainWindow->IsFullscreen() || !m_ManagerKnown || !m_ManagerRuns)
+    if (m_RefitForFrame || !m_MainWindow || m_MainWindowUnshown || m_MainWindow->IsFullscreen() || !m_ManagerKnown ||
+        !m_ManagerRuns)
         return;
-    // Another frame than the one last judged (its settings read late, another theme) is
-    // a new answer, with a correction of its own.
-    const std::optional<SDrawnFrame> drawn = ReadDrawnFrame(*m_MainWindow);
-    if (drawn && !LetGoByManager(drawn) && drawn->Frame != m_JudgedFrame)
-        BeginPlacing(true);
+    m_Placing.WatchDrawnFrame(*m_MainWindow);
 }
 
 void CStandaloneApplicationWindows::RefitWindow()
@@ -271,10 +165,7 @@ void CStandaloneApplicationWindows::LearnFrame()
     // A manager that ended may leave the last frame it drew told.
     if (m_ManagerKnown && !m_ManagerRuns)
         return;
-    const SWindowBorders frame = GetWindowBorders(*m_MainWindow);
-    // The frame drawn, once there is one, is taken where the window is confirmed centred.
-    if (!frame.IsNone() && !ReadDrawnFrame(*m_MainWindow))
-        m_Frame = frame;
+    m_Placing.LearnToldFrame(*m_MainWindow);
 }
 
 void CStandaloneApplicationWindows::PlaceCentred(int width, int height)
@@ -282,56 +173,7 @@ void CStandaloneApplicationWindows::PlaceCentred(int width, int height)
     int x = 0;
     int y = 0;
     CentredFrameCorner(width, height, x, y);
-    PlaceFrameAt(x, y);
-}
-
-void CStandaloneApplicationWindows::BeginPlacing(bool moveLeft)
-{
-    m_FrameToConfirm = true;
-    m_MoveLeft = moveLeft;
-    m_AskedAgain = false;
-    m_LastLook.reset();
-}
-
-void CStandaloneApplicationWindows::PlaceFrameAt(int x, int y)
-{
-    m_FrameCorner = CPoint(x, y);
-    // The manager's answer is looked at anew, with what corrections are left.
-    BeginPlacing(m_MoveLeft);
-    const CPoint asked = AskedCorner(m_FrameCorner);
-    OweAnswer(MarkPlacingRequests(*m_MainWindow));
-    SetWindowFramePosition(*m_MainWindow, asked.X, asked.Y);
-}
-
-void CStandaloneApplicationWindows::OweAnswer(unsigned long mark)
-{
-    m_AnswerOwed = true;
-    m_AnswerMark = mark;
-    m_AnswerAskedAt = GetTickCount();
-}
-
-bool CStandaloneApplicationWindows::ManagerAnswered()
-{
-    // A manager that keeps to the conventions answers every request, one it refuses too;
-    // one that does not is judged by what it shows once that has settled, given as long
-    // as a switch to full screen is.
-    if (m_AnswerOwed && (ManagerAnsweredSince(*m_MainWindow, m_AnswerMark) ||
-                         GetTickCount() - m_AnswerAskedAt >= CManagerFullscreenWatch::kAnswerMs))
-        m_AnswerOwed = false;
-    return !m_AnswerOwed;
-}
-
-CPoint CStandaloneApplicationWindows::AskedCorner(const CPoint& corner)
-{
-    // A manager that takes the place asked for as another corner's is off by no more than
-    // its frame, and a place off the work area is asked of none: a correction past either
-    // comes of a manager that places windows itself.
-    const SScreenArea work = ReadWorkArea();
-    const int acrossX = m_Frame.Left + m_Frame.Right;
-    const int acrossY = m_Frame.Top + m_Frame.Bottom;
-    const int x = corner.X - std::clamp(m_PlaceShift.X, -acrossX, acrossX);
-    const int y = corner.Y - std::clamp(m_PlaceShift.Y, -acrossY, acrossY);
-    return CPoint(std::max(x, work.X), std::max(y, work.Y));
+    m_Placing.PlaceFrameAt(*m_MainWindow, x, y);
 }
 
 void CStandaloneApplicationWindows::CentredFrameCorner(int width, int height, int& x, int& y)
@@ -347,29 +189,18 @@ void CStandaloneApplicationWindows::CentreOuterSize(int outerWidth, int outerHei
     CentreInWorkArea(CRect(work.X, work.Y, work.Width, work.Height), outerWidth, outerHeight, x, y);
 }
 
-bool CStandaloneApplicationWindows::FrameKnown() const
-{
-    return !m_Frame.IsNone();
-}
-
 void CStandaloneApplicationWindows::AskFrameOnce(int width, int height)
 {
-    if (m_FrameAsked || FrameKnown() || (m_ManagerKnown && !m_ManagerRuns))
+    if (m_Placing.FrameAsked() || m_Placing.FrameKnown() || (m_ManagerKnown && !m_ManagerRuns))
         return;
-    m_FrameAsked = true;
     // The manager is looked for on the window's connection, not on one opened for that:
     // before the first window shows it is made here, unshown, where no frame would put it.
     if (!m_MainWindow) {
         CWindow::SFramePlace corner{0, 0};
         CentreOuterSize(width, height, corner.X, corner.Y);
-        if (!OpenMainWindow(false, width, height, corner, false))
-            return;
+        OpenMainWindow(false, width, height, corner, false);
     }
-    SWindowBorders frame;
-    if (AskFrameExtents(*m_MainWindow, m_Resizable, frame))
-        m_Frame = frame;
-    CLog::Instance().Print("app", LogTrace, "the window manager's frame: %d, %d, %d, %d (left, right, top, bottom)",
-                           m_Frame.Left, m_Frame.Right, m_Frame.Top, m_Frame.Bottom);
+    m_Placing.AskFrame(m_MainWindow.get(), m_Resizable);
 }
 
 SScreenArea CStandaloneApplicationWindows::ReadWorkArea()
@@ -400,8 +231,9 @@ void CStandaloneApplicationWindows::AdjustWindowSize(CRect& rect)
 {
     // The frame is known before the window first shows, also after a full-screen start.
     AskFrameOnce(rect.Width, rect.Height);
-    rect.Width += m_Frame.Left + m_Frame.Right;
-    rect.Height += m_Frame.Top + m_Frame.Bottom;
+    const SWindowBorders& frame = m_Placing.Frame();
+    rect.Width += frame.Left + frame.Right;
+    rect.Height += frame.Top + frame.Bottom;
 }
 
 void CStandaloneApplicationWindows::GetWorkArea(CRect& rect)

@@ -2,6 +2,7 @@
 #include "platform/window/Screen.h"
 #include "platform/window/WindowPlacement.h"
 
+#include <cstdint>
 #include <optional>
 
 // What the game does with the place and size a window manager gave the window it asked
@@ -11,6 +12,10 @@
 // correction, left windows off centre (fvwm3) or shrank them to nothing (notion, which
 // sizes windows itself).
 namespace kt::platform {
+
+// How long a manager is given to carry out a request (a place, a size, a switch to full
+// screen) before what it shows is taken as its answer.
+constexpr uint32_t kManagerAnswerMs = 5000;
 
 // What was asked of the manager for one placing.
 struct SPlacementAsked {

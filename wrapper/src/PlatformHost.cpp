@@ -19,6 +19,7 @@ namespace {
 
 using kt::core::CLog;
 using kt::core::LogInfo;
+using kt::core::LogTrace;
 using kt::core::LogWarning;
 namespace platform = kt::platform;
 
@@ -68,6 +69,25 @@ void CPlatformDisplay::Finalize()
     CLog::Instance().Print(kChannel, LogInfo, "display mode restored");
 }
 
+CPlatformWindow::CPlatformWindow(platform::CWindow& window)
+    : m_Window(window),
+      m_Placing(
+          [] {
+              platform::SScreenArea area;
+              platform::SDisplaySize desktop;
+              if (!platform::GetWorkArea(area) && platform::GetDesktopSize(desktop))
+                  area = {0, 0, desktop.Width, desktop.Height};
+              return area;
+          },
+          [](const std::string& line) { CLog::Instance().Print(kChannel, LogTrace, "%s", line.c_str()); })
+{
+}
+
+platform::SWindowBorders CPlatformWindow::Frame()
+{
+    return m_Placing.FrameKnown() ? m_Placing.Frame() : platform::GetWindowBorders(m_Window);
+}
+
 void CPlatformWindow::SetCaption(const std::string& caption)
 {
     platform::SetWindowTitle(m_Window, caption);
@@ -90,34 +110,36 @@ int CPlatformWindow::ClientHeight()
 void CPlatformWindow::SetClientSize(int width, int height)
 {
     // The size of a window that holds the display is the mode's.
-    if (!platform::IsInDisplayMode(m_Window))
-        m_Window.SetClientSize(width, height);
+    if (platform::IsInDisplayMode(m_Window))
+        return;
+    m_Window.SetClientSize(width, height);
+    m_Placing.AskSize(width, height);
 }
 
 int CPlatformWindow::Left()
 {
     int x, y;
     platform::GetWindowPosition(m_Window, x, y);
-    return x - platform::GetWindowBorders(m_Window).Left;
+    return x - Frame().Left;
 }
 
 int CPlatformWindow::Top()
 {
     int x, y;
     platform::GetWindowPosition(m_Window, x, y);
-    return y - platform::GetWindowBorders(m_Window).Top;
+    return y - Frame().Top;
 }
 
 int CPlatformWindow::OuterWidth()
 {
-    const platform::SWindowBorders borders = platform::GetWindowBorders(m_Window);
-    return ClientWidth() + borders.Left + borders.Right;
+    const platform::SWindowBorders frame = Frame();
+    return ClientWidth() + frame.Left + frame.Right;
 }
 
 int CPlatformWindow::OuterHeight()
 {
-    const platform::SWindowBorders borders = platform::GetWindowBorders(m_Window);
-    return ClientHeight() + borders.Top + borders.Bottom;
+    const platform::SWindowBorders frame = Frame();
+    return ClientHeight() + frame.Top + frame.Bottom;
 }
 
 void CPlatformWindow::SetPosition(int left, int top)
@@ -125,7 +147,26 @@ void CPlatformWindow::SetPosition(int left, int top)
     if (platform::IsInDisplayMode(m_Window))
         return;
     // Positions name the frame's corner.
-    platform::SetWindowFramePosition(m_Window, left, top);
+    if (!m_Placing.FrameKnown())
+        m_Placing.LearnToldFrame(m_Window);
+    m_Placing.AskSize(ClientWidth(), ClientHeight());
+    m_AskedLeft = left;
+    m_AskedTop = top;
+    m_Placing.PlaceFrameAt(m_Window, left, top);
+}
+
+void CPlatformWindow::KeepPlace()
+{
+    if (platform::IsInDisplayMode(m_Window) || !platform::IsBordered(m_Window))
+        return;
+    const platform::SWindowBorders placedWith = m_Placing.Frame();
+    platform::SDisplaySize desktop;
+    platform::GetDesktopSize(desktop);
+    if (!m_Placing.Confirm(m_Window, platform::SScreenArea{0, 0, desktop.Width, desktop.Height}))
+        return;
+    const platform::SWindowBorders& drawn = m_Placing.Frame();
+    SetPosition(m_AskedLeft + (placedWith.Left + placedWith.Right - drawn.Left - drawn.Right) / 2,
+                m_AskedTop + (placedWith.Top + placedWith.Bottom - drawn.Top - drawn.Bottom) / 2);
 }
 
 void CPlatformWindow::SetBorder(bool single)

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/process/LinkOpeners.h"
+#include "platform/window/WindowPlacing.h"
 #include "wrapper/src/Host.h"
 #include "wrapper/src/MovieControl.h"
 
@@ -7,10 +8,6 @@
 #include <chrono>
 #include <string>
 #include <vector>
-
-namespace kt::platform {
-class CWindow;
-}
 
 // The real window, display and desktop behind the main form, through the platform layer.
 namespace wrapper {
@@ -34,7 +31,7 @@ private:
 
 class CPlatformWindow : public IFormWindow {
 public:
-    explicit CPlatformWindow(kt::platform::CWindow& window) : m_Window(window) {}
+    explicit CPlatformWindow(kt::platform::CWindow& window);
     void SetCaption(const std::string& caption) override;
     int ClientWidth() override;
     int ClientHeight() override;
@@ -58,9 +55,19 @@ public:
     void Show() override;
     void StorePlacement() override;
     void RestorePlacement() override;
+    // Once a pass: the window manager's answer to the place asked is taken as the game's
+    // window takes it (see platform/window/WindowPlacing.h); a frame of another size than
+    // the window was placed with is put around the same middle.
+    void KeepPlace();
 
 private:
+    // The frame around the window: the one the manager was seen to draw, else the one it tells.
+    kt::platform::SWindowBorders Frame();
+
     kt::platform::CWindow& m_Window;
+    kt::platform::CWindowPlacing m_Placing;
+    // The frame's outer corner last asked for.
+    int m_AskedLeft = 0, m_AskedTop = 0;
     int m_StoredLeft = 0, m_StoredTop = 0;
     bool m_Stored = false;
 };

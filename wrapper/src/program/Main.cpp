@@ -165,6 +165,7 @@ int main(int argc, char** argv)
             if (!form.Finished())
                 movie->Advance(now);
             form.Advance(now);
+            formWindow.KeepPlace();
             shell.ReportFailedLinks();
             if (form.Finished())
                 break;
