@@ -157,7 +157,7 @@ void CPlatformWindow::SetPosition(int left, int top)
 
 void CPlatformWindow::KeepPlace()
 {
-    if (platform::IsInDisplayMode(m_Window) || !platform::IsBordered(m_Window))
+    if (!m_Placing.Placing() || platform::IsInDisplayMode(m_Window) || !platform::IsBordered(m_Window))
         return;
     const platform::SWindowBorders placedWith = m_Placing.Frame();
     platform::SDisplaySize desktop;
