@@ -45,6 +45,10 @@ describe() { echo "window at $(place), $(xprop -id "$(window_id)" _NET_WM_STATE 
 told() { grep -ac "\]: call: .*invoke name=\"checkFullScreen\".*$1" "$log" || true; }
 
 wait_for 'alive; full_screen' "$limit" || fail "the wrapper never went full screen ($(describe))"
+# The wrapper looks at its window twice a second: the workspace changes once it has seen it
+# cover the screen.
+wait_for 'alive; grep -aq "\]: the window covers the screen" "$log"' "$limit" ||
+  fail "the wrapper never saw its window cover the screen ($(describe))"
 wait_for 'alive; xscreen shows 481 350 "$game/movie_answer_fullscreen.bmp" >/dev/null' "$limit" ||
   fail "the movie was never told full screen"
 windowed=$(told false)

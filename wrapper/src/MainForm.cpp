@@ -461,6 +461,9 @@ void TfrmMain::CheckScreenCovered()
         if (m_Display.Initialize(fullScreenWidth, fullScreenHeight, 32))
             return;
     } else if (*covers) {
+        // Told once a switch: what hides the window later is heard of only from here on.
+        if (!m_SeenCovering)
+            CLog::Instance().Print(kChannel, LogInfo, "the window covers the screen");
         m_SeenCovering = true;
         m_HiddenSinceCovering = m_AskedAgain = false;
         m_UncoveredChecks = 0;
