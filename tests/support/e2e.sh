@@ -95,6 +95,17 @@ e2e_offscreen() {
   log=""
 }
 
+# The root's child that holds the window of that id: its manager's frame, or itself.
+top_level() {
+  local id=$1 root parent
+  root=$(xwininfo -root | awk '/Window id:/{print $4}')
+  while parent=$(xwininfo -children -id "$id" 2>/dev/null | awk '/Parent window id:/{print $4}') &&
+    [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; do
+    id=$parent
+  done
+  echo "$id"
+}
+
 e2e_game_copy() {
   local here
   here=$(dirname "$1")

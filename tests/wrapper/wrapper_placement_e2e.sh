@@ -29,17 +29,11 @@ pids+=("$pid")
 alive() { kill -0 "$pid" 2>/dev/null || fail "the wrapper ended: $(cat "$tmp/out")"; }
 
 window_id() { xwininfo -root -tree | awk -v name="\"$title\": (\"wrapper\"" 'index($0, name) && !found { print $1; found = 1 }'; }
-# The root's child that holds the window: i3's frame.
+# i3's frame around the window.
 frame_id() {
-  local id root parent
+  local id
   id=$(window_id)
-  [ -n "$id" ] || return 0
-  root=$(xwininfo -root | awk '/Window id:/{print $4}')
-  while parent=$(xwininfo -children -id "$id" 2>/dev/null | awk '/Parent window id:/{print $4}') &&
-    [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; do
-    id=$parent
-  done
-  echo "$id"
+  [ -z "$id" ] || top_level "$id"
 }
 place() { # x y width height
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}

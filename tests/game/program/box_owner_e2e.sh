@@ -81,16 +81,6 @@ stacking() {
   if [ "$manager" = jwm ]; then listed=$(printf '%s\n' $listed | tac); fi
   echo $listed
 }
-# The root's child that holds the window of that id: its manager's frame, or itself.
-top_level() {
-  local id=$1 root parent
-  root=$(xwininfo -root | awk '/Window id:/{print $4}')
-  while parent=$(xwininfo -children -id "$id" 2>/dev/null | awk '/Parent window id:/{print $4}') &&
-    [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; do
-    id=$parent
-  done
-  echo "$id"
-}
 above_game() { # the box is above the game in the manager's order
   local id listed seen_game="" game_top=$game_id box_top=$box
   listed=$(stacking)
